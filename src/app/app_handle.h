@@ -1,0 +1,28 @@
+// AppHandle: what the core may ask of the running application.
+//
+// The GTK shell implements it for the real windows; tests use a fake. Every
+// method may be called from any thread: the shell hands window work to its
+// main loop itself.
+#pragma once
+
+#include <string>
+
+#include "app/state_registry.h"
+
+namespace app {
+
+class AppHandle {
+ public:
+  virtual ~AppHandle() = default;
+
+  virtual StateRegistry& states() = 0;
+
+  // Sends an event to the page of every open window. payload_json is the
+  // event's payload as JSON text.
+  virtual void emit(const std::string& event, const std::string& payload_json) = 0;
+
+  // Ends the event loop; the process then exits with status.
+  virtual void exit(int status) = 0;
+};
+
+}  // namespace app

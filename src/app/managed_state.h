@@ -1,0 +1,22 @@
+// The process-wide state that run() registers before the event loop starts.
+#pragma once
+
+#include <optional>
+
+#include "app/state_registry.h"
+#include "runtime/poisonable.h"
+#include "session/interview_context.h"
+
+namespace app {
+
+// The interview shown in the overlay window, if any.
+struct ActiveInterview {
+  runtime::Poisonable<std::optional<session::InterviewContext>> context;
+};
+
+// Registers, in this order: AudioState (voice-activity defaults, nothing
+// capturing), ActiveInterview (none), RegisteredShortcuts and MoveWindowState
+// (both empty).
+void register_managed_state(StateRegistry& states);
+
+}  // namespace app

@@ -1,0 +1,74 @@
+#include "app/run.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+
+#include "app/app_context.h"
+#include "app/default_icon.h"
+#include "app/env_candidates.h"
+#include "app/managed_state.h"
+#include "app/startup_hook.h"
+#include "ipc/command_table.h"
+#include "ipc/dispatcher.h"
+#include "platform/microphone_permission.h"
+#include "runtime/task_pool.h"
+#include "shell/gtk_app.h"
+
+namespace app {
+namespace {
+
+constexpr std::size_t kContextThreadStack = 8 << 20;
+
+// Builds the context on a thread with an 8 MiB stack, as the embedded tables
+// are assembled there, and waits for it.
+AppContext build_context_on_large_stack() {
+  struct Job {
+    std::optional<Result<AppContext>> built;
+  } job;
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kContextThreadStack);
+  pthread_t thread;
+  const int failure = pthread_create(
+      &thread, &attributes,
+      [](void* data) -> void* {
+        static_cast<Job*>(data)->built.emplace(build_context(assets::embedded_assets(), default_icon_rgba));
+        return nullptr;
+      },
+      &job);
+  pthread_attr_destroy(&attributes);
+  if (failure != 0) stop_fatally("failed to spawn a thread with an 8 MiB stack", std::to_string(failure));
+  pthread_join(thread, nullptr);
+
+  if (!job.built || !*job.built) {
+    std::cerr << "[quorel] building the generated application context failed: "
+              << (job.built ? job.built->error() : "no result") << std::endl;
+    std::fflush(nullptr);
+    std::_Exit(101);
+  }
+  return std::move(job.built->value());
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  load_env_files(env_candidates(current_executable()), std::cerr);
+
+  shell::GtkApp shell(shell::parse_options(argc, argv));
+  register_managed_state(shell.states());
+  std::shared_ptr<platform::MicrophonePermission> microphone = platform::system_microphone_permission();
+
+  runtime::TaskPool tasks;  // destroyed before the shell, which its tasks use
+  ipc::Dispatcher dispatcher(ipc::command_table(), shell, tasks);
+  shell.set_dispatcher(&dispatcher);
+  shell.set_startup_hook([&shell, &tasks, microphone] { run_startup_hook(shell, tasks, microphone); });
+
+  const AppContext context = build_context_on_large_stack();
+  return shell.run(context);
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#include "app/startup_hook.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/microphone_permission_task.h"
+
+namespace app {
+
+void run_startup_hook(AppHandle&, runtime::TaskPool& tasks,
+                      std::shared_ptr<platform::MicrophonePermission> microphone) {
+  tasks.spawn([microphone](std::stop_token) { check_microphone_permission(*microphone, std::cout, std::cerr); });
+}
+
+void stop_fatally(const std::string& what, const std::string& cause) {
+  std::cout.flush();
+  std::cerr << "[quorel] fatal: " << what << ": " << cause << std::endl;
+  std::fflush(nullptr);
+  std::_Exit(101);
+}
+
+}  // namespace app

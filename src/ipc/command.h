@@ -1,0 +1,138 @@
+// A command of the table: its name, its kind and the code that serves it.
+//
+// A row is declared with command(): the operation (a plain C++ function that
+// knows nothing of JSON) and the descriptors of its parameters in order. The
+// generated code fetches each parameter in turn (injected values from the
+// application, page values from the argument object by key), stops at the
+// first one that fails, calls the operation and encodes its result:
+//
+//   command("move_window", CommandKind::Sync, window::move_window,
+//           App{}, Arg<std::string>{"direction"}, Arg<std::int32_t>{"step"})
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "app/app_handle.h"
+#include "common/result.h"
+#include "ipc/arg_decoding.h"
+#include "ipc/invocation.h"
+#include "ipc/reply_encoding.h"
+
+namespace ipc {
+
+enum class CommandKind { Sync, Async };
+
+// What a command's code sees of one invocation.
+struct CommandCall {
+  const std::string& command;
+  const ArgumentBody& body;
+  const std::string& window;
+  app::AppHandle& app;
+};
+
+// A parameter that could not be fetched; what() is the whole invocation error.
+struct ArgumentError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The page's value under key: null when the key is absent, or fails with
+// ArgumentError when the body is raw bytes.
+const Json* find_argument(const CommandCall& call, const char* key);
+
+[[noreturn]] void throw_argument_error(const CommandCall& call, const char* key, const std::string& cause);
+
+// A required page value: an absent key fails; a null is decoded (and fails
+// for every type but an optional one).
+template <class T>
+struct Arg {
+  const char* key;
+  using Value = T;
+  T fetch(const CommandCall& call) const {
+    const Json* value = find_argument(call, key);
+    if (value == nullptr) {
+      throw_argument_error(call, key, "command " + call.command + " missing required key " + key);
+    }
+    try {
+      return Decode<T>::from(*value);
+    } catch (const TypeMismatch& mismatch) {
+      throw_argument_error(call, key, mismatch.what());
+    }
+  }
+};
+
+// An optional page value: absent and null both give no value.
+template <class T>
+struct OptionalArg {
+  const char* key;
+  using Value = std::optional<T>;
+  std::optional<T> fetch(const CommandCall& call) const {
+    const Json* value = find_argument(call, key);
+    if (value == nullptr || value->is_null()) return std::nullopt;
+    try {
+      return Decode<T>::from(*value);
+    } catch (const TypeMismatch& mismatch) {
+      throw_argument_error(call, key, mismatch.what());
+    }
+  }
+};
+
+// The application handle.
+struct App {
+  using Value = app::AppHandle&;
+  app::AppHandle& fetch(const CommandCall& call) const { return call.app; }
+};
+
+// The label of the window whose page sent the invocation.
+struct CallingWindow {
+  using Value = std::string;
+  std::string fetch(const CommandCall& call) const { return call.window; }
+};
+
+[[noreturn]] void throw_state_not_managed(const CommandCall& call, const char* key);
+
+// A managed state, found by its type; key names it in the error text.
+template <class S>
+struct State {
+  const char* key;
+  using Value = S&;
+  S& fetch(const CommandCall& call) const {
+    std::shared_ptr<S> state = call.app.states().template find<S>();
+    if (!state) throw_state_not_managed(call, key);
+    return *state;  // the registry keeps every state for the life of the process
+  }
+};
+
+struct Command {
+  std::string name;
+  CommandKind kind = CommandKind::Sync;
+  // Decodes, runs and encodes; never throws.
+  std::function<Reply(const CommandCall&)> run;
+};
+
+// Runs body, turning anything it throws into a failure reply.
+Reply reply_guarded(const std::function<Reply()>& body);
+
+template <class Fn, class... Params>
+Command command(std::string name, CommandKind kind, Fn operation, Params... params) {
+  auto run = [operation, params...](const CommandCall& call) -> Reply {
+    return reply_guarded([&]() -> Reply {
+      // Braced initialisation fetches the parameters strictly left to right.
+      std::tuple<typename Params::Value...> arguments{params.fetch(call)...};
+      using Returned = decltype(std::apply(operation, std::move(arguments)));
+      if constexpr (std::is_void_v<Returned>) {
+        std::apply(operation, std::move(arguments));
+        return Reply::success("null");
+      } else {
+        return encode_reply(std::apply(operation, std::move(arguments)));
+      }
+    });
+  };
+  return Command{std::move(name), kind, std::move(run)};
+}
+
+}  // namespace ipc

@@ -1,0 +1,15 @@
+// The complete table of the commands the page can call.
+#pragma once
+
+#include <vector>
+
+#include "ipc/command.h"
+
+namespace ipc {
+
+std::vector<Command> command_table();
+
+// The rows of each area, gathered by command_table().
+std::vector<Command> application_commands();
+
+}  // namespace ipc

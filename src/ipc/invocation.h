@@ -1,0 +1,45 @@
+// One call of a named command from a page, and the reply it gets back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace ipc {
+
+using Json = nlohmann::json;
+
+// What the page sent as arguments: normally a JSON object, possibly raw bytes.
+using ArgumentBody = std::variant<Json, std::vector<std::uint8_t>>;
+
+// A command's answer: a JSON value on success, the error text as a JSON
+// string on failure. json is compact JSON text in both cases.
+struct Reply {
+  bool ok = true;
+  std::string json = "null";
+
+  static Reply success(std::string json_text) { return Reply{true, std::move(json_text)}; }
+  static Reply failure(const std::string& text);
+};
+
+struct Invocation {
+  std::string command;
+  ArgumentBody body = Json::object();
+  std::string window = "main";  // label of the window whose page sent it
+  // Receives the reply exactly once, possibly from a worker thread.
+  std::function<void(Reply)> reply;
+};
+
+// Compact JSON text of a value: UTF-8 unescaped, invalid UTF-8 replaced.
+template <class BasicJson>
+std::string dump_compact(const BasicJson& value) {
+  return value.dump(-1, ' ', false, BasicJson::error_handler_t::replace);
+}
+
+inline Reply Reply::failure(const std::string& text) { return Reply{false, dump_compact(Json(text))}; }
+
+}  // namespace ipc

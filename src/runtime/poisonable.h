@@ -1,0 +1,71 @@
+// Poisonable<T>: a value behind a mutex that remembers when a holder failed.
+//
+// A guard released while an exception unwinds marks the lock poisoned, because
+// the value may have been left half-changed. Later lock() calls then return
+// kPoisonedLockText instead of the value; callers that can carry on with a value
+// that may be inconsistent use lock_ignoring_poison(). Thread-safe.
+#pragma once
+
+#include <exception>
+#include <mutex>
+#include <utility>
+
+#include "common/result.h"
+
+namespace runtime {
+
+inline constexpr const char* kPoisonedLockText = "poisoned lock: another task failed inside";
+
+template <class T>
+class Poisonable {
+ public:
+  class Guard {
+   public:
+    Guard(Guard&& other) noexcept
+        : owner_(std::exchange(other.owner_, nullptr)), lock_(std::move(other.lock_)),
+          exceptions_at_entry_(other.exceptions_at_entry_) {}
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+    Guard& operator=(Guard&&) = delete;
+    ~Guard() {
+      if (owner_ && std::uncaught_exceptions() > exceptions_at_entry_) owner_->poisoned_ = true;
+    }
+
+    T& operator*() const { return owner_->value_; }
+    T* operator->() const { return &owner_->value_; }
+
+   private:
+    friend class Poisonable;
+    explicit Guard(Poisonable& owner)
+        : owner_(&owner), lock_(owner.mutex_), exceptions_at_entry_(std::uncaught_exceptions()) {}
+
+    Poisonable* owner_;
+    std::unique_lock<std::mutex> lock_;
+    int exceptions_at_entry_;
+  };
+
+  Poisonable() = default;
+  explicit Poisonable(T value) : value_(std::move(value)) {}
+
+  // Blocks until the lock is free; fails with kPoisonedLockText once poisoned.
+  Result<Guard> lock() {
+    Guard guard(*this);
+    if (poisoned_) return error(kPoisonedLockText);
+    return guard;
+  }
+
+  // Blocks until the lock is free and hands out the value even when poisoned.
+  Guard lock_ignoring_poison() { return Guard(*this); }
+
+  bool is_poisoned() {
+    std::lock_guard lock(mutex_);
+    return poisoned_;
+  }
+
+ private:
+  std::mutex mutex_;
+  bool poisoned_ = false;
+  T value_{};
+};
+
+}  // namespace runtime

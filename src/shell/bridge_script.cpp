@@ -1,0 +1,83 @@
+#include "shell/bridge_script.h"
+
+#include <nlohmann/json.hpp>
+
+namespace shell {
+namespace {
+
+// Replies arrive as text: "1" + JSON value on success, "0" + JSON error text
+// on failure. Raw byte arguments travel as {raw: [bytes]}.
+constexpr const char* kScript = R"JS((() => {
+  "use strict";
+  if (window.__QUOREL_IPC__) return;
+  const label = __QUOREL_LABEL__;
+  const channel = window.webkit.messageHandlers.quorel;
+  const listeners = new Map();
+
+  function encode(cmd, args) {
+    if (args instanceof ArrayBuffer) return { cmd, raw: Array.from(new Uint8Array(args)) };
+    if (ArrayBuffer.isView(args)) {
+      return { cmd, raw: Array.from(new Uint8Array(args.buffer, args.byteOffset, args.byteLength)) };
+    }
+    return { cmd, args: args === undefined ? {} : args };
+  }
+
+  function invoke(cmd, args) {
+    let message;
+    try {
+      message = JSON.stringify(encode(String(cmd), args));
+    } catch (failure) {
+      return Promise.reject(String((failure && failure.message) || failure));
+    }
+    return channel.postMessage(message).then((text) => {
+      if (typeof text !== "string") throw "the window closed before the reply arrived";
+      const value = JSON.parse(text.slice(1));
+      if (text[0] === "1") return value;
+      throw value;
+    });
+  }
+
+  function listen(event, handler) {
+    const name = String(event);
+    if (!listeners.has(name)) listeners.set(name, new Set());
+    const entry = (message) => handler(message);
+    listeners.get(name).add(entry);
+    return () => { listeners.get(name).delete(entry); };
+  }
+
+  function deliver(event, payload) {
+    const handlers = listeners.get(event);
+    if (!handlers) return;
+    for (const handler of [...handlers]) {
+      try {
+        handler({ event, payload });
+      } catch (failure) {
+        console.error(failure);
+      }
+    }
+  }
+
+  Object.defineProperty(window, "__QUOREL_IPC__", { value: Object.freeze({ label, invoke, listen }) });
+  Object.defineProperty(window, "__QUOREL_DELIVER__", { value: deliver });
+})();
+)JS";
+
+std::string json_literal(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string bridge_script(const std::string& label) {
+  std::string script = kScript;
+  const std::string placeholder = "__QUOREL_LABEL__";
+  script.replace(script.find(placeholder), placeholder.size(), json_literal(label));
+  return script;
+}
+
+std::string event_delivery_script(const std::string& event, const std::string& payload_json) {
+  return "window.__QUOREL_DELIVER__ && window.__QUOREL_DELIVER__(" + json_literal(event) + ", " + payload_json +
+         ");";
+}
+
+}  // namespace shell

@@ -1,0 +1,320 @@
+#include "shell/gtk_app.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <utility>
+
+#include "app/startup_hook.h"
+#include "platform/paths.h"
+#include "shell/asset_scheme.h"
+#include "shell/bridge_script.h"
+#include "shell/main_thread.h"
+#include "shell/shell_operations.h"
+
+namespace shell {
+namespace {
+
+// The reply handle of one script message. Its WebKit objects are released on
+// the main thread only, whichever thread finishes with it.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+  ~PendingReply() {
+    if (reply_ != nullptr) release_on_main_thread(reply_, context_, nullptr, std::string());
+  }
+
+  // Sends text to the page if the window still exists; later calls do nothing.
+  void send(GtkApp* app, std::uint64_t window_id, std::string text) {
+    WebKitScriptMessageReply* reply = std::exchange(reply_, nullptr);
+    if (reply == nullptr) return;
+    release_on_main_thread(reply, std::exchange(context_, nullptr), [app, window_id] {
+      return app->find_window(window_id) != nullptr;
+    }, std::move(text));
+  }
+
+ private:
+  static void release_on_main_thread(WebKitScriptMessageReply* reply, JSCContext* context,
+                                     std::function<bool()> window_alive, std::string text) {
+    run_on_main_thread([reply, context, window_alive = std::move(window_alive), text = std::move(text)] {
+      if (window_alive && window_alive()) {
+        JSCValue* value = jsc_value_new_string(context, text.c_str());
+        webkit_script_message_reply_return_value(reply, value);
+        g_object_unref(value);
+      }
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    });
+  }
+
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+};
+
+struct MessageSource {
+  GtkApp* app;
+  std::uint64_t window_id;
+};
+
+gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                           gpointer data) {
+  const auto* source = static_cast<const MessageSource*>(data);
+  char* text = jsc_value_to_string(value);
+  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+  GtkApp* app = source->app;
+  const std::uint64_t window_id = source->window_id;
+  app->handle_message(window_id, text == nullptr ? "" : text, [pending, app, window_id](ipc::Reply answer) {
+    pending->send(app, window_id, (answer.ok ? "1" : "0") + answer.json);
+  });
+  g_free(text);
+  return TRUE;
+}
+
+bool is_asset_uri(const char* uri) {
+  const char* scheme = g_uri_peek_scheme(uri);
+  const bool ours = scheme != nullptr && std::strcmp(scheme, kAssetScheme) == 0;
+  g_free(const_cast<char*>(scheme));
+  return ours;
+}
+
+void open_with_desktop(const char* uri) {
+  GError* failure = nullptr;
+  if (!g_app_info_launch_default_for_uri(uri, nullptr, &failure)) {
+    std::cerr << "UI: cannot open " << uri << ": " << failure->message << std::endl;
+    g_error_free(failure);
+  }
+}
+
+// Pages stay on the embedded page: links, dropped files and pop-ups that lead
+// elsewhere are refused; a mail link goes to the desktop's mail program.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_asset_uri(uri)) {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  if (g_str_has_prefix(uri, "mailto:")) open_with_desktop(uri);
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+GdkPixbuf* icon_from_rgba(std::span<const std::uint8_t> rgba) {
+  GBytes* bytes = g_bytes_new_static(rgba.data(), rgba.size());
+  GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, app::kDefaultIconSize,
+                                              app::kDefaultIconSize, app::kDefaultIconSize * 4);
+  g_bytes_unref(bytes);
+  return icon;
+}
+
+WebKitWebContext* create_web_context(const app::Identity& identity) {
+  const std::filesystem::path data = platform::data_directory(identity.identifier) / "webview";
+  const std::filesystem::path cache = platform::cache_directory(identity.identifier) / "webview";
+  for (const auto& folder : {data, cache}) {
+    Result<void> created = platform::create_private_directory(folder);
+    if (!created) std::cerr << "[quorel] " << created.error() << std::endl;
+  }
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+  g_object_unref(manager);
+  return context;
+}
+
+}  // namespace
+
+Options parse_options(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--automation") == 0) options.automation = true;
+  }
+  return options;
+}
+
+GtkApp::GtkApp(Options options) : options_(options) {}
+
+GtkApp::~GtkApp() {
+  if (web_context_ != nullptr) g_object_unref(web_context_);
+}
+
+void GtkApp::emit(const std::string& event, const std::string& payload_json) {
+  run_on_main_thread([this, script = event_delivery_script(event, payload_json)] {
+    for (const auto& [id, window] : windows_) {
+      webkit_web_view_evaluate_javascript(window.view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr);
+    }
+  });
+}
+
+void GtkApp::exit(int status) {
+  run_on_main_thread([this, status] {
+    exit_status_ = status;
+    if (loop_running_) {
+      gtk_main_quit();
+    } else {
+      std::fflush(nullptr);
+      std::_Exit(status);
+    }
+  });
+}
+
+const OpenWindow* GtkApp::find_window(std::uint64_t id) const {
+  auto found = windows_.find(id);
+  return found == windows_.end() ? nullptr : &found->second;
+}
+
+void GtkApp::handle_message(std::uint64_t window_id, const std::string& text,
+                            std::function<void(ipc::Reply)> reply) {
+  const OpenWindow* window = find_window(window_id);
+  if (window == nullptr) return;
+
+  ipc::Json message = ipc::Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
+    reply(ipc::Reply::failure("malformed invocation"));
+    return;
+  }
+  ipc::Invocation invocation;
+  invocation.command = message["cmd"].get<std::string>();
+  invocation.window = window->label;
+  invocation.reply = std::move(reply);
+  if (invocation.command.starts_with(kShellOperationPrefix)) {
+    invocation.reply(run_shell_operation(*context_, *window, invocation.command));
+    return;
+  }
+  if (message.contains("raw") && message["raw"].is_array()) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& byte : message["raw"]) bytes.push_back(byte.is_number_unsigned() ? byte.get<std::uint8_t>() : 0);
+    invocation.body = std::move(bytes);
+  } else {
+    invocation.body = message.contains("args") ? std::move(message["args"]) : ipc::Json::object();
+  }
+  dispatcher_->dispatch(std::move(invocation));
+}
+
+WebKitWebView* GtkApp::open_window(const app::WindowSettings& settings) {
+  const std::uint64_t id = next_window_id_++;
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  WebKitUserScript* bridge = webkit_user_script_new(bridge_script(settings.label).c_str(),
+                                                    WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, bridge);
+  webkit_user_script_unref(bridge);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeChannel, nullptr);
+  const std::string signal = std::string("script-message-with-reply-received::") + kBridgeChannel;
+  g_signal_connect_data(content, signal.c_str(), G_CALLBACK(on_script_message), new MessageSource{this, id},
+                        [](gpointer data, GClosure*) { delete static_cast<MessageSource*>(data); },
+                        GConnectFlags(0));
+
+  WebKitSettings* web_settings = webkit_settings_new();
+  webkit_settings_set_enable_developer_extras(web_settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(web_settings, FALSE);
+
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager",
+                                            content, "settings", web_settings, "is-controlled-by-automation",
+                                            options_.automation ? TRUE : FALSE, nullptr));
+  g_object_unref(content);
+  g_object_unref(web_settings);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), settings.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), settings.width, settings.height);
+  GdkGeometry limits{};
+  limits.min_width = settings.min_width;
+  limits.min_height = settings.min_height;
+  gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &limits, GDK_HINT_MIN_SIZE);
+  gtk_window_set_position(GTK_WINDOW(window), settings.centered ? GTK_WIN_POS_CENTER : GTK_WIN_POS_NONE);
+  gtk_window_set_resizable(GTK_WINDOW(window), settings.resizable);
+  gtk_window_set_decorated(GTK_WINDOW(window), settings.decorations);
+  gtk_window_set_deletable(GTK_WINDOW(window), settings.closable);
+  gtk_window_set_keep_above(GTK_WINDOW(window), settings.always_on_top);
+  gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), settings.skip_taskbar);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  // A page (or the automation driver) that closes its view closes the window.
+  g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
+
+  struct Closing {
+    GtkApp* app;
+    std::uint64_t id;
+  };
+  g_signal_connect_data(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                          auto* closing = static_cast<Closing*>(data);
+                          closing->app->forget_window(closing->id);
+                        }),
+                        new Closing{this, id}, [](gpointer data, GClosure*) { delete static_cast<Closing*>(data); },
+                        GConnectFlags(0));
+
+  windows_[id] = OpenWindow{settings.label, id, window, view};
+  const std::string uri = std::string(kAssetOrigin) + settings.page;
+  webkit_web_view_load_uri(view, uri.c_str());
+  if (settings.visible) gtk_widget_show_all(window);
+  if (settings.maximized) gtk_window_maximize(GTK_WINDOW(window));
+  return view;
+}
+
+WebKitWebView* GtkApp::open_main_window() {
+  WebKitWebView* view = open_window(context_->main_window);
+  if (startup_hook_) std::exchange(startup_hook_, nullptr)();
+  return view;
+}
+
+void GtkApp::forget_window(std::uint64_t id) {
+  windows_.erase(id);
+  if (windows_.empty() && loop_running_) gtk_main_quit();
+}
+
+void GtkApp::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, void* self) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, "quorel");
+  webkit_application_info_set_version(info, 0, 1, 0);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), self);
+}
+
+WebKitWebView* GtkApp::on_automation_create_view(WebKitAutomationSession*, void* self) {
+  auto* app = static_cast<GtkApp*>(self);
+  for (const auto& [id, window] : app->windows_) {
+    if (window.label == app->context_->main_window.label) return nullptr;  // only one `main`
+  }
+  return app->open_main_window();
+}
+
+int GtkApp::run(const app::AppContext& context) {
+  context_ = &context;
+  if (!gtk_init_check(nullptr, nullptr)) {
+    app::stop_fatally("failed to run the application", "cannot open a display (is DISPLAY set?)");
+  }
+  GdkPixbuf* icon = icon_from_rgba(context.default_icon_rgba);
+  gtk_window_set_default_icon(icon);
+  g_object_unref(icon);
+
+  web_context_ = create_web_context(context.identity);
+  register_asset_scheme(web_context_, *context.assets);
+  if (options_.automation) {
+    webkit_web_context_set_automation_allowed(web_context_, TRUE);
+    g_signal_connect(web_context_, "automation-started", G_CALLBACK(on_automation_started), this);
+  } else {
+    open_main_window();
+  }
+
+  loop_running_ = true;
+  gtk_main();
+  loop_running_ = false;
+
+  while (!windows_.empty()) gtk_widget_destroy(windows_.begin()->second.window);
+  return exit_status_;
+}
+
+}  // namespace shell

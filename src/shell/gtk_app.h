@@ -1,0 +1,83 @@
+// GtkApp: the application's windows, one shared web context and the bridge.
+//
+// The only place that owns GTK and WebKit objects. Both windows share one web
+// context, so they share the page's local storage, which lives under the data
+// directory. Pages are served from the embedded asset table through the
+// quorel:// scheme; every navigation elsewhere is refused (mailto: links go to
+// the desktop's mail program). AppHandle methods may be called from any thread;
+// everything else runs on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/app_context.h"
+#include "app/app_handle.h"
+#include "ipc/dispatcher.h"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitWebContext WebKitWebContext;
+typedef struct _WebKitAutomationSession WebKitAutomationSession;
+
+namespace shell {
+
+struct Options {
+  // Started by WebKitWebDriver: allow automation and create `main` only when
+  // the driver asks for it.
+  bool automation = false;
+};
+
+Options parse_options(int argc, char** argv);
+
+struct OpenWindow {
+  std::string label;
+  std::uint64_t id = 0;  // never reused, so a late reply can tell a new window from a closed one
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+};
+
+class GtkApp final : public app::AppHandle {
+ public:
+  explicit GtkApp(Options options);
+  ~GtkApp() override;
+  GtkApp(const GtkApp&) = delete;
+  GtkApp& operator=(const GtkApp&) = delete;
+
+  app::StateRegistry& states() override { return states_; }
+  void emit(const std::string& event, const std::string& payload_json) override;
+  void exit(int status) override;
+
+  void set_dispatcher(ipc::Dispatcher* dispatcher) { dispatcher_ = dispatcher; }
+  // Runs once, right after the `main` window exists.
+  void set_startup_hook(std::function<void()> hook) { startup_hook_ = std::move(hook); }
+
+  // Builds the shell from context and runs the event loop; returns the exit status.
+  int run(const app::AppContext& context);
+
+  // REQUIRES: main thread.
+  const OpenWindow* find_window(std::uint64_t id) const;
+  void handle_message(std::uint64_t window_id, const std::string& text, std::function<void(ipc::Reply)> reply);
+
+ private:
+  WebKitWebView* open_window(const app::WindowSettings& settings);
+  WebKitWebView* open_main_window();
+  void forget_window(std::uint64_t id);
+  static WebKitWebView* on_automation_create_view(WebKitAutomationSession* session, void* self);
+  static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, void* self);
+
+  Options options_;
+  app::StateRegistry states_;
+  ipc::Dispatcher* dispatcher_ = nullptr;
+  std::function<void()> startup_hook_;
+  const app::AppContext* context_ = nullptr;
+  WebKitWebContext* web_context_ = nullptr;
+  std::map<std::uint64_t, OpenWindow> windows_;
+  std::uint64_t next_window_id_ = 1;
+  bool loop_running_ = false;
+  int exit_status_ = 0;
+};
+
+}  // namespace shell

@@ -1,0 +1,29 @@
+// AudioState: the audio pipeline's shared handles.
+//
+// Each member is shared on its own, so a running capture or transcription task
+// can keep the one it needs without holding the others alive.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <stop_token>
+
+#include "runtime/poisonable.h"
+#include "speaker/vad_config.h"
+
+namespace speaker {
+
+struct AudioState {
+  // The one running capture or transcription task; requesting stop aborts it.
+  std::shared_ptr<runtime::Poisonable<std::optional<std::stop_source>>> task =
+      std::make_shared<runtime::Poisonable<std::optional<std::stop_source>>>();
+  std::shared_ptr<runtime::Poisonable<commands::VadConfig>> vad_config =
+      std::make_shared<runtime::Poisonable<commands::VadConfig>>();
+  std::shared_ptr<runtime::Poisonable<bool>> is_capturing =
+      std::make_shared<runtime::Poisonable<bool>>(false);
+  std::shared_ptr<std::atomic<bool>> transcription_muted =
+      std::make_shared<std::atomic<bool>>(false);
+};
+
+}  // namespace speaker

@@ -1,0 +1,209 @@
+#include "ipc/dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "ipc/command_table.h"
+#include "support/fake_app.h"
+#include "support/invoke.h"
+
+namespace {
+
+using ipc::Arg;
+using ipc::CommandKind;
+using ipc::OptionalArg;
+using testing_support::error_text;
+using testing_support::FakeApp;
+using testing_support::invoke;
+
+struct Counter {
+  int value = 0;
+};
+
+std::string move_window(const std::string& direction, std::int32_t step) {
+  return direction + " " + std::to_string(step);
+}
+
+std::vector<ipc::Command> test_commands() {
+  return {
+      ipc::command("move_window", CommandKind::Sync, move_window, Arg<std::string>{"direction"},
+                   Arg<std::int32_t>{"step"}),
+      ipc::command("set_window_height", CommandKind::Sync, [](std::uint32_t height) { return height; },
+                   Arg<std::uint32_t>{"height"}),
+      ipc::command("get_role", CommandKind::Sync, [](std::int64_t id) { return id; }, Arg<std::int64_t>{"id"}),
+      ipc::command("list_roles", CommandKind::Sync,
+                   [](std::optional<bool> include_closed) {
+                     return include_closed ? std::string(*include_closed ? "true" : "false") : std::string("none");
+                   },
+                   OptionalArg<bool>{"includeClosed"}),
+      ipc::command("bump", CommandKind::Sync, [](Counter& counter) { return ++counter.value; },
+                   ipc::State<Counter>{"counter"}),
+      ipc::command("fails", CommandKind::Sync, []() -> Result<int> { return error("Role 7 not found"); }),
+      ipc::command("throws", CommandKind::Sync, []() -> int { throw std::runtime_error("library failure"); }),
+      ipc::command("classify_role", CommandKind::Async, [](const std::string& title) { return title; },
+                   Arg<std::string>{"title"}),
+  };
+}
+
+class DispatcherTest : public ::testing::Test {
+ protected:
+  FakeApp app;
+  runtime::TaskPool tasks;
+  ipc::Dispatcher dispatcher{test_commands(), app, tasks};
+};
+
+TEST_F(DispatcherTest, NamesMatchExactly) {
+  EXPECT_EQ(invoke(dispatcher, "list_roles").json, "\"none\"");
+  for (const std::string name : {"List_roles", "list_roles ", " list_roles", "list_role", "LIST_ROLES", "", "list-roles"}) {
+    EXPECT_EQ(error_text(invoke(dispatcher, name)), "Command " + name + " not found") << "name: '" << name << "'";
+  }
+}
+
+struct DecodingCase {
+  const char* command;
+  const char* args;
+  const char* expected;  // a JSON value on success, else the error text
+  bool ok;
+};
+
+DecodingCase decodes(const char* command, const char* args, const char* json) { return {command, args, json, true}; }
+DecodingCase fails(const char* command, const char* args, const char* text) { return {command, args, text, false}; }
+
+void PrintTo(const DecodingCase& c, std::ostream* out) { *out << c.command << " " << c.args; }
+
+class ArgumentDecodingTest : public DispatcherTest, public ::testing::WithParamInterface<DecodingCase> {};
+
+TEST_P(ArgumentDecodingTest, DecodesOrFailsWithTheReadersText) {
+  const DecodingCase& c = GetParam();
+  const ipc::Reply reply = invoke(dispatcher, c.command, c.args);
+  if (c.ok) {
+    ASSERT_TRUE(reply.ok) << error_text(reply);
+    EXPECT_EQ(reply.json, c.expected);
+  } else {
+    EXPECT_EQ(error_text(reply), c.expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ArgumentDecodingTest,
+    ::testing::Values(
+        decodes("move_window", R"({"direction":"up","step":-3})", R"("up -3")"),
+        fails("move_window", R"({"direction":"up"})",
+                     "invalid args `step` for command `move_window`: command move_window missing required key step"),
+        fails("move_window", R"({"step":1})",
+                     "invalid args `direction` for command `move_window`: command move_window missing required key "
+                     "direction"),
+        // Decoding stops at the first parameter that fails.
+        fails("move_window", R"({"direction":1,"step":"x"})",
+                     "invalid args `direction` for command `move_window`: invalid type: integer `1`, expected a string"),
+        fails("move_window", R"({"direction":null,"step":1})",
+                     "invalid args `direction` for command `move_window`: invalid type: null, expected a string"),
+        fails("move_window", R"({"direction":"up","step":"5"})",
+                     "invalid args `step` for command `move_window`: invalid type: string \"5\", expected i32"),
+        fails("move_window", R"({"direction":"up","step":5.0})",
+                     "invalid args `step` for command `move_window`: invalid type: floating point `5.0`, expected i32"),
+        fails("move_window", R"({"direction":"up","step":1e2})",
+                     "invalid args `step` for command `move_window`: invalid type: floating point `100.0`, expected "
+                     "i32"),
+        fails("move_window", R"({"direction":"up","step":2147483648})",
+                     "invalid args `step` for command `move_window`: invalid value: integer `2147483648`, expected i32"),
+        decodes("move_window", R"({"direction":"up","step":-2147483648})", R"("up -2147483648")"),
+        fails("move_window", R"({"direction":"up","step":true})",
+                     "invalid args `step` for command `move_window`: invalid type: boolean `true`, expected i32"),
+        fails("move_window", R"({"direction":"up","step":[1]})",
+                     "invalid args `step` for command `move_window`: invalid type: sequence, expected i32"),
+        decodes("set_window_height", R"({"height":4294967295})", "4294967295"),
+        fails("set_window_height", R"({"height":-1})",
+                     "invalid args `height` for command `set_window_height`: invalid value: integer `-1`, expected "
+                     "u32"),
+        decodes("get_role", R"({"id":9007199254740993})", "9007199254740993"),
+        fails("get_role", R"({"id":9223372036854775808})",
+                     "invalid args `id` for command `get_role`: invalid value: integer `9223372036854775808`, "
+                     "expected i64"),
+        fails("get_role", R"({"id":{"value":1}})",
+                     "invalid args `id` for command `get_role`: invalid type: map, expected i64"),
+        decodes("list_roles", R"({})", R"("none")"),
+        decodes("list_roles", R"({"includeClosed":null})", R"("none")"),
+        decodes("list_roles", R"({"includeClosed":false})", R"("false")"),
+        decodes("list_roles", R"({"include_closed":true})", R"("none")"),
+        fails("list_roles", R"({"includeClosed":"yes"})",
+                     "invalid args `includeClosed` for command `list_roles`: invalid type: string \"yes\", expected a "
+                     "boolean"),
+        // Values sent under the names of injected parameters are never read.
+        decodes("get_role", R"({"id":4,"app":"x","db":null,"window":7,"state":{}})", "4"),
+        // An argument body that is not an object has no keys.
+        fails("get_role", R"([4])",
+                     "invalid args `id` for command `get_role`: command get_role missing required key id")));
+
+TEST_F(DispatcherTest, BytesPayloadCannotCarryNamedArguments) {
+  const auto answer = testing_support::invoke_raw(dispatcher, "get_role", std::vector<std::uint8_t>{1, 2});
+  EXPECT_EQ(error_text(answer.reply),
+            "invalid args `id` for command `get_role`: command get_role expected a value for key id but the IPC call "
+            "used a bytes payload");
+}
+
+TEST_F(DispatcherTest, InjectsManagedStateFoundByType) {
+  EXPECT_EQ(error_text(invoke(dispatcher, "bump")),
+            "state not managed for field `counter` on command `bump`. Register the state at start-up before a "
+            "command uses it.");
+  app.states().manage(std::make_shared<Counter>());
+  EXPECT_EQ(invoke(dispatcher, "bump").json, "1");
+  EXPECT_EQ(invoke(dispatcher, "bump").json, "2");
+}
+
+TEST_F(DispatcherTest, OperationErrorsAndThrownFailuresReachThePageAsText) {
+  EXPECT_EQ(error_text(invoke(dispatcher, "fails")), "Role 7 not found");
+  EXPECT_EQ(error_text(invoke(dispatcher, "throws")), "library failure");
+  EXPECT_EQ(invoke(dispatcher, "list_roles").json, "\"none\"");  // the dispatcher carries on
+}
+
+TEST_F(DispatcherTest, AsynchronousCommandsDecodeAndReplyFromTheirTask) {
+  const auto good = testing_support::invoke_raw(dispatcher, "classify_role", ipc::Json::parse(R"({"title":"QA"})"));
+  EXPECT_EQ(good.reply.json, "\"QA\"");
+  EXPECT_NE(good.replied_on, std::this_thread::get_id());
+
+  const auto bad = testing_support::invoke_raw(dispatcher, "classify_role", ipc::Json::parse(R"({"title":3})"));
+  EXPECT_EQ(error_text(bad.reply),
+            "invalid args `title` for command `classify_role`: invalid type: integer `3`, expected a string");
+  EXPECT_NE(bad.replied_on, std::this_thread::get_id());
+}
+
+TEST_F(DispatcherTest, SynchronousCommandsReplyBeforeDispatchReturns) {
+  const auto answer = testing_support::invoke_raw(dispatcher, "list_roles", ipc::Json::object());
+  EXPECT_EQ(answer.replied_on, std::this_thread::get_id());
+}
+
+class ApplicationCommandsTest : public ::testing::Test {
+ protected:
+  FakeApp app;
+  runtime::TaskPool tasks;
+  ipc::Dispatcher dispatcher{ipc::command_table(), app, tasks};
+};
+
+TEST_F(ApplicationCommandsTest, VersionIsFixed) {
+  EXPECT_EQ(invoke(dispatcher, "get_app_version").json, "\"0.1.0\"");
+  EXPECT_EQ(error_text(invoke(dispatcher, "List_roles")), "Command List_roles not found");
+}
+
+TEST_F(ApplicationCommandsTest, ExitAppAsksForStatusZero) {
+  EXPECT_EQ(invoke(dispatcher, "exit_app").json, "null");
+  EXPECT_EQ(app.exit_status(), 0);
+}
+
+TEST_F(ApplicationCommandsTest, PipelineLogPrintsTheMessageUnchanged) {
+  const std::string message = "[pipeline] chunk 3: «مرحبا» \t{\"rms\":0.5}";
+  ::testing::internal::CaptureStdout();
+  const ipc::Reply reply = invoke(dispatcher, "pipeline_log", ipc::Json{{"message", message}}.dump());
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(reply.json, "null");
+  EXPECT_EQ(printed, message + "\n");
+  EXPECT_EQ(error_text(invoke(dispatcher, "pipeline_log")),
+            "invalid args `message` for command `pipeline_log`: command pipeline_log missing required key message");
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// FakeApp: an application handle without windows, for driving the dispatcher.
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/app_handle.h"
+
+namespace testing_support {
+
+class FakeApp final : public app::AppHandle {
+ public:
+  app::StateRegistry& states() override { return states_; }
+
+  void emit(const std::string& event, const std::string& payload_json) override {
+    std::lock_guard lock(mutex_);
+    events_.emplace_back(event, payload_json);
+  }
+
+  void exit(int status) override {
+    std::lock_guard lock(mutex_);
+    exit_status_ = status;
+  }
+
+  std::optional<int> exit_status() {
+    std::lock_guard lock(mutex_);
+    return exit_status_;
+  }
+
+  std::vector<std::pair<std::string, std::string>> events() {
+    std::lock_guard lock(mutex_);
+    return events_;
+  }
+
+ private:
+  app::StateRegistry states_;
+  std::mutex mutex_;
+  std::vector<std::pair<std::string, std::string>> events_;
+  std::optional<int> exit_status_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,62 @@
+// The page's only door to the native core. Everything else in the page talks
+// to the core through these functions, never through window.__QUOREL_IPC__.
+
+import type { QuorelIpc } from "./quorel-ipc";
+
+export interface BridgeEvent<T> {
+  event: string;
+  payload: T;
+}
+
+export const BRIDGE_MISSING = "Quorel bridge is not available";
+
+function ipc(): QuorelIpc | undefined {
+  return typeof window === "undefined" ? undefined : window.__QUOREL_IPC__;
+}
+
+/** Turns whatever a failed call produced into the text shown to the user. */
+export function errorText(reason: unknown): string {
+  if (typeof reason === "string") return reason;
+  if (reason instanceof Error) return reason.message;
+  return String(reason);
+}
+
+/**
+ * Runs a core command. Resolves with its value; rejects with a plain string
+ * (never an Error) describing what went wrong.
+ */
+export async function invoke<T>(
+  cmd: string,
+  args: Record<string, unknown> = {},
+): Promise<T> {
+  const bridge = ipc();
+  if (!bridge) throw BRIDGE_MISSING;
+  try {
+    return (await bridge.invoke(cmd, args)) as T;
+  } catch (reason) {
+    throw errorText(reason);
+  }
+}
+
+/**
+ * Subscribes to a core event. Returns the function that unsubscribes; outside
+ * the app there are no events and the returned function does nothing.
+ */
+export function listen<T>(
+  event: string,
+  handler: (e: BridgeEvent<T>) => void,
+): () => void {
+  const bridge = ipc();
+  if (!bridge) return () => {};
+  return bridge.listen(event, handler as (e: BridgeEvent<unknown>) => void);
+}
+
+/** Which window this page is running in: "main" or "overlay". */
+export function windowLabel(): string {
+  try {
+    const label = ipc()?.label;
+    return typeof label === "string" && label !== "" ? label : "main";
+  } catch {
+    return "main";
+  }
+}

@@ -1,0 +1,20 @@
+import react from "@vitejs/plugin-react";
+import { defineConfig } from "vitest/config";
+
+// The page is served by the native shell from quorel://localhost/, with its
+// files under /assets/. The output folder may be overridden from the command
+// line (--outDir), so nothing here depends on where it lands.
+export default defineConfig({
+  base: "/",
+  plugins: [react()],
+  build: {
+    outDir: "dist",
+    sourcemap: false,
+    // Emit every font and image as a file instead of a data: URL.
+    assetsInlineLimit: 0,
+  },
+  test: {
+    environment: "jsdom",
+    include: ["src/**/*.test.{ts,tsx}"],
+  },
+});
