@@ -77,10 +77,8 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
 }
 
 bool is_asset_uri(const char* uri) {
-  const char* scheme = g_uri_peek_scheme(uri);
-  const bool ours = scheme != nullptr && std::strcmp(scheme, kAssetScheme) == 0;
-  g_free(const_cast<char*>(scheme));
-  return ours;
+  const char* scheme = g_uri_peek_scheme(uri);  // interned: not ours to free
+  return scheme != nullptr && std::strcmp(scheme, kAssetScheme) == 0;
 }
 
 void open_with_desktop(const char* uri) {

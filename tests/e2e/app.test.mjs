@@ -1,0 +1,75 @@
+import assert from "node:assert/strict";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { By, until as driverUntil } from "selenium-webdriver";
+import { artefacts, invokeFromPage, launch, until } from "./driver.mjs";
+
+describe("the application under the driver", () => {
+  let app;
+  before(async () => {
+    app = await launch();
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  test("opens the main window with the embedded page and shows the version", async () => {
+    const { driver } = app;
+    const version = await driver.wait(driverUntil.elementLocated(By.id("app-version")), 10000);
+    await driver.wait(driverUntil.elementTextIs(version, "0.1.0"), 10000);
+    assert.match(await driver.findElement(By.css("h1")).getText(), /Quorel/);
+    assert.equal(await driver.getTitle(), "Quorel - Interview Co-Pilot");
+    assert.match(await driver.getCurrentUrl(), /^quorel:\/\/localhost\/index\.html/);
+    assert.equal(await driver.executeScript("return window.__QUOREL_IPC__.label"), "main");
+    const rect = await driver.manage().window().getRect();
+    assert.deepEqual([rect.width, rect.height], [1280, 800]);
+
+    mkdirSync(artefacts, { recursive: true });
+    writeFileSync(join(artefacts, "main-window.png"), await driver.takeScreenshot(), "base64");
+  });
+
+  test("answers commands through the bridge", async () => {
+    const { driver } = app;
+    assert.deepEqual(await invokeFromPage(driver, "get_app_version"), { ok: true, value: "0.1.0" });
+    assert.deepEqual(await invokeFromPage(driver, "List_roles"), { ok: false, error: "Command List_roles not found" });
+    assert.deepEqual(await invokeFromPage(driver, "pipeline_log", {}), {
+      ok: false,
+      error: "invalid args `message` for command `pipeline_log`: command pipeline_log missing required key message",
+    });
+  });
+
+  test("pipeline_log prints the page's line unchanged", async () => {
+    const line = `[pipeline] e2e ${Date.now()} «نص» {"rms":0.5}`;
+    assert.deepEqual(await invokeFromPage(app.driver, "pipeline_log", { message: line }), { ok: true, value: null });
+    await until(() => app.output.text.includes(`${line}\n`), "the logged line");
+  });
+
+  test("enforces the shell permission table", async () => {
+    const { driver } = app;
+    assert.deepEqual(await invokeFromPage(driver, "plugin:app|version"), { ok: true, value: "0.1.0" });
+    assert.deepEqual(await invokeFromPage(driver, "plugin:window|minimize"), {
+      ok: false,
+      error: 'window:minimize not allowed for the window "main"',
+    });
+  });
+
+  test("refuses navigation away from the embedded page", async () => {
+    const { driver } = app;
+    await driver.executeScript("window.location.href = 'file:///etc/hostname'");
+    await driver.executeScript("window.location.href = 'https://example.invalid/'");
+    await driver.sleep(500);
+    assert.match(await driver.getCurrentUrl(), /^quorel:\/\/localhost\/index\.html/);
+    assert.equal(await driver.findElement(By.id("app-version")).getText(), "0.1.0");
+  });
+
+  test("exit_app ends the process with status 0", async () => {
+    try {
+      await app.driver.executeScript("window.__QUOREL_IPC__.invoke('exit_app', {}); return true;");
+    } catch {
+      // the process may end before the driver hears back from the page
+    }
+    await until(() => app.exitStatus() !== null, "the process to end");
+    assert.equal(app.exitStatus(), 0);
+  });
+});

@@ -1,0 +1,105 @@
+// Starts the application through WebKitWebDriver, one driver and one
+// application per session, with a data directory of its own.
+import { spawn } from "node:child_process";
+import { mkdtempSync, readFileSync, existsSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { Builder } from "selenium-webdriver";
+
+const here = import.meta.dirname;
+export const binary = resolve(process.env.QUOREL_BINARY ?? join(here, "../../build/quorel"));
+export const artefacts = resolve(process.env.QUOREL_E2E_ARTEFACTS ?? join(here, "../../build/e2e-artefacts"));
+
+function freePort() {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.unref();
+    server.on("error", fail);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => done(port));
+    });
+  });
+}
+
+async function waitForDriver(port, output) {
+  for (let attempt = 0; attempt < 100; attempt++) {
+    try {
+      const response = await fetch(`http://127.0.0.1:${port}/status`);
+      if (response.ok) return;
+    } catch {
+      // not listening yet
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`WebKitWebDriver did not start:\n${output.text}`);
+}
+
+// A running application under the driver. `output.text` collects what the
+// driver and the application write.
+export async function launch() {
+  const home = mkdtempSync(join(tmpdir(), "quorel-e2e-"));
+  const exitFile = join(home, "exit-status");
+  const port = await freePort();
+  const output = { text: "" };
+  const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
+    env: {
+      ...process.env,
+      XDG_DATA_HOME: join(home, "data"),
+      XDG_CACHE_HOME: join(home, "cache"),
+      QUOREL_BINARY: binary,
+      QUOREL_EXIT_FILE: exitFile,
+      NO_AT_BRIDGE: "1",
+    },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  driverProcess.stdout.on("data", (chunk) => (output.text += chunk));
+  driverProcess.stderr.on("data", (chunk) => (output.text += chunk));
+  await waitForDriver(port, output);
+
+  const driver = await new Builder()
+    .usingServer(`http://127.0.0.1:${port}`)
+    .withCapabilities({
+      browserName: "quorel",
+      "webkitgtk:browserOptions": { binary: join(here, "record-exit.sh"), args: ["--automation"] },
+    })
+    .build();
+
+  return {
+    driver,
+    output,
+    // The application's exit status once it has ended, else null.
+    exitStatus: () => (existsSync(exitFile) ? Number(readFileSync(exitFile, "utf8").trim()) : null),
+    async close() {
+      try {
+        await driver.quit();
+      } catch {
+        // the application may already be gone
+      }
+      driverProcess.kill();
+    },
+  };
+}
+
+// invoke() from the page, as the page itself would call it.
+export async function invokeFromPage(driver, command, args = {}) {
+  return driver.executeAsyncScript(
+    `const [command, args, done] = arguments;
+     window.__QUOREL_IPC__.invoke(command, args).then(
+       (value) => done({ ok: true, value }),
+       (error) => done({ ok: false, error }));`,
+    command,
+    args,
+  );
+}
+
+export async function until(condition, what, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await condition();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
