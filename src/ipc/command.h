@@ -19,7 +19,7 @@
 
 #include "app/app_handle.h"
 #include "common/result.h"
-#include "ipc/arg_decoding.h"
+#include "json/json.h"
 #include "ipc/invocation.h"
 #include "ipc/reply_encoding.h"
 
@@ -46,6 +46,14 @@ const Json* find_argument(const CommandCall& call, const char* key);
 
 [[noreturn]] void throw_argument_error(const CommandCall& call, const char* key, const std::string& cause);
 
+// value read as T, or ArgumentError naming key with the reader's text.
+template <class T>
+T decode_argument(const CommandCall& call, const char* key, const Json& value) {
+  Result<T> decoded = json::from_value<T>(value);
+  if (!decoded) throw_argument_error(call, key, decoded.error());
+  return std::move(decoded).value();
+}
+
 // A required page value: an absent key fails; a null is decoded (and fails
 // for every type but an optional one).
 template <class T>
@@ -57,11 +65,7 @@ struct Arg {
     if (value == nullptr) {
       throw_argument_error(call, key, "command " + call.command + " missing required key " + key);
     }
-    try {
-      return Decode<T>::from(*value);
-    } catch (const TypeMismatch& mismatch) {
-      throw_argument_error(call, key, mismatch.what());
-    }
+    return decode_argument<T>(call, key, *value);
   }
 };
 
@@ -73,11 +77,7 @@ struct OptionalArg {
   std::optional<T> fetch(const CommandCall& call) const {
     const Json* value = find_argument(call, key);
     if (value == nullptr || value->is_null()) return std::nullopt;
-    try {
-      return Decode<T>::from(*value);
-    } catch (const TypeMismatch& mismatch) {
-      throw_argument_error(call, key, mismatch.what());
-    }
+    return decode_argument<T>(call, key, *value);
   }
 };
 

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json/json.h"
+
 namespace ipc {
 
 using Json = nlohmann::json;
@@ -23,7 +25,7 @@ struct Reply {
   std::string json = "null";
 
   static Reply success(std::string json_text) { return Reply{true, std::move(json_text)}; }
-  static Reply failure(const std::string& text);
+  static Reply failure(const std::string& text) { return Reply{false, ::json::to_text(text)}; }
 };
 
 struct Invocation {
@@ -33,13 +35,5 @@ struct Invocation {
   // Receives the reply exactly once, possibly from a worker thread.
   std::function<void(Reply)> reply;
 };
-
-// Compact JSON text of a value: UTF-8 unescaped, invalid UTF-8 replaced.
-template <class BasicJson>
-std::string dump_compact(const BasicJson& value) {
-  return value.dump(-1, ' ', false, BasicJson::error_handler_t::replace);
-}
-
-inline Reply Reply::failure(const std::string& text) { return Reply{false, dump_compact(Json(text))}; }
 
 }  // namespace ipc

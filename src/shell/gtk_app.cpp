@@ -176,11 +176,12 @@ void GtkApp::handle_message(std::uint64_t window_id, const std::string& text,
   const OpenWindow* window = find_window(window_id);
   if (window == nullptr) return;
 
-  ipc::Json message = ipc::Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
-    reply(ipc::Reply::failure("malformed invocation"));
+  Result<ipc::Json> parsed = json::parse(text);
+  if (!parsed || !parsed->is_object() || !parsed->contains("cmd") || !(*parsed)["cmd"].is_string()) {
+    reply(ipc::Reply::failure("malformed invocation" + (parsed ? std::string() : ": " + parsed.error())));
     return;
   }
+  ipc::Json& message = *parsed;
   ipc::Invocation invocation;
   invocation.command = message["cmd"].get<std::string>();
   invocation.window = window->label;

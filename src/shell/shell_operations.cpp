@@ -74,7 +74,7 @@ ipc::Reply run_shell_operation(const app::AppContext& context, const OpenWindow&
   if (found == implemented_operations().end()) {
     return ipc::Reply::failure(operation + " is not available in this shell");
   }
-  return ipc::Reply::success(ipc::dump_compact(found->second(context, window)));
+  return ipc::Reply::success(json::to_text(found->second(context, window)));
 }
 
 }  // namespace shell

@@ -1,0 +1,379 @@
+#include "json/text_source.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace json {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the UTF-8 sequence starting at text[i], or 0 when it is invalid
+// (overlong forms, surrogates and code points beyond U+10FFFF included).
+std::size_t utf8_sequence_length(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  const auto continuation = [&](std::size_t k) { return i + k < text.size() && (byte(k) & 0xC0) == 0x80; };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (!continuation(1) || !continuation(2)) return 0;
+    if (lead == 0xE0 && byte(1) < 0xA0) return 0;   // overlong
+    if (lead == 0xED && byte(1) >= 0xA0) return 0;  // surrogate
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (!continuation(1) || !continuation(2) || !continuation(3)) return 0;
+    if (lead == 0xF0 && byte(1) < 0x90) return 0;  // overlong
+    if (lead == 0xF4 && byte(1) >= 0x90) return 0;  // beyond U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+void append_code_point(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string TextSource::where() const {
+  std::size_t line = 1;
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < pos_ && i < text_.size(); ++i) {
+    if (text_[i] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  return " at line " + std::to_string(line) + " column " + std::to_string(pos_ - line_start);
+}
+
+void TextSource::fail(const std::string& message) const { throw ReadError(message); }
+
+void TextSource::skip_whitespace() {
+  while (pos_ < text_.size()) {
+    const char c = text_[pos_];
+    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
+    ++pos_;
+  }
+}
+
+char TextSource::next_significant(const char* eof_message) {
+  skip_whitespace();
+  if (pos_ >= text_.size()) fail(eof_message);
+  return text_[pos_];
+}
+
+Kind TextSource::peek() {
+  const char c = next_significant("EOF while parsing a value");
+  switch (c) {
+    case 'n': return Kind::Null;
+    case 't': case 'f': return Kind::Bool;
+    case '"': return Kind::String;
+    case '[': return Kind::Array;
+    case '{': return Kind::Object;
+    default:
+      if (c == '-' || is_digit(c)) return Kind::Number;
+      ++pos_;
+      fail("expected value");
+  }
+}
+
+void TextSource::expect_literal(std::string_view literal, const char* message) {
+  for (char expected : literal) {
+    if (pos_ >= text_.size()) fail("EOF while parsing a value");
+    if (text_[pos_++] != expected) fail(message);
+  }
+}
+
+void TextSource::read_null() {
+  if (peek() != Kind::Null) throw_invalid_type(*this, "null");
+  expect_literal("null", "expected ident");
+}
+
+bool TextSource::read_bool() {
+  if (peek() != Kind::Bool) throw_invalid_type(*this, "a boolean");
+  if (text_[pos_] == 't') {
+    expect_literal("true", "expected ident");
+    return true;
+  }
+  expect_literal("false", "expected ident");
+  return false;
+}
+
+Number TextSource::read_number() {
+  if (peek() != Kind::Number) throw_invalid_type(*this, "a number");
+  const std::size_t start = pos_;
+  const bool negative = text_[pos_] == '-';
+  if (negative) ++pos_;
+  if (pos_ >= text_.size()) fail("EOF while parsing a value");
+  if (!is_digit(text_[pos_])) {
+    ++pos_;
+    fail("invalid number");
+  }
+  if (text_[pos_] == '0' && pos_ + 1 < text_.size() && is_digit(text_[pos_ + 1])) {
+    pos_ += 2;
+    fail("invalid number");
+  }
+  while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+  bool integral = true;
+  if (pos_ < text_.size() && text_[pos_] == '.') {
+    integral = false;
+    ++pos_;
+    if (pos_ >= text_.size() || !is_digit(text_[pos_])) fail("invalid number");
+    while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+  }
+  if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+    integral = false;
+    ++pos_;
+    if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
+    if (pos_ >= text_.size() || !is_digit(text_[pos_])) fail("invalid number");
+    while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+  }
+
+  const char* first = text_.data() + start;
+  const char* last = text_.data() + pos_;
+  Number number;
+  if (integral) {
+    if (negative) {
+      std::int64_t value = 0;
+      if (std::from_chars(first, last, value).ec == std::errc()) {
+        number.form = Number::Form::Signed;
+        number.as_signed = value;
+        number.as_float = static_cast<double>(value);
+        if (value == 0) {  // "-0" is a plain zero
+          number.form = Number::Form::Unsigned;
+          number.as_unsigned = 0;
+        }
+        return number;
+      }
+    } else {
+      std::uint64_t value = 0;
+      if (std::from_chars(first, last, value).ec == std::errc()) {
+        number.form = Number::Form::Unsigned;
+        number.as_unsigned = value;
+        number.as_float = static_cast<double>(value);
+        return number;
+      }
+    }
+  }
+  // Fractions, exponents and integers beyond 64 bits read as floating point.
+  number.form = Number::Form::Float;
+  const auto parsed = std::from_chars(first, last, number.as_float);
+  if (parsed.ec != std::errc()) fail("number out of range");
+  return number;
+}
+
+unsigned TextSource::read_hex4() {
+  unsigned value = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (pos_ >= text_.size()) fail("EOF while parsing a string");
+    const char c = text_[pos_++];
+    value <<= 4;
+    if (c >= '0' && c <= '9') {
+      value |= static_cast<unsigned>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      value |= static_cast<unsigned>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'F') {
+      value |= static_cast<unsigned>(c - 'A' + 10);
+    } else {
+      fail("invalid escape");
+    }
+  }
+  return value;
+}
+
+void TextSource::append_escape(std::string& out) {
+  if (pos_ >= text_.size()) fail("EOF while parsing a string");
+  switch (text_[pos_++]) {
+    case '"': out += '"'; return;
+    case '\\': out += '\\'; return;
+    case '/': out += '/'; return;
+    case 'b': out += '\b'; return;
+    case 'f': out += '\f'; return;
+    case 'n': out += '\n'; return;
+    case 'r': out += '\r'; return;
+    case 't': out += '\t'; return;
+    case 'u': break;
+    default: fail("invalid escape");
+  }
+  unsigned code = read_hex4();
+  if (code >= 0xDC00 && code <= 0xDFFF) fail("lone trailing surrogate in hex escape");
+  if (code >= 0xD800 && code <= 0xDBFF) {
+    if (pos_ + 1 >= text_.size() || text_[pos_] != '\\' || text_[pos_ + 1] != 'u') {
+      fail("lone leading surrogate in hex escape");
+    }
+    pos_ += 2;
+    const unsigned low = read_hex4();
+    if (low < 0xDC00 || low > 0xDFFF) fail("lone leading surrogate in hex escape");
+    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+  }
+  append_code_point(out, code);
+}
+
+// Copies text_[pos_, end) after checking that it is valid UTF-8 without
+// control characters.
+void TextSource::append_utf8_run(std::string& out, std::size_t end) {
+  std::size_t i = pos_;
+  while (i < end) {
+    const unsigned char c = static_cast<unsigned char>(text_[i]);
+    if (c < 0x20) {
+      pos_ = i + 1;
+      fail("control character (\\u0000-\\u001F) found while parsing a string");
+    }
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = utf8_sequence_length(text_, i);
+    if (length == 0 || i + length > end) {
+      pos_ = i + 1;
+      fail("invalid UTF-8 in string");
+    }
+    i += length;
+  }
+  out.append(text_.data() + pos_, end - pos_);
+  pos_ = end;
+}
+
+void TextSource::parse_string_into(std::string& out) {
+  ++pos_;  // the opening quote
+  for (;;) {
+    std::size_t stop = pos_;
+    while (stop < text_.size() && text_[stop] != '"' && text_[stop] != '\\') ++stop;
+    append_utf8_run(out, stop);
+    if (pos_ >= text_.size()) fail("EOF while parsing a string");
+    if (text_[pos_++] == '"') return;
+    append_escape(out);
+  }
+}
+
+std::string TextSource::read_string() {
+  if (peek() != Kind::String) throw_invalid_type(*this, "a string");
+  std::string out;
+  parse_string_into(out);
+  return out;
+}
+
+void TextSource::enter() {
+  ++pos_;
+  if (awaiting_first_.size() >= static_cast<std::size_t>(kMaxDepth)) fail("recursion limit exceeded");
+  awaiting_first_.push_back(true);
+}
+
+void TextSource::begin_array() {
+  if (peek() != Kind::Array) throw_invalid_type(*this, "a sequence");
+  enter();
+}
+
+bool TextSource::next_item() {
+  const bool first = awaiting_first_.back();
+  awaiting_first_.back() = false;
+  char c = next_significant("EOF while parsing a list");
+  if (c == ']') {
+    ++pos_;
+    awaiting_first_.pop_back();
+    return false;
+  }
+  if (!first) {
+    if (c != ',') {
+      ++pos_;
+      fail("expected `,` or `]`");
+    }
+    ++pos_;
+    c = next_significant("EOF while parsing a value");
+    if (c == ']') {
+      ++pos_;
+      fail("trailing comma");
+    }
+  }
+  return true;
+}
+
+void TextSource::begin_object() {
+  if (peek() != Kind::Object) throw_invalid_type(*this, "a map");
+  enter();
+}
+
+bool TextSource::next_key(std::string& key) {
+  const bool first = awaiting_first_.back();
+  awaiting_first_.back() = false;
+  char c = next_significant("EOF while parsing an object");
+  if (c == '}') {
+    ++pos_;
+    awaiting_first_.pop_back();
+    return false;
+  }
+  if (!first) {
+    if (c != ',') {
+      ++pos_;
+      fail("expected `,` or `}`");
+    }
+    ++pos_;
+    c = next_significant("EOF while parsing an object");
+    if (c == '}') {
+      ++pos_;
+      fail("trailing comma");
+    }
+  }
+  if (c != '"') {
+    ++pos_;
+    fail("key must be a string");
+  }
+  key.clear();
+  parse_string_into(key);
+  if (next_significant("EOF while parsing an object") != ':') {
+    ++pos_;
+    fail("expected `:`");
+  }
+  ++pos_;
+  return true;
+}
+
+void TextSource::skip_value() {
+  switch (peek()) {
+    case Kind::Null: read_null(); return;
+    case Kind::Bool: read_bool(); return;
+    case Kind::Number: read_number(); return;
+    case Kind::String: {
+      std::string ignored;
+      parse_string_into(ignored);
+      return;
+    }
+    case Kind::Array:
+      begin_array();
+      while (next_item()) skip_value();
+      return;
+    case Kind::Object: {
+      begin_object();
+      std::string key;
+      while (next_key(key)) skip_value();
+      return;
+    }
+  }
+}
+
+void TextSource::finish() {
+  skip_whitespace();
+  if (pos_ < text_.size()) {
+    ++pos_;
+    fail("trailing characters");
+  }
+}
+
+}  // namespace json

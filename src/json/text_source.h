@@ -1,0 +1,52 @@
+// TextSource: a strict reader of JSON text (RFC 8259).
+//
+// Rejects what a lenient parser lets through: comments, trailing commas,
+// single quotes, control characters and invalid UTF-8 inside strings, lone
+// surrogates, leading zeros and nesting beyond kMaxDepth. Errors carry the
+// line and column of the last character read.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "json/source.h"
+
+namespace json {
+
+class TextSource final : public Source {
+ public:
+  explicit TextSource(std::string_view text) : text_(text) {}
+
+  Kind peek() override;
+  void read_null() override;
+  bool read_bool() override;
+  Number read_number() override;
+  std::string read_string() override;
+  void begin_array() override;
+  bool next_item() override;
+  void begin_object() override;
+  bool next_key(std::string& key) override;
+  void skip_value() override;
+  std::string where() const override;
+
+  // Fails unless only white space follows the value just read.
+  void finish();
+
+ private:
+  [[noreturn]] void fail(const std::string& message) const;
+  void skip_whitespace();
+  char next_significant(const char* eof_message);
+  void expect_literal(std::string_view literal, const char* message);
+  void enter();
+  void parse_string_into(std::string& out);
+  void append_escape(std::string& out);
+  unsigned read_hex4();
+  void append_utf8_run(std::string& out, std::size_t end);
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  // One entry per open container: whether its first element is still to come.
+  std::vector<bool> awaiting_first_;
+};
+
+}  // namespace json

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "json/json.h"
+#include "sample_record.h"
+
+namespace {
+
+using testing_support::Sample;
+
+struct ReadCase {
+  const char* text;
+  const char* expected;  // the record written back compactly, or the error text
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.text; }
+
+class RecordFromTextTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(RecordFromTextTest, ReadsOrNamesTheFault) {
+  const Result<Sample> read = json::from_text<Sample>(GetParam().text);
+  EXPECT_EQ(read ? json::to_text(*read) : read.error(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RecordFromTextTest,
+    ::testing::Values(
+        ReadCase{R"({"name":"a"})", R"({"name":"a","count":7,"note":null,"items":[],"ratio":0.0})"},
+        ReadCase{R"({"ratio":2.6,"items":[{"label":"x","weight":1.5},{"label":"y"}],"note":"n","count":-3,"name":"b"})",
+                 R"({"name":"b","count":-3,"note":"n","items":[{"label":"x","weight":1.5},{"label":"y","weight":0.0}],"ratio":2.6})"},
+        // Unknown keys are skipped, however deep.
+        ReadCase{R"({"name":"a","extra":{"deep":[1,{"x":null}]},"Count":1})",
+                 R"({"name":"a","count":7,"note":null,"items":[],"ratio":0.0})"},
+        ReadCase{"{}", "missing field `name` at line 1 column 2"},
+        ReadCase{R"({"name":"a","name":"b"})", "duplicate field `name` at line 1 column 19"},
+        // A field with a default still refuses null; an optional one reads it as absent.
+        ReadCase{R"({"name":"a","count":null})", "invalid type: null, expected i32 at line 1 column 24"},
+        ReadCase{R"({"name":"a","note":null})", R"({"name":"a","count":7,"note":null,"items":[],"ratio":0.0})"},
+        ReadCase{R"({"name":"a","count":5.0})", "invalid type: floating point `5.0`, expected i32 at line 1 column 23"},
+        ReadCase{R"({"name":"a","count":"5"})", "invalid type: string \"5\", expected i32 at line 1 column 23"},
+        ReadCase{R"({"name":"a","count":2147483648})",
+                 "invalid value: integer `2147483648`, expected i32 at line 1 column 30"},
+        ReadCase{R"({"name":"a","count":-2147483649})",
+                 "invalid value: integer `-2147483649`, expected i32 at line 1 column 31"},
+        ReadCase{R"({"name":"a","items":[{"label":1}]})",
+                 "invalid type: integer `1`, expected a string at line 1 column 31"},
+        ReadCase{R"({"name":"a","items":{}})", "invalid type: map, expected a sequence at line 1 column 22"},
+        ReadCase{R"("a")", "invalid type: string \"a\", expected struct Sample at line 1 column 3"},
+        // The array form: field values in declaration order.
+        ReadCase{R"(["a",3,"n",[["x",2]],0.5])",
+                 R"({"name":"a","count":3,"note":"n","items":[{"label":"x","weight":2.0}],"ratio":0.5})"},
+        ReadCase{R"(["a",3,null])", R"({"name":"a","count":3,"note":null,"items":[],"ratio":0.0})"},
+        ReadCase{R"(["a"])", "invalid length 1, expected struct Sample with 5 elements at line 1 column 5"},
+        ReadCase{"[]", "invalid length 0, expected struct Sample with 5 elements at line 1 column 2"},
+        ReadCase{R"(["a",1,null,[],1,2])", "invalid length 6, expected fewer elements in array at line 1 column 19"},
+        // Syntax faults, with the place they were found.
+        ReadCase{"", "EOF while parsing a value at line 1 column 0"},
+        ReadCase{R"({"name":"a",})", "trailing comma at line 1 column 13"},
+        ReadCase{R"({"name":"a")", "EOF while parsing an object at line 1 column 11"},
+        ReadCase{R"({"name":"a"} x)", "trailing characters at line 1 column 14"},
+        ReadCase{R"({"name" "a"})", "expected `:` at line 1 column 9"},
+        ReadCase{R"({name:"a"})", "key must be a string at line 1 column 2"},
+        ReadCase{R"({"name":'a'})", "expected value at line 1 column 9"},
+        ReadCase{R"({"name":"a","count":01})", "invalid number at line 1 column 22"},
+        ReadCase{"{\"name\":\"a\tb\"}", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 11"},
+        ReadCase{"{\"name\":\"\\ud800\"}", "lone leading surrogate in hex escape at line 1 column 15"},
+        ReadCase{"{\"name\":\"\xff\"}", "invalid UTF-8 in string at line 1 column 10"},
+        ReadCase{"{\n  \"name\": \"a\",\n  \"count\": \"x\"\n}", "invalid type: string \"x\", expected i32 at line 3 column 14"}));
+
+TEST(RecordFromTextTest, EscapesAndNonAsciiTextSurviveTheRoundTrip) {
+  const Result<Sample> read = json::from_text<Sample>(R"({"name":"\u00e9\ud83d\ude00 \"q\" \\ \/ \n مرحبا"})");
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(read->name, "é😀 \"q\" \\ / \n مرحبا");
+}
+
+class RecordFromValueTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(RecordFromValueTest, AppliesTheSameRulesWithoutAPosition) {
+  const Result<Sample> read = json::from_value<Sample>(nlohmann::json::parse(GetParam().text));
+  EXPECT_EQ(read ? json::to_text(*read) : read.error(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RecordFromValueTest,
+    ::testing::Values(ReadCase{R"({"name":"a","note":null,"extra":1})",
+                               R"({"name":"a","count":7,"note":null,"items":[],"ratio":0.0})"},
+                      ReadCase{"{}", "missing field `name`"},
+                      ReadCase{R"({"name":"a","count":5.0})", "invalid type: floating point `5.0`, expected i32"},
+                      ReadCase{R"({"name":"a","count":"5"})", "invalid type: string \"5\", expected i32"},
+                      ReadCase{R"(["a"])", "invalid length 1, expected struct Sample with 5 elements"},
+                      ReadCase{R"(["a",1,null,[],1,2])", "invalid length 6, expected fewer elements in array"},
+                      ReadCase{"null", "invalid type: null, expected struct Sample"}));
+
+TEST(JsonDepthTest, HostileNestingFailsInsteadOfOverflowingTheStack) {
+  const std::string deep = std::string(10000, '[') + std::string(10000, ']');
+  const Result<nlohmann::json> parsed = json::parse(deep);
+  ASSERT_FALSE(parsed);
+  EXPECT_EQ(parsed.error(), "recursion limit exceeded at line 1 column 129");
+
+  const Result<Sample> record = json::from_text<Sample>(R"({"name":"a","extra":)" + deep + "}");
+  ASSERT_FALSE(record);
+  EXPECT_EQ(record.error(), "recursion limit exceeded at line 1 column 148");
+
+  const std::string allowed = std::string(128, '[') + std::string(128, ']');
+  EXPECT_TRUE(json::parse(allowed));
+}
+
+TEST(JsonDepthTest, ParsedValuesAreBoundedToo) {
+  nlohmann::json value = nlohmann::json::array();
+  for (int level = 0; level < 200; ++level) value = nlohmann::json::array({value});
+  const Result<nlohmann::json> copy = json::from_value<nlohmann::json>(value);
+  ASSERT_FALSE(copy);
+  EXPECT_EQ(copy.error(), "recursion limit exceeded");
+}
+
+}  // namespace
