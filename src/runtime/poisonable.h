@@ -1,13 +1,16 @@
 // Poisonable<T>: a value behind a mutex that remembers when a holder failed.
 //
 // A guard released while an exception unwinds marks the lock poisoned, because
-// the value may have been left half-changed. Later lock() calls then return
-// kPoisonedLockText instead of the value; callers that can carry on with a value
-// that may be inconsistent use lock_ignoring_poison(). Thread-safe.
+// the value may have been left half-changed. Later lock() calls then return an
+// error instead of the value; callers that can carry on with a value that may
+// be inconsistent use lock_recovering() or lock_ignoring_poison(). Thread-safe.
 #pragma once
 
 #include <exception>
 #include <mutex>
+#include <ostream>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/result.h"
@@ -15,6 +18,10 @@
 namespace runtime {
 
 inline constexpr const char* kPoisonedLockText = "poisoned lock: another task failed inside";
+
+// The prefixes the commands put before kPoisonedLockText.
+inline constexpr std::string_view kDbLockPoisoned = "DB lock poisoned: ";
+inline constexpr std::string_view kInterviewLockPoisoned = "Interview lock poisoned: ";
 
 template <class T>
 class Poisonable {
@@ -47,14 +54,23 @@ class Poisonable {
   Poisonable() = default;
   explicit Poisonable(T value) : value_(std::move(value)) {}
 
-  // Blocks until the lock is free; fails with kPoisonedLockText once poisoned.
-  Result<Guard> lock() {
+  // Blocks until the lock is free; once poisoned, fails with failure_prefix
+  // followed by kPoisonedLockText ("DB lock poisoned: poisoned lock: ...").
+  Result<Guard> lock(std::string_view failure_prefix = {}) {
     Guard guard(*this);
-    if (poisoned_) return error(kPoisonedLockText);
+    if (poisoned_) return error(std::string(failure_prefix) + kPoisonedLockText);
     return guard;
   }
 
-  // Blocks until the lock is free and hands out the value even when poisoned.
+  // Hands out the value even when poisoned, after the line
+  // "Mutex poisoned in {place}, recovering..." on log.
+  Guard lock_recovering(std::string_view place, std::ostream& log) {
+    Guard guard(*this);
+    if (poisoned_) log << "Mutex poisoned in " << place << ", recovering..." << std::endl;
+    return guard;
+  }
+
+  // Hands out the value even when poisoned, silently.
   Guard lock_ignoring_poison() { return Guard(*this); }
 
   bool is_poisoned() {

@@ -5,6 +5,13 @@
 
 namespace runtime {
 
+bool sleep_for(const std::stop_token& stop, std::chrono::steady_clock::duration duration) {
+  std::mutex mutex;
+  std::condition_variable_any never_notified;
+  std::unique_lock lock(mutex);
+  return !never_notified.wait_for(lock, stop, duration, [] { return false; }) && !stop.stop_requested();
+}
+
 TaskPool::~TaskPool() {
   std::vector<std::jthread> workers;
   {
@@ -15,14 +22,17 @@ TaskPool::~TaskPool() {
   // jthread joins as `workers` goes out of scope.
 }
 
-void TaskPool::spawn(Task task) {
+TaskHandle TaskPool::spawn(Task task) {
+  std::stop_source source;
+  TaskHandle handle(source);
   std::lock_guard lock(mutex_);
-  queue_.push_back(std::move(task));
+  queue_.push_back(Queued{std::move(task), std::move(source)});
   if (idle_workers_ >= queue_.size()) {
     wake_.notify_one();
-    return;
+  } else {
+    workers_.emplace_back([this](std::stop_token stop) { work(stop); });
   }
-  workers_.emplace_back([this](std::stop_token stop) { work(stop); });
+  return handle;
 }
 
 void TaskPool::work(std::stop_token stop) {
@@ -32,15 +42,19 @@ void TaskPool::work(std::stop_token stop) {
     const bool has_task = wake_.wait(lock, stop, [this] { return !queue_.empty(); });
     --idle_workers_;
     if (!has_task) return;
-    Task task = std::move(queue_.front());
+    Queued queued = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
-    try {
-      task(stop);
-    } catch (const std::exception& failure) {
-      std::cerr << "[quorel] background task failed: " << failure.what() << std::endl;
-    } catch (...) {
-      std::cerr << "[quorel] background task failed" << std::endl;
+    {
+      // A pool that shuts down stops the task as an abort would.
+      std::stop_callback forward(stop, [&queued] { queued.source.request_stop(); });
+      try {
+        queued.task(queued.source.get_token());
+      } catch (const std::exception& failure) {
+        std::cerr << "[quorel] background task failed: " << failure.what() << std::endl;
+      } catch (...) {
+        std::cerr << "[quorel] background task failed" << std::endl;
+      }
     }
     lock.lock();
   }

@@ -7,17 +7,17 @@
 #include <atomic>
 #include <memory>
 #include <optional>
-#include <stop_token>
 
 #include "runtime/poisonable.h"
+#include "runtime/task_pool.h"
 #include "speaker/vad_config.h"
 
 namespace speaker {
 
 struct AudioState {
-  // The one running capture or transcription task; requesting stop aborts it.
-  std::shared_ptr<runtime::Poisonable<std::optional<std::stop_source>>> task =
-      std::make_shared<runtime::Poisonable<std::optional<std::stop_source>>>();
+  // The one running capture or transcription task.
+  std::shared_ptr<runtime::Poisonable<std::optional<runtime::TaskHandle>>> task =
+      std::make_shared<runtime::Poisonable<std::optional<runtime::TaskHandle>>>();
   std::shared_ptr<runtime::Poisonable<commands::VadConfig>> vad_config =
       std::make_shared<runtime::Poisonable<commands::VadConfig>>();
   std::shared_ptr<runtime::Poisonable<bool>> is_capturing =
