@@ -137,18 +137,25 @@ void Writer::string(std::string_view value) {
   out_ += '"';
   std::size_t i = 0;
   while (i < value.size()) {
-    const unsigned char c = static_cast<unsigned char>(value[i]);
-    if (c >= 0x80) {
-      const std::size_t length = valid_utf8_length(value, i);
-      if (length == 0) {
-        out_ += "\xEF\xBF\xBD";
-        ++i;
-      } else {
-        out_.append(value.data() + i, length);
-        i += length;
+    // Copy the run of characters that need no attention in one go.
+    std::size_t run = i;
+    while (run < value.size()) {
+      const unsigned char c = static_cast<unsigned char>(value[run]);
+      if (c < 0x20 || c == '"' || c == '\\') break;
+      if (c < 0x80) {
+        ++run;
+        continue;
       }
-      continue;
+      const std::size_t length = valid_utf8_length(value, run);
+      if (length == 0) break;
+      run += length;
     }
+    out_.append(value.data() + i, run - i);
+    i = run;
+    if (i == value.size()) break;
+
+    const unsigned char c = static_cast<unsigned char>(value[i]);
+    ++i;
     switch (c) {
       case '"': out_ += "\\\""; break;
       case '\\': out_ += "\\\\"; break;
@@ -163,10 +170,9 @@ void Writer::string(std::string_view value) {
           std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
           out_ += escaped;
         } else {
-          out_ += static_cast<char>(c);
+          out_ += "\xEF\xBF\xBD";  // a byte that starts no valid character
         }
     }
-    ++i;
   }
   out_ += '"';
 }
