@@ -5,9 +5,11 @@
 // main loop itself.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "app/state_registry.h"
+#include "common/result.h"
 
 namespace app {
 
@@ -23,6 +25,12 @@ class AppHandle {
 
   // Ends the event loop; the process then exits with status.
   virtual void exit(int status) = 0;
+
+  // The per-application data directory (it may not exist yet).
+  virtual Result<std::filesystem::path> data_directory() = 0;
+
+  // The user's Downloads folder, created when missing.
+  virtual Result<std::filesystem::path> downloads_directory() = 0;
 };
 
 }  // namespace app

@@ -55,7 +55,7 @@ AppContext build_context_on_large_stack() {
 
 }  // namespace
 
-int run(int argc, char** argv) {
+int run(int argc, char** argv, const ShellSetup& setup) {
   load_env_files(env_candidates(current_executable()), std::cerr);
 
   shell::GtkApp shell(shell::parse_options(argc, argv));
@@ -68,6 +68,7 @@ int run(int argc, char** argv) {
   shell.set_startup_hook([&shell, &tasks, microphone] { run_startup_hook(shell, tasks, microphone); });
 
   const AppContext context = build_context_on_large_stack();
+  if (setup) setup(shell);
   return shell.run(context);
 }
 

@@ -5,11 +5,17 @@
 #include <iostream>
 
 #include "app/microphone_permission_task.h"
+#include "db/db_state.h"
+#include "db/init_db.h"
 
 namespace app {
 
-void run_startup_hook(AppHandle&, runtime::TaskPool& tasks,
+void run_startup_hook(AppHandle& app, runtime::TaskPool& tasks,
                       std::shared_ptr<platform::MicrophonePermission> microphone) {
+  Result<db::Connection> connection = db::init_db(app);
+  if (!connection) stop_fatally("Failed to initialize database", connection.error());
+  app.states().manage(std::make_shared<db::DbState>(std::move(*connection)));
+
   tasks.spawn([microphone](std::stop_token) { check_microphone_permission(*microphone, std::cout, std::cerr); });
 }
 

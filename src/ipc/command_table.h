@@ -11,5 +11,6 @@ std::vector<Command> command_table();
 
 // The rows of each area, gathered by command_table().
 std::vector<Command> application_commands();
+std::vector<Command> team_commands();
 
 }  // namespace ipc

@@ -1,6 +1,9 @@
 #include "platform/paths.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
 
 namespace platform {
 namespace {
@@ -18,7 +21,31 @@ fs::path xdg_base(const char* variable, const char* fallback_under_home) {
   return home_directory() / fallback_under_home;
 }
 
+// XDG_DOWNLOAD_DIR="$HOME/Downloads" from the desktop's user-dirs.dirs, if set.
+std::optional<fs::path> configured_downloads() {
+  std::ifstream file(xdg_base("XDG_CONFIG_HOME", ".config") / "user-dirs.dirs");
+  std::string line;
+  for (int lines = 0; lines < 1000 && std::getline(file, line); ++lines) {
+    constexpr std::string_view kKey = "XDG_DOWNLOAD_DIR=";
+    if (!line.starts_with(kKey)) continue;
+    std::string value = line.substr(kKey.size());
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.starts_with("$HOME")) return home_directory() / fs::path(value.substr(5)).relative_path();
+    if (fs::path(value).is_absolute()) return fs::path(value);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+Result<fs::path> downloads_directory() {
+  if (std::getenv("HOME") == nullptr) return error("HOME is not set");
+  const fs::path folder = configured_downloads().value_or(home_directory() / "Downloads");
+  std::error_code failure;
+  fs::create_directories(folder, failure);
+  if (failure) return error(failure.message());
+  return folder;
+}
 
 fs::path data_directory(const std::string& identifier) {
   return xdg_base("XDG_DATA_HOME", ".local/share") / identifier;
@@ -28,10 +55,11 @@ fs::path cache_directory(const std::string& identifier) { return xdg_base("XDG_C
 
 Result<void> create_private_directory(const fs::path& path) {
   std::error_code failure;
-  fs::create_directories(path, failure);
-  if (failure) return error("cannot create " + path.string() + ": " + failure.message());
+  const bool created = fs::create_directories(path, failure);
+  if (failure) return error(failure.message());
+  if (!created) return {};
   fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, failure);
-  if (failure) return error("cannot restrict " + path.string() + ": " + failure.message());
+  if (failure) return error(failure.message());
   return {};
 }
 

@@ -15,8 +15,13 @@ std::filesystem::path data_directory(const std::string& identifier);
 // $XDG_CACHE_HOME/<identifier>, or ~/.cache/<identifier>.
 std::filesystem::path cache_directory(const std::string& identifier);
 
-// Creates path and its missing parents; path itself gets mode 0700 because it
-// holds the team's personal data.
+// The desktop's Downloads folder (XDG_DOWNLOAD_DIR in user-dirs.dirs), else
+// $HOME/Downloads; created when missing.
+Result<std::filesystem::path> downloads_directory();
+
+// Creates path and its missing parents when it does not exist; path itself
+// gets mode 0700 because it holds the team's personal data. An existing
+// directory is left as it is. The error is the system's text.
 Result<void> create_private_directory(const std::filesystem::path& path);
 
 }  // namespace platform

@@ -76,6 +76,31 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
   return TRUE;
 }
 
+struct ProbeSource {
+  std::string label;
+  std::function<void(const std::string&, const std::string&)> on_message;
+};
+
+void on_probe_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  const auto* source = static_cast<const ProbeSource*>(data);
+  char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+  source->on_message(source->label, text == nullptr ? "" : text);
+  g_free(text);
+}
+
+void add_page_probe(WebKitUserContentManager* content, const PageProbe& probe, const std::string& label) {
+  WebKitUserScript* script =
+      webkit_user_script_new(probe.script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+  const std::string signal = "script-message-received::" + probe.channel;
+  g_signal_connect_data(content, signal.c_str(), G_CALLBACK(on_probe_message),
+                        new ProbeSource{label, probe.on_message},
+                        [](gpointer data, GClosure*) { delete static_cast<ProbeSource*>(data); }, GConnectFlags(0));
+  webkit_user_content_manager_register_script_message_handler(content, probe.channel.c_str());
+}
+
 bool is_asset_uri(const char* uri) {
   const char* scheme = g_uri_peek_scheme(uri);  // interned: not ours to free
   return scheme != nullptr && std::strcmp(scheme, kAssetScheme) == 0;
@@ -116,11 +141,13 @@ GdkPixbuf* icon_from_rgba(std::span<const std::uint8_t> rgba) {
 }
 
 WebKitWebContext* create_web_context(const app::Identity& identity) {
-  const std::filesystem::path data = platform::data_directory(identity.identifier) / "webview";
+  // The data directory itself is private; the page's storage lives inside it.
+  const std::filesystem::path root = platform::data_directory(identity.identifier);
+  const std::filesystem::path data = root / "webview";
   const std::filesystem::path cache = platform::cache_directory(identity.identifier) / "webview";
-  for (const auto& folder : {data, cache}) {
+  for (const auto& folder : {root, data, cache}) {
     Result<void> created = platform::create_private_directory(folder);
-    if (!created) std::cerr << "[quorel] " << created.error() << std::endl;
+    if (!created) std::cerr << "[quorel] cannot create " << folder.string() << ": " << created.error() << std::endl;
   }
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
@@ -165,6 +192,12 @@ void GtkApp::exit(int status) {
     }
   });
 }
+
+Result<std::filesystem::path> GtkApp::data_directory() {
+  return platform::data_directory(context_->identity.identifier);
+}
+
+Result<std::filesystem::path> GtkApp::downloads_directory() { return platform::downloads_directory(); }
 
 const OpenWindow* GtkApp::find_window(std::uint64_t id) const {
   auto found = windows_.find(id);
@@ -214,6 +247,7 @@ WebKitWebView* GtkApp::open_window(const app::WindowSettings& settings) {
   g_signal_connect_data(content, signal.c_str(), G_CALLBACK(on_script_message), new MessageSource{this, id},
                         [](gpointer data, GClosure*) { delete static_cast<MessageSource*>(data); },
                         GConnectFlags(0));
+  if (page_probe_) add_page_probe(content, *page_probe_, settings.label);
 
   WebKitSettings* web_settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(web_settings, FALSE);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/app_context.h"
@@ -32,6 +33,18 @@ struct Options {
 
 Options parse_options(int argc, char** argv);
 
+// A script of the caller's that the shell adds to every window it opens, with a
+// message channel of its own. The application never sets one: it lets a
+// benchmark watch the real page from inside (its first paint, the bridge's
+// round trips) without a second path through start-up. The page reaches it as
+// window.webkit.messageHandlers[channel].postMessage(text).
+struct PageProbe {
+  std::string script;   // runs in the top frame at document start, after the bridge
+  std::string channel;  // must differ from the bridge's
+  // Called on the main thread with the window's label and the posted value as text.
+  std::function<void(const std::string& label, const std::string& text)> on_message;
+};
+
 struct OpenWindow {
   std::string label;
   std::uint64_t id = 0;  // never reused, so a late reply can tell a new window from a closed one
@@ -49,10 +62,14 @@ class GtkApp final : public app::AppHandle {
   app::StateRegistry& states() override { return states_; }
   void emit(const std::string& event, const std::string& payload_json) override;
   void exit(int status) override;
+  Result<std::filesystem::path> data_directory() override;
+  Result<std::filesystem::path> downloads_directory() override;
 
   void set_dispatcher(ipc::Dispatcher* dispatcher) { dispatcher_ = dispatcher; }
   // Runs once, right after the `main` window exists.
   void set_startup_hook(std::function<void()> hook) { startup_hook_ = std::move(hook); }
+  // REQUIRES: run() has not started; windows opened earlier do not get it.
+  void set_page_probe(PageProbe probe) { page_probe_ = std::move(probe); }
 
   // Builds the shell from context and runs the event loop; returns the exit status.
   int run(const app::AppContext& context);
@@ -72,6 +89,7 @@ class GtkApp final : public app::AppHandle {
   app::StateRegistry states_;
   ipc::Dispatcher* dispatcher_ = nullptr;
   std::function<void()> startup_hook_;
+  std::optional<PageProbe> page_probe_;
   const app::AppContext* context_ = nullptr;
   WebKitWebContext* web_context_ = nullptr;
   std::map<std::uint64_t, OpenWindow> windows_;

@@ -25,6 +25,14 @@ class FakeApp final : public app::AppHandle {
     exit_status_ = status;
   }
 
+  Result<std::filesystem::path> data_directory() override { return data_directory_; }
+  void set_data_directory(std::filesystem::path directory) { data_directory_ = std::move(directory); }
+
+  Result<std::filesystem::path> downloads_directory() override { return downloads_directory_; }
+  void set_downloads_directory(Result<std::filesystem::path> directory) {
+    downloads_directory_ = std::move(directory);
+  }
+
   std::optional<int> exit_status() {
     std::lock_guard lock(mutex_);
     return exit_status_;
@@ -40,6 +48,8 @@ class FakeApp final : public app::AppHandle {
   std::mutex mutex_;
   std::vector<std::pair<std::string, std::string>> events_;
   std::optional<int> exit_status_;
+  std::filesystem::path data_directory_ = "/nonexistent/quorel-test-data";
+  Result<std::filesystem::path> downloads_directory_ = error("no Downloads folder in this test");
 };
 
 }  // namespace testing_support

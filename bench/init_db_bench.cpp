@@ -1,0 +1,135 @@
+// Database start-up on a large file: the first start after an upgrade (which
+// adds columns and rewrites every derived value) and a warm second start,
+// against SQLite's own integrity check of the same file as the floor. Sizes
+// are given in candidates; each candidate has 3 sessions and each session
+// about 6.7 scores (200 roles, 50,000 candidates, 150,000 sessions and
+// 1,000,000 scores at the largest size).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "db/init_db.h"
+#include "db/schema.h"
+#include "support/fake_app.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+testing_support::TempDir& workspace() {
+  static testing_support::TempDir dir;
+  return dir;
+}
+
+// A file in the layout of the previous version (no suggestion_language or
+// planned_duration_minutes yet), generated once per size.
+fs::path template_file(std::int64_t candidates) {
+  static std::map<std::int64_t, fs::path> made;
+  if (auto found = made.find(candidates); found != made.end()) return found->second;
+  const fs::path path = workspace().path() / ("template-" + std::to_string(candidates) + ".db");
+  auto connection = db::Connection::open(path);
+  const std::string sessions = std::to_string(candidates * 3);
+  const std::string scores = std::to_string(candidates * 20);
+  const std::string sql = std::string(db::kCreateTables) + R"SQL(
+BEGIN;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)
+INSERT INTO roles (id, title, seniority, jd_text, question_bank_json)
+SELECT i, 'Role ' || i, 'senior', 'A job description of some length. ' || i, '[{"id":"q1","text_en":"Why?"}]' FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < )SQL" +
+                          std::to_string(candidates) + R"SQL()
+INSERT INTO candidates (id, role_id, name, email, status, pipeline_stage)
+SELECT i, 1 + i % 200, 'Candidate ' || i, 'c' || i || '@example.com',
+       CASE i % 7 WHEN 0 THEN 'rejected' WHEN 1 THEN 'Hired' ELSE 'active' END,
+       CASE i % 11 WHEN 0 THEN 'deleted' ELSE 'in_progress' END FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < )SQL" +
+                          sessions + R"SQL()
+INSERT INTO sessions (id, candidate_id, role_id, interviewer_name, session_type, completed_at, archived_at,
+                      final_scores_json, transcript_json)
+SELECT i, 1 + (i - 1) / 3, 0, 'Interviewer', 'technical',
+       CASE i % 3 WHEN 0 THEN '' ELSE '2024-06-01 10:00:00' END,
+       CASE i % 29 WHEN 0 THEN '2024-06-02 10:00:00' ELSE '' END,
+       '{"overall":3.5}', '["line one","line two"]' FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < )SQL" +
+                          scores + R"SQL()
+INSERT INTO interview_scores (session_id, question_text, category, score, rationale)
+SELECT 1 + (i - 1) % )SQL" + sessions + R"SQL(, 'Question ' || ((i - 1) / )SQL" + sessions +
+                          R"SQL(), 'Technical', 1 + i % 5, 'Because.' FROM n;
+COMMIT;
+)SQL";
+  if (auto written = connection->execute_batch(sql); !written) {
+    std::cerr << "generating the file failed: " << written.error() << std::endl;
+    std::exit(1);
+  }
+  made.emplace(candidates, path);
+  return path;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// A fresh copy of the template in a data directory of its own.
+testing_support::FakeApp& fresh_copy(std::int64_t candidates, testing_support::FakeApp& app, int run) {
+  const fs::path data = workspace().path() / ("run-" + std::to_string(candidates) + "-" + std::to_string(run));
+  fs::remove_all(data);
+  fs::create_directories(data);
+  fs::copy_file(template_file(candidates), data / "quorel.db");
+  app.set_data_directory(data);
+  return app;
+}
+
+double seconds_of(const std::function<void()>& work) {
+  const auto start = Clock::now();
+  work();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void start_or_exit(testing_support::FakeApp& app) {
+  std::cout.setstate(std::ios::failbit);  // the start-up lines would drown the table
+  auto connection = db::init_db(app);
+  std::cout.clear();
+  if (!connection) {
+    std::cerr << "start-up failed: " << connection.error() << std::endl;
+    std::exit(1);
+  }
+}
+
+void BM_FirstStart(benchmark::State& state) {
+  int run = 0;
+  for (auto _ : state) {
+    testing_support::FakeApp app;
+    fresh_copy(state.range(0), app, run++);
+    state.SetIterationTime(seconds_of([&] { start_or_exit(app); }));
+  }
+}
+
+void BM_WarmStart(benchmark::State& state) {
+  testing_support::FakeApp app;
+  fresh_copy(state.range(0), app, 1000);
+  start_or_exit(app);
+  for (auto _ : state) state.SetIterationTime(seconds_of([&] { start_or_exit(app); }));
+}
+
+void BM_IntegrityCheckFloor(benchmark::State& state) {
+  testing_support::FakeApp app;
+  fresh_copy(state.range(0), app, 2000);
+  start_or_exit(app);
+  const fs::path file = *app.data_directory() / "quorel.db";
+  for (auto _ : state) {
+    state.SetIterationTime(seconds_of([&] {
+      auto connection = db::Connection::open(file);
+      benchmark::DoNotOptimize(connection->execute_batch("PRAGMA integrity_check"));
+    }));
+  }
+}
+
+BENCHMARK(BM_FirstStart)->Arg(5000)->Arg(50000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WarmStart)->Arg(5000)->Arg(50000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntegrityCheckFloor)->Arg(5000)->Arg(50000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

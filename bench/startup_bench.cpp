@@ -1,0 +1,264 @@
+// Start-up and bridge figures of the real application, beside what the web
+// engine needs on its own.
+//
+// Start-up: from process start to the first paint of #root, for the application
+// started the way build/quorel starts and for a bare WebKitGTK window loading
+// the same embedded page (the floor). Every sample is a fresh process, the two
+// kinds alternate, and each kind keeps its own XDG data and cache folders (made
+// by one unmeasured start) so both measure an ordinary, not a first, start.
+//
+// Round trip: invoke("get_app_version", {}) awaited from the page of the real
+// application, beside the dispatcher alone (bench_dispatcher's
+// BM_DispatchGetAppVersion, run from the same folder).
+//
+// Needs a display; bench/run-startup runs it under xvfb-run.
+//   bench_startup [--samples=N] [--rounds=N] [--calls=N]
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "child_process.h"
+#include "startup_children.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kStartupGoal = 1.25;  // the application may take this many times the floor
+
+struct Arguments {
+  std::string child;  // empty in the parent
+  int report_fd = -1;
+  int samples = 10;
+  int rounds = 7;
+  int calls = 2000;
+};
+
+bool read_number(std::string_view argument, std::string_view prefix, int& number) {
+  if (!argument.starts_with(prefix)) return false;
+  const std::string_view digits = argument.substr(prefix.size());
+  int value = 0;
+  const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (failure != std::errc() || end != digits.data() + digits.size() || value <= 0) return false;
+  number = value;
+  return true;
+}
+
+std::optional<Arguments> parse_arguments(int argc, char** argv) {
+  Arguments parsed;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with("--child=")) {
+      parsed.child = argument.substr(8);
+    } else if (!read_number(argument, "--report-fd=", parsed.report_fd) &&
+               !read_number(argument, "--samples=", parsed.samples) &&
+               !read_number(argument, "--rounds=", parsed.rounds) && !read_number(argument, "--calls=", parsed.calls)) {
+      return std::nullopt;
+    }
+  }
+  return parsed;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// One kind of child, with the folders it keeps between its samples.
+class ChildKind {
+ public:
+  ChildKind(std::string mode, const fs::path& self, const fs::path& folder) : mode_(std::move(mode)) {
+    std::error_code ignored;  // a folder that cannot be made shows in the child's failure
+    fs::create_directories(folder / "data", ignored);
+    fs::create_directories(folder / "cache", ignored);
+    command_.program = self;
+    command_.arguments = {"--child=" + mode_, "--report-fd={fd}"};
+    command_.environment = {{"XDG_DATA_HOME", (folder / "data").string()},
+                            {"XDG_CACHE_HOME", (folder / "cache").string()}};
+    command_.log = folder / "child.log";
+  }
+
+  // REQUIRES: extra is empty or holds arguments the child mode accepts.
+  Result<bench::ChildReport> start(const std::vector<std::string>& extra = {}) const {
+    bench::ChildCommand command = command_;
+    command.arguments.insert(command.arguments.end(), extra.begin(), extra.end());
+    Result<bench::ChildReport> report = bench::run_child(command);
+    if (report && report->line.starts_with("error ")) {
+      return error(mode_ + ": " + report->line.substr(6));
+    }
+    if (!report) return error(mode_ + ": " + report.error());
+    return report;
+  }
+
+  // The time to the first paint, in milliseconds.
+  Result<double> first_paint() const {
+    Result<bench::ChildReport> report = start();
+    if (!report) return error(report.error());
+    if (report->line != "first-paint") return error(mode_ + ": unexpected report \"" + report->line + "\"");
+    return std::chrono::duration<double, std::milli>(report->elapsed).count();
+  }
+
+ private:
+  std::string mode_;
+  bench::ChildCommand command_;
+};
+
+struct Spread {
+  double median = 0;
+  double min = 0;
+  double max = 0;
+};
+
+Spread spread(const std::vector<double>& values) {
+  return {median(values), *std::min_element(values.begin(), values.end()),
+          *std::max_element(values.begin(), values.end())};
+}
+
+// The mean microseconds per command of each round the page reported.
+Result<std::vector<double>> round_trips(const ChildKind& application, const Arguments& arguments) {
+  Result<bench::ChildReport> report =
+      application.start({"--rounds=" + std::to_string(arguments.rounds), "--calls=" + std::to_string(arguments.calls)});
+  if (!report) return error(report.error());
+  std::istringstream words(report->line);
+  std::string tag;
+  words >> tag;
+  std::vector<double> means;
+  for (double mean = 0; words >> mean;) means.push_back(mean);
+  if (tag != "round-trip" || means.empty()) return error("unexpected report \"" + report->line + "\"");
+  return means;
+}
+
+// bench_dispatcher's median for BM_DispatchGetAppVersion, in microseconds.
+Result<double> dispatcher_alone(const fs::path& self) {
+  Result<std::string> output =
+      bench::capture_output(self.parent_path() / "bench_dispatcher",
+                            {"--benchmark_filter=^BM_DispatchGetAppVersion$", "--benchmark_format=json",
+                             "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"});
+  if (!output) return error(output.error());
+  const nlohmann::json report = nlohmann::json::parse(*output, nullptr, false);
+  if (report.is_discarded() || !report.contains("benchmarks")) return error("bench_dispatcher wrote no JSON report");
+  for (const auto& entry : report["benchmarks"]) {
+    if (entry.value("aggregate_name", "") != "median") continue;
+    const double time = entry.value("real_time", 0.0);
+    const std::string unit = entry.value("time_unit", "");
+    if (unit == "ns") return time / 1000;
+    if (unit == "us") return time;
+    if (unit == "ms") return time * 1000;
+  }
+  return error("bench_dispatcher reported no median");
+}
+
+int fail(const std::string& text) {
+  std::fprintf(stderr, "bench_startup: %s\n", text.c_str());
+  return 1;
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "quorel-startup-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+int run_parent(const Arguments& arguments) {
+  std::error_code failure;
+  const fs::path self = fs::read_symlink("/proc/self/exe", failure);
+  if (failure) return fail("cannot tell where this program is: " + failure.message());
+  const TempFolder folder;
+  if (folder.path().empty()) return fail("cannot make a temporary folder");
+  bench::adopt_orphans();
+
+  const ChildKind application("application", self, folder.path() / "application");
+  const ChildKind bare_view("bare-view", self, folder.path() / "bare-view");
+  const ChildKind round_trip("round-trip", self, folder.path() / "application");
+
+  std::fprintf(stderr, "start-up samples: ");
+  std::vector<double> application_ms;
+  std::vector<double> bare_view_ms;
+  for (int sample = -1; sample < arguments.samples; ++sample) {
+    // Alternating which kind goes first keeps any drift of the machine out of the ratio.
+    const bool application_first = sample % 2 == 0;
+    for (const ChildKind* kind :
+         {application_first ? &application : &bare_view, application_first ? &bare_view : &application}) {
+      Result<double> ms = kind->first_paint();
+      if (!ms) {
+        std::fprintf(stderr, "\n");
+        return fail(ms.error());
+      }
+      if (sample >= 0) (kind == &application ? application_ms : bare_view_ms).push_back(*ms);
+    }
+    std::fprintf(stderr, ".");
+  }
+  std::fprintf(stderr, "\nround trips in the page...\n");
+  Result<std::vector<double>> trips = round_trips(round_trip, arguments);
+  if (!trips) return fail(trips.error());
+  Result<double> dispatcher = dispatcher_alone(self);
+
+  const Spread app = spread(application_ms);
+  const Spread floor = spread(bare_view_ms);
+  const Spread trip = spread(*trips);
+  std::printf("Start-up to the first paint of #root: a fresh process per sample, %d samples of each\n",
+              arguments.samples);
+  std::printf("  %-36s %10s %10s %10s\n", "", "median", "min", "max");
+  std::printf("  %-36s %7.1f ms %7.1f ms %7.1f ms\n", "application (as build/quorel starts)", app.median, app.min,
+              app.max);
+  std::printf("  %-36s %7.1f ms %7.1f ms %7.1f ms\n", "floor (bare WebKitGTK window)", floor.median, floor.min,
+              floor.max);
+  std::printf("  application / floor: %.2f (goal: at most %.2f)\n\n", app.median / floor.median, kStartupGoal);
+
+  std::printf("Bridge round trip of invoke(\"get_app_version\", {}), microseconds per command\n");
+  std::printf("  %-36s %7.1f us  (median of %d rounds of %d awaited calls; min %.1f, max %.1f)\n",
+              "page -> core -> page", trip.median, arguments.rounds, arguments.calls, trip.min, trip.max);
+  if (dispatcher) {
+    std::printf("  %-36s %7.2f us  (bench_dispatcher BM_DispatchGetAppVersion, median of 5)\n", "dispatcher alone",
+                *dispatcher);
+    std::printf("  %-36s %7.1f us\n", "shell, engine and page's share", trip.median - *dispatcher);
+  } else {
+    std::printf("  %-36s unavailable: %s\n", "dispatcher alone", dispatcher.error().c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Arguments> arguments = parse_arguments(argc, argv);
+  if (!arguments) {
+    std::fprintf(stderr, "usage: %s [--samples=N] [--rounds=N] [--calls=N]\n", argv[0]);
+    return 2;
+  }
+  if (arguments->child.empty()) return run_parent(*arguments);
+  if (arguments->report_fd < 0) return fail("a child needs --report-fd");
+  if (arguments->child == "application") {
+    return bench::run_application_child(argv[0], arguments->report_fd, bench::first_paint_probe());
+  }
+  if (arguments->child == "round-trip") {
+    return bench::run_application_child(argv[0], arguments->report_fd,
+                                        bench::round_trip_probe(arguments->rounds, arguments->calls));
+  }
+  if (arguments->child == "bare-view")
+    return bench::run_bare_view_child(arguments->report_fd, bench::first_paint_probe());
+  return fail("unknown child " + arguments->child);
+}

@@ -1,0 +1,32 @@
+// What the start-up benchmark's children run: the real application or a bare
+// web view, each with a probe script that watches the page from inside and
+// reports through a script message channel.
+//
+// Each child writes the probe's one message as a line to the report pipe it was
+// given and then quits. The messages are "first-paint", "round-trip" followed
+// by the mean microseconds of each round, or "error" and a text.
+#pragma once
+
+#include <string>
+
+namespace bench {
+
+// Reports "first-paint" once #root has received the page's rendered content
+// and a frame has been painted after it.
+std::string first_paint_probe();
+
+// After the first paint, awaits `invoke("get_app_version", {})` through the
+// bridge, rounds times calls times (after a warm-up), and reports each round's
+// mean time per command.
+std::string round_trip_probe(int rounds, int calls);
+
+// The application started the way build/quorel starts, with the probe added to
+// its windows. Returns the exit status.
+int run_application_child(const char* program, int report_fd, const std::string& probe);
+
+// The engine's floor: a plain GtkWindow with a WebKitWebView, no bridge and no
+// application state, loading the same embedded page through a minimal
+// handler of the same scheme. Returns the exit status.
+int run_bare_view_child(int report_fd, const std::string& probe);
+
+}  // namespace bench

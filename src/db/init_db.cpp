@@ -1,0 +1,32 @@
+#include "db/init_db.h"
+
+#include <iostream>
+
+#include "db/migrations.h"
+#include "db/schema.h"
+#include "platform/paths.h"
+
+namespace db {
+
+Result<Connection> init_db(app::AppHandle& app) {
+  Result<std::filesystem::path> directory = app.data_directory();
+  if (!directory) return error("Failed to resolve app data dir: " + directory.error());
+  if (Result<void> created = platform::create_private_directory(*directory); !created) {
+    return error("Failed to create app data dir: " + created.error());
+  }
+
+  const std::filesystem::path path = *directory / "quorel.db";
+  std::cout << "DB: Opening " << path.string() << std::endl;
+  Result<Connection> connection = Connection::open(path);
+  if (!connection) return error("Failed to open database: " + connection.error());
+  if (Result<void> enabled = connection->execute_batch("PRAGMA foreign_keys = ON;"); !enabled) {
+    return error("Failed to enable foreign keys: " + enabled.error());
+  }
+  if (Result<void> created = connection->execute_batch(kCreateTables); !created) {
+    return error("Failed to create tables: " + created.error());
+  }
+  if (Result<void> migrated = migrate(*connection); !migrated) return error(migrated.error());
+  return connection;
+}
+
+}  // namespace db

@@ -1,0 +1,16 @@
+// Opening quorel.db at start-up: the data directory, the connection, the
+// tables and the migrations.
+#pragma once
+
+#include "app/app_handle.h"
+#include "db/sqlite.h"
+
+namespace db {
+
+// Creates the data directory when missing (mode 0700: it holds candidates'
+// personal data), opens or creates quorel.db in it, enables foreign keys,
+// creates missing tables and migrates. Prints "DB: Opening {path}" first.
+// Each failure names its step ("Failed to create app data dir: {}", ...).
+Result<Connection> init_db(app::AppHandle& app);
+
+}  // namespace db

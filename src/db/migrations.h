@@ -1,0 +1,26 @@
+// Bringing a database file of any earlier layout up to the current schema.
+//
+// Runs at every start on every file, right after the CREATE batch. Column steps
+// add only what is missing; the every-start rewrites (permission matrix, role
+// banks and timestamps, candidate archive flags and statuses, session numbers
+// and metadata, candidate round histories) recompute their values each time.
+// Each step that writes more than one statement does so in one transaction, so
+// a failure leaves that step undone rather than half done. Files too old to
+// migrate are refused before anything is written.
+#pragma once
+
+#include <string_view>
+
+#include "db/sqlite.h"
+
+namespace db {
+
+// True when table has a column named exactly column; false when it has not,
+// when the table does not exist, and on any error.
+bool has_column(Connection& connection, std::string_view table, std::string_view column);
+
+// The whole sequence; the first failure's text, or nothing. Prints
+// "DB: schema ready (roles, candidates, sessions)" when done.
+Result<void> migrate(Connection& connection);
+
+}  // namespace db

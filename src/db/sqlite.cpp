@@ -1,0 +1,220 @@
+#include "db/sqlite.h"
+
+#include <utility>
+
+namespace db {
+namespace {
+
+constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+constexpr int kBusyTimeoutMs = 5000;
+
+const char* type_name(int type) {
+  switch (type) {
+    case SQLITE_NULL: return "Null";
+    case SQLITE_INTEGER: return "Integer";
+    case SQLITE_FLOAT: return "Real";
+    case SQLITE_TEXT: return "Text";
+    default: return "Blob";
+  }
+}
+
+}  // namespace
+
+SqlValue nullable(const std::optional<std::int64_t>& value) {
+  if (value) return *value;
+  return nullptr;
+}
+
+// Statement
+
+Statement::Statement(Statement&& other) noexcept
+    : statement_(std::exchange(other.statement_, nullptr)), connection_(other.connection_) {}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+  if (this != &other) {
+    sqlite3_finalize(statement_);
+    statement_ = std::exchange(other.statement_, nullptr);
+    connection_ = other.connection_;
+  }
+  return *this;
+}
+
+Statement::~Statement() { sqlite3_finalize(statement_); }
+
+Result<void> Statement::bind(std::initializer_list<SqlValue> values) {
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+  int index = 1;
+  for (const SqlValue& value : values) {
+    int code = SQLITE_OK;
+    if (std::holds_alternative<std::int64_t>(value)) {
+      code = sqlite3_bind_int64(statement_, index, std::get<std::int64_t>(value));
+    } else if (std::holds_alternative<double>(value)) {
+      code = sqlite3_bind_double(statement_, index, std::get<double>(value));
+    } else if (std::holds_alternative<std::string_view>(value)) {
+      const std::string_view text = std::get<std::string_view>(value);
+      code = sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else {
+      code = sqlite3_bind_null(statement_, index);
+    }
+    if (code != SQLITE_OK) return error(sqlite3_errmsg(connection_));
+    ++index;
+  }
+  return {};
+}
+
+Result<bool> Statement::step() {
+  const int code = sqlite3_step(statement_);
+  if (code == SQLITE_ROW) return true;
+  if (code == SQLITE_DONE) return false;
+  return error(sqlite3_errmsg(connection_));
+}
+
+Row Statement::row() const { return Row(statement_); }
+
+// Row
+
+bool Row::is_null(int index) const { return sqlite3_column_type(statement_, index) == SQLITE_NULL; }
+
+Error Row::wrong_type(int index) const {
+  const char* name = sqlite3_column_name(statement_, index);
+  return error(std::string("Invalid column type ") + type_name(sqlite3_column_type(statement_, index)) +
+               " at index: " + std::to_string(index) + ", name: " + (name ? name : ""));
+}
+
+Result<std::int64_t> Row::integer(int index) const {
+  if (sqlite3_column_type(statement_, index) != SQLITE_INTEGER) return wrong_type(index);
+  return static_cast<std::int64_t>(sqlite3_column_int64(statement_, index));
+}
+
+Result<double> Row::real(int index) const {
+  const int type = sqlite3_column_type(statement_, index);
+  if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return wrong_type(index);
+  return sqlite3_column_double(statement_, index);
+}
+
+Result<std::string> Row::text(int index) const {
+  if (sqlite3_column_type(statement_, index) != SQLITE_TEXT) return wrong_type(index);
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
+  return std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)));
+}
+
+Result<std::optional<std::int64_t>> Row::optional_integer(int index) const {
+  if (is_null(index)) return std::optional<std::int64_t>();
+  Result<std::int64_t> value = integer(index);
+  if (!value) return error(value.error());
+  return std::optional<std::int64_t>(*value);
+}
+
+Result<std::optional<std::string>> Row::optional_text(int index) const {
+  if (is_null(index)) return std::optional<std::string>();
+  Result<std::string> value = text(index);
+  if (!value) return error(value.error());
+  return std::optional<std::string>(std::move(*value));
+}
+
+// Connection
+
+Result<Connection> Connection::open(const std::filesystem::path& path) {
+  sqlite3* handle = nullptr;
+  const std::string name = path.string();
+  const int code = sqlite3_open_v2(name.c_str(), &handle, kOpenFlags, nullptr);
+  if (code != SQLITE_OK) {
+    std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code);
+    sqlite3_close(handle);
+    return error(message);
+  }
+  sqlite3_extended_result_codes(handle, 1);
+  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+  return Connection(handle);
+}
+
+Connection::Connection(Connection&& other) noexcept : connection_(std::exchange(other.connection_, nullptr)) {}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+  if (this != &other) {
+    sqlite3_close_v2(connection_);
+    connection_ = std::exchange(other.connection_, nullptr);
+  }
+  return *this;
+}
+
+Connection::~Connection() { sqlite3_close_v2(connection_); }
+
+Result<void> Connection::execute_batch(std::string_view sql) {
+  const std::string text(sql);
+  char* message = nullptr;
+  if (sqlite3_exec(connection_, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string failure = message ? message : sqlite3_errmsg(connection_);
+    sqlite3_free(message);
+    return error(failure);
+  }
+  return {};
+}
+
+Result<Statement> Connection::prepare(std::string_view sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(connection_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+    return error(sqlite3_errmsg(connection_));
+  }
+  if (statement == nullptr) return error("the statement is empty");
+  return Statement(statement, connection_);
+}
+
+Result<std::int64_t> Connection::execute(std::string_view sql, std::initializer_list<SqlValue> values) {
+  Result<Statement> statement = prepare(sql);
+  if (!statement) return error(statement.error());
+  if (Result<void> bound = statement->bind(values); !bound) return error(bound.error());
+  for (;;) {
+    Result<bool> has_row = statement->step();
+    if (!has_row) return error(has_row.error());
+    if (!*has_row) break;
+  }
+  return static_cast<std::int64_t>(sqlite3_changes64(connection_));
+}
+
+Result<void> Connection::for_each_row(std::string_view sql, std::initializer_list<SqlValue> values,
+                                      const std::function<Result<void>(const Row&)>& read) {
+  Result<Statement> statement = prepare(sql);
+  if (!statement) return error(statement.error());
+  if (Result<void> bound = statement->bind(values); !bound) return error(bound.error());
+  for (;;) {
+    Result<bool> has_row = statement->step();
+    if (!has_row) return error(has_row.error());
+    if (!*has_row) return {};
+    if (Result<void> read_row = read(statement->row()); !read_row) return read_row;
+  }
+}
+
+std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(connection_); }
+
+std::string Connection::last_error() const { return sqlite3_errmsg(connection_); }
+
+// Transaction
+
+Result<Transaction> Transaction::begin(Connection& connection) {
+  if (Result<void> begun = connection.execute_batch("BEGIN IMMEDIATE"); !begun) return error(begun.error());
+  return Transaction(connection);
+}
+
+Transaction::Transaction(Transaction&& other) noexcept : connection_(std::exchange(other.connection_, nullptr)) {}
+
+Transaction::~Transaction() {
+  if (connection_ != nullptr) (void)connection_->execute_batch("ROLLBACK");
+}
+
+Result<void> Transaction::commit() {
+  Connection* connection = std::exchange(connection_, nullptr);
+  Result<void> committed = connection->execute_batch("COMMIT");
+  if (!committed) (void)connection->execute_batch("ROLLBACK");
+  return committed;
+}
+
+Result<void> in_transaction(Connection& connection, const std::function<Result<void>()>& body) {
+  Result<Transaction> transaction = Transaction::begin(connection);
+  if (!transaction) return error(transaction.error());
+  if (Result<void> done = body(); !done) return done;
+  return transaction->commit();
+}
+
+}  // namespace db

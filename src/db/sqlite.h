@@ -1,0 +1,147 @@
+// A thin layer over SQLite: one connection, prepared statements with bound
+// parameters only, typed column reads and a transaction guard.
+//
+// Errors are the SQLite message texts ("UNIQUE constraint failed: ..."), plus
+// "Query returned no rows" and "Invalid column type {} at index: {}, name: {}"
+// for reads that find no row or a value of another type. A Connection is not
+// thread-safe on its own (it is opened without SQLite's mutex); DbState's lock
+// serialises its use.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "common/result.h"
+
+namespace db {
+
+// One bound parameter: NULL, an integer, a float or a text.
+using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string_view>;
+
+// An optional integer binds as its value or NULL.
+SqlValue nullable(const std::optional<std::int64_t>& value);
+
+class Row;
+
+class Statement {
+ public:
+  Statement(Statement&& other) noexcept;
+  Statement& operator=(Statement&& other) noexcept;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement();
+
+  // Binds ?1, ?2, ... in order, after clearing earlier bindings and resetting.
+  Result<void> bind(std::initializer_list<SqlValue> values);
+
+  // Steps once: true when a row is ready for row(), false when done.
+  Result<bool> step();
+  Row row() const;
+
+ private:
+  friend class Connection;
+  Statement(sqlite3_stmt* statement, sqlite3* connection) : statement_(statement), connection_(connection) {}
+  sqlite3_stmt* statement_;
+  sqlite3* connection_;
+};
+
+// The current row of a statement; valid until the next step.
+class Row {
+ public:
+  explicit Row(sqlite3_stmt* statement) : statement_(statement) {}
+
+  bool is_null(int index) const;
+  Result<std::int64_t> integer(int index) const;  // INTEGER only
+  Result<double> real(int index) const;           // REAL or INTEGER
+  Result<std::string> text(int index) const;      // TEXT only
+  Result<std::optional<std::int64_t>> optional_integer(int index) const;
+  Result<std::optional<std::string>> optional_text(int index) const;
+
+ private:
+  Error wrong_type(int index) const;
+  sqlite3_stmt* statement_;
+};
+
+class Connection {
+ public:
+  // Opens or creates the file read-write with URI names and without SQLite's
+  // own mutex, extended result codes on and a 5 s busy timeout.
+  static Result<Connection> open(const std::filesystem::path& path);
+
+  Connection(Connection&& other) noexcept;
+  Connection& operator=(Connection&& other) noexcept;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection();
+
+  // Runs statements separated by semicolons; stops at the first failure, the
+  // statements before it staying applied. No parameters.
+  Result<void> execute_batch(std::string_view sql);
+
+  Result<Statement> prepare(std::string_view sql);
+
+  // Runs one statement to its end; the number of rows it changed.
+  Result<std::int64_t> execute(std::string_view sql, std::initializer_list<SqlValue> values = {});
+
+  // Runs one statement and reads its first row; "Query returned no rows" when
+  // there is none.
+  template <class T>
+  Result<T> query_row(std::string_view sql, std::initializer_list<SqlValue> values,
+                      const std::function<Result<T>(const Row&)>& read);
+
+  // Calls read on every row of one statement; the first failure stops it.
+  Result<void> for_each_row(std::string_view sql, std::initializer_list<SqlValue> values,
+                            const std::function<Result<void>(const Row&)>& read);
+
+  std::int64_t last_insert_rowid() const;
+  std::string last_error() const;
+  sqlite3* handle() const { return connection_; }
+
+ private:
+  explicit Connection(sqlite3* connection) : connection_(connection) {}
+  sqlite3* connection_;
+};
+
+// Begins a transaction; unless commit() succeeds, the destructor rolls it back,
+// so a step that leaves by an error leaves nothing half done.
+class Transaction {
+ public:
+  static Result<Transaction> begin(Connection& connection);
+  Transaction(Transaction&& other) noexcept;
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  Transaction& operator=(Transaction&&) = delete;
+  ~Transaction();
+
+  Result<void> commit();
+
+ private:
+  explicit Transaction(Connection& connection) : connection_(&connection) {}
+  Connection* connection_;
+};
+
+// Runs body inside a transaction: committed when body succeeds, rolled back
+// when it fails (its error is returned unchanged) or when the commit fails.
+Result<void> in_transaction(Connection& connection, const std::function<Result<void>()>& body);
+
+template <class T>
+Result<T> Connection::query_row(std::string_view sql, std::initializer_list<SqlValue> values,
+                                const std::function<Result<T>(const Row&)>& read) {
+  Result<Statement> statement = prepare(sql);
+  if (!statement) return error(statement.error());
+  if (Result<void> bound = statement->bind(values); !bound) return error(bound.error());
+  Result<bool> has_row = statement->step();
+  if (!has_row) return error(has_row.error());
+  if (!*has_row) return error("Query returned no rows");
+  return read(statement->row());
+}
+
+}  // namespace db
