@@ -1,0 +1,77 @@
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Points HOME and the XDG variables at a temporary folder for one test.
+class PathsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("HOME", dir.path().c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name, value->c_str(), 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+  }
+
+  testing_support::TempDir dir;
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST_F(PathsTest, DownloadsFollowTheDesktopSettingOrDefaultToHome) {
+  EXPECT_EQ(*platform::downloads_directory(), dir.path() / "Downloads");
+  EXPECT_TRUE(fs::is_directory(dir.path() / "Downloads"));
+
+  dir.write(".config/user-dirs.dirs",
+            "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+            "XDG_DOWNLOAD_DIR=\"$HOME/T\u00e9l\u00e9chargements\"\n");
+  EXPECT_EQ(*platform::downloads_directory(), dir.path() / "T\u00e9l\u00e9chargements");
+  EXPECT_TRUE(fs::is_directory(dir.path() / "T\u00e9l\u00e9chargements"));
+
+  unsetenv("HOME");
+  EXPECT_EQ(platform::downloads_directory().error(), "HOME is not set");
+}
+
+TEST_F(PathsTest, TheDataDirectoryIsPrivateWhenCreated) {
+  EXPECT_EQ(platform::data_directory("app.id"), dir.path() / ".local/share/app.id");
+  setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  EXPECT_EQ(platform::data_directory("app.id"), dir.path() / ".local/share/app.id");
+  setenv("XDG_DATA_HOME", (dir.path() / "xdg").c_str(), 1);
+  const fs::path data = platform::data_directory("app.id");
+  EXPECT_EQ(data, dir.path() / "xdg/app.id");
+
+  ASSERT_TRUE(platform::create_private_directory(data));
+  struct stat info {};
+  ASSERT_EQ(stat(data.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  // An existing directory is left as it is.
+  fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  ASSERT_TRUE(platform::create_private_directory(data));
+  ASSERT_EQ(stat(data.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0750u);
+}
+
+}  // namespace
