@@ -161,23 +161,23 @@ Result<Statement> Connection::prepare(std::string_view sql) {
   return Statement(statement, connection_);
 }
 
-Result<std::int64_t> Connection::execute(std::string_view sql, std::initializer_list<SqlValue> values) {
+Result<Statement> Connection::prepare(std::string_view sql, std::initializer_list<SqlValue> values) {
   Result<Statement> statement = prepare(sql);
-  if (!statement) return error(statement.error());
+  if (!statement) return statement;
   if (Result<void> bound = statement->bind(values); !bound) return error(bound.error());
-  for (;;) {
-    Result<bool> has_row = statement->step();
-    if (!has_row) return error(has_row.error());
-    if (!*has_row) break;
-  }
+  return statement;
+}
+
+Result<std::int64_t> Connection::execute(std::string_view sql, std::initializer_list<SqlValue> values) {
+  Result<void> ran = for_each_row(sql, values, [](const Row&) -> Result<void> { return {}; });
+  if (!ran) return error(ran.error());
   return static_cast<std::int64_t>(sqlite3_changes64(connection_));
 }
 
 Result<void> Connection::for_each_row(std::string_view sql, std::initializer_list<SqlValue> values,
                                       const std::function<Result<void>(const Row&)>& read) {
-  Result<Statement> statement = prepare(sql);
+  Result<Statement> statement = prepare(sql, values);
   if (!statement) return error(statement.error());
-  if (Result<void> bound = statement->bind(values); !bound) return error(bound.error());
   for (;;) {
     Result<bool> has_row = statement->step();
     if (!has_row) return error(has_row.error());

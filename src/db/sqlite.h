@@ -87,6 +87,8 @@ class Connection {
   Result<void> execute_batch(std::string_view sql);
 
   Result<Statement> prepare(std::string_view sql);
+  // Prepares sql and binds values to ?1, ?2, ...
+  Result<Statement> prepare(std::string_view sql, std::initializer_list<SqlValue> values);
 
   // Runs one statement to its end; the number of rows it changed.
   Result<std::int64_t> execute(std::string_view sql, std::initializer_list<SqlValue> values = {});
@@ -135,9 +137,8 @@ Result<void> in_transaction(Connection& connection, const std::function<Result<v
 template <class T>
 Result<T> Connection::query_row(std::string_view sql, std::initializer_list<SqlValue> values,
                                 const std::function<Result<T>(const Row&)>& read) {
-  Result<Statement> statement = prepare(sql);
+  Result<Statement> statement = prepare(sql, values);
   if (!statement) return error(statement.error());
-  if (Result<void> bound = statement->bind(values); !bound) return error(bound.error());
   Result<bool> has_row = statement->step();
   if (!has_row) return error(has_row.error());
   if (!*has_row) return error("Query returned no rows");

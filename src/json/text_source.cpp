@@ -3,33 +3,12 @@
 #include <charconv>
 #include <cstring>
 
+#include "text/utf8.h"
+
 namespace json {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Length of the UTF-8 sequence starting at text[i], or 0 when it is invalid
-// (overlong forms, surrogates and code points beyond U+10FFFF included).
-std::size_t utf8_sequence_length(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-  const auto continuation = [&](std::size_t k) { return i + k < text.size() && (byte(k) & 0xC0) == 0x80; };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    if (!continuation(1) || !continuation(2)) return 0;
-    if (lead == 0xE0 && byte(1) < 0xA0) return 0;   // overlong
-    if (lead == 0xED && byte(1) >= 0xA0) return 0;  // surrogate
-    return 3;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    if (!continuation(1) || !continuation(2) || !continuation(3)) return 0;
-    if (lead == 0xF0 && byte(1) < 0x90) return 0;  // overlong
-    if (lead == 0xF4 && byte(1) >= 0x90) return 0;  // beyond U+10FFFF
-    return 4;
-  }
-  return 0;
-}
 
 void append_code_point(std::string& out, unsigned code) {
   if (code < 0x80) {
@@ -240,7 +219,7 @@ void TextSource::append_utf8_run(std::string& out, std::size_t end) {
       ++i;
       continue;
     }
-    const std::size_t length = utf8_sequence_length(text_, i);
+    const std::size_t length = text::utf8_sequence_length(text_, i);
     if (length == 0 || i + length > end) {
       pos_ = i + 1;
       fail("invalid UTF-8 in string");
@@ -281,29 +260,30 @@ void TextSource::begin_array() {
   enter();
 }
 
-bool TextSource::next_item() {
+bool TextSource::step_to_next_element(char close, const char* eof_message, const char* separator_message) {
   const bool first = awaiting_first_.back();
   awaiting_first_.back() = false;
-  char c = next_significant("EOF while parsing a list");
-  if (c == ']') {
+  char c = next_significant(eof_message);
+  if (c == close) {
     ++pos_;
     awaiting_first_.pop_back();
     return false;
   }
-  if (!first) {
-    if (c != ',') {
-      ++pos_;
-      fail("expected `,` or `]`");
-    }
+  if (first) return true;
+  if (c != ',') {
     ++pos_;
-    c = next_significant("EOF while parsing a value");
-    if (c == ']') {
-      ++pos_;
-      fail("trailing comma");
-    }
+    fail(separator_message);
+  }
+  ++pos_;
+  c = next_significant(eof_message);
+  if (c == close) {
+    ++pos_;
+    fail("trailing comma");
   }
   return true;
 }
+
+bool TextSource::next_item() { return step_to_next_element(']', "EOF while parsing a list", "expected `,` or `]`"); }
 
 void TextSource::begin_object() {
   if (peek() != Kind::Object) throw_invalid_type(*this, "a map");
@@ -311,27 +291,8 @@ void TextSource::begin_object() {
 }
 
 bool TextSource::next_key(std::string& key) {
-  const bool first = awaiting_first_.back();
-  awaiting_first_.back() = false;
-  char c = next_significant("EOF while parsing an object");
-  if (c == '}') {
-    ++pos_;
-    awaiting_first_.pop_back();
-    return false;
-  }
-  if (!first) {
-    if (c != ',') {
-      ++pos_;
-      fail("expected `,` or `}`");
-    }
-    ++pos_;
-    c = next_significant("EOF while parsing an object");
-    if (c == '}') {
-      ++pos_;
-      fail("trailing comma");
-    }
-  }
-  if (c != '"') {
+  if (!step_to_next_element('}', "EOF while parsing an object", "expected `,` or `}`")) return false;
+  if (text_[pos_] != '"') {
     ++pos_;
     fail("key must be a string");
   }

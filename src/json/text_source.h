@@ -38,6 +38,9 @@ class TextSource final : public Source {
   char next_significant(const char* eof_message);
   void expect_literal(std::string_view literal, const char* message);
   void enter();
+  // Moves past the separator to the next element of the open container;
+  // false once close ends it.
+  bool step_to_next_element(char close, const char* eof_message, const char* separator_message);
   void parse_string_into(std::string& out);
   void append_escape(std::string& out);
   unsigned read_hex4();

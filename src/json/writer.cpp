@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "text/utf8.h"
+
 namespace json {
 namespace {
 
@@ -57,26 +59,6 @@ std::string format_shortest(Float value) {
   char buffer[64];
   const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   return lay_out(std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)));
-}
-
-// Length of a valid UTF-8 sequence at text[i], or 0.
-std::size_t valid_utf8_length(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-  const auto continuation = [&](std::size_t k) { return i + k < text.size() && (byte(k) & 0xC0) == 0x80; };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    if (!continuation(1) || !continuation(2)) return 0;
-    if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) >= 0xA0)) return 0;
-    return 3;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    if (!continuation(1) || !continuation(2) || !continuation(3)) return 0;
-    if ((lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) >= 0x90)) return 0;
-    return 4;
-  }
-  return 0;
 }
 
 }  // namespace
@@ -146,7 +128,7 @@ void Writer::string(std::string_view value) {
         ++run;
         continue;
       }
-      const std::size_t length = valid_utf8_length(value, run);
+      const std::size_t length = text::utf8_sequence_length(value, run);
       if (length == 0) break;
       run += length;
     }

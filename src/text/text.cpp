@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "text/utf8.h"
+
 namespace text {
 namespace {
 
@@ -12,19 +14,8 @@ bool is_white_space(char32_t c) {
 
 // Decodes the character at the start of text; length 0 when it is not valid UTF-8.
 char32_t decode_first(std::string_view text, std::size_t& length) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  length = 0;
-  if (text.empty()) return 0;
-  const unsigned char lead = byte(0);
-  std::size_t size = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (size == 0 || size > text.size()) return 0;
-  char32_t code = size == 1 ? lead : lead & (0x7F >> size);
-  for (std::size_t i = 1; i < size; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(i) & 0x3F);
-  }
-  length = size;
-  return code;
+  length = text.empty() ? 0 : utf8_sequence_length(text, 0);
+  return length == 0 ? 0 : decode_utf8(text, 0, length);
 }
 
 // Decodes the character that ends text; length 0 when it is not valid UTF-8.
