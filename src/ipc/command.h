@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -33,6 +34,9 @@ struct CommandCall {
   const ArgumentBody& body;
   const std::string& window;
   app::AppHandle& app;
+  // Fires when an asynchronous command's task is cancelled; never for a
+  // synchronous one.
+  std::stop_token stop = {};
 };
 
 // A parameter that could not be fetched; what() is the whole invocation error.
@@ -91,6 +95,12 @@ struct App {
 struct CallingWindow {
   using Value = std::string;
   std::string fetch(const CommandCall& call) const { return call.window; }
+};
+
+// The stop token of the command's task, for operations that wait on the network.
+struct Stop {
+  using Value = std::stop_token;
+  std::stop_token fetch(const CommandCall& call) const { return call.stop; }
 };
 
 [[noreturn]] void throw_state_not_managed(const CommandCall& call, const char* key);

@@ -25,8 +25,8 @@ void Dispatcher::dispatch(Invocation invocation) {
     return;
   }
   auto moved = std::make_shared<Invocation>(std::move(invocation));
-  tasks_.spawn([run = command.run, &app = app_, moved](std::stop_token) {
-    const CommandCall call{moved->command, moved->body, moved->window, app};
+  tasks_.spawn([run = command.run, &app = app_, moved](std::stop_token stop) {
+    const CommandCall call{moved->command, moved->body, moved->window, app, stop};
     moved->reply(run(call));
   });
 }

@@ -1,0 +1,92 @@
+#include "support/fake_http_service.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include <nlohmann/json.hpp>
+
+namespace testing_support {
+
+std::string RecordedRequest::header(const std::string& name) const {
+  const auto same = [](const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+  };
+  for (const auto& [key, value] : headers) {
+    if (same(key, name)) return value;
+  }
+  return "";
+}
+
+ScriptedAnswer chat_reply(const std::string& content) {
+  const nlohmann::json body = {{"choices", {{{"message", {{"role", "assistant"}, {"content", content}}}}}}};
+  return ScriptedAnswer{200, body.dump()};
+}
+
+FakeHttpService::FakeHttpService() : server_(std::make_unique<httplib::Server>()) {
+  server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+    RecordedRequest recorded{request.method, request.path, {}, request.body};
+    for (const auto& [name, value] : request.headers) recorded.headers.emplace_back(name, value);
+    const ScriptedAnswer answer = next_answer(std::move(recorded));
+    response.status = answer.status;
+    if (!answer.drop_mid_body) {
+      response.set_content(answer.body, answer.content_type.c_str());
+      return;
+    }
+    // Promise the whole body, send half of it, then give up on the connection.
+    auto body = std::make_shared<std::string>(answer.body);
+    response.set_content_provider(body->size(), answer.content_type.c_str(),
+                                  [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                    if (offset > 0) return false;
+                                    sink.write(body->data(), body->size() / 2);
+                                    return true;
+                                  });
+  });
+  port_ = server_->bind_to_any_port("127.0.0.1");
+  listener_ = std::thread([this] { server_->listen_after_bind(); });
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+FakeHttpService::~FakeHttpService() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  stopping_changed_.notify_all();
+  server_->stop();
+  listener_.join();
+}
+
+std::string FakeHttpService::base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void FakeHttpService::answer(ScriptedAnswer answer) {
+  std::lock_guard lock(mutex_);
+  queued_.push_back(std::move(answer));
+}
+
+void FakeHttpService::answer_always(ScriptedAnswer answer) {
+  std::lock_guard lock(mutex_);
+  fallback_ = std::move(answer);
+}
+
+std::vector<RecordedRequest> FakeHttpService::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+ScriptedAnswer FakeHttpService::next_answer(RecordedRequest request) {
+  std::unique_lock lock(mutex_);
+  requests_.push_back(std::move(request));
+  ScriptedAnswer answer = fallback_;
+  if (!queued_.empty()) {
+    answer = std::move(queued_.front());
+    queued_.pop_front();
+  }
+  // A stalled answer ends early when the service shuts down.
+  stopping_changed_.wait_for(lock, answer.delay, [this] { return stopping_; });
+  return answer;
+}
+
+}  // namespace testing_support

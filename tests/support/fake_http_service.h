@@ -1,0 +1,76 @@
+// FakeHttpService: a stand-in for a hosted service on 127.0.0.1.
+//
+// It listens on an ephemeral port, records every request it receives and
+// answers each from a script: status, content type, body, a delay before the
+// answer, or a connection dropped half-way through the body. Answers queued
+// with answer() are used once each, in order; after that answer_always()'s
+// answer (a 500 by default).
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace testing_support {
+
+struct RecordedRequest {
+  std::string method;
+  std::string path;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+
+  // The value of the named header (case-insensitive), or "".
+  std::string header(const std::string& name) const;
+};
+
+struct ScriptedAnswer {
+  int status = 200;
+  std::string body;
+  std::string content_type = "application/json";
+  std::chrono::milliseconds delay{0};
+  bool drop_mid_body = false;
+};
+
+// A 200 answer of the chat service whose first choice holds content.
+ScriptedAnswer chat_reply(const std::string& content);
+
+class FakeHttpService {
+ public:
+  FakeHttpService();
+  ~FakeHttpService();
+  FakeHttpService(const FakeHttpService&) = delete;
+  FakeHttpService& operator=(const FakeHttpService&) = delete;
+
+  // "http://127.0.0.1:{port}"
+  std::string base_url() const;
+
+  void answer(ScriptedAnswer answer);
+  void answer_always(ScriptedAnswer answer);
+
+  std::vector<RecordedRequest> requests() const;
+
+ private:
+  ScriptedAnswer next_answer(RecordedRequest request);
+
+  std::unique_ptr<httplib::Server> server_;
+  int port_ = 0;
+  std::thread listener_;
+  mutable std::mutex mutex_;
+  std::condition_variable stopping_changed_;
+  bool stopping_ = false;
+  std::deque<ScriptedAnswer> queued_;
+  ScriptedAnswer fallback_{500, R"({"message":"no scripted answer"})"};
+  std::vector<RecordedRequest> requests_;
+};
+
+}  // namespace testing_support
