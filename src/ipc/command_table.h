@@ -12,6 +12,7 @@ std::vector<Command> command_table();
 // The rows of each area, gathered by command_table().
 std::vector<Command> application_commands();
 std::vector<Command> team_commands();
+std::vector<Command> role_commands();
 std::vector<Command> role_generation_commands();
 
 }  // namespace ipc

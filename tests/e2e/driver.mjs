@@ -38,7 +38,7 @@ async function waitForDriver(port, output) {
 
 // A running application under the driver. `output.text` collects what the
 // driver and the application write.
-export async function launch() {
+export async function launch(extraEnv = {}) {
   const home = mkdtempSync(join(tmpdir(), "quorel-e2e-"));
   const exitFile = join(home, "exit-status");
   const port = await freePort();
@@ -51,6 +51,7 @@ export async function launch() {
       QUOREL_BINARY: binary,
       QUOREL_EXIT_FILE: exitFile,
       NO_AT_BRIDGE: "1",
+      ...extraEnv,
     },
     stdio: ["ignore", "pipe", "pipe"],
   });

@@ -66,6 +66,11 @@ void FakeHttpService::answer(ScriptedAnswer answer) {
   queued_.push_back(std::move(answer));
 }
 
+void FakeHttpService::answer_when(std::string body_contains, ScriptedAnswer answer) {
+  std::lock_guard lock(mutex_);
+  matched_.emplace_back(std::move(body_contains), std::move(answer));
+}
+
 void FakeHttpService::answer_always(ScriptedAnswer answer) {
   std::lock_guard lock(mutex_);
   fallback_ = std::move(answer);
@@ -78,9 +83,15 @@ std::vector<RecordedRequest> FakeHttpService::requests() const {
 
 ScriptedAnswer FakeHttpService::next_answer(RecordedRequest request) {
   std::unique_lock lock(mutex_);
+  const auto matching = std::find_if(matched_.begin(), matched_.end(), [&](const auto& entry) {
+    return request.body.find(entry.first) != std::string::npos;
+  });
   requests_.push_back(std::move(request));
   ScriptedAnswer answer = fallback_;
-  if (!queued_.empty()) {
+  if (matching != matched_.end()) {
+    answer = std::move(matching->second);
+    matched_.erase(matching);
+  } else if (!queued_.empty()) {
     answer = std::move(queued_.front());
     queued_.pop_front();
   }

@@ -4,7 +4,9 @@
 // answers each from a script: status, content type, body, a delay before the
 // answer, or a connection dropped half-way through the body. Answers queued
 // with answer() are used once each, in order; after that answer_always()'s
-// answer (a 500 by default).
+// answer (a 500 by default). An answer given with answer_when() goes, once, to
+// the first request whose body contains the given text, so that requests sent
+// at the same time can be told apart.
 #pragma once
 
 #include <chrono>
@@ -55,6 +57,7 @@ class FakeHttpService {
   std::string base_url() const;
 
   void answer(ScriptedAnswer answer);
+  void answer_when(std::string body_contains, ScriptedAnswer answer);
   void answer_always(ScriptedAnswer answer);
 
   std::vector<RecordedRequest> requests() const;
@@ -69,6 +72,7 @@ class FakeHttpService {
   std::condition_variable stopping_changed_;
   bool stopping_ = false;
   std::deque<ScriptedAnswer> queued_;
+  std::vector<std::pair<std::string, ScriptedAnswer>> matched_;
   ScriptedAnswer fallback_{500, R"({"message":"no scripted answer"})"};
   std::vector<RecordedRequest> requests_;
 };
