@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/state_registry.h"
+#include "app/windows.h"
 #include "common/result.h"
 
 namespace app {
@@ -18,6 +19,8 @@ class AppHandle {
   virtual ~AppHandle() = default;
 
   virtual StateRegistry& states() = 0;
+
+  virtual Windows& windows() = 0;
 
   // Sends an event to the page of every open window. payload_json is the
   // event's payload as JSON text.

@@ -11,7 +11,7 @@ namespace app {
 
 // The interview shown in the overlay window, if any.
 struct ActiveInterview {
-  runtime::Poisonable<std::optional<session::InterviewContext>> context;
+  runtime::Poisonable<std::optional<db::InterviewContext>> context;
 };
 
 // Registers, in this order: AudioState (voice-activity defaults, nothing

@@ -7,6 +7,7 @@
 #include "app/microphone_permission_task.h"
 #include "db/db_state.h"
 #include "db/init_db.h"
+#include "window/main_window.h"
 
 namespace app {
 
@@ -15,6 +16,9 @@ void run_startup_hook(AppHandle& app, runtime::TaskPool& tasks,
   Result<db::Connection> connection = db::init_db(app);
   if (!connection) stop_fatally("Failed to initialize database", connection.error());
   app.states().manage(std::make_shared<db::DbState>(std::move(*connection)));
+  if (Result<void> placed = window::setup_main_window(app); !placed) {
+    stop_fatally("Failed to setup main window", placed.error());
+  }
 
   tasks.spawn([microphone](std::stop_token) { check_microphone_permission(*microphone, std::cout, std::cerr); });
 }

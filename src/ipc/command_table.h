@@ -14,5 +14,6 @@ std::vector<Command> application_commands();
 std::vector<Command> team_commands();
 std::vector<Command> role_commands();
 std::vector<Command> role_generation_commands();
+std::vector<Command> window_commands();
 
 }  // namespace ipc

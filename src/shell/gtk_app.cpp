@@ -204,6 +204,19 @@ const OpenWindow* GtkApp::find_window(std::uint64_t id) const {
   return found == windows_.end() ? nullptr : &found->second;
 }
 
+const OpenWindow* GtkApp::find_window(const std::string& label) const {
+  for (const auto& [id, window] : windows_) {
+    if (window.label == label) return &window;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> GtkApp::window_labels() const {
+  std::vector<std::string> labels;
+  for (const auto& [id, window] : windows_) labels.push_back(window.label);
+  return labels;
+}
+
 void GtkApp::handle_message(std::uint64_t window_id, const std::string& text,
                             std::function<void(ipc::Reply)> reply) {
   const OpenWindow* window = find_window(window_id);
@@ -326,6 +339,7 @@ WebKitWebView* GtkApp::on_automation_create_view(WebKitAutomationSession*, void*
 
 int GtkApp::run(const app::AppContext& context) {
   context_ = &context;
+  windows_service_.set_main_thread();
   if (!gtk_init_check(nullptr, nullptr)) {
     app::stop_fatally("failed to run the application", "cannot open a display (is DISPLAY set?)");
   }

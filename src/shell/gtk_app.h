@@ -13,10 +13,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app_context.h"
 #include "app/app_handle.h"
 #include "ipc/dispatcher.h"
+#include "shell/gtk_windows.h"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;
@@ -60,6 +62,7 @@ class GtkApp final : public app::AppHandle {
   GtkApp& operator=(const GtkApp&) = delete;
 
   app::StateRegistry& states() override { return states_; }
+  app::Windows& windows() override { return windows_service_; }
   void emit(const std::string& event, const std::string& payload_json) override;
   void exit(int status) override;
   Result<std::filesystem::path> data_directory() override;
@@ -76,10 +79,12 @@ class GtkApp final : public app::AppHandle {
 
   // REQUIRES: main thread.
   const OpenWindow* find_window(std::uint64_t id) const;
+  const OpenWindow* find_window(const std::string& label) const;
+  std::vector<std::string> window_labels() const;
+  WebKitWebView* open_window(const app::WindowSettings& settings);
   void handle_message(std::uint64_t window_id, const std::string& text, std::function<void(ipc::Reply)> reply);
 
  private:
-  WebKitWebView* open_window(const app::WindowSettings& settings);
   WebKitWebView* open_main_window();
   void forget_window(std::uint64_t id);
   static WebKitWebView* on_automation_create_view(WebKitAutomationSession* session, void* self);
@@ -87,6 +92,7 @@ class GtkApp final : public app::AppHandle {
 
   Options options_;
   app::StateRegistry states_;
+  GtkWindows windows_service_{*this};
   ipc::Dispatcher* dispatcher_ = nullptr;
   std::function<void()> startup_hook_;
   std::optional<PageProbe> page_probe_;

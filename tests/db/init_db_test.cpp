@@ -69,6 +69,7 @@ TEST_F(InitDbTest, AFileWhereTheDirectoryShouldBeStopsStartUp) {
 }
 
 TEST_F(InitDbTest, TheStartUpHookRegistersTheDatabase) {
+  app.fake_windows().add("main");
   runtime::TaskPool tasks;
   ::testing::internal::CaptureStdout();
   app::run_startup_hook(app, tasks, platform::system_microphone_permission());

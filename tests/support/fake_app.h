@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "app/app_handle.h"
+#include "support/fake_windows.h"
 
 namespace testing_support {
 
 class FakeApp final : public app::AppHandle {
  public:
   app::StateRegistry& states() override { return states_; }
+  app::Windows& windows() override { return windows_; }
+  FakeWindows& fake_windows() { return windows_; }
 
   void emit(const std::string& event, const std::string& payload_json) override {
     std::lock_guard lock(mutex_);
@@ -45,6 +48,7 @@ class FakeApp final : public app::AppHandle {
 
  private:
   app::StateRegistry states_;
+  FakeWindows windows_;
   std::mutex mutex_;
   std::vector<std::pair<std::string, std::string>> events_;
   std::optional<int> exit_status_;

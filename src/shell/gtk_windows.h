@@ -1,0 +1,50 @@
+// GtkWindows: the window requests of the core, carried out on the GTK main loop.
+//
+// A request from another thread waits for the main loop to run it; one from
+// the main thread runs at once. A label that names no open window fails with
+// "window {label} not found".
+#pragma once
+
+#include <thread>
+
+#include "app/windows.h"
+
+namespace shell {
+
+class GtkApp;
+
+class GtkWindows final : public app::Windows {
+ public:
+  explicit GtkWindows(GtkApp& app) : app_(app) {}
+
+  // REQUIRES: called on the thread that runs the GTK main loop, before it runs.
+  void set_main_thread() { main_thread_ = std::this_thread::get_id(); }
+
+  bool exists(const std::string& label) override;
+  std::vector<std::string> labels() override;
+  Result<void> create(const app::WindowSettings& settings) override;
+  Result<void> show(const std::string& label) override;
+  Result<void> hide(const std::string& label) override;
+  Result<void> focus(const std::string& label) override;
+  Result<void> close(const std::string& label) override;
+  Result<bool> is_visible(const std::string& label) override;
+  Result<std::optional<app::Monitor>> primary_monitor(const std::string& label) override;
+  Result<app::Position> outer_position(const std::string& label) override;
+  Result<app::Size> outer_size(const std::string& label) override;
+  Result<void> set_position(const std::string& label, app::Position position) override;
+  Result<void> set_inner_size(const std::string& label, double width, double height) override;
+  Result<void> set_always_on_top(const std::string& label, bool enabled) override;
+  Result<void> set_taskbar_presence(bool visible) override;
+
+ private:
+  template <class Work>
+  auto on_main_thread(Work work) -> decltype(work());
+  // Runs action with the GtkWindow labelled label, on the main loop.
+  template <class Action>
+  auto with_window(const std::string& label, Action action) -> decltype(action(nullptr));
+
+  GtkApp& app_;
+  std::thread::id main_thread_;
+};
+
+}  // namespace shell

@@ -1,0 +1,98 @@
+#include "window/overlay.h"
+
+#include <iostream>
+
+#include "json/json.h"
+#include "window/placement.h"
+
+namespace window {
+namespace {
+
+constexpr const char* kOverlay = "overlay";
+
+app::WindowSettings overlay_settings() {
+  app::WindowSettings settings;
+  settings.label = kOverlay;
+  settings.page = "/index.html";
+  settings.title = "Interview Overlay";
+  settings.width = 600;
+  settings.height = 800;
+  settings.min_width = 420;
+  settings.min_height = 560;
+  settings.centered = false;
+  settings.decorations = false;
+  settings.always_on_top = true;
+  return settings;
+}
+
+struct InterviewEndedPayload {
+  std::optional<std::int64_t> report_id;
+  std::optional<std::int64_t> candidate_id;
+  std::optional<std::int64_t> role_id;
+};
+
+}  // namespace
+}  // namespace window
+
+template <>
+struct json::Record<window::InterviewEndedPayload> {
+  static constexpr std::string_view name = "InterviewEndedPayload";
+  static constexpr auto fields = std::make_tuple(json::optional("reportId", &window::InterviewEndedPayload::report_id),
+                                                 json::optional("candidateId", &window::InterviewEndedPayload::candidate_id),
+                                                 json::optional("roleId", &window::InterviewEndedPayload::role_id));
+};
+
+namespace window {
+
+Result<void> open_interview_overlay(app::AppHandle& app, app::ActiveInterview& interview,
+                                    const db::InterviewContext& ctx) {
+  {
+    auto active = interview.context.lock(runtime::kInterviewLockPoisoned);
+    if (!active) return error(active.error());
+    **active = ctx;
+  }
+  app::Windows& windows = app.windows();
+  const std::string payload = json::to_text(ctx);
+  if (windows.exists(kOverlay)) {
+    (void)windows.show(kOverlay);
+    (void)windows.focus(kOverlay);
+    app.emit("interview-context", payload);
+    return {};
+  }
+  if (Result<void> created = windows.create(overlay_settings()); !created) {
+    return error("Failed to create overlay window: " + created.error());
+  }
+  Result<std::optional<app::Monitor>> monitor = windows.primary_monitor(kOverlay);
+  if (monitor && *monitor) (void)windows.set_position(kOverlay, overlay_position(**monitor));
+  app.emit("interview-context", payload);
+  std::cout << "UI: Overlay window opened" << std::endl;
+  return {};
+}
+
+Result<void> close_interview_overlay(app::AppHandle& app, app::ActiveInterview& interview,
+                                     speaker::AudioState& audio, std::optional<std::int64_t> report_id,
+                                     std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id) {
+  audio.transcription_muted->store(false, std::memory_order_release);
+  if (auto capturing = audio.is_capturing->lock()) **capturing = false;
+  if (auto task = audio.task->lock()) {
+    if (std::optional<runtime::TaskHandle> running = std::exchange(**task, std::nullopt)) running->abort();
+  }
+  {
+    auto active = interview.context.lock(runtime::kInterviewLockPoisoned);
+    if (!active) return error(active.error());
+    **active = std::nullopt;
+  }
+  if (app.windows().exists(kOverlay)) (void)app.windows().close(kOverlay);
+  app.emit("interview-ended", json::to_text(InterviewEndedPayload{report_id, candidate_id, role_id}));
+  app.emit("transcription-stopped", "null");
+  std::cout << "UI: Overlay closed, interview ended" << std::endl;
+  return {};
+}
+
+Result<std::optional<db::InterviewContext>> get_active_interview(app::ActiveInterview& state) {
+  auto active = state.context.lock(runtime::kInterviewLockPoisoned);
+  if (!active) return error(active.error());
+  return **active;
+}
+
+}  // namespace window

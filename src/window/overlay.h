@@ -1,0 +1,29 @@
+// The interview overlay: an always-on-top window at the top right of the
+// primary monitor that shows the running interview, and the interview context
+// it works from.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "app/app_handle.h"
+#include "app/managed_state.h"
+#include "speaker/audio_state.h"
+
+namespace window {
+
+// Keeps ctx as the active interview, then shows the overlay (creating and
+// placing it when it does not exist) and sends "interview-context".
+Result<void> open_interview_overlay(app::AppHandle& app, app::ActiveInterview& interview,
+                                    const db::InterviewContext& ctx);
+
+// Stops the audio pipeline's capture and transcription, forgets the active
+// interview, closes the overlay and sends "interview-ended", then
+// "transcription-stopped".
+Result<void> close_interview_overlay(app::AppHandle& app, app::ActiveInterview& interview,
+                                     speaker::AudioState& audio, std::optional<std::int64_t> report_id,
+                                     std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id);
+
+Result<std::optional<db::InterviewContext>> get_active_interview(app::ActiveInterview& state);
+
+}  // namespace window

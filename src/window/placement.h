@@ -1,0 +1,16 @@
+// Where the windows go on the primary monitor, in physical pixels.
+#pragma once
+
+#include "app/windows.h"
+
+namespace window {
+
+// Centred on the monitor, but never closer than 20 pixels to its left edge and
+// 40 to its top edge.
+app::Position main_window_position(const app::Monitor& monitor, const app::Size& window);
+
+// The overlay's top right corner: 24 logical pixels inside the right edge and
+// 48 below the top of a 600-pixel-wide window, each scaled product truncated.
+app::Position overlay_position(const app::Monitor& monitor);
+
+}  // namespace window

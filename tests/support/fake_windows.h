@@ -1,0 +1,148 @@
+// FakeWindows: windows without a display, for the window commands' tests.
+//
+// Keeps each window's state, logs every request ("show overlay", ...) and can
+// be told to fail one kind of request with a given text.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/windows.h"
+
+namespace testing_support {
+
+class FakeWindows final : public app::Windows {
+ public:
+  struct Window {
+    app::WindowSettings settings;
+    bool visible = true;
+    bool always_on_top = false;
+    app::Position position;
+    app::Size outer_size;
+    double inner_width = 0;
+    double inner_height = 0;
+  };
+
+  std::optional<app::Monitor> monitor = app::Monitor{0, 0, 1920, 1080, 1};
+  // Request kind ("create", "set_position", ...) to the error it answers.
+  std::map<std::string, std::string> failures;
+
+  void add(const std::string& label, app::Size outer_size = {1280, 800}) {
+    std::lock_guard lock(mutex_);
+    Window window;
+    window.settings.label = label;
+    window.outer_size = outer_size;
+    order_.push_back(label);
+    windows_[label] = window;
+  }
+
+  Window window(const std::string& label) {
+    std::lock_guard lock(mutex_);
+    return windows_.at(label);
+  }
+
+  std::vector<std::string> log() {
+    std::lock_guard lock(mutex_);
+    return log_;
+  }
+
+  bool exists(const std::string& label) override {
+    std::lock_guard lock(mutex_);
+    return windows_.contains(label);
+  }
+
+  std::vector<std::string> labels() override {
+    std::lock_guard lock(mutex_);
+    return order_;
+  }
+
+  Result<void> create(const app::WindowSettings& settings) override {
+    return act("create", settings.label, [&](Window&) {}, /*must_exist=*/false, &settings);
+  }
+  Result<void> show(const std::string& label) override {
+    return act("show", label, [](Window& w) { w.visible = true; });
+  }
+  Result<void> hide(const std::string& label) override {
+    return act("hide", label, [](Window& w) { w.visible = false; });
+  }
+  Result<void> focus(const std::string& label) override {
+    return act("focus", label, [](Window&) {});
+  }
+  Result<void> close(const std::string& label) override {
+    Result<void> done = act("close", label, [](Window&) {});
+    if (done) {
+      std::lock_guard lock(mutex_);
+      windows_.erase(label);
+      std::erase(order_, label);
+    }
+    return done;
+  }
+  Result<bool> is_visible(const std::string& label) override {
+    std::lock_guard lock(mutex_);
+    if (auto failed = failures.find("is_visible"); failed != failures.end()) return error(failed->second);
+    if (!windows_.contains(label)) return error("window " + label + " not found");
+    return windows_.at(label).visible;
+  }
+  Result<std::optional<app::Monitor>> primary_monitor(const std::string&) override {
+    std::lock_guard lock(mutex_);
+    if (auto failed = failures.find("primary_monitor"); failed != failures.end()) return error(failed->second);
+    return monitor;
+  }
+  Result<app::Position> outer_position(const std::string& label) override {
+    std::lock_guard lock(mutex_);
+    if (auto failed = failures.find("outer_position"); failed != failures.end()) return error(failed->second);
+    if (!windows_.contains(label)) return error("window " + label + " not found");
+    return windows_.at(label).position;
+  }
+  Result<app::Size> outer_size(const std::string& label) override {
+    std::lock_guard lock(mutex_);
+    if (auto failed = failures.find("outer_size"); failed != failures.end()) return error(failed->second);
+    if (!windows_.contains(label)) return error("window " + label + " not found");
+    return windows_.at(label).outer_size;
+  }
+  Result<void> set_position(const std::string& label, app::Position position) override {
+    return act("set_position", label, [position](Window& w) { w.position = position; });
+  }
+  Result<void> set_inner_size(const std::string& label, double width, double height) override {
+    return act("set_inner_size", label, [=](Window& w) {
+      w.inner_width = width;
+      w.inner_height = height;
+    });
+  }
+  Result<void> set_always_on_top(const std::string& label, bool enabled) override {
+    return act("set_always_on_top", label, [enabled](Window& w) { w.always_on_top = enabled; });
+  }
+  Result<void> set_taskbar_presence(bool visible) override {
+    return act("set_taskbar_presence", "main", [visible](Window& w) { w.settings.skip_taskbar = !visible; });
+  }
+
+ private:
+  template <class Change>
+  Result<void> act(const std::string& kind, const std::string& label, Change change, bool must_exist = true,
+                   const app::WindowSettings* created = nullptr) {
+    std::lock_guard lock(mutex_);
+    log_.push_back(kind + " " + label);
+    if (auto failed = failures.find(kind); failed != failures.end()) return error(failed->second);
+    if (created != nullptr) {
+      Window window;
+      window.settings = *created;
+      window.always_on_top = created->always_on_top;
+      window.outer_size = {static_cast<std::uint32_t>(created->width), static_cast<std::uint32_t>(created->height)};
+      order_.push_back(label);
+      windows_[label] = window;
+      return {};
+    }
+    if (must_exist && !windows_.contains(label)) return error("window " + label + " not found");
+    change(windows_[label]);
+    return {};
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, Window> windows_;
+  std::vector<std::string> order_;
+  std::vector<std::string> log_;
+};
+
+}  // namespace testing_support
