@@ -11,6 +11,7 @@
 #include "app/state_registry.h"
 #include "app/windows.h"
 #include "common/result.h"
+#include "runtime/task_pool.h"
 
 namespace app {
 
@@ -21,6 +22,9 @@ class AppHandle {
   virtual StateRegistry& states() = 0;
 
   virtual Windows& windows() = 0;
+
+  // Where background work of the operations runs.
+  virtual runtime::TaskPool& tasks() = 0;
 
   // Sends an event to the page of every open window. payload_json is the
   // event's payload as JSON text.

@@ -65,6 +65,7 @@ int run(int argc, char** argv, const ShellSetup& setup) {
   runtime::TaskPool tasks;  // destroyed before the shell, which its tasks use
   ipc::Dispatcher dispatcher(ipc::command_table(), shell, tasks);
   shell.set_dispatcher(&dispatcher);
+  shell.set_task_pool(&tasks);
   shell.set_startup_hook([&shell, &tasks, microphone] { run_startup_hook(shell, tasks, microphone); });
 
   const AppContext context = build_context_on_large_stack();

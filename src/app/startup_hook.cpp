@@ -7,6 +7,7 @@
 #include "app/microphone_permission_task.h"
 #include "db/db_state.h"
 #include "db/init_db.h"
+#include "shortcuts/shortcuts.h"
 #include "window/main_window.h"
 
 namespace app {
@@ -18,6 +19,9 @@ void run_startup_hook(AppHandle& app, runtime::TaskPool& tasks,
   app.states().manage(std::make_shared<db::DbState>(std::move(*connection)));
   if (Result<void> placed = window::setup_main_window(app); !placed) {
     stop_fatally("Failed to setup main window", placed.error());
+  }
+  if (Result<void> ready = shortcuts::setup_global_shortcuts(app); !ready) {
+    std::cerr << "Failed to setup global shortcuts: " << ready.error() << std::endl;
   }
 
   tasks.spawn([microphone](std::stop_token) { check_microphone_permission(*microphone, std::cout, std::cerr); });

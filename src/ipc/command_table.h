@@ -15,5 +15,6 @@ std::vector<Command> team_commands();
 std::vector<Command> role_commands();
 std::vector<Command> role_generation_commands();
 std::vector<Command> window_commands();
+std::vector<Command> shortcut_commands();
 
 }  // namespace ipc

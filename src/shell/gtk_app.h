@@ -63,12 +63,15 @@ class GtkApp final : public app::AppHandle {
 
   app::StateRegistry& states() override { return states_; }
   app::Windows& windows() override { return windows_service_; }
+  runtime::TaskPool& tasks() override { return *tasks_; }
   void emit(const std::string& event, const std::string& payload_json) override;
   void exit(int status) override;
   Result<std::filesystem::path> data_directory() override;
   Result<std::filesystem::path> downloads_directory() override;
 
   void set_dispatcher(ipc::Dispatcher* dispatcher) { dispatcher_ = dispatcher; }
+  // tasks must outlive every use of tasks().
+  void set_task_pool(runtime::TaskPool* tasks) { tasks_ = tasks; }
   // Runs once, right after the `main` window exists.
   void set_startup_hook(std::function<void()> hook) { startup_hook_ = std::move(hook); }
   // REQUIRES: run() has not started; windows opened earlier do not get it.
@@ -94,6 +97,7 @@ class GtkApp final : public app::AppHandle {
   app::StateRegistry states_;
   GtkWindows windows_service_{*this};
   ipc::Dispatcher* dispatcher_ = nullptr;
+  runtime::TaskPool* tasks_ = nullptr;
   std::function<void()> startup_hook_;
   std::optional<PageProbe> page_probe_;
   const app::AppContext* context_ = nullptr;

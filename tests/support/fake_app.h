@@ -16,6 +16,7 @@ class FakeApp final : public app::AppHandle {
  public:
   app::StateRegistry& states() override { return states_; }
   app::Windows& windows() override { return windows_; }
+  runtime::TaskPool& tasks() override { return tasks_; }
   FakeWindows& fake_windows() { return windows_; }
 
   void emit(const std::string& event, const std::string& payload_json) override {
@@ -54,6 +55,7 @@ class FakeApp final : public app::AppHandle {
   std::optional<int> exit_status_;
   std::filesystem::path data_directory_ = "/nonexistent/quorel-test-data";
   Result<std::filesystem::path> downloads_directory_ = error("no Downloads folder in this test");
+  runtime::TaskPool tasks_;  // last, so that its tasks end before the rest goes
 };
 
 }  // namespace testing_support
