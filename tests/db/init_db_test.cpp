@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "app/managed_state.h"
 #include "app/startup_hook.h"
 #include "db/db_state.h"
 #include "support/database.h"
@@ -69,6 +70,7 @@ TEST_F(InitDbTest, AFileWhereTheDirectoryShouldBeStopsStartUp) {
 }
 
 TEST_F(InitDbTest, TheStartUpHookRegistersTheDatabase) {
+  app::register_managed_state(app.states());
   app.fake_windows().add("main");
   runtime::TaskPool tasks;
   ::testing::internal::CaptureStdout();
