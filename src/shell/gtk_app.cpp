@@ -14,6 +14,8 @@
 #include "shell/bridge_script.h"
 #include "shell/main_thread.h"
 #include "shell/shell_operations.h"
+#include "shell/x11_shortcuts.h"
+#include "shortcuts/shortcuts.h"
 
 namespace shell {
 namespace {
@@ -343,6 +345,11 @@ int GtkApp::run(const app::AppContext& context) {
   if (!gtk_init_check(nullptr, nullptr)) {
     app::stop_fatally("failed to run the application", "cannot open a display (is DISPLAY set?)");
   }
+  // Shortcuts reach the application whatever window has the focus.
+  states_.manage<shortcuts::GlobalShortcutService>(std::make_shared<X11GlobalShortcuts>(
+      [this](const shortcuts::Accelerator& accelerator, bool pressed) {
+        shortcuts::handle_shortcut(*this, accelerator, pressed);
+      }));
   GdkPixbuf* icon = icon_from_rgba(context.default_icon_rgba);
   gtk_window_set_default_icon(icon);
   g_object_unref(icon);
