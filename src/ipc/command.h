@@ -17,6 +17,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "app/app_handle.h"
 #include "common/result.h"
@@ -38,6 +39,36 @@ struct CommandCall {
   // synchronous one.
   std::stop_token stop = {};
 };
+
+// One value a command reads from the page's argument object, as the page
+// must send it: its key, its JSON type and whether it may be left out.
+struct Parameter {
+  std::string key;
+  std::string type;  // string, boolean, integer, number, array, object or any
+  bool optional = false;
+};
+
+// The JSON type the page sends for a value of type T.
+template <class T>
+std::string json_type_name() {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return "string";
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return "boolean";
+  } else if constexpr (std::is_integral_v<T>) {
+    return "integer";
+  } else if constexpr (std::is_floating_point_v<T>) {
+    return "number";
+  } else if constexpr (std::is_same_v<T, nlohmann::json>) {
+    return "any";
+  } else if constexpr (requires { typename T::value_type; typename T::mapped_type; }) {
+    return "object";
+  } else if constexpr (requires { typename T::value_type; }) {
+    return "array";
+  } else {
+    return "object";  // a record
+  }
+}
 
 // A parameter that could not be fetched; what() is the whole invocation error.
 struct ArgumentError : std::runtime_error {
@@ -64,6 +95,7 @@ template <class T>
 struct Arg {
   const char* key;
   using Value = T;
+  void describe(std::vector<Parameter>& page) const { page.push_back({key, json_type_name<T>(), false}); }
   T fetch(const CommandCall& call) const {
     const Json* value = find_argument(call, key);
     if (value == nullptr) {
@@ -78,6 +110,7 @@ template <class T>
 struct OptionalArg {
   const char* key;
   using Value = std::optional<T>;
+  void describe(std::vector<Parameter>& page) const { page.push_back({key, json_type_name<T>(), true}); }
   std::optional<T> fetch(const CommandCall& call) const {
     const Json* value = find_argument(call, key);
     if (value == nullptr || value->is_null()) return std::nullopt;
@@ -120,9 +153,16 @@ struct State {
 struct Command {
   std::string name;
   CommandKind kind = CommandKind::Sync;
+  // What the page sends, in decoding order; injected values are not listed.
+  std::vector<Parameter> parameters;
   // Decodes, runs and encodes; never throws.
   std::function<Reply(const CommandCall&)> run;
 };
+
+template <class Descriptor>
+void describe_if_page_value(const Descriptor& descriptor, std::vector<Parameter>& page) {
+  if constexpr (requires { descriptor.describe(page); }) descriptor.describe(page);
+}
 
 // Runs body, turning anything it throws into a failure reply.
 Reply reply_guarded(const std::function<Reply()>& body);
@@ -142,7 +182,9 @@ Command command(std::string name, CommandKind kind, Fn operation, Params... para
       }
     });
   };
-  return Command{std::move(name), kind, std::move(run)};
+  std::vector<Parameter> parameters;
+  (describe_if_page_value(params, parameters), ...);
+  return Command{std::move(name), kind, std::move(parameters), std::move(run)};
 }
 
 }  // namespace ipc

@@ -1,6 +1,9 @@
 #include "ipc/command_table.h"
 
+#include <algorithm>
 #include <iterator>
+
+#include "json/writer.h"
 
 namespace ipc {
 
@@ -12,6 +15,25 @@ std::vector<Command> command_table() {
     table.insert(table.end(), std::make_move_iterator(area.begin()), std::make_move_iterator(area.end()));
   }
   return table;
+}
+
+std::string describe_command_table(const std::vector<Command>& table) {
+  std::vector<const Command*> sorted;
+  for (const Command& command : table) sorted.push_back(&command);
+  std::sort(sorted.begin(), sorted.end(), [](const Command* a, const Command* b) { return a->name < b->name; });
+  nlohmann::ordered_json commands = nlohmann::ordered_json::array();
+  for (const Command* command : sorted) {
+    nlohmann::ordered_json parameters = nlohmann::ordered_json::array();
+    for (const Parameter& parameter : command->parameters) {
+      parameters.push_back({{"key", parameter.key}, {"type", parameter.type}, {"optional", parameter.optional}});
+    }
+    commands.push_back({{"name", command->name},
+                        {"kind", command->kind == CommandKind::Sync ? "sync" : "async"},
+                        {"parameters", parameters}});
+  }
+  json::Writer out(/*pretty=*/true);
+  out.generic(nlohmann::ordered_json{{"commands", commands}});
+  return out.take() + "\n";
 }
 
 }  // namespace ipc

@@ -1,6 +1,7 @@
 // The complete table of the commands the page can call.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "ipc/command.h"
@@ -8,6 +9,10 @@
 namespace ipc {
 
 std::vector<Command> command_table();
+
+// What the page may send: every command's name, kind and page parameters, as
+// pretty JSON sorted by name. The page's tests check their calls against it.
+std::string describe_command_table(const std::vector<Command>& table);
 
 // The rows of each area, gathered by command_table().
 std::vector<Command> application_commands();
