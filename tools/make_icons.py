@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the application icon (a white "Q" ring on a blue rounded square) and
-writes icons/32x32.png, 128x128.png, 128x128@2x.png and the raw RGBA of the
-32 x 32 icon that the executable embeds as its default window icon.
+writes icons/32x32.png, 128x128.png, 128x128@2x.png, the raw RGBA of the
+32 x 32 icon that the executable embeds as its default window icon, and the
+page's logo, ui/public/logo.png (445 x 445, shown at 16 to 32 px high, so
+it stays sharp on dense screens; the page build copies it into the bundle).
 
 Run it again only when the icon's design changes; its output is committed."""
 import math
@@ -11,6 +13,8 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ICONS = os.path.join(HERE, "..", "icons")
+UI_PUBLIC = os.path.join(HERE, "..", "ui", "public")
+LOGO_SIZE = 445
 SUPERSAMPLE = 4
 
 
@@ -76,6 +80,9 @@ def main():
         if size == 32:
             with open(os.path.join(ICONS, "32x32.rgba"), "wb") as out:
                 out.write(rgba)
+    os.makedirs(UI_PUBLIC, exist_ok=True)
+    with open(os.path.join(UI_PUBLIC, "logo.png"), "wb") as out:
+        out.write(png(LOGO_SIZE, render(LOGO_SIZE)))
 
 
 if __name__ == "__main__":

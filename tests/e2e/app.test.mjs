@@ -14,18 +14,23 @@ describe("the application under the driver", () => {
     await app?.close();
   });
 
-  test("opens the main window with the embedded page and shows the version", async () => {
+  test("a first run shows profile set-up, then the main window with the version", async () => {
     const { driver } = app;
-    const version = await driver.wait(driverUntil.elementLocated(By.id("app-version")), 10000);
-    await driver.wait(driverUntil.elementTextIs(version, "0.1.0"), 10000);
-    assert.match(await driver.findElement(By.css("h1")).getText(), /Quorel/);
+    const heading = await driver.wait(driverUntil.elementLocated(By.css("h1")), 10000);
+    await driver.wait(driverUntil.elementTextIs(heading, "Welcome to Quorel"), 10000);
     assert.equal(await driver.getTitle(), "Quorel - Interview Co-Pilot");
     assert.match(await driver.getCurrentUrl(), /^quorel:\/\/localhost\/index\.html/);
     assert.equal(await driver.executeScript("return window.__QUOREL_IPC__.label"), "main");
     const rect = await driver.manage().window().getRect();
     assert.deepEqual([rect.width, rect.height], [1280, 800]);
-
     mkdirSync(artefacts, { recursive: true });
+    writeFileSync(join(artefacts, "profile-setup.png"), await driver.takeScreenshot(), "base64");
+
+    await driver.findElement(By.css("input[placeholder='Your name']")).sendKeys("Ada Lovelace");
+    await driver.findElement(By.xpath("//button[normalize-space()='Get Started']")).click();
+    const version = await driver.wait(driverUntil.elementLocated(By.id("app-version")), 10000);
+    await driver.wait(driverUntil.elementTextIs(version, "0.1.0"), 10000);
+    assert.match(await driver.findElement(By.css("body")).getText(), /Ada Lovelace/);
     writeFileSync(join(artefacts, "main-window.png"), await driver.takeScreenshot(), "base64");
   });
 

@@ -60,3 +60,13 @@ export function windowLabel(): string {
     return "main";
   }
 }
+
+/**
+ * Starts moving the window under the pointer, as a title bar would. WebKitGTK
+ * has no draggable-region styling, so header areas call this on mouse down.
+ */
+export function startWindowDrag(): void {
+  invoke("plugin:window|start_dragging").catch(() => {
+    // Outside the app there is no window to move.
+  });
+}

@@ -1,16 +1,22 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import "@fontsource/noto-sans-arabic/400.css";
-import "@fontsource/noto-sans-arabic/600.css";
-import "@fontsource/noto-sans-arabic/700.css";
-import "./index.css";
-import App from "./App";
+import { LanguageProvider } from "./i18n";
+import { ErrorBoundary } from "./shell/ErrorBoundary";
+import { MainPlaceholder } from "./shell/MainPlaceholder";
+import { OverlayPlaceholder } from "./shell/OverlayPlaceholder";
+import { Root } from "./shell/Root";
+import "./styles/index.css";
+import "./shell/shell.css";
+import { ThemeProvider } from "./theme";
 
-const root = document.getElementById("root");
-if (!root) throw new Error("#root is missing from the page");
-
-createRoot(root).render(
+createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    <App />
+    <ThemeProvider>
+      <LanguageProvider>
+        <ErrorBoundary>
+          <Root renderMain={(props) => <MainPlaceholder {...props} />} renderOverlay={() => <OverlayPlaceholder />} />
+        </ErrorBoundary>
+      </LanguageProvider>
+    </ThemeProvider>
   </StrictMode>,
 );

@@ -1,0 +1,43 @@
+// What every view gets from the language provider, and what it gets when it is
+// drawn without one (tests, a view rendered alone): English and a setter that
+// does nothing.
+import { createContext, useContext } from "react";
+import { directionOf, type PageLanguage } from "./languages";
+import { formatNumber } from "./formatNumber";
+import { createTranslator, type TranslateFn } from "./translate";
+
+export interface LanguageContextValue {
+  lang: PageLanguage;
+  setLang: (lang: PageLanguage) => void;
+}
+
+export const LanguageContext = createContext<LanguageContextValue>({
+  lang: "en",
+  setLang: () => {},
+});
+
+export interface LanguageTools extends LanguageContextValue {
+  isRTL: boolean;
+  dir: "rtl" | "ltr";
+  t: TranslateFn;
+  /** The number formatter for the current page language. */
+  formatNumber: (value: number | string) => string;
+}
+
+// One set of tools per language, so that `t` and `formatNumber` keep their
+// identity across renders and are safe to list as effect dependencies.
+const TOOLS: Record<PageLanguage, Omit<LanguageTools, "setLang">> = {
+  en: tools("en"),
+  ar: tools("ar"),
+};
+
+function tools(lang: PageLanguage): Omit<LanguageTools, "setLang"> {
+  const { t, isRTL } = createTranslator(lang);
+  return { lang, isRTL, dir: directionOf(lang), t, formatNumber: (value) => formatNumber(value, lang) };
+}
+
+/** The page language, its setter, and the translator and formatter for it. */
+export function useLanguage(): LanguageTools {
+  const { lang, setLang } = useContext(LanguageContext);
+  return { ...TOOLS[lang], setLang };
+}

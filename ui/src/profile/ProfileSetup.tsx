@@ -1,0 +1,94 @@
+// The full-window form that creates the first user, and lets the active user
+// edit their name, e-mail and (for an administrator) role.
+import { useEffect, useState, type FormEvent } from "react";
+import type { ProfileInput, UserProfile } from "../types";
+
+export const ROLE_CHOICES = [
+  { value: "recruiter", symbol: "👤", label: "Recruiter" },
+  { value: "hiring_manager", symbol: "👔", label: "Hiring Manager" },
+  { value: "admin", symbol: "🔧", label: "Admin" },
+  { value: "interviewer", symbol: "👁️", label: "Interviewer" },
+] as const;
+
+export interface ProfileSetupProps {
+  initialProfile: UserProfile | null;
+  saving: boolean;
+  error: string | null;
+  onSubmit: (input: ProfileInput) => void;
+  onCancel?: () => void;
+  canChangeRole?: boolean;
+}
+
+export function ProfileSetup({
+  initialProfile,
+  saving,
+  error,
+  onSubmit,
+  onCancel,
+  canChangeRole = true,
+}: ProfileSetupProps) {
+  const [name, setName] = useState(initialProfile?.name ?? "");
+  const [email, setEmail] = useState(initialProfile?.email ?? "");
+  const [role, setRole] = useState(initialProfile?.role ?? "hiring_manager");
+
+  useEffect(() => {
+    setName(initialProfile?.name ?? "");
+    setEmail(initialProfile?.email ?? "");
+    setRole(initialProfile?.role ?? "hiring_manager");
+  }, [initialProfile]);
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    if (saving || name.trim() === "") return;
+    onSubmit({ name, email, role });
+  };
+
+  const submitLabel = saving ? "Saving…" : initialProfile ? "Save Profile" : "Get Started";
+
+  return (
+    <div className="quorel-profile-setup">
+      <form className="quorel-card quorel-profile-card" onSubmit={submit}>
+        <h1>Welcome to Quorel</h1>
+        <p>Select your role to get started</p>
+        <div className="quorel-role-choices">
+          {ROLE_CHOICES.map((choice) => (
+            <button
+              key={choice.value}
+              type="button"
+              className={role === choice.value ? "quorel-role-choice is-selected" : "quorel-role-choice"}
+              aria-pressed={role === choice.value}
+              disabled={!canChangeRole}
+              onClick={() => canChangeRole && setRole(choice.value)}
+            >
+              <span aria-hidden="true">{choice.symbol}</span> {choice.label}
+            </button>
+          ))}
+        </div>
+        <label>
+          Name
+          <input required value={name} placeholder="Your name" onChange={(e) => setName(e.target.value)} />
+        </label>
+        <label>
+          Email
+          <input
+            type="email"
+            value={email}
+            placeholder="you@company.sa"
+            onChange={(e) => setEmail(e.target.value)}
+          />
+        </label>
+        {error && <p className="quorel-form-error">{error}</p>}
+        <div className="quorel-form-actions">
+          {onCancel && (
+            <button type="button" onClick={onCancel}>
+              Cancel
+            </button>
+          )}
+          <button type="submit" disabled={saving || name.trim() === ""}>
+            {submitLabel}
+          </button>
+        </div>
+      </form>
+    </div>
+  );
+}

@@ -1,0 +1,92 @@
+// Chooses what a window shows: the interview overlay in the `overlay` window;
+// in `main`, profile set-up until a user exists (or when asked for), else the
+// main application. Keeps the active user's profile and its cache.
+import { useCallback, useEffect, useState, type ReactNode } from "react";
+import { errorText, invoke, windowLabel } from "../bridge";
+import { ProfileSetup } from "../profile/ProfileSetup";
+import { readCachedProfile, writeCachedProfile } from "../storage";
+import type { ProfileInput, UserProfile } from "../types";
+
+export interface MainShellProps {
+  profile: UserProfile;
+  onSwitchRole: () => void;
+  onUserChanged: (profile: UserProfile) => void;
+}
+
+export interface RootProps {
+  renderMain: (props: MainShellProps) => ReactNode;
+  renderOverlay: () => ReactNode;
+}
+
+function FullWindowLine({ text }: { text: string }) {
+  return <div className="quorel-full-window-line">{text}</div>;
+}
+
+export function Root({ renderMain, renderOverlay }: RootProps) {
+  const [label, setLabel] = useState<string | null>(null);
+  const [profile, setProfile] = useState<UserProfile | null>(() => readCachedProfile());
+  const [loading, setLoading] = useState(true);
+  const [setupRequested, setSetupRequested] = useState(false);
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+
+  useEffect(() => setLabel(windowLabel()), []);
+
+  useEffect(() => {
+    if (label === null) return;
+    if (label === "overlay") {
+      setLoading(false);
+      return;
+    }
+    let current = true;
+    setLoading(true);
+    invoke<UserProfile | null>("get_user_profile")
+      .then((loaded) => {
+        if (!current) return;
+        setProfile(loaded);
+        writeCachedProfile(loaded);
+      })
+      .catch((reason) => current && setError(errorText(reason)))
+      .finally(() => current && setLoading(false));
+    return () => {
+      current = false;
+    };
+  }, [label]);
+
+  const save = useCallback(async (input: ProfileInput) => {
+    setSaving(true);
+    setError(null);
+    try {
+      const saved = await invoke<UserProfile>("upsert_user_profile", { input });
+      setProfile(saved);
+      writeCachedProfile(saved);
+      setSetupRequested(false);
+    } catch (reason) {
+      setError(errorText(reason));
+    } finally {
+      setSaving(false);
+    }
+  }, []);
+
+  const userChanged = useCallback((changed: UserProfile) => {
+    setProfile(changed);
+    writeCachedProfile(changed);
+  }, []);
+
+  if (label === null) return <FullWindowLine text="Loading…" />;
+  if (label === "overlay") return <>{renderOverlay()}</>;
+  if (loading) return <FullWindowLine text="Loading your workspace…" />;
+  if (!profile || setupRequested) {
+    return (
+      <ProfileSetup
+        initialProfile={profile}
+        saving={saving}
+        error={error}
+        onSubmit={save}
+        onCancel={profile ? () => setSetupRequested(false) : undefined}
+        canChangeRole={!profile || profile.role === "admin"}
+      />
+    );
+  }
+  return <>{renderMain({ profile, onSwitchRole: () => setSetupRequested(true), onUserChanged: userChanged })}</>;
+}
