@@ -1,9 +1,7 @@
 import assert from "node:assert/strict";
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { artefacts, invokeFromPage, launch, until } from "./driver.mjs";
+import { invokeFromPage, launch, saveScreenshot, until } from "./driver.mjs";
 
 describe("the application under the driver", () => {
   let app;
@@ -23,15 +21,14 @@ describe("the application under the driver", () => {
     assert.equal(await driver.executeScript("return window.__QUOREL_IPC__.label"), "main");
     const rect = await driver.manage().window().getRect();
     assert.deepEqual([rect.width, rect.height], [1280, 800]);
-    mkdirSync(artefacts, { recursive: true });
-    writeFileSync(join(artefacts, "profile-setup.png"), await driver.takeScreenshot(), "base64");
+    await saveScreenshot(driver, "profile-setup");
 
     await driver.findElement(By.css("input[placeholder='Your name']")).sendKeys("Ada Lovelace");
     await driver.findElement(By.xpath("//button[normalize-space()='Get Started']")).click();
     const version = await driver.wait(driverUntil.elementLocated(By.id("app-version")), 10000);
     await driver.wait(driverUntil.elementTextIs(version, "0.1.0"), 10000);
     assert.match(await driver.findElement(By.css("body")).getText(), /Ada Lovelace/);
-    writeFileSync(join(artefacts, "main-window.png"), await driver.takeScreenshot(), "base64");
+    await saveScreenshot(driver, "main-window");
   });
 
   test("answers commands through the bridge", async () => {

@@ -1,7 +1,7 @@
 // Starts the application through WebKitWebDriver, one driver and one
 // application per session, with a data directory of its own.
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, existsSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -9,7 +9,7 @@ import { Builder } from "selenium-webdriver";
 
 const here = import.meta.dirname;
 export const binary = resolve(process.env.QUOREL_BINARY ?? join(here, "../../build/quorel"));
-export const artefacts = resolve(process.env.QUOREL_E2E_ARTEFACTS ?? join(here, "../../build/e2e-artefacts"));
+const artefacts = resolve(process.env.QUOREL_E2E_ARTEFACTS ?? join(here, "../../build/e2e-artefacts"));
 
 function freePort() {
   return new Promise((done, fail) => {
@@ -103,4 +103,23 @@ export async function until(condition, what, timeoutMs = 10000) {
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
     await new Promise((r) => setTimeout(r, 100));
   }
+}
+
+// Keeps what the driver's current window shows as build/e2e-artefacts/<name>.png.
+export async function saveScreenshot(driver, name) {
+  mkdirSync(artefacts, { recursive: true });
+  writeFileSync(join(artefacts, `${name}.png`), await driver.takeScreenshot(), "base64");
+}
+
+// Opens the interview overlay from the current page and waits for the reply.
+// The driver loses a script that is still waiting when a window opens, so the
+// page keeps the answer and it is read afterwards.
+export async function openOverlayFromPage(driver, ctx) {
+  await driver.executeScript(
+    `window.__QUOREL_IPC__.invoke("open_interview_overlay", { ctx: arguments[0] })
+       .then(() => (window.__opened = "ok"), (error) => (window.__opened = String(error)));
+     return true;`,
+    ctx,
+  );
+  return until(() => driver.executeScript("return window.__opened"), "the open to finish");
 }

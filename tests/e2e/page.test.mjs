@@ -1,15 +1,12 @@
 import assert from "node:assert/strict";
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { artefacts, launch, until } from "./driver.mjs";
+import { launch, saveScreenshot, until } from "./driver.mjs";
 
 describe("the page's languages and themes", () => {
   let app;
   before(async () => {
     app = await launch();
-    mkdirSync(artefacts, { recursive: true });
   });
   after(async () => {
     await app?.close();
@@ -19,7 +16,7 @@ describe("the page's languages and themes", () => {
   // Colours fade over .15 s and a screenshot shows the last painted frame.
   const shot = async (name) => {
     await app.driver.sleep(500);
-    writeFileSync(join(artefacts, `${name}.png`), await app.driver.takeScreenshot(), "base64");
+    await saveScreenshot(app.driver, name);
   };
   const documentState = () =>
     app.driver.executeScript(

@@ -1,18 +1,10 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { artefacts, invokeFromPage, launch, until } from "./driver.mjs";
+import { invokeFromPage, launch, openOverlayFromPage, saveScreenshot, until } from "./driver.mjs";
+import { interviewContext } from "./interview_context.mjs";
 
-const context = {
-  session_id: 21, candidate_id: 7, candidate_name: "Ann", role_id: 3, role_title: "QA Lead", role_seniority: "Senior",
-  questions: [], resume_analysis_json: "", resume_text: "", primary_language: "en", preferred_language: "mixed",
-  interview_language: "en", suggestion_language: "en", interviewer_type: "admin", question_mode: "admin",
-  interviewer_name: "Ada", session_type: "technical", session_number: 1, started_at: "2026-12-12 09:00:00",
-  target_duration_minutes: 45, previous_sessions_summary: "", company_context: "",
-  role_profile: { role_category: "qa", seniority_level: "senior", question_complexity: "hands_on_technical" },
-};
+const context = interviewContext({ session_id: 21, previous_sessions_summary: "" });
 
 function x11(command, ...args) {
   return execFileSync(command, args, { encoding: "utf8" }).trim();
@@ -47,13 +39,7 @@ describe("global shortcuts and the overlay on a desktop", () => {
 
   test("the overlay floats at the top right, above the main window", async () => {
     const { driver } = app;
-    await driver.executeScript(
-      `window.__QUOREL_IPC__.invoke("open_interview_overlay", { ctx: arguments[0] })
-         .then(() => (window.__opened = "ok"), (error) => (window.__opened = String(error)));
-       return true;`,
-      context,
-    );
-    assert.equal(await until(() => driver.executeScript("return window.__opened"), "the open to finish"), "ok");
+    assert.equal(await openOverlayFromPage(driver, context), "ok");
     const overlay = await until(() => {
       try {
         return x11("xdotool", "search", "--name", "^Interview Overlay$").split("\n")[0];
@@ -69,7 +55,6 @@ describe("global shortcuts and the overlay on a desktop", () => {
     assert.ok(Math.abs(x - (1600 - 600 - 24)) <= 2 && Math.abs(y - 48) <= 2, `placed at ${x},${y}`);
     assert.match(x11("xprop", "-id", overlay, "_NET_WM_STATE"), /_NET_WM_STATE_ABOVE/);
 
-    mkdirSync(artefacts, { recursive: true });
-    writeFileSync(join(artefacts, "main-with-overlay.png"), await driver.takeScreenshot(), "base64");
+    await saveScreenshot(driver, "main-with-overlay");
   });
 });
