@@ -106,13 +106,6 @@ Result<std::optional<std::int64_t>> Row::optional_integer(int index) const {
   return std::optional<std::int64_t>(*value);
 }
 
-Result<std::optional<std::string>> Row::optional_text(int index) const {
-  if (is_null(index)) return std::optional<std::string>();
-  Result<std::string> value = text(index);
-  if (!value) return error(value.error());
-  return std::optional<std::string>(std::move(*value));
-}
-
 // Connection
 
 Result<Connection> Connection::open(const std::filesystem::path& path) {
@@ -187,8 +180,6 @@ Result<void> Connection::for_each_row(std::string_view sql, std::initializer_lis
 }
 
 std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(connection_); }
-
-std::string Connection::last_error() const { return sqlite3_errmsg(connection_); }
 
 // Transaction
 

@@ -63,7 +63,6 @@ class Row {
   Result<double> real(int index) const;           // REAL or INTEGER
   Result<std::string> text(int index) const;      // TEXT only
   Result<std::optional<std::int64_t>> optional_integer(int index) const;
-  Result<std::optional<std::string>> optional_text(int index) const;
 
  private:
   Error wrong_type(int index) const;
@@ -104,7 +103,6 @@ class Connection {
                             const std::function<Result<void>(const Row&)>& read);
 
   std::int64_t last_insert_rowid() const;
-  std::string last_error() const;
   sqlite3* handle() const { return connection_; }
 
  private:

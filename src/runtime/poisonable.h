@@ -73,11 +73,6 @@ class Poisonable {
   // Hands out the value even when poisoned, silently.
   Guard lock_ignoring_poison() { return Guard(*this); }
 
-  bool is_poisoned() {
-    std::lock_guard lock(mutex_);
-    return poisoned_;
-  }
-
  private:
   std::mutex mutex_;
   bool poisoned_ = false;
