@@ -1,9 +1,7 @@
 #include "shortcuts/shortcuts.h"
 
-#include <algorithm>
 #include <chrono>
 #include <iostream>
-#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "shortcuts/global_shortcut_service.h"
 #include "shortcuts/registry.h"
 #include "text/text.h"
+#include "window/placement.h"
 
 namespace shortcuts {
 namespace {
@@ -43,9 +42,19 @@ void unregister_all_shortcuts(app::AppHandle& app, GlobalShortcutService& servic
   }
 }
 
-// The (action, accelerator) pairs to register, or the first invalid binding.
-Result<std::vector<std::pair<std::string, std::string>>> shortcuts_to_register(const ShortcutsConfig& config) {
-  std::vector<std::pair<std::string, std::string>> wanted;
+struct WantedShortcut {
+  std::string action;
+  std::string accelerator;
+  Accelerator parsed;
+};
+
+// The shortcuts to register, or the first invalid binding.
+Result<std::vector<WantedShortcut>> shortcuts_to_register(const ShortcutsConfig& config) {
+  std::vector<WantedShortcut> wanted;
+  const auto invalid = [](const std::string& message) {
+    std::cerr << message << std::endl;
+    return error(message);
+  };
   for (const auto& [name, binding] : config.bindings) {
     if (!binding.enabled || binding.key.empty()) continue;
     if (name == "move_window") {
@@ -53,22 +62,17 @@ Result<std::vector<std::pair<std::string, std::string>>> shortcuts_to_register(c
       if (key.empty()) continue;
       for (const char* direction : {"up", "down", "left", "right"}) {
         const std::string accelerator = key + "+" + direction;
-        if (Result<Accelerator> parsed = parse_accelerator(accelerator); !parsed) {
-          const std::string message = "Invalid shortcut '" + accelerator + "' for move_window: " + parsed.error();
-          std::cerr << message << std::endl;
-          return error(message);
-        }
-        wanted.emplace_back(kMovePrefix + std::string(direction), accelerator);
+        Result<Accelerator> parsed = parse_accelerator(accelerator);
+        if (!parsed) return invalid("Invalid shortcut '" + accelerator + "' for move_window: " + parsed.error());
+        wanted.push_back({kMovePrefix + std::string(direction), accelerator, *parsed});
       }
       continue;
     }
-    if (Result<Accelerator> parsed = parse_accelerator(binding.key); !parsed) {
-      const std::string message =
-          "Invalid shortcut '" + binding.key + "' for action '" + name + "': " + parsed.error();
-      std::cerr << message << std::endl;
-      return error(message);
+    Result<Accelerator> parsed = parse_accelerator(binding.key);
+    if (!parsed) {
+      return invalid("Invalid shortcut '" + binding.key + "' for action '" + name + "': " + parsed.error());
     }
-    wanted.emplace_back(name, binding.key);
+    wanted.push_back({name, binding.key, *parsed});
   }
   return wanted;
 }
@@ -97,7 +101,7 @@ Result<void> setup_global_shortcuts(app::AppHandle& app) {
 
 Result<void> update_shortcuts(app::AppHandle& app, const ShortcutsConfig& config) {
   std::cerr << "Updating shortcuts with " << config.bindings.size() << " bindings" << std::endl;
-  Result<std::vector<std::pair<std::string, std::string>>> wanted = shortcuts_to_register(config);
+  Result<std::vector<WantedShortcut>> wanted = shortcuts_to_register(config);
   if (!wanted) return error(wanted.error());
 
   std::shared_ptr<GlobalShortcutService> service = app.states().find<GlobalShortcutService>();
@@ -107,8 +111,8 @@ Result<void> update_shortcuts(app::AppHandle& app, const ShortcutsConfig& config
 
   std::map<std::string, std::string> registered;
   std::vector<std::tuple<std::string, std::string, std::string>> failures;
-  for (const auto& [action, accelerator] : *wanted) {
-    Result<void> added = service->register_shortcut(*parse_accelerator(accelerator));
+  for (const auto& [action, accelerator, parsed] : *wanted) {
+    Result<void> added = service->register_shortcut(parsed);
     if (added) {
       std::cerr << "Registered shortcut: " << action << " -> " << accelerator << std::endl;
       registered[action] = accelerator;
@@ -259,25 +263,12 @@ void handle_move_window(app::AppHandle& app, const std::string& direction) {
     std::cerr << "Failed to get window position: " << position.error() << std::endl;
     return;
   }
-  std::int64_t dx = 0;
-  std::int64_t dy = 0;
-  if (direction == "right") {
-    dx = kMoveStep;
-  } else if (direction == "down") {
-    dy = kMoveStep;
-  } else if (direction == "left") {
-    dx = -kMoveStep;
-  } else if (direction == "up") {
-    dy = -kMoveStep;
-  } else {
+  const std::optional<app::Position> target = window::stepped(*position, direction, kMoveStep);
+  if (!target) {
     std::cerr << "Invalid direction: " << direction << std::endl;
     return;
   }
-  const auto clamp = [](std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max()));
-  };
-  if (Result<void> moved = windows.set_position(kMain, {clamp(position->x + dx), clamp(position->y + dy)}); !moved) {
+  if (Result<void> moved = windows.set_position(kMain, *target); !moved) {
     std::cerr << "Failed to set window position: " << moved.error() << std::endl;
   }
 }

@@ -1,7 +1,6 @@
 #include "window/main_window.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "json/json.h"
 #include "window/placement.h"
@@ -69,24 +68,9 @@ Result<void> move_window(app::AppHandle& app, const std::string& direction, std:
   if (!windows.exists(kMain)) return error("Main window not found");
   Result<app::Position> position = windows.outer_position(kMain);
   if (!position) return error("Failed to get window position: " + position.error());
-  std::int64_t x = position->x;
-  std::int64_t y = position->y;
-  if (direction == "right") {
-    x += step;
-  } else if (direction == "left") {
-    x -= step;
-  } else if (direction == "down") {
-    y += step;
-  } else if (direction == "up") {
-    y -= step;
-  } else {
-    return error("Invalid direction: " + direction);
-  }
-  const auto clamp = [](std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max()));
-  };
-  if (Result<void> moved = windows.set_position(kMain, {clamp(x), clamp(y)}); !moved) {
+  const std::optional<app::Position> target = stepped(*position, direction, step);
+  if (!target) return error("Invalid direction: " + direction);
+  if (Result<void> moved = windows.set_position(kMain, *target); !moved) {
     return error("Failed to set window position: " + moved.error());
   }
   return {};

@@ -37,4 +37,21 @@ app::Position overlay_position(const app::Monitor& monitor) {
           to_int32(std::int64_t{monitor.y} + truncated(48, monitor.scale))};
 }
 
+std::optional<app::Position> stepped(app::Position from, std::string_view direction, std::int32_t step) {
+  std::int64_t x = from.x;
+  std::int64_t y = from.y;
+  if (direction == "right") {
+    x += step;
+  } else if (direction == "left") {
+    x -= step;
+  } else if (direction == "down") {
+    y += step;
+  } else if (direction == "up") {
+    y -= step;
+  } else {
+    return std::nullopt;
+  }
+  return app::Position{to_int32(x), to_int32(y)};
+}
+
 }  // namespace window
