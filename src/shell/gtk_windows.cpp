@@ -13,6 +13,15 @@ namespace {
 
 double scale_of(GtkWidget* window) { return gtk_widget_get_scale_factor(window); }
 
+// The window's outer frame, decorations included, in logical pixels.
+Result<GdkRectangle> frame_of(GtkWidget* window) {
+  GdkWindow* surface = gtk_widget_get_window(window);
+  if (surface == nullptr) return error("the window is not realised");
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(surface, &frame);
+  return frame;
+}
+
 }  // namespace
 
 template <class Work>
@@ -97,23 +106,20 @@ Result<std::optional<app::Monitor>> GtkWindows::primary_monitor(const std::strin
 
 Result<app::Position> GtkWindows::outer_position(const std::string& label) {
   return with_window(label, [](GtkWidget* window) -> Result<app::Position> {
-    GdkWindow* surface = gtk_widget_get_window(window);
-    if (surface == nullptr) return error("the window is not realised");
-    GdkRectangle frame;
-    gdk_window_get_frame_extents(surface, &frame);
+    Result<GdkRectangle> frame = frame_of(window);
+    if (!frame) return error(frame.error());
     const double scale = scale_of(window);
-    return app::Position{static_cast<std::int32_t>(frame.x * scale), static_cast<std::int32_t>(frame.y * scale)};
+    return app::Position{static_cast<std::int32_t>(frame->x * scale), static_cast<std::int32_t>(frame->y * scale)};
   });
 }
 
 Result<app::Size> GtkWindows::outer_size(const std::string& label) {
   return with_window(label, [](GtkWidget* window) -> Result<app::Size> {
-    GdkWindow* surface = gtk_widget_get_window(window);
-    if (surface == nullptr) return error("the window is not realised");
-    GdkRectangle frame;
-    gdk_window_get_frame_extents(surface, &frame);
+    Result<GdkRectangle> frame = frame_of(window);
+    if (!frame) return error(frame.error());
     const double scale = scale_of(window);
-    return app::Size{static_cast<std::uint32_t>(frame.width * scale), static_cast<std::uint32_t>(frame.height * scale)};
+    return app::Size{static_cast<std::uint32_t>(frame->width * scale),
+                     static_cast<std::uint32_t>(frame->height * scale)};
   });
 }
 
