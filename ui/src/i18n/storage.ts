@@ -1,8 +1,8 @@
 // The language choices the page keeps in local storage: the page language of
 // every window, and the interview language chosen for each role and each
 // candidate. Readers never trust what they find; anything unexpected reads as
-// the default. Storage that refuses access (private mode, full quota) is
-// treated as empty, because losing a preference must not stop the page.
+// the default.
+import { localStore, readStored, writeStored } from "../storage";
 import { asContentLanguage, toPageLanguage, type ContentLanguage, type PageLanguage } from "./languages";
 
 export const PAGE_LANGUAGE_KEY = "quorel-language";
@@ -15,37 +15,13 @@ export function candidateLanguageKey(candidateId: number | string): string {
   return `quorel:candidate-language:${candidateId}`;
 }
 
-function localStore(): Storage | undefined {
-  try {
-    return typeof window === "undefined" ? undefined : window.localStorage;
-  } catch {
-    return undefined;
-  }
-}
-
-function readText(key: string, storage: Storage | undefined): string | null {
-  try {
-    return storage?.getItem(key) ?? null;
-  } catch {
-    return null;
-  }
-}
-
-function writeText(key: string, value: string, storage: Storage | undefined): void {
-  try {
-    storage?.setItem(key, value);
-  } catch {
-    // The choice still holds for this page; it is only not remembered.
-  }
-}
-
 /** "ar" only when "ar" is stored; anything else, or nothing, is "en". */
 export function readPageLanguage(storage: Storage | undefined = localStore()): PageLanguage {
-  return toPageLanguage(readText(PAGE_LANGUAGE_KEY, storage));
+  return toPageLanguage(readStored(PAGE_LANGUAGE_KEY, storage));
 }
 
 export function writePageLanguage(lang: PageLanguage, storage: Storage | undefined = localStore()): void {
-  writeText(PAGE_LANGUAGE_KEY, lang, storage);
+  writeStored(PAGE_LANGUAGE_KEY, lang, storage);
 }
 
 /** The role's stored interview language, or `fallback` when none valid is stored. */
@@ -54,7 +30,7 @@ export function readRoleLanguage(
   fallback: ContentLanguage = "mixed",
   storage: Storage | undefined = localStore(),
 ): ContentLanguage {
-  return asContentLanguage(readText(roleLanguageKey(roleId), storage)) ?? fallback;
+  return asContentLanguage(readStored(roleLanguageKey(roleId), storage)) ?? fallback;
 }
 
 export function writeRoleLanguage(
@@ -62,7 +38,7 @@ export function writeRoleLanguage(
   language: ContentLanguage,
   storage: Storage | undefined = localStore(),
 ): void {
-  writeText(roleLanguageKey(roleId), language, storage);
+  writeStored(roleLanguageKey(roleId), language, storage);
 }
 
 /**
@@ -74,7 +50,7 @@ export function readCandidateLanguage(
   fallback: ContentLanguage = "mixed",
   storage: Storage | undefined = localStore(),
 ): ContentLanguage {
-  return asContentLanguage(readText(candidateLanguageKey(candidateId), storage)) ?? fallback;
+  return asContentLanguage(readStored(candidateLanguageKey(candidateId), storage)) ?? fallback;
 }
 
 export function writeCandidateLanguage(
@@ -82,5 +58,5 @@ export function writeCandidateLanguage(
   language: ContentLanguage,
   storage: Storage | undefined = localStore(),
 ): void {
-  writeText(candidateLanguageKey(candidateId), language, storage);
+  writeStored(candidateLanguageKey(candidateId), language, storage);
 }

@@ -5,6 +5,7 @@
 // start.
 
 import { useCallback, useLayoutEffect, useMemo, useState, type ReactNode } from "react";
+import { readStored, writeStored } from "../storage";
 import { ThemeContext, type ThemeContextValue } from "./ThemeContext";
 import {
   THEME_STORAGE_KEY,
@@ -14,10 +15,8 @@ import {
   opacityPercentOf,
   parseThemeSetting,
   parseTransparency,
-  readStored,
   resolveTheme,
   transparencyForOpacity,
-  writeStored,
   type ThemeSetting,
 } from "./settings";
 import { useSystemPrefersDark } from "./systemScheme";

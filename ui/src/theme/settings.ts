@@ -1,6 +1,4 @@
-// How the look and the window transparency are read from and written to
-// browser storage. Storage may be unavailable or refuse writes (private
-// modes, full quota); the page then keeps working with defaults in memory.
+// The look and the window transparency, and how their stored texts are read.
 
 export type ThemeSetting = "light" | "dark" | "auto";
 export type ResolvedTheme = "light" | "dark";
@@ -59,20 +57,4 @@ export function transparencyForOpacity(percent: number): number | null {
   if (Number.isNaN(percent)) return null;
   const opacity = clamp(Math.round(percent), MIN_OPACITY_PERCENT, MAX_OPACITY_PERCENT);
   return 100 - opacity;
-}
-
-export function readStored(key: string): string | null {
-  try {
-    return window.localStorage.getItem(key);
-  } catch {
-    return null;
-  }
-}
-
-export function writeStored(key: string, value: string): void {
-  try {
-    window.localStorage.setItem(key, value);
-  } catch {
-    // A refused write only costs the setting at the next start.
-  }
 }
