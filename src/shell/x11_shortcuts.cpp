@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/text.h"
+
 namespace shell {
 namespace {
 
@@ -55,18 +57,10 @@ constexpr std::array<NamedKey, 18> kNamedKeys{{
     {"PLUS", XK_plus},
 }};
 
-std::string upper_ascii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 // NoSymbol for a name that is not a key. Names are compared without regard to
 // letter case, so "k" and "PageUp" are accepted as well as "K" and "PAGEUP".
 KeySym keysym_for(std::string_view key) {
-  const std::string name = upper_ascii(key);
+  const std::string name = text::ascii_uppercase(key);
   for (const NamedKey& named : kNamedKeys) {
     if (named.name == name) return named.keysym;
   }

@@ -9,14 +9,6 @@
 namespace shortcuts {
 namespace {
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 std::optional<std::uint8_t> modifier_named(const std::string& token) {
   if (token == "SHIFT") return kShift;
   if (token == "CTRL" || token == "CONTROL") return kControl;
@@ -81,7 +73,7 @@ Result<Accelerator> parse_accelerator(std::string_view text) {
   bool has_key = false;
   for (const std::string_view raw : tokens) {
     if (raw.empty()) return error("empty token in shortcut");
-    const std::string token = upper(raw);
+    const std::string token = text::ascii_uppercase(raw);
     if (std::optional<std::uint8_t> modifier = modifier_named(token); modifier && !has_key && tokens.size() > 1) {
       accelerator.modifiers |= *modifier;
       continue;

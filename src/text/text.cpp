@@ -57,6 +57,14 @@ std::string ascii_lowercase(std::string_view text) {
   return lower;
 }
 
+std::string ascii_uppercase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
 std::string bullet_lines(const std::vector<std::string>& items) {
   std::string lines;
   for (const std::string& item : items) {

@@ -16,7 +16,9 @@ std::string_view trim(std::string_view text);
 // Empty after trimming.
 bool is_blank(std::string_view text);
 
+// Only A-Z and a-z change; every other byte stays as it is.
 std::string ascii_lowercase(std::string_view text);
+std::string ascii_uppercase(std::string_view text);
 
 // Each item as "• {item}", joined with line feeds, no final line feed.
 std::string bullet_lines(const std::vector<std::string>& items);

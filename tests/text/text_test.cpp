@@ -31,8 +31,9 @@ TEST(TextTest, BlankMeansEmptyAfterTrimming) {
   EXPECT_FALSE(text::is_blank(" . "));
 }
 
-TEST(TextTest, LowerCasingTouchesOnlyAsciiLetters) {
+TEST(TextTest, CasingTouchesOnlyAsciiLetters) {
   EXPECT_EQ(text::ascii_lowercase("ArABIC É İ Ω 42_X"), "arabic É İ Ω 42_x");
+  EXPECT_EQ(text::ascii_uppercase("ArABIC é ı ω 42_x"), "ARABIC é ı ω 42_X");
 }
 
 TEST(TextTest, BulletLinesHaveNoFinalLineFeed) {
