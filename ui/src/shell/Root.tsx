@@ -32,6 +32,12 @@ export function Root({ renderMain, renderOverlay }: RootProps) {
 
   useEffect(() => setLabel(windowLabel()), []);
 
+  // The profile shown and the one cached always change together.
+  const remember = useCallback((next: UserProfile | null) => {
+    setProfile(next);
+    writeCachedProfile(next);
+  }, []);
+
   useEffect(() => {
     if (label === null) return;
     if (label === "overlay") {
@@ -41,37 +47,26 @@ export function Root({ renderMain, renderOverlay }: RootProps) {
     let current = true;
     setLoading(true);
     invoke<UserProfile | null>("get_user_profile")
-      .then((loaded) => {
-        if (!current) return;
-        setProfile(loaded);
-        writeCachedProfile(loaded);
-      })
+      .then((loaded) => current && remember(loaded))
       .catch((reason) => current && setError(errorText(reason)))
       .finally(() => current && setLoading(false));
     return () => {
       current = false;
     };
-  }, [label]);
+  }, [label, remember]);
 
   const save = useCallback(async (input: ProfileInput) => {
     setSaving(true);
     setError(null);
     try {
-      const saved = await invoke<UserProfile>("upsert_user_profile", { input });
-      setProfile(saved);
-      writeCachedProfile(saved);
+      remember(await invoke<UserProfile>("upsert_user_profile", { input }));
       setSetupRequested(false);
     } catch (reason) {
       setError(errorText(reason));
     } finally {
       setSaving(false);
     }
-  }, []);
-
-  const userChanged = useCallback((changed: UserProfile) => {
-    setProfile(changed);
-    writeCachedProfile(changed);
-  }, []);
+  }, [remember]);
 
   if (label === null) return <FullWindowLine text="Loading…" />;
   if (label === "overlay") return <>{renderOverlay()}</>;
@@ -88,5 +83,5 @@ export function Root({ renderMain, renderOverlay }: RootProps) {
       />
     );
   }
-  return <>{renderMain({ profile, onSwitchRole: () => setSetupRequested(true), onUserChanged: userChanged })}</>;
+  return <>{renderMain({ profile, onSwitchRole: () => setSetupRequested(true), onUserChanged: remember })}</>;
 }
