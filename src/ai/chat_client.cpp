@@ -6,7 +6,7 @@
 #include "text/charset.h"
 #include "text/utf8.h"
 
-namespace proxy {
+namespace ai {
 namespace {
 
 constexpr const char* kDefaultBaseUrl = "https://api.groq.com/openai";
@@ -100,4 +100,4 @@ std::string friendly_proxy_error(std::uint16_t status, std::string_view body) {
          std::string(first_characters(body, kErrorBodyCharacters));
 }
 
-}  // namespace proxy
+}  // namespace ai

@@ -16,7 +16,7 @@
 #include "common/result.h"
 #include "http/client.h"
 
-namespace proxy {
+namespace ai {
 
 struct ChatService {
   std::string base_url;  // the path "/v1/chat/completions" is appended
@@ -42,4 +42,4 @@ Result<std::string> call_chat_service(const ChatService& service, const nlohmann
 // 240 characters of the body}".
 std::string friendly_proxy_error(std::uint16_t status, std::string_view body);
 
-}  // namespace proxy
+}  // namespace ai

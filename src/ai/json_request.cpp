@@ -4,7 +4,7 @@
 #include "json/json.h"
 #include "text/text.h"
 
-namespace db {
+namespace ai {
 namespace {
 
 constexpr const char* kSystemMessage =
@@ -30,7 +30,7 @@ std::optional<std::string_view> first_fenced_block(std::string_view reply) {
 Result<nlohmann::json> call_groq_json(const std::string& prompt, const std::stop_token& stop) {
   const nlohmann::json messages = nlohmann::json::array(
       {{{"role", "system"}, {"content", kSystemMessage}}, {{"role", "user"}, {"content", prompt}}});
-  Result<std::string> reply = proxy::call_proxy_chat_content(messages, kTemperature, stop);
+  Result<std::string> reply = call_proxy_chat_content(messages, kTemperature, stop);
   if (!reply) return error(reply.error());
   return extract_json_payload(*reply);
 }
@@ -48,4 +48,4 @@ Result<nlohmann::json> extract_json_payload(std::string_view reply) {
   return error("Could not parse JSON from model response");
 }
 
-}  // namespace db
+}  // namespace ai

@@ -10,7 +10,7 @@
 
 #include "common/result.h"
 
-namespace db {
+namespace ai {
 
 // Sends prompt under the fixed system message at temperature 0.25 and returns
 // the JSON value of the reply. The value's shape is the caller's to check.
@@ -20,4 +20,4 @@ Result<nlohmann::json> call_groq_json(const std::string& prompt, const std::stop
 // first "{" or "["; otherwise "Could not parse JSON from model response".
 Result<nlohmann::json> extract_json_payload(std::string_view reply);
 
-}  // namespace db
+}  // namespace ai

@@ -7,7 +7,7 @@
 #include "json/json.h"
 #include "text/text.h"
 
-namespace db {
+namespace ai {
 namespace {
 
 constexpr std::string_view kDefaultCategory = "general";
@@ -142,4 +142,4 @@ std::optional<std::string> pick_nested_rubric(const nlohmann::json& object, std:
   return pick_rubric(*rubric, {code, prefixed, suffixed});
 }
 
-}  // namespace db
+}  // namespace ai

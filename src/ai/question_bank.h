@@ -17,7 +17,7 @@
 #include "common/result.h"
 #include "json/record.h"
 
-namespace db {
+namespace ai {
 
 struct InterviewQuestion {
   std::string id;
@@ -60,19 +60,19 @@ std::optional<std::string> pick_rubric(const nlohmann::json& object, const std::
 // object, under the keys {language}, text_{language} or {language}_text.
 std::optional<std::string> pick_nested_rubric(const nlohmann::json& object, std::string_view language);
 
-}  // namespace db
+}  // namespace ai
 
 template <>
-struct json::Record<db::InterviewQuestion> {
+struct json::Record<ai::InterviewQuestion> {
   static constexpr std::string_view name = "InterviewQuestion";
   static constexpr auto fields = std::make_tuple(
-      json::defaulted("id", &db::InterviewQuestion::id), json::required("category", &db::InterviewQuestion::category),
-      json::required("text_en", &db::InterviewQuestion::text_en),
-      json::required("text_ar", &db::InterviewQuestion::text_ar),
-      json::required("rubric_en", &db::InterviewQuestion::rubric_en),
-      json::required("rubric_ar", &db::InterviewQuestion::rubric_ar),
-      json::defaulted("focus_area", &db::InterviewQuestion::focus_area),
-      json::defaulted("expected_depth", &db::InterviewQuestion::expected_depth),
-      json::defaulted("follow_up_probes", &db::InterviewQuestion::follow_up_probes),
-      json::defaulted("resume_connection", &db::InterviewQuestion::resume_connection));
+      json::defaulted("id", &ai::InterviewQuestion::id), json::required("category", &ai::InterviewQuestion::category),
+      json::required("text_en", &ai::InterviewQuestion::text_en),
+      json::required("text_ar", &ai::InterviewQuestion::text_ar),
+      json::required("rubric_en", &ai::InterviewQuestion::rubric_en),
+      json::required("rubric_ar", &ai::InterviewQuestion::rubric_ar),
+      json::defaulted("focus_area", &ai::InterviewQuestion::focus_area),
+      json::defaulted("expected_depth", &ai::InterviewQuestion::expected_depth),
+      json::defaulted("follow_up_probes", &ai::InterviewQuestion::follow_up_probes),
+      json::defaulted("resume_connection", &ai::InterviewQuestion::resume_connection));
 };

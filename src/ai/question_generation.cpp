@@ -1,11 +1,11 @@
 #include "ai/question_generation.h"
 
 #include "ai/json_request.h"
-#include "db/interviewer_type.h"
 #include "json/json.h"
+#include "team/interviewer_type.h"
 #include "text/text.h"
 
-namespace db {
+namespace ai {
 namespace {
 
 constexpr std::size_t kQuestionCount = 12;
@@ -94,10 +94,10 @@ Result<std::vector<UniversalQuestion>> generate_questions(const RoleProfile& rol
                                                           const std::string& resume_text,
                                                           const std::string& interviewer_type,
                                                           const std::stop_token& stop) {
-  if (Result<std::string> checked = normalize_interviewer_type(interviewer_type); !checked) {
+  if (Result<std::string> checked = team::normalize_interviewer_type(interviewer_type); !checked) {
     return error(checked.error());
   }
   return generate_questions_internal(role_profile, resume_text, interviewer_type, stop);
 }
 
-}  // namespace db
+}  // namespace ai

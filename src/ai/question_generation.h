@@ -11,7 +11,7 @@
 #include "common/result.h"
 #include "json/record.h"
 
-namespace db {
+namespace ai {
 
 // One question as the service returns it.
 struct UniversalQuestion {
@@ -44,16 +44,16 @@ Result<std::vector<UniversalQuestion>> generate_questions(const RoleProfile& rol
                                                           const std::string& interviewer_type,
                                                           const std::stop_token& stop);
 
-}  // namespace db
+}  // namespace ai
 
 template <>
-struct json::Record<db::UniversalQuestion> {
+struct json::Record<ai::UniversalQuestion> {
   static constexpr std::string_view name = "UniversalQuestion";
   static constexpr auto fields = std::make_tuple(
-      json::required("id", &db::UniversalQuestion::id), json::required("text", &db::UniversalQuestion::text),
-      json::required("category", &db::UniversalQuestion::category),
-      json::required("focus_area", &db::UniversalQuestion::focus_area),
-      json::required("expected_depth", &db::UniversalQuestion::expected_depth),
-      json::defaulted("follow_up_probes", &db::UniversalQuestion::follow_up_probes),
-      json::required("resume_connection", &db::UniversalQuestion::resume_connection));
+      json::required("id", &ai::UniversalQuestion::id), json::required("text", &ai::UniversalQuestion::text),
+      json::required("category", &ai::UniversalQuestion::category),
+      json::required("focus_area", &ai::UniversalQuestion::focus_area),
+      json::required("expected_depth", &ai::UniversalQuestion::expected_depth),
+      json::defaulted("follow_up_probes", &ai::UniversalQuestion::follow_up_probes),
+      json::required("resume_connection", &ai::UniversalQuestion::resume_connection));
 };

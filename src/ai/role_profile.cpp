@@ -4,7 +4,7 @@
 #include "json/json.h"
 #include "text/text.h"
 
-namespace db {
+namespace ai {
 
 std::string classification_prompt(const std::string& job_description) {
   return "Analyze this job description and classify it. This must work for any role, including engineering, QA, SEO, "
@@ -33,4 +33,4 @@ Result<RoleProfile> classify_role(const std::string& jd_text, const std::stop_to
   return profile;
 }
 
-}  // namespace db
+}  // namespace ai

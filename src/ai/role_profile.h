@@ -9,7 +9,7 @@
 #include "common/result.h"
 #include "json/record.h"
 
-namespace db {
+namespace ai {
 
 struct SuggestedInterviewStructure {
   std::vector<std::string> screening;
@@ -35,28 +35,28 @@ std::string classification_prompt(const std::string& job_description);
 // Classifies a job description; "Job description is required" when it is blank.
 Result<RoleProfile> classify_role(const std::string& jd_text, const std::stop_token& stop);
 
-}  // namespace db
+}  // namespace ai
 
 template <>
-struct json::Record<db::SuggestedInterviewStructure> {
+struct json::Record<ai::SuggestedInterviewStructure> {
   static constexpr std::string_view name = "SuggestedInterviewStructure";
   static constexpr auto fields =
-      std::make_tuple(json::defaulted("screening", &db::SuggestedInterviewStructure::screening),
-                      json::defaulted("deep_dive", &db::SuggestedInterviewStructure::deep_dive),
-                      json::defaulted("cultural", &db::SuggestedInterviewStructure::cultural));
+      std::make_tuple(json::defaulted("screening", &ai::SuggestedInterviewStructure::screening),
+                      json::defaulted("deep_dive", &ai::SuggestedInterviewStructure::deep_dive),
+                      json::defaulted("cultural", &ai::SuggestedInterviewStructure::cultural));
 };
 
 template <>
-struct json::Record<db::RoleProfile> {
+struct json::Record<ai::RoleProfile> {
   static constexpr std::string_view name = "RoleProfile";
   static constexpr auto fields = std::make_tuple(
-      json::required("role_category", &db::RoleProfile::role_category),
-      json::required("seniority_level", &db::RoleProfile::seniority_level),
-      json::defaulted("primary_skills", &db::RoleProfile::primary_skills),
-      json::defaulted("secondary_skills", &db::RoleProfile::secondary_skills),
-      json::defaulted("key_responsibilities", &db::RoleProfile::key_responsibilities),
-      json::defaulted("interview_focus_areas", &db::RoleProfile::interview_focus_areas),
-      json::defaulted("suggested_interview_structure", &db::RoleProfile::suggested_interview_structure),
-      json::required("question_complexity", &db::RoleProfile::question_complexity),
-      json::defaulted("red_flags_to_probe", &db::RoleProfile::red_flags_to_probe));
+      json::required("role_category", &ai::RoleProfile::role_category),
+      json::required("seniority_level", &ai::RoleProfile::seniority_level),
+      json::defaulted("primary_skills", &ai::RoleProfile::primary_skills),
+      json::defaulted("secondary_skills", &ai::RoleProfile::secondary_skills),
+      json::defaulted("key_responsibilities", &ai::RoleProfile::key_responsibilities),
+      json::defaulted("interview_focus_areas", &ai::RoleProfile::interview_focus_areas),
+      json::defaulted("suggested_interview_structure", &ai::RoleProfile::suggested_interview_structure),
+      json::required("question_complexity", &ai::RoleProfile::question_complexity),
+      json::defaulted("red_flags_to_probe", &ai::RoleProfile::red_flags_to_probe));
 };

@@ -3,7 +3,7 @@
 #include "ai/json_request.h"
 #include "json/json.h"
 
-namespace db {
+namespace ai {
 
 std::string rubric_prompt(const RoleProfile& profile) {
   return "For this role profile, create a weighted scoring rubric appropriate to its category, seniority, "
@@ -32,4 +32,4 @@ Result<ScoringRubric> generate_scoring_rubric(const RoleProfile& role_profile, c
   return generate_scoring_rubric_internal(role_profile, stop);
 }
 
-}  // namespace db
+}  // namespace ai

@@ -10,7 +10,7 @@
 #include "common/result.h"
 #include "json/record.h"
 
-namespace db {
+namespace ai {
 
 struct RubricCategory {
   std::string name;
@@ -32,21 +32,21 @@ Result<ScoringRubric> generate_scoring_rubric_internal(const RoleProfile& profil
 // The command's body.
 Result<ScoringRubric> generate_scoring_rubric(const RoleProfile& role_profile, const std::stop_token& stop);
 
-}  // namespace db
+}  // namespace ai
 
 template <>
-struct json::Record<db::RubricCategory> {
+struct json::Record<ai::RubricCategory> {
   static constexpr std::string_view name = "RubricCategory";
   static constexpr auto fields = std::make_tuple(
-      json::required("name", &db::RubricCategory::name), json::required("weight", &db::RubricCategory::weight),
-      json::defaulted("criteria", &db::RubricCategory::criteria),
-      json::required("1_star", &db::RubricCategory::one_star),
-      json::required("3_star", &db::RubricCategory::three_star),
-      json::required("5_star", &db::RubricCategory::five_star));
+      json::required("name", &ai::RubricCategory::name), json::required("weight", &ai::RubricCategory::weight),
+      json::defaulted("criteria", &ai::RubricCategory::criteria),
+      json::required("1_star", &ai::RubricCategory::one_star),
+      json::required("3_star", &ai::RubricCategory::three_star),
+      json::required("5_star", &ai::RubricCategory::five_star));
 };
 
 template <>
-struct json::Record<db::ScoringRubric> {
+struct json::Record<ai::ScoringRubric> {
   static constexpr std::string_view name = "ScoringRubric";
-  static constexpr auto fields = std::make_tuple(json::defaulted("categories", &db::ScoringRubric::categories));
+  static constexpr auto fields = std::make_tuple(json::defaulted("categories", &ai::ScoringRubric::categories));
 };

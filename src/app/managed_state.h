@@ -5,13 +5,13 @@
 
 #include "app/state_registry.h"
 #include "runtime/poisonable.h"
-#include "session/interview_context.h"
+#include "sessions/interview_context.h"
 
 namespace app {
 
 // The interview shown in the overlay window, if any.
 struct ActiveInterview {
-  runtime::Poisonable<std::optional<db::InterviewContext>> context;
+  runtime::Poisonable<std::optional<sessions::InterviewContext>> context;
 };
 
 // Registers, in this order: AudioState (voice-activity defaults, nothing

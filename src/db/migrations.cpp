@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "db/permission_matrix.h"
 #include "db/schema.h"
-#include "db/session_summaries.h"
+#include "sessions/session_summaries.h"
+#include "team/permission_matrix.h"
 
 namespace db {
 namespace {
@@ -178,8 +178,8 @@ Result<void> seed_permission_matrix(Connection& connection) {
   return in_transaction(connection, [&]() -> Result<void> {
     constexpr std::string_view kSeed =
         "INSERT OR REPLACE INTO role_permissions (user_role, action, allowed) VALUES (?1, ?2, ?3)";
-    for (const std::string_view role : kUserRoles) {
-      for (const std::string_view action : kPermissionActions) {
+    for (const std::string_view role : team::kUserRoles) {
+      for (const std::string_view action : team::kPermissionActions) {
         if (Result<void> denied =
                 run(connection, kSeed, "Failed to seed denied role permission: ", {role, action, std::int64_t{0}});
             !denied) {
@@ -187,9 +187,9 @@ Result<void> seed_permission_matrix(Connection& connection) {
         }
       }
     }
-    for (const std::string_view action : kPermissionActions) {
-      for (const std::string_view role : kUserRoles) {
-        if (!default_permission(role, action)) continue;
+    for (const std::string_view action : team::kPermissionActions) {
+      for (const std::string_view role : team::kUserRoles) {
+        if (!team::default_permission(role, action)) continue;
         if (Result<void> granted =
                 run(connection, kSeed, "Failed to seed role permission: ", {role, action, std::int64_t{1}});
             !granted) {
@@ -412,7 +412,7 @@ WHERE question_bank_json != '[]'
   if (Result<void> candidates = migrate_candidates(connection); !candidates) return candidates;
   if (Result<void> sessions = migrate_sessions(connection, facts); !sessions) return sessions;
   if (Result<void> summaries =
-          in_transaction(connection, [&] { return refresh_all_candidate_session_summaries(connection); });
+          in_transaction(connection, [&] { return sessions::refresh_all_candidate_session_summaries(connection); });
       !summaries) {
     return summaries;
   }

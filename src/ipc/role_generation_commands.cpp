@@ -1,8 +1,8 @@
 #include "ai/question_generation.h"
 #include "ai/role_profile.h"
 #include "ai/scoring_rubric.h"
-#include "db/role_generation.h"
 #include "ipc/command_table.h"
+#include "roles/role_generation.h"
 
 namespace ipc {
 
@@ -10,14 +10,14 @@ namespace ipc {
 // and generate_scoring_rubric work on no stored record and check nothing.
 std::vector<Command> role_generation_commands() {
   return {
-      command("classify_role", CommandKind::Async, db::classify_role, Arg<std::string>{"jdText"}, Stop{}),
-      command("generate_questions", CommandKind::Async, db::generate_questions, Arg<db::RoleProfile>{"roleProfile"},
+      command("classify_role", CommandKind::Async, ai::classify_role, Arg<std::string>{"jdText"}, Stop{}),
+      command("generate_questions", CommandKind::Async, ai::generate_questions, Arg<ai::RoleProfile>{"roleProfile"},
               Arg<std::string>{"resumeText"}, Arg<std::string>{"interviewerType"}, Stop{}),
-      command("generate_scoring_rubric", CommandKind::Async, db::generate_scoring_rubric,
-              Arg<db::RoleProfile>{"roleProfile"}, Stop{}),
-      command("create_role_and_generate", CommandKind::Async, db::create_role_and_generate,
-              State<db::DbState>{"db"}, Arg<db::CreateRoleInput>{"input"}, Stop{}),
-      command("regenerate_role_questions", CommandKind::Async, db::regenerate_role_questions,
+      command("generate_scoring_rubric", CommandKind::Async, ai::generate_scoring_rubric,
+              Arg<ai::RoleProfile>{"roleProfile"}, Stop{}),
+      command("create_role_and_generate", CommandKind::Async, roles::create_role_and_generate, State<db::DbState>{"db"},
+              Arg<roles::CreateRoleInput>{"input"}, Stop{}),
+      command("regenerate_role_questions", CommandKind::Async, roles::regenerate_role_questions,
               State<db::DbState>{"db"}, Arg<std::int64_t>{"id"}, Stop{}),
   };
 }

@@ -9,7 +9,7 @@ namespace ipc {
 std::vector<Command> window_commands() {
   return {
       command("open_interview_overlay", CommandKind::Async, window::open_interview_overlay, App{},
-              State<app::ActiveInterview>{"interview"}, Arg<db::InterviewContext>{"ctx"}),
+              State<app::ActiveInterview>{"interview"}, Arg<sessions::InterviewContext>{"ctx"}),
       command("close_interview_overlay", CommandKind::Async, window::close_interview_overlay, App{},
               State<app::ActiveInterview>{"interview"}, State<speaker::AudioState>{"audio"},
               OptionalArg<std::int64_t>{"reportId"}, OptionalArg<std::int64_t>{"candidateId"},

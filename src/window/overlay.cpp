@@ -45,7 +45,7 @@ struct json::Record<window::InterviewEndedPayload> {
 namespace window {
 
 Result<void> open_interview_overlay(app::AppHandle& app, app::ActiveInterview& interview,
-                                    const db::InterviewContext& ctx) {
+                                    const sessions::InterviewContext& ctx) {
   {
     auto active = interview.context.lock(runtime::kInterviewLockPoisoned);
     if (!active) return error(active.error());
@@ -89,7 +89,7 @@ Result<void> close_interview_overlay(app::AppHandle& app, app::ActiveInterview& 
   return {};
 }
 
-Result<std::optional<db::InterviewContext>> get_active_interview(app::ActiveInterview& state) {
+Result<std::optional<sessions::InterviewContext>> get_active_interview(app::ActiveInterview& state) {
   auto active = state.context.lock(runtime::kInterviewLockPoisoned);
   if (!active) return error(active.error());
   return **active;

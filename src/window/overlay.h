@@ -15,7 +15,7 @@ namespace window {
 // Keeps ctx as the active interview, then shows the overlay (creating and
 // placing it when it does not exist) and sends "interview-context".
 Result<void> open_interview_overlay(app::AppHandle& app, app::ActiveInterview& interview,
-                                    const db::InterviewContext& ctx);
+                                    const sessions::InterviewContext& ctx);
 
 // Stops the audio pipeline's capture and transcription, forgets the active
 // interview, closes the overlay and sends "interview-ended", then
@@ -24,6 +24,6 @@ Result<void> close_interview_overlay(app::AppHandle& app, app::ActiveInterview& 
                                      speaker::AudioState& audio, std::optional<std::int64_t> report_id,
                                      std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id);
 
-Result<std::optional<db::InterviewContext>> get_active_interview(app::ActiveInterview& state);
+Result<std::optional<sessions::InterviewContext>> get_active_interview(app::ActiveInterview& state);
 
 }  // namespace window

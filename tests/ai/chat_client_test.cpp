@@ -20,11 +20,11 @@ const nlohmann::json kMessages = nlohmann::json::array(
 
 class ChatClientTest : public ::testing::Test {
  protected:
-  proxy::ChatService service() const { return proxy::ChatService{fake.base_url(), "test-key", limits}; }
+  ai::ChatService service() const { return ai::ChatService{fake.base_url(), "test-key", limits}; }
 
   // The text of the call's result: its value, or "error: " and its error.
   std::string call(double temperature = 0.25) {
-    Result<std::string> reply = proxy::call_chat_service(service(), kMessages, temperature, std::stop_token());
+    Result<std::string> reply = ai::call_chat_service(service(), kMessages, temperature, std::stop_token());
     return reply ? *reply : "error: " + reply.error();
   }
 
@@ -114,9 +114,8 @@ TEST_F(ChatClientTest, ACancelledTaskAbortsItsTransfer) {
   fake.answer(ScriptedAnswer{200, "{}", "application/json", 30s});
   runtime::TaskPool pool;
   std::promise<Result<std::string>> result;
-  runtime::TaskHandle task = pool.spawn([&](std::stop_token stop) {
-    result.set_value(proxy::call_chat_service(service(), kMessages, 0.25, stop));
-  });
+  runtime::TaskHandle task = pool.spawn(
+      [&](std::stop_token stop) { result.set_value(ai::call_chat_service(service(), kMessages, 0.25, stop)); });
   std::this_thread::sleep_for(100ms);
   task.abort();
   auto reply = result.get_future();
@@ -129,14 +128,14 @@ TEST(ChatServiceSettingsTest, WithoutAKeyNothingIsSent) {
   setenv("QUOREL_AI_BASE_URL", fake.base_url().c_str(), 1);
   unsetenv("QUOREL_AI_API_KEY");
   unsetenv("GROQ_API_KEY");
-  Result<std::string> reply = proxy::call_proxy_chat_content(kMessages, 0.25, std::stop_token());
+  Result<std::string> reply = ai::call_proxy_chat_content(kMessages, 0.25, std::stop_token());
   EXPECT_EQ(reply.error(),
             "The AI service key is not set: set QUOREL_AI_API_KEY (or GROQ_API_KEY) in the environment or a .env file");
   EXPECT_TRUE(fake.requests().empty());
 
   setenv("GROQ_API_KEY", "speech-key", 1);
   fake.answer(chat_reply("done"));
-  EXPECT_EQ(*proxy::call_proxy_chat_content(kMessages, 0.35, std::stop_token()), "done");
+  EXPECT_EQ(*ai::call_proxy_chat_content(kMessages, 0.35, std::stop_token()), "done");
   EXPECT_EQ(fake.requests().at(0).header("Authorization"), "Bearer speech-key");
   EXPECT_NE(fake.requests().at(0).body.find("\"temperature\":0.35}"), std::string::npos);
   unsetenv("GROQ_API_KEY");
@@ -144,9 +143,10 @@ TEST(ChatServiceSettingsTest, WithoutAKeyNothingIsSent) {
 }
 
 TEST(FriendlyProxyErrorTest, CutsAtCharactersNotBytes) {
-  EXPECT_EQ(proxy::friendly_proxy_error(429, R"({"message":""})"), "");
-  EXPECT_EQ(proxy::friendly_proxy_error(500, R"(["message"])"), R"(Quorel access error (500): ["message"])");
-  EXPECT_EQ(proxy::friendly_proxy_error(500, std::string(240, 'a')), "Quorel access error (500): " + std::string(240, 'a'));
+  EXPECT_EQ(ai::friendly_proxy_error(429, R"({"message":""})"), "");
+  EXPECT_EQ(ai::friendly_proxy_error(500, R"(["message"])"), R"(Quorel access error (500): ["message"])");
+  EXPECT_EQ(ai::friendly_proxy_error(500, std::string(240, 'a')),
+            "Quorel access error (500): " + std::string(240, 'a'));
 }
 
 }  // namespace

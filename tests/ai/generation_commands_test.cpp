@@ -230,9 +230,9 @@ TEST_F(GenerationCommandsTest, GenerateScoringRubricTakesTheReplyAsItIs) {
 }
 
 TEST(UniversalToInterviewQuestionsTest, BuildsTheRubricFromFocusDepthAndProbes) {
-  db::UniversalQuestion with_probes{"q1", "Why?", "deep_dive", "design", "10_min", {"a", "b"}, "led a team"};
-  db::UniversalQuestion without_probes{"q2", "How?", "screening", "sql", "5_min", {}, ""};
-  const auto bank = db::universal_to_interview_questions({with_probes, without_probes});
+  ai::UniversalQuestion with_probes{"q1", "Why?", "deep_dive", "design", "10_min", {"a", "b"}, "led a team"};
+  ai::UniversalQuestion without_probes{"q2", "How?", "screening", "sql", "5_min", {}, ""};
+  const auto bank = ai::universal_to_interview_questions({with_probes, without_probes});
   ASSERT_EQ(bank.size(), 2u);
   EXPECT_EQ(json::to_text(bank[0]),
             R"({"id":"q1","category":"deep_dive","text_en":"Why?","text_ar":"","rubric_en":"Assess design at 10_min )"

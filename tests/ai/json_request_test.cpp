@@ -16,7 +16,7 @@ void PrintTo(const ExtractCase& c, std::ostream* out) { *out << ::testing::Print
 class ExtractJsonPayloadTest : public ::testing::TestWithParam<ExtractCase> {};
 
 TEST_P(ExtractJsonPayloadTest, FindsTheJsonInAModelReply) {
-  Result<nlohmann::json> value = db::extract_json_payload(GetParam().reply);
+  Result<nlohmann::json> value = ai::extract_json_payload(GetParam().reply);
   if (GetParam().value) {
     ASSERT_TRUE(value) << value.error();
     EXPECT_EQ(json::to_text(*value), GetParam().value);

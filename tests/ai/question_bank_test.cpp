@@ -12,7 +12,7 @@
 
 namespace {
 
-using db::InterviewQuestion;
+using ai::InterviewQuestion;
 
 InterviewQuestion full_question() {
   return InterviewQuestion{.id = "q1",
@@ -41,7 +41,7 @@ InterviewQuestion first_with_defaults(std::string text_en) {
 // The stored bank and the strict record reader
 
 TEST(QuestionsToJsonTest, WritesCompactArrayWithAllKeysInOrderAndUtf8Unescaped) {
-  const Result<std::string> written = db::questions_to_json({full_question(), InterviewQuestion{}});
+  const Result<std::string> written = ai::questions_to_json({full_question(), InterviewQuestion{}});
   ASSERT_TRUE(written) << written.error();
   EXPECT_EQ(
       *written,
@@ -54,7 +54,7 @@ TEST(QuestionsToJsonTest, WritesCompactArrayWithAllKeysInOrderAndUtf8Unescaped) 
 }
 
 TEST(QuestionsToJsonTest, WritesAnEmptyBankAsEmptyArray) {
-  const Result<std::string> written = db::questions_to_json({});
+  const Result<std::string> written = ai::questions_to_json({});
   ASSERT_TRUE(written);
   EXPECT_EQ(*written, "[]");
 }
@@ -65,7 +65,7 @@ TEST(QuestionsToJsonTest, StrictReaderReadsTheStoredBankBackUnchanged) {
   padded.text_en = "  untrimmed  ";
   const std::vector<InterviewQuestion> bank = {full_question(), padded};
   const Result<std::vector<InterviewQuestion>> read =
-      json::from_text<std::vector<InterviewQuestion>>(db::questions_to_json(bank).value());
+      json::from_text<std::vector<InterviewQuestion>>(ai::questions_to_json(bank).value());
   ASSERT_TRUE(read) << read.error();
   EXPECT_EQ(*read, bank);
 }
@@ -121,7 +121,7 @@ void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.text; }
 class ParseQuestionsFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ParseQuestionsFailureTest, FailsAsAWhole) {
-  const Result<std::vector<InterviewQuestion>> read = db::parse_questions_json(GetParam().text);
+  const Result<std::vector<InterviewQuestion>> read = ai::parse_questions_json(GetParam().text);
   ASSERT_FALSE(read) << "read " << read->size() << " questions";
   EXPECT_EQ(read.error(), GetParam().expected);
 }
@@ -159,20 +159,20 @@ TEST(ParseQuestionsTest, FindsTheItemsUnderTheFirstPresentKey) {
                         Case{R"({"data":[{"text":"data"}],"question_bank":[{"text":"bank"}]})", "bank"},
                         Case{R"({"data":[{"text":"data"}],"meta":{"questions":[]}})", "data"},
                         Case{" \n[{\"text\":\"padded\"}]\n ", "padded"}}) {
-    const Result<std::vector<InterviewQuestion>> read = db::parse_questions_json(c.text);
+    const Result<std::vector<InterviewQuestion>> read = ai::parse_questions_json(c.text);
     ASSERT_TRUE(read) << c.text << ": " << read.error();
     EXPECT_EQ(read->front().text_en, c.first_text_en) << c.text;
   }
 }
 
 TEST(ParseQuestionsTest, FillsEveryMissingFieldWithItsDefault) {
-  const Result<std::vector<InterviewQuestion>> read = db::parse_questions_json(R"({"data":[{"text":"Why us?"}]})");
+  const Result<std::vector<InterviewQuestion>> read = ai::parse_questions_json(R"({"data":[{"text":"Why us?"}]})");
   ASSERT_TRUE(read) << read.error();
   EXPECT_THAT(*read, ::testing::ElementsAre(first_with_defaults("Why us?")));
 }
 
 TEST(ParseQuestionsTest, ReadsAModelItemThroughTheFallbackKeys) {
-  const Result<std::vector<InterviewQuestion>> read = db::parse_questions_json(
+  const Result<std::vector<InterviewQuestion>> read = ai::parse_questions_json(
       R"([{"type":"behavioral","question":"  Tell me about a conflict.  ","rubric":{"en":["listens","resolves"]}}])");
   ASSERT_TRUE(read) << read.error();
   InterviewQuestion expected = first_with_defaults("Tell me about a conflict.");
@@ -183,7 +183,7 @@ TEST(ParseQuestionsTest, ReadsAModelItemThroughTheFallbackKeys) {
 
 TEST(ParseQuestionsTest, NumbersDefaultIdsByPositionFromOne) {
   const Result<std::vector<InterviewQuestion>> read =
-      db::parse_questions_json(R"([{"text":"a"},{"text":"b","id":" "},{"text":"c","id":"intro"},{"text":"d"}])");
+      ai::parse_questions_json(R"([{"text":"a"},{"text":"b","id":" "},{"text":"c","id":"intro"},{"text":"d"}])");
   ASSERT_TRUE(read) << read.error();
   std::vector<std::string> ids;
   for (const InterviewQuestion& question : *read) ids.push_back(question.id);
@@ -207,7 +207,7 @@ TEST(ParseQuestionsTest, ReadsAStoredBankBackUpToTrimmingAndDefaults) {
   expected.rubric_en = "1-5 scoring rubric";
   expected.rubric_ar = "يحتاج تقليم";
 
-  const Result<std::vector<InterviewQuestion>> read = db::parse_questions_json(db::questions_to_json(bank).value());
+  const Result<std::vector<InterviewQuestion>> read = ai::parse_questions_json(ai::questions_to_json(bank).value());
   ASSERT_TRUE(read) << read.error();
   EXPECT_THAT(*read, ::testing::ElementsAre(full_question(), expected));
 }
@@ -216,7 +216,7 @@ TEST(ParseQuestionsTest, StoredEntryWithBlankEnglishTextFailsTheWholeRead) {
   InterviewQuestion blank = full_question();
   blank.text_en = " ";
   const Result<std::vector<InterviewQuestion>> read =
-      db::parse_questions_json(db::questions_to_json({full_question(), blank}).value());
+      ai::parse_questions_json(ai::questions_to_json({full_question(), blank}).value());
   ASSERT_FALSE(read);
   EXPECT_EQ(read.error(), "Question 1 missing English text");
 }
@@ -236,7 +236,7 @@ class LenientQuestionFieldTest : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(LenientQuestionFieldTest, PicksTheFirstUsableValue) {
   const Result<std::vector<InterviewQuestion>> read =
-      db::parse_questions_json(std::string("[") + GetParam().item + "]");
+      ai::parse_questions_json(std::string("[") + GetParam().item + "]");
   ASSERT_TRUE(read) << read.error();
   EXPECT_EQ(read->front().*GetParam().field, GetParam().expected);
 }
@@ -289,7 +289,7 @@ class LenientQuestionProbesTest : public ::testing::TestWithParam<ProbesCase> {}
 
 TEST_P(LenientQuestionProbesTest, KeepsOnlyTheStringsAsWritten) {
   const Result<std::vector<InterviewQuestion>> read =
-      db::parse_questions_json(std::string("[") + GetParam().item + "]");
+      ai::parse_questions_json(std::string("[") + GetParam().item + "]");
   ASSERT_TRUE(read) << read.error();
   EXPECT_EQ(read->front().follow_up_probes, GetParam().expected);
 }
@@ -308,11 +308,11 @@ TEST(QuestionPickersTest, ReturnNothingWhenNoKeyHoldsAUsableValue) {
   const nlohmann::json object = json::parse(R"({"blank":" \n","null":null,"flag":true,"number":4,"list":[1],)"
                                             R"("rubric":{"en":" ","text_en":false,"en_text":9}})")
                                     .value();
-  EXPECT_EQ(db::pick_str(object, {"missing", "blank", "null", "flag", "list", "rubric"}), std::nullopt);
-  EXPECT_EQ(db::pick_rubric(object, {"blank", "number", "flag"}), std::nullopt);
-  EXPECT_EQ(db::pick_nested_rubric(object, "en"), std::nullopt);
-  EXPECT_EQ(db::pick_nested_rubric(object, "ar"), std::nullopt);
-  EXPECT_EQ(db::pick_str(json::parse(R"(["blank"])").value(), {"blank"}), std::nullopt);
+  EXPECT_EQ(ai::pick_str(object, {"missing", "blank", "null", "flag", "list", "rubric"}), std::nullopt);
+  EXPECT_EQ(ai::pick_rubric(object, {"blank", "number", "flag"}), std::nullopt);
+  EXPECT_EQ(ai::pick_nested_rubric(object, "en"), std::nullopt);
+  EXPECT_EQ(ai::pick_nested_rubric(object, "ar"), std::nullopt);
+  EXPECT_EQ(ai::pick_str(json::parse(R"(["blank"])").value(), {"blank"}), std::nullopt);
 }
 
 }  // namespace
