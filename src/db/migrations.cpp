@@ -214,16 +214,22 @@ struct LegacyFacts {
 
 Result<void> migrate_roles(Connection& connection) {
   if (!has_column(connection, "roles", "question_bank_cache_json")) {
-    if (Result<void> added = run(connection,
-                                 "ALTER TABLE roles ADD COLUMN question_bank_cache_json TEXT NOT NULL DEFAULT '[]'",
-                                 "Failed to migrate roles.cache: ");
-        !added) {
-      return added;
-    }
-    // Best effort: a role without its cache only regenerates it later.
-    (void)connection.execute(
-        "UPDATE roles SET question_bank_cache_json = question_bank_json "
-        "WHERE question_bank_cache_json = '[]' AND question_bank_json != '[]'");
+    // The column and its first values commit together: once the column is
+    // there, no later start fills it.
+    Result<void> cached = in_transaction(connection, [&]() -> Result<void> {
+      if (Result<void> added = run(connection,
+                                   "ALTER TABLE roles ADD COLUMN question_bank_cache_json TEXT NOT NULL DEFAULT '[]'",
+                                   "Failed to migrate roles.cache: ");
+          !added) {
+        return added;
+      }
+      // Best effort: a role without its cache only regenerates it later.
+      (void)connection.execute(
+          "UPDATE roles SET question_bank_cache_json = question_bank_json "
+          "WHERE question_bank_cache_json = '[]' AND question_bank_json != '[]'");
+      return {};
+    });
+    if (!cached) return cached;
   }
   if (Result<void> added = add_column_if_missing(connection, "roles", {"notes", "TEXT NOT NULL DEFAULT ''"}); !added) {
     return added;
@@ -346,6 +352,19 @@ WHERE role_id = 0
                  "Failed to backfill session metadata: ");
 }
 
+// The stages and the question modes are derived once, when their columns are
+// added; whether to derive them is read from the columns' presence. So the
+// additions and the derivations commit together: a start killed in between
+// leaves the file as it was, and the next start does both.
+Result<void> migrate_candidates_and_sessions(Connection& connection) {
+  return in_transaction(connection, [&]() -> Result<void> {
+    const LegacyFacts facts{has_column(connection, "candidates", "pipeline_stage"),
+                            has_column(connection, "sessions", "question_mode")};
+    if (Result<void> candidates = migrate_candidates(connection); !candidates) return candidates;
+    return migrate_sessions(connection, facts);
+  });
+}
+
 }  // namespace
 
 bool has_column(Connection& connection, std::string_view table, std::string_view column) {
@@ -381,8 +400,6 @@ Result<void> migrate(Connection& connection) {
   }
 
   if (Result<void> roles = migrate_roles(connection); !roles) return roles;
-  const LegacyFacts facts{has_column(connection, "candidates", "pipeline_stage"),
-                          has_column(connection, "sessions", "question_mode")};
   if (Result<void> added = add_columns_if_missing(connection, "roles", kRoleLifecycleColumns); !added) return added;
   // Rows that would not change are left alone, so a warm start writes nothing.
   if (Result<void> banks = rewrite(connection, R"SQL(
@@ -409,8 +426,7 @@ WHERE question_bank_json != '[]'
       !added) {
     return added;
   }
-  if (Result<void> candidates = migrate_candidates(connection); !candidates) return candidates;
-  if (Result<void> sessions = migrate_sessions(connection, facts); !sessions) return sessions;
+  if (Result<void> rounds = migrate_candidates_and_sessions(connection); !rounds) return rounds;
   if (Result<void> summaries =
           in_transaction(connection, [&] { return sessions::refresh_all_candidate_session_summaries(connection); });
       !summaries) {

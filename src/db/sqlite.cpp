@@ -184,20 +184,30 @@ std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_
 // Transaction
 
 Result<Transaction> Transaction::begin(Connection& connection) {
-  if (Result<void> begun = connection.execute_batch("BEGIN IMMEDIATE"); !begun) return error(begun.error());
-  return Transaction(connection);
+  // Inside another transaction a savepoint stands in, so steps that each keep
+  // their own work whole can also be grouped into one larger whole.
+  const bool nested = sqlite3_get_autocommit(connection.handle()) == 0;
+  if (Result<void> begun = connection.execute_batch(nested ? "SAVEPOINT nested" : "BEGIN IMMEDIATE"); !begun) {
+    return error(begun.error());
+  }
+  return Transaction(connection, nested);
 }
 
-Transaction::Transaction(Transaction&& other) noexcept : connection_(std::exchange(other.connection_, nullptr)) {}
+Transaction::Transaction(Transaction&& other) noexcept
+    : connection_(std::exchange(other.connection_, nullptr)), nested_(other.nested_) {}
 
 Transaction::~Transaction() {
-  if (connection_ != nullptr) (void)connection_->execute_batch("ROLLBACK");
+  if (connection_ != nullptr) roll_back(*connection_);
+}
+
+void Transaction::roll_back(Connection& connection) const {
+  (void)connection.execute_batch(nested_ ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK");
 }
 
 Result<void> Transaction::commit() {
   Connection* connection = std::exchange(connection_, nullptr);
-  Result<void> committed = connection->execute_batch("COMMIT");
-  if (!committed) (void)connection->execute_batch("ROLLBACK");
+  Result<void> committed = connection->execute_batch(nested_ ? "RELEASE nested" : "COMMIT");
+  if (!committed) roll_back(*connection);
   return committed;
 }
 

@@ -111,7 +111,9 @@ class Connection {
 };
 
 // Begins a transaction; unless commit() succeeds, the destructor rolls it back,
-// so a step that leaves by an error leaves nothing half done.
+// so a step that leaves by an error leaves nothing half done. Begun inside
+// another transaction it is a savepoint: its commit then lasts only as long as
+// the outer transaction's.
 class Transaction {
  public:
   static Result<Transaction> begin(Connection& connection);
@@ -124,8 +126,11 @@ class Transaction {
   Result<void> commit();
 
  private:
-  explicit Transaction(Connection& connection) : connection_(&connection) {}
+  Transaction(Connection& connection, bool nested) : connection_(&connection), nested_(nested) {}
+  void roll_back(Connection& connection) const;
+
   Connection* connection_;
+  bool nested_;
 };
 
 // Runs body inside a transaction: committed when body succeeds, rolled back

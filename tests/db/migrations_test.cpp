@@ -1,6 +1,9 @@
 #include "db/migrations.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
 
 #include "support/database.h"
 
@@ -248,6 +251,73 @@ INSTANTIATE_TEST_SUITE_P(
                       "Legacy candidates table missing role_id. Delete quorel.db or migrate manually."},
         LegacyRefusal{"CREATE TABLE sessions (id INTEGER PRIMARY KEY, transcript_json TEXT);",
                       "Legacy sessions table missing candidate_id. Delete quorel.db or migrate manually."}));
+
+// An SQL function that ends the process on the spot, as a kill would: no
+// rollback, the journal left behind for the next start to find.
+void end_process(sqlite3_context*, int, sqlite3_value**) { std::_Exit(9); }
+
+int register_end_process(sqlite3* connection, char**, const sqlite3_api_routines*) {
+  return sqlite3_create_function(connection, "end_process", 0, SQLITE_UTF8, nullptr, end_process, nullptr, nullptr);
+}
+
+// A first start killed at the first row it updates in table, that is right
+// after adding a column whose values are derived once.
+struct KilledFirstStart {
+  const char* name;
+  const char* fixture;
+  const char* table;
+  const char* check;
+  Rows expected;
+};
+
+class KilledFirstStartTest : public MigrationTest, public ::testing::WithParamInterface<KilledFirstStart> {};
+
+TEST_P(KilledFirstStartTest, TheNextStartStillDerivesTheNewColumn) {
+  const KilledFirstStart& step = GetParam();
+  write_legacy_file(std::string(step.fixture) + "CREATE TRIGGER kill_here AFTER UPDATE ON " + step.table +
+                    " BEGIN SELECT end_process(); END;");
+  EXPECT_EXIT(
+      {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(register_end_process));
+        (void)start();
+      },
+      ::testing::ExitedWithCode(9), "");
+  {
+    db::Connection c = open_file(file());
+    ASSERT_TRUE(c.execute_batch("DROP TRIGGER kill_here"));
+  }
+  db::Connection c = start_or_fail();
+  EXPECT_EQ(rows(c, step.check), step.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KilledFirstStartTest,
+    ::testing::Values(
+        KilledFirstStart{"RoleQuestionCache",
+                         "CREATE TABLE roles (id INTEGER PRIMARY KEY, title TEXT NOT NULL, seniority TEXT NOT NULL, "
+                         "jd_text TEXT NOT NULL, question_bank_json TEXT NOT NULL DEFAULT '[]', created_at TEXT NOT NULL);"
+                         "INSERT INTO roles VALUES (1, 'QA', 'mid', 'jd', '[\"q\"]', '2024-05-01 10:00:00');",
+                         "roles", "SELECT question_bank_cache_json FROM roles", Rows{{R"(["q"])"}}},
+        KilledFirstStart{"PipelineStages",
+                         "CREATE TABLE candidates (id INTEGER PRIMARY KEY, role_id INTEGER NOT NULL, name TEXT NOT NULL, "
+                         "status TEXT NOT NULL DEFAULT 'active', created_at TEXT NOT NULL DEFAULT '');"
+                         "CREATE TABLE sessions (id INTEGER PRIMARY KEY, candidate_id INTEGER NOT NULL, "
+                         "completed_at TEXT NOT NULL DEFAULT '', created_at TEXT NOT NULL DEFAULT '');"
+                         "INSERT INTO candidates VALUES (1, 1, 'Ann', 'active', '2024-05-02 00:00:00'),"
+                         " (2, 1, 'Bo', 'active', '2024-05-03 00:00:00');"
+                         "INSERT INTO sessions VALUES (1, 1, '2024-06-01 09:00:00', '');",
+                         "candidates", "SELECT pipeline_stage, status_changed_at FROM candidates ORDER BY id",
+                         Rows{{"completed", "2024-05-02 00:00:00"}, {"not_started", "2024-05-03 00:00:00"}}},
+        KilledFirstStart{"SessionQuestionModes",
+                         "CREATE TABLE candidates (id INTEGER PRIMARY KEY, role_id INTEGER NOT NULL, name TEXT NOT NULL, "
+                         "status TEXT NOT NULL DEFAULT 'active', created_at TEXT NOT NULL DEFAULT '');"
+                         "INSERT INTO candidates (id, role_id, name) VALUES (1, 1, 'Ann');"
+                         "CREATE TABLE sessions (id INTEGER PRIMARY KEY, candidate_id INTEGER NOT NULL, "
+                         "interviewer_type TEXT NOT NULL DEFAULT 'interviewer', created_at TEXT NOT NULL DEFAULT '');"
+                         "INSERT INTO sessions VALUES (1, 1, 'hiring_manager', ''), (2, 1, 'recruiter', '');",
+                         "sessions", "SELECT question_mode FROM sessions ORDER BY id",
+                         Rows{{"hiring_manager"}, {"recruiter"}}}),
+    [](const ::testing::TestParamInfo<KilledFirstStart>& info) { return std::string(info.param.name); });
 
 TEST(HasColumnTest, AnswersFalseForMissingTablesColumnsAndOtherCase) {
   testing_support::TempDir dir;
