@@ -8,11 +8,14 @@
 // by one unmeasured start) so both measure an ordinary, not a first, start.
 //
 // Round trip: invoke("get_app_version", {}) awaited from the page of the real
-// application, beside the dispatcher alone (bench_dispatcher's
-// BM_DispatchGetAppVersion, run from the same folder).
+// application, beside the floor: the bare window's page posting the same text
+// through a handler of the same kind (one that replies) that echoes it at once.
+// Fresh processes of the two kinds alternate, trip-runs of each. The
+// dispatcher alone (bench_dispatcher's BM_DispatchGetAppVersion, run from the
+// same folder) shows how little of the time is the command itself.
 //
 // Needs a display; bench/run-startup runs it under xvfb-run.
-//   bench_startup [--samples=N] [--rounds=N] [--calls=N]
+//   bench_startup [--samples=N] [--rounds=N] [--calls=N] [--trip-runs=N]
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -34,7 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kStartupGoal = 1.25;  // the application may take this many times the floor
+constexpr double kStartupGoal = 1.25;    // the application may take this many times the floor
+constexpr double kRoundTripGoal = 2.0;   // the same for a round trip
 
 struct Arguments {
   std::string child;  // empty in the parent
@@ -42,6 +46,7 @@ struct Arguments {
   int samples = 10;
   int rounds = 7;
   int calls = 2000;
+  int trip_runs = 3;
 };
 
 bool read_number(std::string_view argument, std::string_view prefix, int& number) {
@@ -62,7 +67,8 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
       parsed.child = argument.substr(8);
     } else if (!read_number(argument, "--report-fd=", parsed.report_fd) &&
                !read_number(argument, "--samples=", parsed.samples) &&
-               !read_number(argument, "--rounds=", parsed.rounds) && !read_number(argument, "--calls=", parsed.calls)) {
+               !read_number(argument, "--rounds=", parsed.rounds) && !read_number(argument, "--calls=", parsed.calls) &&
+               !read_number(argument, "--trip-runs=", parsed.trip_runs)) {
       return std::nullopt;
     }
   }
@@ -125,10 +131,10 @@ Spread spread(const std::vector<double>& values) {
           *std::max_element(values.begin(), values.end())};
 }
 
-// The mean microseconds per command of each round the page reported.
-Result<std::vector<double>> round_trips(const ChildKind& application, const Arguments& arguments) {
+// The mean microseconds per call of each round one child's page reported.
+Result<std::vector<double>> round_trips(const ChildKind& kind, const Arguments& arguments) {
   Result<bench::ChildReport> report =
-      application.start({"--rounds=" + std::to_string(arguments.rounds), "--calls=" + std::to_string(arguments.calls)});
+      kind.start({"--rounds=" + std::to_string(arguments.rounds), "--calls=" + std::to_string(arguments.calls)});
   if (!report) return error(report.error());
   std::istringstream words(report->line);
   std::string tag;
@@ -192,7 +198,8 @@ int run_parent(const Arguments& arguments) {
 
   const ChildKind application("application", self, folder.path() / "application");
   const ChildKind bare_view("bare-view", self, folder.path() / "bare-view");
-  const ChildKind round_trip("round-trip", self, folder.path() / "application");
+  const ChildKind bridge_trips("round-trip", self, folder.path() / "application");
+  const ChildKind echo_trips("bare-echo", self, folder.path() / "bare-view");
 
   std::fprintf(stderr, "start-up samples: ");
   std::vector<double> application_ms;
@@ -211,14 +218,30 @@ int run_parent(const Arguments& arguments) {
     }
     std::fprintf(stderr, ".");
   }
-  std::fprintf(stderr, "\nround trips in the page...\n");
-  Result<std::vector<double>> trips = round_trips(round_trip, arguments);
-  if (!trips) return fail(trips.error());
+  std::fprintf(stderr, "\nround trips in the page: ");
+  std::vector<double> bridge_us;
+  std::vector<double> echo_us;
+  for (int run = 0; run < arguments.trip_runs; ++run) {
+    const bool bridge_first = run % 2 == 0;
+    for (const ChildKind* kind :
+         {bridge_first ? &bridge_trips : &echo_trips, bridge_first ? &echo_trips : &bridge_trips}) {
+      Result<std::vector<double>> means = round_trips(*kind, arguments);
+      if (!means) {
+        std::fprintf(stderr, "\n");
+        return fail(means.error());
+      }
+      std::vector<double>& into = kind == &bridge_trips ? bridge_us : echo_us;
+      into.insert(into.end(), means->begin(), means->end());
+    }
+    std::fprintf(stderr, ".");
+  }
+  std::fprintf(stderr, "\n");
   Result<double> dispatcher = dispatcher_alone(self);
 
   const Spread app = spread(application_ms);
   const Spread floor = spread(bare_view_ms);
-  const Spread trip = spread(*trips);
+  const Spread trip = spread(bridge_us);
+  const Spread echo = spread(echo_us);
   std::printf("Start-up to the first paint of #root: a fresh process per sample, %d samples of each\n",
               arguments.samples);
   std::printf("  %-36s %10s %10s %10s\n", "", "median", "min", "max");
@@ -228,13 +251,17 @@ int run_parent(const Arguments& arguments) {
               floor.max);
   std::printf("  application / floor: %.2f (goal: at most %.2f)\n\n", app.median / floor.median, kStartupGoal);
 
-  std::printf("Bridge round trip of invoke(\"get_app_version\", {}), microseconds per command\n");
-  std::printf("  %-36s %7.1f us  (median of %d rounds of %d awaited calls; min %.1f, max %.1f)\n",
-              "page -> core -> page", trip.median, arguments.rounds, arguments.calls, trip.min, trip.max);
+  std::printf("Bridge round trip of invoke(\"get_app_version\", {}), microseconds per awaited call:\n");
+  std::printf("  %d processes of each kind, alternating, %d rounds of %d calls in each\n", arguments.trip_runs,
+              arguments.rounds, arguments.calls);
+  std::printf("  %-36s %10s %10s %10s\n", "", "median", "min", "max");
+  std::printf("  %-36s %7.1f us %7.1f us %7.1f us\n", "page -> core -> page", trip.median, trip.min, trip.max);
+  std::printf("  %-36s %7.1f us %7.1f us %7.1f us\n", "floor (bare WebKitGTK echo)", echo.median, echo.min,
+              echo.max);
+  std::printf("  application / floor: %.2f (goal: at most %.2f)\n", trip.median / echo.median, kRoundTripGoal);
   if (dispatcher) {
     std::printf("  %-36s %7.2f us  (bench_dispatcher BM_DispatchGetAppVersion, median of 5)\n", "dispatcher alone",
                 *dispatcher);
-    std::printf("  %-36s %7.1f us\n", "shell, engine and page's share", trip.median - *dispatcher);
   } else {
     std::printf("  %-36s unavailable: %s\n", "dispatcher alone", dispatcher.error().c_str());
   }
@@ -246,7 +273,7 @@ int run_parent(const Arguments& arguments) {
 int main(int argc, char** argv) {
   const std::optional<Arguments> arguments = parse_arguments(argc, argv);
   if (!arguments) {
-    std::fprintf(stderr, "usage: %s [--samples=N] [--rounds=N] [--calls=N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--samples=N] [--rounds=N] [--calls=N] [--trip-runs=N]\n", argv[0]);
     return 2;
   }
   if (arguments->child.empty()) return run_parent(*arguments);
@@ -255,10 +282,18 @@ int main(int argc, char** argv) {
     return bench::run_application_child(argv[0], arguments->report_fd, bench::first_paint_probe());
   }
   if (arguments->child == "round-trip") {
-    return bench::run_application_child(argv[0], arguments->report_fd,
-                                        bench::round_trip_probe(arguments->rounds, arguments->calls));
+    return bench::run_application_child(
+        argv[0], arguments->report_fd,
+        bench::round_trip_probe(bench::RoundTripPath::bridge, arguments->rounds, arguments->calls));
   }
-  if (arguments->child == "bare-view")
-    return bench::run_bare_view_child(arguments->report_fd, bench::first_paint_probe());
+  if (arguments->child == "bare-view") {
+    return bench::run_bare_view_child(arguments->report_fd, bench::first_paint_probe(), bench::BareView::plain);
+  }
+  if (arguments->child == "bare-echo") {
+    return bench::run_bare_view_child(
+        arguments->report_fd,
+        bench::round_trip_probe(bench::RoundTripPath::bare_echo, arguments->rounds, arguments->calls),
+        bench::BareView::with_echo);
+  }
   return fail("unknown child " + arguments->child);
 }

@@ -16,6 +16,7 @@ namespace bench {
 namespace {
 
 constexpr const char* kProbeChannel = "startup_probe";
+constexpr const char* kEchoChannel = "echo";
 
 // __WORK__ is replaced by a function that runs once the first frame with
 // #root's content has been painted. A MutationObserver alone fires before
@@ -64,19 +65,36 @@ constexpr const char* kProbeScript = R"JS((() => {
 
 constexpr const char* kReportFirstPaint = R"JS(() => report("first-paint"))JS";
 
-// The page's own bridge.ts adds only an await around the same call.
+// __CALL__ is replaced by an expression that makes the function one round
+// trip awaits. A round's mean is taken over calls awaited one after the other.
 constexpr const char* kRoundTrips = R"JS(async () => {
-  const ipc = window.__QUOREL_IPC__;
-  if (!ipc) throw "the bridge is missing";
-  for (let i = 0; i < __WARM_UP__; ++i) await ipc.invoke("get_app_version", {});
+  const call = __CALL__;
+  if ((await call()) === undefined) throw "the call got no answer";
+  for (let i = 0; i < __WARM_UP__; ++i) await call();
   const means = [];
   for (let round = 0; round < __ROUNDS__; ++round) {
     const started = performance.now();
-    for (let i = 0; i < __CALLS__; ++i) await ipc.invoke("get_app_version", {});
+    for (let i = 0; i < __CALLS__; ++i) await call();
     means.push(((performance.now() - started) * 1000) / __CALLS__);
   }
   report("round-trip " + means.map((mean) => mean.toFixed(3)).join(" "));
 })JS";
+
+// The page's own bridge.ts adds only an await around the same call.
+constexpr const char* kBridgeCall = R"JS((() => {
+  const ipc = window.__QUOREL_IPC__;
+  if (!ipc) throw "the bridge is missing";
+  return () => ipc.invoke("get_app_version", {});
+})())JS";
+
+// The text the bridge posts for the same command, through a channel of the
+// same kind, with nothing done to the reply.
+constexpr const char* kEchoCall = R"JS((() => {
+  const channel = window.webkit.messageHandlers.__ECHO__;
+  if (!channel) throw "the echo channel is missing";
+  const message = JSON.stringify({ cmd: "get_app_version", args: {} });
+  return () => channel.postMessage(message);
+})())JS";
 
 void replace_all(std::string& text, const std::string& placeholder, const std::string& value) {
   for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at)) {
@@ -131,12 +149,25 @@ void on_bare_view_message(WebKitUserContentManager*, WebKitJavascriptResult* res
   gtk_main_quit();
 }
 
+// What the bridge's handler must do at least: read the posted text and answer
+// with a new string, before returning from the signal.
+gboolean on_echo_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
+  char* text = jsc_value_to_string(value);
+  JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), text == nullptr ? "" : text);
+  webkit_script_message_reply_return_value(reply, answer);
+  g_object_unref(answer);
+  g_free(text);
+  return TRUE;
+}
+
 }  // namespace
 
 std::string first_paint_probe() { return probe_with(kReportFirstPaint); }
 
-std::string round_trip_probe(int rounds, int calls) {
+std::string round_trip_probe(RoundTripPath path, int rounds, int calls) {
   std::string work = kRoundTrips;
+  replace_all(work, "__CALL__", path == RoundTripPath::bridge ? kBridgeCall : kEchoCall);
+  replace_all(work, "__ECHO__", kEchoChannel);
   replace_all(work, "__WARM_UP__", std::to_string(calls / 10));
   replace_all(work, "__ROUNDS__", std::to_string(rounds));
   replace_all(work, "__CALLS__", std::to_string(calls));
@@ -154,7 +185,7 @@ int run_application_child(const char* program, int report_fd, const std::string&
   });
 }
 
-int run_bare_view_child(int report_fd, const std::string& probe) {
+int run_bare_view_child(int report_fd, const std::string& probe, BareView kind) {
   if (!gtk_init_check(nullptr, nullptr)) {
     write_report(report_fd, "error cannot open a display");
     return 1;
@@ -170,6 +201,11 @@ int run_bare_view_child(int report_fd, const std::string& probe) {
   const std::string signal = std::string("script-message-received::") + kProbeChannel;
   g_signal_connect(content, signal.c_str(), G_CALLBACK(on_bare_view_message), &report_fd);
   webkit_user_content_manager_register_script_message_handler(content, kProbeChannel);
+  if (kind == BareView::with_echo) {
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, kEchoChannel, nullptr);
+    const std::string echo_signal = std::string("script-message-with-reply-received::") + kEchoChannel;
+    g_signal_connect(content, echo_signal.c_str(), G_CALLBACK(on_echo_message), nullptr);
+  }
 
   GtkWidget* view = webkit_web_view_new_with_user_content_manager(content);
   g_object_unref(content);

@@ -15,18 +15,27 @@ namespace bench {
 // and a frame has been painted after it.
 std::string first_paint_probe();
 
-// After the first paint, awaits `invoke("get_app_version", {})` through the
-// bridge, rounds times calls times (after a warm-up), and reports each round's
-// mean time per command.
-std::string round_trip_probe(int rounds, int calls);
+// The path a round trip takes: the application's bridge (invoke("get_app_version",
+// {}), page -> core -> page), or the bare view's echo channel, which gets the
+// text the bridge posts for that call through the same kind of handler (one
+// that replies) and returns it unchanged: the least any bridge of this kind
+// can cost.
+enum class RoundTripPath { bridge, bare_echo };
+
+// After the first paint, awaits one call along path, rounds times calls times
+// (after a warm-up), and reports each round's mean time per call.
+std::string round_trip_probe(RoundTripPath path, int rounds, int calls);
 
 // The application started the way build/quorel starts, with the probe added to
 // its windows. Returns the exit status.
 int run_application_child(const char* program, int report_fd, const std::string& probe);
 
+enum class BareView { plain, with_echo };
+
 // The engine's floor: a plain GtkWindow with a WebKitWebView, no bridge and no
 // application state, loading the same embedded page through a minimal
-// handler of the same scheme. Returns the exit status.
-int run_bare_view_child(int report_fd, const std::string& probe);
+// handler of the same scheme; with_echo adds the echo channel that
+// RoundTripPath::bare_echo calls. Returns the exit status.
+int run_bare_view_child(int report_fd, const std::string& probe, BareView kind);
 
 }  // namespace bench
