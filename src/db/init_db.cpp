@@ -17,6 +17,11 @@ Result<Connection> init_db(app::AppHandle& app) {
 
   const std::filesystem::path path = *directory / "quorel.db";
   std::cout << "DB: Opening " << path.string() << std::endl;
+  // The file holds the whole team's data: only its owner may read it. SQLite
+  // gives its journal the same mode.
+  if (Result<void> created = platform::create_private_file(path); !created) {
+    return error("Failed to open database: " + created.error());
+  }
   Result<Connection> connection = Connection::open(path);
   if (!connection) return error("Failed to open database: " + connection.error());
   if (Result<void> enabled = connection->execute_batch("PRAGMA foreign_keys = ON;"); !enabled) {

@@ -1,9 +1,15 @@
 #include "platform/paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -55,11 +61,24 @@ fs::path cache_directory(const std::string& identifier) { return xdg_base("XDG_C
 
 Result<void> create_private_directory(const fs::path& path) {
   std::error_code failure;
-  const bool created = fs::create_directories(path, failure);
+  fs::create_directories(path, failure);
   if (failure) return error(failure.message());
-  if (!created) return {};
-  fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, failure);
-  if (failure) return error(failure.message());
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return error(std::generic_category().message(errno));
+  if (info.st_uid != geteuid() || (info.st_mode & 0777) == 0700) return {};
+  if (chmod(path.c_str(), 0700) != 0) return error(std::generic_category().message(errno));
+  return {};
+}
+
+Result<void> create_private_file(const fs::path& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return error(std::generic_category().message(errno));
+  struct stat info {};
+  int failed = fstat(fd, &info);
+  if (failed == 0 && info.st_uid == geteuid() && (info.st_mode & 0777) != 0600) failed = fchmod(fd, 0600);
+  const int cause = errno;
+  close(fd);
+  if (failed != 0) return error(std::generic_category().message(cause));
   return {};
 }
 

@@ -21,7 +21,12 @@ Result<std::filesystem::path> downloads_directory();
 
 // Creates path and its missing parents when it does not exist; path itself
 // gets mode 0700 because it holds the team's personal data. An existing
-// directory is left as it is. The error is the system's text.
+// directory of this user's is tightened to 0700; one of another user's is left
+// as it is. The error is the system's text.
 Result<void> create_private_directory(const std::filesystem::path& path);
+
+// The same for a file: created empty with mode 0600 when missing, tightened to
+// 0600 when it exists and is this user's. Its content is never touched.
+Result<void> create_private_file(const std::filesystem::path& path);
 
 }  // namespace platform

@@ -1,9 +1,14 @@
 #include "team/export.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
+#include <optional>
 #include <system_error>
 
+#include "platform/paths.h"
 #include "team/audit.h"
 #include "team/permissions.h"
 
@@ -17,6 +22,35 @@ constexpr const char* kExportName = "quorel-all-data.sqlite3";
 void remove_quietly(const fs::path& path) {
   std::error_code ignored;
   fs::remove(path, ignored);  // never recursive: a directory someone left there stays
+}
+
+// The process that wrote "{export}.partial-{pid}", from the name of the copy
+// or of its journal; nothing for any other name.
+std::optional<pid_t> partial_copy_writer(const std::string& name) {
+  const std::string prefix = std::string(kExportName) + ".partial-";
+  if (!name.starts_with(prefix)) return std::nullopt;
+  std::string_view rest = std::string_view(name).substr(prefix.size());
+  for (std::string_view suffix : {"-journal", "-wal", "-shm"}) {
+    if (rest.ends_with(suffix)) {
+      rest.remove_suffix(suffix.size());
+      break;
+    }
+  }
+  pid_t pid = 0;
+  const auto [end, failure] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+  if (failure != std::errc() || end != rest.data() + rest.size() || pid <= 0) return std::nullopt;
+  return pid;
+}
+
+// Copies left behind by exports that were killed half-way; a copy that
+// another running process may still be writing stays.
+void remove_stale_partial_copies(const fs::path& downloads) {
+  std::error_code failure;
+  for (fs::directory_iterator entry(downloads, failure), end; !failure && entry != end; entry.increment(failure)) {
+    const std::optional<pid_t> writer = partial_copy_writer(entry->path().filename().string());
+    if (!writer) continue;
+    if (*writer == getpid() || (kill(*writer, 0) != 0 && errno == ESRCH)) remove_quietly(entry->path());
+  }
 }
 
 }  // namespace
@@ -36,9 +70,13 @@ Result<std::string> bulk_export_all_data(app::AppHandle& app, db::DbState& db) {
     return error("Failed to replace previous export: " + std::make_error_code(std::errc::is_a_directory).message());
   }
 
-  // The copy is written beside the earlier export and only then renamed over it.
+  // The copy is written beside the earlier export and only then renamed over
+  // it; it is private from its first byte, as the database is.
+  remove_stale_partial_copies(*downloads);
   const fs::path partial = target.string() + ".partial-" + std::to_string(getpid());
-  remove_quietly(partial);
+  if (Result<void> created = platform::create_private_file(partial); !created) {
+    return error("Failed to export data: " + created.error());
+  }
   const std::string partial_text = partial.string();
   if (Result<std::int64_t> copied = connection.execute("VACUUM INTO ?1", {std::string_view(partial_text)});
       !copied) {

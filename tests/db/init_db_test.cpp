@@ -27,6 +27,8 @@ TEST_F(InitDbTest, FirstStartCreatesAPrivateDirectoryAndTheWholeSchema) {
   struct stat info {};
   ASSERT_EQ(stat(file().parent_path().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat(file().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 
   EXPECT_EQ(rows(*connection, "SELECT name FROM sqlite_master WHERE type = 'table' AND name != 'sqlite_sequence' "
                               "ORDER BY name"),
@@ -43,6 +45,23 @@ TEST_F(InitDbTest, FirstStartCreatesAPrivateDirectoryAndTheWholeSchema) {
   EXPECT_EQ(scalar(*connection, "SELECT COUNT(*) || '/' || SUM(allowed) FROM role_permissions"), "56/34");
   EXPECT_EQ(scalar(*connection, "SELECT COUNT(*) FROM app_settings"), "0");
   EXPECT_EQ(scalar(*connection, "PRAGMA foreign_keys"), "1");
+}
+
+TEST_F(InitDbTest, AFolderAndFileLeftOpenByAnEarlierVersionAreTightened) {
+  write_legacy_file("CREATE TABLE kept (v TEXT); INSERT INTO kept VALUES ('x');");
+  ASSERT_EQ(chmod(file().parent_path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(file().c_str(), 0644), 0);
+  ::testing::internal::CaptureStdout();
+  Result<db::Connection> connection = start();
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(connection) << connection.error();
+
+  struct stat info {};
+  ASSERT_EQ(stat(file().parent_path().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat(file().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(scalar(*connection, "SELECT v FROM kept"), "x");
 }
 
 TEST_F(InitDbTest, ASecondStartChangesNoDefinition) {

@@ -1,10 +1,10 @@
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "support/temp_dir.h"
 
@@ -67,11 +67,31 @@ TEST_F(PathsTest, TheDataDirectoryIsPrivateWhenCreated) {
   ASSERT_EQ(stat(data.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
 
-  // An existing directory is left as it is.
-  fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  // One made earlier, more open, is tightened.
+  fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
   ASSERT_TRUE(platform::create_private_directory(data));
   ASSERT_EQ(stat(data.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0750u);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(PathsTest, APrivateFileIsCreatedEmptyOrTightenedWithItsContentKept) {
+  const fs::path file = dir.path() / "private.db";
+  ASSERT_TRUE(platform::create_private_file(file));
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(info.st_size, 0);
+
+  std::ofstream(file) << "kept";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::others_read);
+  ASSERT_TRUE(platform::create_private_file(file));
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(info.st_size, 4);
+
+  EXPECT_FALSE(platform::create_private_file(dir.path() / "missing" / "x.db"));
 }
 
 }  // namespace

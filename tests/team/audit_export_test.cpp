@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -84,6 +85,22 @@ TEST_F(ExportTest, WritesACopyEqualToTheDatabase) {
             (std::vector<std::vector<std::string>>{{"bulk_export", "database", "NULL", export_file().string()}}));
   EXPECT_EQ(ok("bulk_export_all_data"), export_file().string());  // a second export replaces the first
   EXPECT_EQ(fs::directory_iterator(downloads)->path(), export_file());
+}
+
+TEST_F(ExportTest, TheCopyIsPrivateAndCopiesLeftByKilledExportsGo) {
+  const std::string left = export_file().string() + ".partial-";
+  const std::vector<fs::path> stale = {left + "2147483647", left + "2147483647-journal"};
+  // Not partial copies, or copies of a process that still runs (pid 1 always does).
+  const std::vector<fs::path> kept = {left + "1", left + "abc", left + "12x", downloads / "notes.partial-2147483647"};
+  for (const auto& path : stale) std::ofstream(path) << "half";
+  for (const auto& path : kept) std::ofstream(path) << "mine";
+
+  ok("bulk_export_all_data");
+  struct stat info {};
+  ASSERT_EQ(stat(export_file().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  for (const auto& path : stale) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const auto& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
 }
 
 TEST_F(ExportTest, AFailedExportKeepsTheEarlierOne) {
