@@ -95,6 +95,17 @@ describe("the page's languages and themes", () => {
       "border-top-left-radius", "padding-top", "font-weight");
     assert.deepEqual([border, radius, weight], ["1px", "8px", "600"]);
     assert.ok(parseFloat(padding) >= 8, `a button's inner spacing is ${padding}`);
+    // "العربية" beside "Switch Role" and the theme labels: one baseline for the row.
+    const baselines = await driver.executeScript(`
+      return [...document.querySelectorAll(".quorel-form-actions button")].map((control) => {
+        const probe = document.createElement("span");
+        probe.style.cssText = "display: inline-block; width: 0; height: 0; vertical-align: baseline";
+        control.append(probe);
+        const baseline = probe.getBoundingClientRect().top;
+        probe.remove();
+        return baseline;
+      });`);
+    assert.ok(baselines.length >= 4 && Math.max(...baselines) - Math.min(...baselines) < 0.5, `baselines ${baselines}`);
 
     await (await button("Switch Role")).click();
     await profileSetup();
@@ -128,6 +139,10 @@ describe("the page's languages and themes", () => {
           const text = document.querySelector(".quorel-help-text").getBoundingClientRect();
           return text.top >= body.top && text.bottom <= body.bottom;`);
         assert.equal(visible, true, "the opened last section is scrolled into view");
+        const row = await button(language === "ar" ? "حل المشكلات" : "Troubleshooting");
+        await driver.actions().move({ origin: row }).perform();
+        await driver.sleep(300);
+        assert.deepEqual(await style(row, "transform", "opacity"), ["none", "1"], "a hovered section stays in place");
         await shot(`help-${suffix}`);
         await driver.actions().sendKeys(Key.ESCAPE).perform();
         await driver.wait(async () => (await driver.findElements(By.css("[role='dialog']"))).length === 0, 5000);
