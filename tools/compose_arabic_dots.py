@@ -97,10 +97,15 @@ def shape(ttf_path, samples):
     return runs
 
 
+def in_logical_order(run, cluster):
+    """The glyphs of one cluster in the order of the text (the run is right to left)."""
+    return [entry for entry in reversed(run) if entry[0] == cluster]
+
+
 def letter_parts(run, cluster, classes):
-    """The base glyph and the marks of one cluster, in logical order (the run is
-    right to left), or None unless it is exactly one base followed by marks."""
-    glyphs = [entry for entry in reversed(run) if entry[0] == cluster]
+    """The base glyph and the marks of one cluster, in logical order, or None
+    unless it is exactly one base followed by marks."""
+    glyphs = in_logical_order(run, cluster)
     if not glyphs or classes.get(glyphs[0][1]) == GLYPH_CLASS_MARK:
         return None
     if any(classes.get(entry[1]) != GLYPH_CLASS_MARK for entry in glyphs[1:]):
@@ -117,7 +122,7 @@ def letters_with_shifted_marks(font, samples, runs):
     placements, sample_of = {}, {}
     for sample, run in zip(samples, runs):
         for cluster in sorted({entry[0] for entry in run}):
-            glyphs = [entry for entry in reversed(run) if entry[0] == cluster]
+            glyphs = in_logical_order(run, cluster)
             for start, (_, base, base_x, base_y) in enumerate(glyphs):
                 if classes.get(base) == GLYPH_CLASS_MARK:
                     continue
