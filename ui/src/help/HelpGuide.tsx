@@ -1,6 +1,7 @@
 // A bilingual dialog of short usage notes, one section open at a time. It
 // stays mounted while closed so that the section opened last is open again.
-import { useState } from "react";
+import { useEffect, useRef, useState } from "react";
+import { useModalDialog } from "../shell/useModalDialog";
 import { HELP_SECTIONS } from "./helpSections";
 
 export interface HelpGuideProps {
@@ -11,6 +12,16 @@ export interface HelpGuideProps {
 
 export function HelpGuide({ open, onClose, language }: HelpGuideProps) {
   const [expanded, setExpanded] = useState<string | null>(null);
+  const panelRef = useRef<HTMLDivElement>(null);
+  const bodyRef = useRef<HTMLDivElement>(null);
+  useModalDialog(open, panelRef, onClose);
+
+  // An opened section near the bottom would unfold below the visible part.
+  useEffect(() => {
+    if (!open || expanded === null) return;
+    bodyRef.current?.querySelector(`[data-section="${expanded}"]`)?.scrollIntoView({ block: "nearest" });
+  }, [open, expanded]);
+
   if (!open) return null;
   const lang = language === "ar" ? "ar" : "en";
   const rtl = lang === "ar";
@@ -27,7 +38,10 @@ export function HelpGuide({ open, onClose, language }: HelpGuideProps) {
         style={{ width: "90%", maxWidth: 600, maxHeight: "85vh", background: "var(--quorel-surface)",
           border: "1px solid var(--quorel-border)", borderRadius: 16, boxShadow: "var(--quorel-shadow-float)",
           display: "flex", flexDirection: "column", overflow: "hidden" }}
+        ref={panelRef}
+        tabIndex={-1}
         role="dialog"
+        aria-modal="true"
         aria-label={rtl ? "دليل المساعدة" : "Help Guide"}
         onClick={(event) => event.stopPropagation()}
       >
@@ -38,6 +52,7 @@ export function HelpGuide({ open, onClose, language }: HelpGuideProps) {
           </button>
         </div>
         <div
+          ref={bodyRef}
           className="quorel-help-body"
           dir={rtl ? "rtl" : "ltr"}
           style={{ overflowY: "auto", textAlign: rtl ? "right" : "left" }}
@@ -45,7 +60,7 @@ export function HelpGuide({ open, onClose, language }: HelpGuideProps) {
           {HELP_SECTIONS.map((section) => {
             const isOpen = expanded === section.id;
             return (
-              <div key={section.id}>
+              <div key={section.id} data-section={section.id}>
                 <button
                   type="button"
                   className="quorel-help-section"

@@ -1,6 +1,7 @@
 // The full-window form that creates the first user, and lets the active user
 // edit their name, e-mail and (for an administrator) role.
 import { useEffect, useState, type FormEvent } from "react";
+import { TextInput } from "../forms/TextField";
 import type { ProfileInput, UserProfile } from "../types";
 
 export const ROLE_CHOICES = [
@@ -66,11 +67,11 @@ export function ProfileSetup({
         </div>
         <label>
           Name
-          <input required value={name} placeholder="Your name" onChange={(e) => setName(e.target.value)} />
+          <TextInput required value={name} placeholder="Your name" onChange={(e) => setName(e.target.value)} />
         </label>
         <label>
           Email
-          <input
+          <TextInput
             type="email"
             value={email}
             placeholder="you@company.sa"
@@ -84,7 +85,7 @@ export function ProfileSetup({
               Cancel
             </button>
           )}
-          <button type="submit" disabled={saving || name.trim() === ""}>
+          <button type="submit" className="quorel-primary-btn" disabled={saving || name.trim() === ""}>
             {submitLabel}
           </button>
         </div>

@@ -84,6 +84,21 @@ describe("Root", () => {
     expect(await screen.findByText("Main for Rea")).toBeTruthy();
   });
 
+  it("drops a refused save when the set-up is cancelled, so reopening starts clean", async () => {
+    installFakeBridge({
+      get_user_profile: () => REA,
+      upsert_user_profile: () => Promise.reject("Name is required"),
+    });
+    renderRoot();
+    fireEvent.click(await screen.findByText("Switch Role"));
+    fireEvent.click(screen.getByText("Save Profile"));
+    expect(await screen.findByText("Name is required")).toBeTruthy();
+    fireEvent.click(screen.getByText("Cancel"));
+    fireEvent.click(await screen.findByText("Switch Role"));
+    expect(screen.getByText("Save Profile")).toBeTruthy();
+    expect(screen.queryByText("Name is required")).toBeNull();
+  });
+
   it("never asks for a profile in the overlay window", async () => {
     const bridge = installFakeBridge({}, "overlay");
     renderRoot();

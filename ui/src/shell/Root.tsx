@@ -68,6 +68,12 @@ export function Root({ renderMain, renderOverlay }: RootProps) {
     }
   }, [remember]);
 
+  // A refusal belongs to the attempt that caused it: closing the set-up drops it.
+  const closeSetup = useCallback(() => {
+    setSetupRequested(false);
+    setError(null);
+  }, []);
+
   if (label === null) return <FullWindowLine text="Loading…" />;
   if (label === "overlay") return <>{renderOverlay()}</>;
   if (loading) return <FullWindowLine text="Loading your workspace…" />;
@@ -78,7 +84,7 @@ export function Root({ renderMain, renderOverlay }: RootProps) {
         saving={saving}
         error={error}
         onSubmit={save}
-        onCancel={profile ? () => setSetupRequested(false) : undefined}
+        onCancel={profile ? closeSetup : undefined}
         canChangeRole={!profile || profile.role === "admin"}
       />
     );

@@ -3,3 +3,6 @@ import { cleanup } from "@testing-library/react";
 import { afterEach } from "vitest";
 
 afterEach(cleanup);
+
+// jsdom lays nothing out, so it has no scrolling; views may still ask for it.
+Element.prototype.scrollIntoView ??= function scrollIntoView() {};

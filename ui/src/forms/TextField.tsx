@@ -1,0 +1,13 @@
+// The text fields every view uses. dir="auto" lets each value run in its own
+// direction: Latin typed on an Arabic page ("Sam O.", an e-mail address) keeps
+// its order, and Arabic typed on an English page reads right to left, while
+// the page's layout keeps its own direction.
+import type { ComponentProps } from "react";
+
+export function TextInput(props: ComponentProps<"input">) {
+  return <input dir="auto" {...props} />;
+}
+
+export function TextArea(props: ComponentProps<"textarea">) {
+  return <textarea dir="auto" {...props} />;
+}
