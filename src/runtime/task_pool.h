@@ -53,9 +53,10 @@ class TaskPool {
     // generation requests, the capture and transcription loops, suggestions,
     // reports, the overlay's opening and closing), with a move loop for each
     // of the four directions and the start-up permission task, 31 workers
-    // would be busy; twice that leaves room for the page asking again before
-    // an answer came back. Far below what a process may start, and a thread
-    // per running task still costs little more than its stack.
+    // would be busy (their run_blocking helpers come on top and never queue);
+    // twice that leaves room for the page asking again before an answer came
+    // back. Far below what a process may start, while a page sending a
+    // thousand commands at once no longer gets a thousand threads.
     std::size_t max_workers = 64;
     // Long enough that a worker is still there for the next command of a burst
     // or the next turn of a periodic one; short enough that the threads of a

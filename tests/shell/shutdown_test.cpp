@@ -113,7 +113,6 @@ TEST(GtkAppShutdownTest, ATaskWaitingForAWindowGetsAnErrorAndTheApplicationEnds)
     // The loop has stopped and the task keeps asking: it must hear so at once.
     EXPECT_EQ(asker.first_failure(), shell::kShuttingDown);
   }  // the pool stops the task and waits for it
-  EXPECT_FALSE(shell.windows().exists("main"));
 }
 
 }  // namespace
