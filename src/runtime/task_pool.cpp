@@ -12,40 +12,63 @@ bool sleep_for(const std::stop_token& stop, std::chrono::steady_clock::duration 
   return !never_notified.wait_for(lock, stop, duration, [] { return false; }) && !stop.stop_requested();
 }
 
+TaskPool::TaskPool(Limits limits) : limits_(limits) {}
+
 TaskPool::~TaskPool() {
-  std::vector<std::jthread> workers;
   {
     std::lock_guard lock(mutex_);
-    workers.swap(workers_);
+    stopping_ = true;
+    // Under the lock, so that no worker retires from here on: both lists stay as they are.
+    for (std::jthread& worker : workers_) worker.request_stop();
   }
-  for (auto& worker : workers) worker.request_stop();
-  // jthread joins as `workers` goes out of scope.
+  for (std::jthread& worker : workers_) worker.join();
+  for (std::jthread& worker : finished_) worker.join();
 }
 
 TaskHandle TaskPool::spawn(Task task) {
   std::stop_source source;
   TaskHandle handle(source);
-  std::lock_guard lock(mutex_);
-  queue_.push_back(Queued{std::move(task), std::move(source)});
-  if (idle_workers_ >= queue_.size()) {
-    wake_.notify_one();
-  } else {
-    workers_.emplace_back([this](std::stop_token stop) { work(stop); });
-  }
+  enqueue(Queued{std::move(task), std::move(source)}, /*may_exceed_bound=*/false);
   return handle;
 }
 
-void TaskPool::work(std::stop_token stop) {
+void TaskPool::enqueue(Queued queued, bool may_exceed_bound) {
+  std::lock_guard lock(mutex_);
+  if (stopping_) return;  // dropped, after the lock is released
+  if (may_exceed_bound) {
+    queue_.push_front(std::move(queued));
+  } else {
+    queue_.push_back(std::move(queued));
+  }
+  if (idle_workers_ >= queue_.size()) {
+    wake_.notify_one();
+  } else if (may_exceed_bound || workers_.size() < limits_.max_workers) {
+    start_worker();
+  }
+}
+
+void TaskPool::start_worker() {
+  const Workers::iterator self = workers_.emplace(workers_.end());
+  try {
+    *self = std::jthread([this, self](std::stop_token stop) { work(stop, self); });
+  } catch (...) {
+    workers_.erase(self);
+    throw;
+  }
+}
+
+void TaskPool::work(std::stop_token stop, Workers::iterator self) {
   std::unique_lock lock(mutex_);
-  while (!stop.stop_requested()) {
+  for (;;) {
     ++idle_workers_;
-    const bool has_task = wake_.wait(lock, stop, [this] { return !queue_.empty(); });
+    const bool has_task = wake_.wait_for(lock, stop, limits_.idle_time, [this] { return !queue_.empty(); });
     --idle_workers_;
-    if (!has_task) return;
-    Queued queued = std::move(queue_.front());
-    queue_.pop_front();
-    lock.unlock();
+    if (stop.stop_requested()) return;
+    if (!has_task) return retire(self, lock);
     {
+      Queued queued = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
       // A pool that shuts down stops the task as an abort would.
       std::stop_callback forward(stop, [&queued] { queued.source.request_stop(); });
       try {
@@ -55,9 +78,22 @@ void TaskPool::work(std::stop_token stop) {
       } catch (...) {
         std::cerr << "[quorel] background task failed" << std::endl;
       }
-    }
+    }  // the task is destroyed before the lock is taken again: its captures may spawn
     lock.lock();
+    if (stop.stop_requested()) return;
+    // Above the bound only while blocking work runs: whichever worker comes free first leaves.
+    if (workers_.size() > limits_.max_workers) return retire(self, lock);
   }
+}
+
+void TaskPool::retire(Workers::iterator self, std::unique_lock<std::mutex>& lock) {
+  // Each retiring worker joins those that retired before it, so at most one
+  // ended thread waits to be joined at any time.
+  Workers ended;
+  ended.swap(finished_);
+  finished_.splice(finished_.end(), workers_, self);
+  lock.unlock();
+  for (std::jthread& worker : ended) worker.join();
 }
 
 }  // namespace runtime

@@ -1,11 +1,15 @@
 // TaskPool: runs detached tasks on worker threads of its own.
 //
-// spawn() never blocks and never waits for a free worker: when every worker is
-// busy a new one starts, so a task that waits on the network cannot starve the
-// others, and blocking work (run_blocking) needs no separate pool. Each task
-// gets a stop token that fires when its handle is aborted or the pool shuts
-// down; tasks observe it at their waits (sleep_for, run_blocking, network
-// transfers). Thread-safe.
+// spawn() never blocks. Below the bound on workers (Limits) a task never waits
+// for a free worker: when every worker is busy a new one starts, so a task
+// that waits on the network cannot starve the others, and blocking work
+// (run_blocking) needs no separate pool. At the bound, tasks queue and start
+// in order as workers come free. A worker that has had nothing to do for the
+// idle time ends, so a burst of work leaves no threads behind.
+//
+// Each task gets a stop token that fires when its handle is aborted or the
+// pool shuts down; tasks observe it at their waits (sleep_for, run_blocking,
+// network transfers). Thread-safe.
 #pragma once
 
 #include <chrono>
@@ -13,13 +17,13 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
 #include <thread>
 #include <type_traits>
-#include <vector>
 
 namespace runtime {
 
@@ -43,10 +47,30 @@ class TaskPool {
  public:
   using Task = std::function<void(std::stop_token)>;
 
-  TaskPool() = default;
+  struct Limits {
+    // High enough that nothing the application runs at once waits on another.
+    // Even if all 26 asynchronous commands were in flight together (the two
+    // generation requests, the capture and transcription loops, suggestions,
+    // reports, the overlay's opening and closing), with a move loop for each
+    // of the four directions and the start-up permission task, 31 workers
+    // would be busy (their run_blocking helpers come on top and never queue);
+    // twice that leaves room for the page asking again before an answer came
+    // back. Far below what a process may start, while a page sending a
+    // thousand commands at once no longer gets a thousand threads.
+    std::size_t max_workers = 64;
+    // Long enough that a worker is still there for the next command of a burst
+    // or the next turn of a periodic one; short enough that the threads of a
+    // burst are gone within seconds of its end.
+    std::chrono::steady_clock::duration idle_time = std::chrono::seconds(5);
+  };
+
+  TaskPool() : TaskPool(Limits{}) {}
+  // REQUIRES: limits.max_workers > 0.
+  explicit TaskPool(Limits limits);
   TaskPool(const TaskPool&) = delete;
   TaskPool& operator=(const TaskPool&) = delete;
-  // Asks every running task to stop and waits for the workers to finish.
+  // Asks every running task to stop and waits for the workers to finish;
+  // tasks still queued never run.
   ~TaskPool();
 
   // Runs task on a worker. An exception that escapes the task is written to
@@ -55,7 +79,9 @@ class TaskPool {
 
   // Runs work on a worker of its own and waits for its result without holding
   // the caller's place; returns nothing when stop fires first (the work itself
-  // then runs on to its end, unobserved).
+  // then runs on to its end, unobserved). The work never queues, even at the
+  // bound: its caller holds a worker while it waits, and workers all waiting
+  // on work queued behind them would never come free.
   template <class Work>
   std::optional<std::invoke_result_t<Work>> run_blocking(const std::stop_token& stop, Work work);
 
@@ -64,44 +90,62 @@ class TaskPool {
     Task task;
     std::stop_source source;
   };
-  void work(std::stop_token stop);
+  using Workers = std::list<std::jthread>;
 
+  void enqueue(Queued queued, bool may_exceed_bound);
+  // REQUIRES: mutex_ held.
+  void start_worker();
+  void work(std::stop_token stop, Workers::iterator self);
+  // REQUIRES: mutex_ held; self has just ended its loop and touches nothing of
+  // the pool after the lock is released.
+  void retire(Workers::iterator self, std::unique_lock<std::mutex>& lock);
+
+  const Limits limits_;
   std::mutex mutex_;
   std::condition_variable_any wake_;
   std::deque<Queued> queue_;
   std::size_t idle_workers_ = 0;
-  std::vector<std::jthread> workers_;
+  bool stopping_ = false;
+  Workers workers_;   // running, each knowing its own place in the list
+  Workers finished_;  // ended by themselves, not yet joined
 };
 
 template <class Work>
 std::optional<std::invoke_result_t<Work>> TaskPool::run_blocking(const std::stop_token& stop, Work work) {
   using Value = std::invoke_result_t<Work>;
   static_assert(!std::is_void_v<Value>, "run_blocking needs work that returns a value");
-  struct Shared {
+  struct Outcome {
     std::mutex mutex;
     std::condition_variable_any done;
     std::optional<Value> value;
     bool finished = false;
   };
-  auto shared = std::make_shared<Shared>();
-  spawn([shared, work = std::move(work)](std::stop_token) mutable {
-    std::optional<Value> value;
-    try {
-      value.emplace(work());
-    } catch (...) {
-      std::lock_guard lock(shared->mutex);
-      shared->finished = true;
-      shared->done.notify_all();
-      throw;
+  // Owned by the work alone: whether it returns, throws or never runs, the
+  // caller is told that it has finished.
+  struct Finisher {
+    explicit Finisher(std::shared_ptr<Outcome> shared) : outcome(std::move(shared)) {}
+    Finisher(const Finisher&) = delete;
+    Finisher& operator=(const Finisher&) = delete;
+    ~Finisher() {
+      std::lock_guard lock(outcome->mutex);
+      outcome->finished = true;
+      outcome->done.notify_all();
     }
-    std::lock_guard lock(shared->mutex);
-    shared->value = std::move(value);
-    shared->finished = true;
-    shared->done.notify_all();
-  });
-  std::unique_lock lock(shared->mutex);
-  shared->done.wait(lock, stop, [&] { return shared->finished; });
-  return std::move(shared->value);
+    std::shared_ptr<Outcome> outcome;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  auto finisher = std::make_shared<Finisher>(outcome);
+  enqueue(Queued{[finisher = std::move(finisher), work = std::move(work)](std::stop_token) mutable {
+                   std::optional<Value> value(work());
+                   std::lock_guard lock(finisher->outcome->mutex);
+                   finisher->outcome->value = std::move(value);
+                 },
+                 std::stop_source()},
+          /*may_exceed_bound=*/true);
+  std::unique_lock lock(outcome->mutex);
+  outcome->done.wait(lock, stop, [&] { return outcome->finished; });
+  if (!outcome->finished) return std::nullopt;
+  return std::move(outcome->value);
 }
 
 }  // namespace runtime

@@ -24,27 +24,26 @@ namespace {
 // the main thread only, whichever thread finishes with it.
 class PendingReply {
  public:
-  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  PendingReply(GtkApp& app, WebKitScriptMessageReply* reply, JSCContext* context)
+      : app_(app), reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
   ~PendingReply() {
-    if (reply_ != nullptr) release_on_main_thread(reply_, context_, nullptr, std::string());
+    if (reply_ != nullptr) release_on_main_thread(nullptr, std::string());
   }
 
   // Sends text to the page if the window still exists; later calls do nothing.
-  void send(GtkApp* app, std::uint64_t window_id, std::string text) {
-    WebKitScriptMessageReply* reply = std::exchange(reply_, nullptr);
-    if (reply == nullptr) return;
-    release_on_main_thread(reply, std::exchange(context_, nullptr), [app, window_id] {
-      return app->find_window(window_id) != nullptr;
-    }, std::move(text));
+  void send(std::uint64_t window_id, std::string text) {
+    if (reply_ == nullptr) return;
+    release_on_main_thread([app = &app_, window_id] { return app->find_window(window_id) != nullptr; },
+                           std::move(text));
   }
 
  private:
-  static void release_on_main_thread(WebKitScriptMessageReply* reply, JSCContext* context,
-                                     std::function<bool()> window_alive, std::string text) {
-    run_on_main_thread([reply, context, window_alive = std::move(window_alive), text = std::move(text)] {
+  // Once the main loop has ended the objects are left to the process's exit.
+  void release_on_main_thread(std::function<bool()> window_alive, std::string text) {
+    app_.main_thread().post([reply = std::exchange(reply_, nullptr), context = std::exchange(context_, nullptr),
+                             window_alive = std::move(window_alive), text = std::move(text)] {
       if (window_alive && window_alive()) {
         JSCValue* value = jsc_value_new_string(context, text.c_str());
         webkit_script_message_reply_return_value(reply, value);
@@ -55,6 +54,7 @@ class PendingReply {
     });
   }
 
+  GtkApp& app_;
   WebKitScriptMessageReply* reply_;
   JSCContext* context_;
 };
@@ -68,11 +68,10 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
                            gpointer data) {
   const auto* source = static_cast<const MessageSource*>(data);
   char* text = jsc_value_to_string(value);
-  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
-  GtkApp* app = source->app;
+  auto pending = std::make_shared<PendingReply>(*source->app, reply, jsc_value_get_context(value));
   const std::uint64_t window_id = source->window_id;
-  app->handle_message(window_id, text == nullptr ? "" : text, [pending, app, window_id](ipc::Reply answer) {
-    pending->send(app, window_id, (answer.ok ? "1" : "0") + answer.json);
+  source->app->handle_message(window_id, text == nullptr ? "" : text, [pending, window_id](ipc::Reply answer) {
+    pending->send(window_id, (answer.ok ? "1" : "0") + answer.json);
   });
   g_free(text);
   return TRUE;
@@ -175,7 +174,7 @@ GtkApp::~GtkApp() {
 }
 
 void GtkApp::emit(const std::string& event, const std::string& payload_json) {
-  run_on_main_thread([this, script = event_delivery_script(event, payload_json)] {
+  main_thread_.post([this, script = event_delivery_script(event, payload_json)] {
     for (const auto& [id, window] : windows_) {
       webkit_web_view_evaluate_javascript(window.view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
                                           nullptr);
@@ -184,7 +183,7 @@ void GtkApp::emit(const std::string& event, const std::string& payload_json) {
 }
 
 void GtkApp::exit(int status) {
-  run_on_main_thread([this, status] {
+  main_thread_.post([this, status] {
     exit_status_ = status;
     if (loop_running_) {
       gtk_main_quit();
@@ -341,7 +340,6 @@ WebKitWebView* GtkApp::on_automation_create_view(WebKitAutomationSession*, void*
 
 int GtkApp::run(const app::AppContext& context) {
   context_ = &context;
-  windows_service_.set_main_thread();
   if (!gtk_init_check(nullptr, nullptr)) {
     app::stop_fatally("failed to run the application", "cannot open a display (is DISPLAY set?)");
   }
@@ -366,6 +364,10 @@ int GtkApp::run(const app::AppContext& context) {
   loop_running_ = true;
   gtk_main();
   loop_running_ = false;
+  // Tasks may still be waiting for the loop (a held move key asks for the
+  // window's position every few milliseconds); they get an error now, so that
+  // they can end and the process can exit.
+  main_thread_.close();
 
   while (!windows_.empty()) gtk_widget_destroy(windows_.begin()->second.window);
   return exit_status_;

@@ -5,7 +5,8 @@
 // directory. Pages are served from the embedded asset table through the
 // quorel:// scheme; every navigation elsewhere is refused (mailto: links go to
 // the desktop's mail program). AppHandle methods may be called from any thread;
-// everything else runs on the main thread.
+// everything else runs on the main thread, the thread that constructs it. Once
+// the event loop has ended, window requests fail at once and events are dropped.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "app/app_handle.h"
 #include "ipc/dispatcher.h"
 #include "shell/gtk_windows.h"
+#include "shell/main_thread.h"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;
@@ -56,6 +58,7 @@ struct OpenWindow {
 
 class GtkApp final : public app::AppHandle {
  public:
+  // REQUIRES: called on the thread that will call run().
   explicit GtkApp(Options options);
   ~GtkApp() override;
   GtkApp(const GtkApp&) = delete;
@@ -80,6 +83,8 @@ class GtkApp final : public app::AppHandle {
   // Builds the shell from context and runs the event loop; returns the exit status.
   int run(const app::AppContext& context);
 
+  MainThread& main_thread() { return main_thread_; }
+
   // REQUIRES: main thread.
   const OpenWindow* find_window(std::uint64_t id) const;
   const OpenWindow* find_window(const std::string& label) const;
@@ -94,6 +99,7 @@ class GtkApp final : public app::AppHandle {
   static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, void* self);
 
   Options options_;
+  MainThread main_thread_;
   app::StateRegistry states_;
   GtkWindows windows_service_{*this};
   ipc::Dispatcher* dispatcher_ = nullptr;

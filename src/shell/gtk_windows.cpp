@@ -2,11 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include <future>
-#include <memory>
-
 #include "shell/gtk_app.h"
-#include "shell/main_thread.h"
 
 namespace shell {
 namespace {
@@ -26,11 +22,9 @@ Result<GdkRectangle> frame_of(GtkWidget* window) {
 
 template <class Work>
 auto GtkWindows::on_main_thread(Work work) -> decltype(work()) {
-  if (std::this_thread::get_id() == main_thread_) return work();
-  auto done = std::make_shared<std::promise<decltype(work())>>();
-  auto answer = done->get_future();
-  run_on_main_thread([done, work = std::move(work)]() mutable { done->set_value(work()); });
-  return answer.get();
+  auto answer = app_.main_thread().call(std::move(work));
+  if (!answer) return error(kShuttingDown);
+  return std::move(*answer);
 }
 
 template <class Action>
@@ -43,11 +37,11 @@ auto GtkWindows::with_window(const std::string& label, Action action) -> decltyp
 }
 
 bool GtkWindows::exists(const std::string& label) {
-  return on_main_thread([&] { return app_.find_window(label) != nullptr; });
+  return app_.main_thread().call([&] { return app_.find_window(label) != nullptr; }).value_or(false);
 }
 
 std::vector<std::string> GtkWindows::labels() {
-  return on_main_thread([&] { return app_.window_labels(); });
+  return app_.main_thread().call([&] { return app_.window_labels(); }).value_or(std::vector<std::string>());
 }
 
 Result<void> GtkWindows::create(const app::WindowSettings& settings) {

@@ -2,10 +2,9 @@
 //
 // A request from another thread waits for the main loop to run it; one from
 // the main thread runs at once. A label that names no open window fails with
-// "window {label} not found".
+// "window {label} not found". Once the main loop has ended, every request
+// fails at once with kShuttingDown (exists() answers false, labels() none).
 #pragma once
-
-#include <thread>
 
 #include "app/windows.h"
 
@@ -13,12 +12,11 @@ namespace shell {
 
 class GtkApp;
 
+inline constexpr const char* kShuttingDown = "the application is shutting down";
+
 class GtkWindows final : public app::Windows {
  public:
   explicit GtkWindows(GtkApp& app) : app_(app) {}
-
-  // REQUIRES: called on the thread that runs the GTK main loop, before it runs.
-  void set_main_thread() { main_thread_ = std::this_thread::get_id(); }
 
   bool exists(const std::string& label) override;
   std::vector<std::string> labels() override;
@@ -37,6 +35,7 @@ class GtkWindows final : public app::Windows {
   Result<void> set_taskbar_presence(bool visible) override;
 
  private:
+  // Runs work on the main loop and hands back its result.
   template <class Work>
   auto on_main_thread(Work work) -> decltype(work());
   // Runs action with the GtkWindow labelled label, on the main loop.
@@ -44,7 +43,6 @@ class GtkWindows final : public app::Windows {
   auto with_window(const std::string& label, Action action) -> decltype(action(nullptr));
 
   GtkApp& app_;
-  std::thread::id main_thread_;
 };
 
 }  // namespace shell

@@ -58,3 +58,43 @@ describe("global shortcuts and the overlay on a desktop", () => {
     await saveScreenshot(driver, "main-with-overlay");
   });
 });
+
+describe("quitting while a move key is held", () => {
+  // Ctrl+Alt and Shift+Alt with the arrows belong to the window manager here.
+  const moveBinding = { move_window: { action: "move_window", key: "Ctrl+Shift", enabled: true } };
+  const heldKey = "ctrl+shift+Right";
+
+  async function bindMoveKeys(driver) {
+    const updated = await invokeFromPage(driver, "update_shortcuts", { config: { bindings: moveBinding } });
+    assert.equal(updated.ok, true, updated.error);
+  }
+
+  test("exit_app ends the process with status 0 and frees the shortcuts for the next start", async () => {
+    const first = await launch();
+    try {
+      await bindMoveKeys(first.driver);
+      const startX = (await first.driver.manage().window().getRect()).x;
+      x11("xdotool", "keydown", heldKey);
+      await until(async () => (await first.driver.manage().window().getRect()).x > startX, "the move loop to run");
+      try {
+        await first.driver.executeScript("window.__QUOREL_IPC__.invoke('exit_app', {}); return true;");
+      } catch {
+        // the process may end before the driver hears back from the page
+      }
+      await until(() => first.exitStatus() !== null, "the process to end");
+      assert.equal(first.exitStatus(), 0);
+    } finally {
+      x11("xdotool", "keyup", heldKey);
+      await first.close();
+    }
+
+    const second = await launch();
+    try {
+      await bindMoveKeys(second.driver);
+      assert.equal((await invokeFromPage(second.driver, "get_registered_shortcuts")).value.move_window_right,
+        "Ctrl+Shift+right");
+    } finally {
+      await second.close();
+    }
+  });
+});

@@ -2,14 +2,78 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
 #include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
+
+std::size_t threads_of_this_process() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
+
+// Waits until done() holds, for at most a generous time, so a fault fails the
+// case instead of hanging it; no case depends on how fast the pool is.
+template <class Done>
+bool eventually(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+// Tasks that wait at a gate until the test opens it, counting how many are
+// inside at once.
+class Gate {
+ public:
+  void pass() {
+    std::unique_lock lock(mutex_);
+    ++inside_;
+    most_inside_ = std::max(most_inside_, inside_);
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return open_; });
+    --inside_;
+    ++passed_;
+    changed_.notify_all();
+  }
+  void open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  template <class Condition>
+  bool wait_until(Condition condition) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, 30s, [&] { return condition(inside_, passed_); });
+  }
+  std::size_t most_inside() {
+    std::lock_guard lock(mutex_);
+    return most_inside_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+  std::size_t inside_ = 0;
+  std::size_t most_inside_ = 0;
+  std::size_t passed_ = 0;
+};
 
 TEST(TaskPoolTest, AnAbortedTaskStopsAtItsNextWait) {
   runtime::TaskPool pool;
@@ -33,22 +97,27 @@ TEST(TaskPoolTest, AWaitThatRunsItsCourseReportsIt) {
   EXPECT_TRUE(runtime::sleep_for(std::stop_token(), 1ms));
 }
 
-TEST(TaskPoolTest, ShuttingDownStopsWaitingTasks) {
+TEST(TaskPoolTest, ShuttingDownStopsWaitingTasksAndDropsQueuedOnes) {
+  std::atomic<int> started = 0;
   std::atomic<int> stopped = 0;
+  std::atomic<bool> queued_task_ran = false;
   {
-    runtime::TaskPool pool;
+    runtime::TaskPool pool(runtime::TaskPool::Limits{.max_workers = 3});
     for (int i = 0; i < 3; ++i) {
       pool.spawn([&](std::stop_token stop) {
+        ++started;
         if (!runtime::sleep_for(stop, 60s)) ++stopped;
       });
     }
-    std::this_thread::sleep_for(50ms);
+    pool.spawn([&](std::stop_token) { queued_task_ran = true; });
+    ASSERT_TRUE(eventually([&] { return started == 3; }));
   }
   EXPECT_EQ(stopped, 3);
+  EXPECT_FALSE(queued_task_ran);
 }
 
-TEST(TaskPoolTest, BusyWorkersNeverHoldUpANewTask) {
-  runtime::TaskPool pool;
+TEST(TaskPoolTest, BelowTheBoundBusyWorkersNeverHoldUpANewTask) {
+  runtime::TaskPool pool(runtime::TaskPool::Limits{.max_workers = 9});
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   for (int i = 0; i < 8; ++i) pool.spawn([released](std::stop_token) { released.wait(); });
@@ -57,6 +126,50 @@ TEST(TaskPoolTest, BusyWorkersNeverHoldUpANewTask) {
   auto result = answer.get_future();
   EXPECT_EQ(result.wait_for(10s), std::future_status::ready);
   release.set_value();
+}
+
+TEST(TaskPoolTest, ABurstQueuesBeyondTheBoundAndLeavesNoThreadsBehind) {
+  constexpr std::size_t kBound = 8;
+  constexpr std::size_t kTasks = 200;
+  const std::size_t baseline = threads_of_this_process();
+  runtime::TaskPool pool(runtime::TaskPool::Limits{.max_workers = kBound, .idle_time = 100ms});
+  Gate gate;
+  for (std::size_t i = 0; i < kTasks; ++i) pool.spawn([&](std::stop_token) { gate.pass(); });
+
+  EXPECT_TRUE(gate.wait_until([&](std::size_t inside, std::size_t) { return inside >= kBound; }));
+  EXPECT_EQ(threads_of_this_process(), baseline + kBound);
+  gate.open();
+  ASSERT_TRUE(gate.wait_until([&](std::size_t, std::size_t passed) { return passed == kTasks; }));
+  EXPECT_EQ(gate.most_inside(), kBound);
+
+  // Idle workers end: the process is back to the threads it had.
+  EXPECT_TRUE(eventually([&] { return threads_of_this_process() == baseline; }))
+      << threads_of_this_process() << " threads, " << baseline << " before the burst";
+
+  // And the pool still starts workers afterwards.
+  EXPECT_EQ(pool.run_blocking(std::stop_token(), [] { return 5; }), 5);
+}
+
+TEST(TaskPoolTest, BlockingWorkStartsEvenWhenEveryWorkerWaitsForSome) {
+  runtime::TaskPool pool(runtime::TaskPool::Limits{.max_workers = 2});
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::vector<std::future<std::optional<int>>> answers;
+  for (int i = 0; i < 2; ++i) {
+    auto answer = std::make_shared<std::promise<std::optional<int>>>();
+    answers.push_back(answer->get_future());
+    pool.spawn([&pool, answer, released, i](std::stop_token stop) {
+      answer->set_value(pool.run_blocking(stop, [released, i] {
+        released.wait();
+        return i;
+      }));
+    });
+  }
+  release.set_value();
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(answers[i].wait_for(30s), std::future_status::ready);
+    EXPECT_EQ(answers[i].get(), i);
+  }
 }
 
 TEST(TaskPoolTest, BlockingWorkHandsBackItsResultOrIsAbandonedOnStop) {

@@ -1,0 +1,118 @@
+// Quitting while tasks wait for the main loop. Once the loop has stopped, such
+// a task must hear at once that no answer will come, and the window work must
+// not run on the task's own thread instead. Waiting for ever is the likely way
+// to get this wrong, so ctest gives the suite a time limit rather than the
+// cases timing themselves.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <glib.h>
+
+#include "app/app_context.h"
+#include "assets/asset_table.h"
+#include "runtime/task_pool.h"
+#include "shell/gtk_app.h"
+#include "shell/main_thread.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(MainThreadTest, WorkWaitingWhenTheLoopEndsIsAnsweredWithNothing) {
+  shell::MainThread main_thread;
+  std::optional<std::optional<int>> answer;
+  std::thread asker([&] { answer = main_thread.call([] { return 1; }); });
+  // The loop is not turning, so the request waits until it is dropped.
+  while (!g_main_context_pending(nullptr)) std::this_thread::yield();
+  main_thread.close();
+  asker.join();
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer, std::nullopt);
+
+  // Later work is refused on any thread, and a late turn of the loop runs nothing.
+  bool ran = false;
+  EXPECT_FALSE(main_thread.post([&] { ran = true; }));
+  std::thread([&] { EXPECT_EQ(main_thread.call([] { return 2; }), std::nullopt); }).join();
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  EXPECT_FALSE(ran);
+}
+
+TEST(MainThreadTest, WorkRunsInTheOrderItWasHandedIn) {
+  shell::MainThread main_thread;
+  std::vector<int> order;
+  std::thread([&] {
+    for (int i = 0; i < 5; ++i) main_thread.post([&order, i] { order.push_back(i); });
+  }).join();
+  main_thread.post([&] { order.push_back(-1); });  // on the main thread: at once
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  EXPECT_EQ(order, (std::vector<int>{-1, 0, 1, 2, 3, 4}));
+  main_thread.close();
+}
+
+// A task that asks for the main window's position again and again, as the
+// move loop of a held move key does, and quits the application once it has
+// had an answer.
+class PositionAsker {
+ public:
+  void run(app::AppHandle& app, const std::stop_token& stop) {
+    bool quit_asked = false;
+    while (!stop.stop_requested()) {
+      Result<app::Position> position = app.windows().outer_position("main");
+      if (!position) {
+        std::lock_guard lock(mutex_);
+        if (!failure_) failure_ = position.error();
+        failed_.notify_all();
+      } else if (!quit_asked) {
+        quit_asked = true;
+        app.exit(0);
+      }
+      runtime::sleep_for(stop, std::chrono::milliseconds(1));
+    }
+  }
+
+  std::string first_failure() {
+    std::unique_lock lock(mutex_);
+    failed_.wait(lock, [&] { return failure_.has_value(); });
+    return *failure_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable failed_;
+  std::optional<std::string> failure_;
+};
+
+TEST(GtkAppShutdownTest, ATaskWaitingForAWindowGetsAnErrorAndTheApplicationEnds) {
+  testing_support::TempDir home;
+  setenv("XDG_DATA_HOME", (home.path() / "data").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (home.path() / "cache").c_str(), 1);
+  const assets::AssetTable no_page({});
+  const std::vector<std::uint8_t> icon(app::kDefaultIconSize * app::kDefaultIconSize * 4, 0xff);
+  app::AppContext context;
+  context.main_window = app::main_window_settings();
+  context.default_icon_rgba = icon;
+  context.assets = &no_page;
+
+  PositionAsker asker;
+  shell::GtkApp shell(shell::Options{});
+  {
+    runtime::TaskPool tasks;
+    shell.set_task_pool(&tasks);
+    shell.set_startup_hook([&] { tasks.spawn([&](std::stop_token stop) { asker.run(shell, stop); }); });
+    EXPECT_EQ(shell.run(context), 0);
+    // The loop has stopped and the task keeps asking: it must hear so at once.
+    EXPECT_EQ(asker.first_failure(), shell::kShuttingDown);
+  }  // the pool stops the task and waits for it
+}
+
+}  // namespace
