@@ -49,7 +49,7 @@ const std::string kPrettyProfile = R"({
 std::string questions_json(int count, const std::string& extra = "") {
   nlohmann::json list = nlohmann::json::array();
   for (int i = 1; i <= count; ++i) {
-    list.push_back({{"id", "q" + std::to_string(i)}, {"text", "Question " + std::to_string(i)},
+    list.push_back({{"id", std::string("q").append(std::to_string(i))}, {"text", "Question " + std::to_string(i)},
                     {"category", "screening"}, {"focus_area", "sql"}, {"expected_depth", "5_min"},
                     {"follow_up_probes", {"a", "b"}}, {"resume_connection", "none"}});
   }
