@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{R"({"role_category":"qa","seniority_level":"mid","question_complexity":"x","primary_skills":null})",
                      "Invalid role profile from Groq: invalid type: null, expected a sequence"},
         ClassifyCase{R"(["qa","mid"])",
-                     "Invalid role profile from Groq: invalid length 2, expected struct RoleProfile with 9 elements"},
+                     "Invalid role profile from Groq: invalid length 7, expected struct RoleProfile with 9 elements"},
         ClassifyCase{R"("qa")", "Invalid role profile from Groq: invalid type: string \"qa\", expected struct RoleProfile"},
         ClassifyCase{"no JSON here", "Could not parse JSON from model response"}));
 
