@@ -11,6 +11,7 @@
 #include "ipc/command_table.h"
 #include "support/fake_app.h"
 #include "support/invoke.h"
+#include "text/log_line.h"
 
 namespace {
 
@@ -195,13 +196,19 @@ TEST_F(ApplicationCommandsTest, ExitAppAsksForStatusZero) {
   EXPECT_EQ(app.exit_status(), 0);
 }
 
-TEST_F(ApplicationCommandsTest, PipelineLogPrintsTheMessageUnchanged) {
-  const std::string message = "[pipeline] chunk 3: «مرحبا» \t{\"rms\":0.5}";
-  ::testing::internal::CaptureStdout();
-  const ipc::Reply reply = invoke(dispatcher, "pipeline_log", ipc::Json{{"message", message}}.dump());
-  const std::string printed = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(reply.json, "null");
-  EXPECT_EQ(printed, message + "\n");
+TEST_F(ApplicationCommandsTest, PipelineLogPrintsOneLineWhateverThePageSends) {
+  const auto printed = [&](const std::string& message) {
+    ::testing::internal::CaptureStdout();
+    const ipc::Reply reply = invoke(dispatcher, "pipeline_log", ipc::Json{{"message", message}}.dump());
+    EXPECT_EQ(reply.json, "null");
+    return ::testing::internal::GetCapturedStdout();
+  };
+  const std::string plain = "[pipeline] chunk 3: «مرحبا» \t{\"rms\":0.5}";
+  EXPECT_EQ(printed(plain), plain + "\n");
+  EXPECT_EQ(printed("ok\n[quorel] fatal: forged\x1b[2J"), "ok\\n[quorel] fatal: forged\\x1b[2J\n");
+  const std::string flood = printed(std::string(10 << 20, 'x'));
+  EXPECT_EQ(flood.size(), text::kMaxLogLineBytes + std::string(" [cut: 10485760 bytes in all]\n").size());
+
   EXPECT_EQ(error_text(invoke(dispatcher, "pipeline_log")),
             "invalid args `message` for command `pipeline_log`: command pipeline_log missing required key message");
 }
