@@ -23,10 +23,10 @@ TaskPool::~TaskPool() {
 }
 
 TaskHandle TaskPool::spawn(Task task) {
-  std::stop_source source;
-  TaskHandle handle(source);
   std::lock_guard lock(mutex_);
-  queue_.push_back(Queued{std::move(task), std::move(source)});
+  // The stop source is made in its queue slot: g++ 12 at -Os reports a local
+  // std::stop_source as maybe used uninitialised while it is being constructed.
+  TaskHandle handle(queue_.emplace_back(std::move(task)).source);
   if (idle_workers_ >= queue_.size()) {
     wake_.notify_one();
   } else {
