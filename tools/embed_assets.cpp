@@ -93,11 +93,20 @@ void write_atomically(const fs::path& target, const std::string& text) {
   fs::rename(temporary, target);
 }
 
+// The key the page requests a file by: "/" + its path under the page folder.
+// Appending to a named string rather than writing `"/" + path` keeps g++ 12 at
+// -O3 from a false -Wrestrict report on the inlined insert-at-front.
+std::string asset_key(const fs::path& page_dir, const fs::path& file) {
+  std::string key = "/";
+  key += fs::relative(file, page_dir).generic_string();
+  return key;
+}
+
 std::string generate_asset_table(const fs::path& page_dir) {
   std::map<std::string, fs::path> files;  // sorted by key, so the output is stable
   for (const auto& entry : fs::recursive_directory_iterator(page_dir)) {
     if (!entry.is_regular_file()) continue;
-    files.emplace("/" + fs::relative(entry.path(), page_dir).generic_string(), entry.path());
+    files.emplace(asset_key(page_dir, entry.path()), entry.path());
   }
   if (files.empty()) throw std::runtime_error("no files under " + page_dir.string());
 

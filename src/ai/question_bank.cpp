@@ -46,6 +46,14 @@ std::vector<std::string> probes_of(const nlohmann::json& item) {
   return probes;
 }
 
+// Ids count from 1 although positions in the error texts count from 0. Built
+// by appending: g++ 12 at -O3 reports a false -Wrestrict on `"q" + number`.
+std::string default_question_id(std::size_t position) {
+  std::string id = "q";
+  id += std::to_string(position + 1);
+  return id;
+}
+
 Result<InterviewQuestion> read_item(const nlohmann::json& item, std::size_t position) {
   if (!item.is_object()) return error("Question " + std::to_string(position) + " is not an object");
 
@@ -59,8 +67,7 @@ Result<InterviewQuestion> read_item(const nlohmann::json& item, std::size_t posi
   question.rubric_en = rubric_of(item, {"rubric_en", "scoring_rubric_en", "rubric_english"}, "en")
                            .value_or(std::string(kDefaultRubricEn));
   question.rubric_ar = rubric_of(item, {"rubric_ar", "scoring_rubric_ar", "rubric_arabic"}, "ar").value_or("");
-  // Ids count from 1 although positions in the error texts count from 0.
-  question.id = pick_str(item, {"id"}).value_or("q" + std::to_string(position + 1));
+  question.id = pick_str(item, {"id"}).value_or(default_question_id(position));
   question.focus_area = pick_str(item, {"focus_area"}).value_or("");
   question.expected_depth = pick_str(item, {"expected_depth"}).value_or("");
   question.follow_up_probes = probes_of(item);

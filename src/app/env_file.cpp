@@ -137,7 +137,12 @@ Result<std::string> read_small_file(const std::filesystem::path& path) {
 
 }  // namespace
 
-Result<EnvEntries> parse_env_text(std::string_view text) { return EnvParser(text).parse(); }
+Result<EnvEntries> parse_env_text(std::string_view text) {
+  // Editors on some systems save UTF-8 with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  return EnvParser(text).parse();
+}
 
 Result<void> load_env_file(const std::filesystem::path& path) {
   Result<std::string> text = read_small_file(path);

@@ -19,7 +19,8 @@ namespace app {
 
 using EnvEntries = std::vector<std::pair<std::string, std::string>>;
 
-// The entries of a file's text in file order, or the first line that is malformed.
+// The entries of a file's text in file order, or the first line that is
+// malformed. A UTF-8 byte-order mark at the very start is skipped.
 Result<EnvEntries> parse_env_text(std::string_view text);
 
 // Reads and parses the file at path, then sets each variable that is not yet

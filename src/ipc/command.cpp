@@ -2,19 +2,55 @@
 
 #include <exception>
 #include <new>
+#include <string_view>
 
 namespace ipc {
+namespace {
 
-const Json* find_argument(const CommandCall& call, const char* key) {
-  const Json* object = std::get_if<Json>(&call.body);
-  if (object == nullptr) {
-    throw_argument_error(call, key,
-                         "command " + call.command + " expected a value for key " + key +
-                             " but the IPC call used a bytes payload");
+bool read_from_value(const Json& object, const char* key, const std::function<void(json::Source&)>& read) {
+  if (!object.is_object()) return false;
+  auto found = object.find(key);
+  if (found == object.end()) return false;
+  json::ValueSource source(*found);
+  read(source);
+  return true;
+}
+
+// Walks the whole object, so that a second occurrence of key is found even
+// after the first was read.
+bool read_from_text(std::string_view text, const char* key, const std::function<void(json::Source&)>& read) {
+  json::TextSource source(text);
+  if (source.peek() != json::Kind::Object) return false;
+  source.begin_object();
+  bool found = false;
+  std::string name;
+  while (source.next_key(name)) {
+    if (name != key) {
+      source.skip_value();
+      continue;
+    }
+    if (found) throw json::ReadError("duplicate field `" + name + "`");
+    found = true;
+    read(source);
   }
-  if (!object->is_object()) return nullptr;
-  auto found = object->find(key);
-  return found == object->end() ? nullptr : &*found;
+  return found;
+}
+
+}  // namespace
+
+bool read_argument(const CommandCall& call, const char* key, const std::function<void(json::Source&)>& read) {
+  try {
+    if (const Json* object = std::get_if<Json>(&call.body)) return read_from_value(*object, key, read);
+    if (const ArgumentText* arguments = std::get_if<ArgumentText>(&call.body)) {
+      return read_from_text(arguments->text, key, read);
+    }
+  } catch (const json::ReadError& failure) {
+    // No position, as for a value: both bodies give the page the same texts.
+    throw_argument_error(call, key, failure.what());
+  }
+  throw_argument_error(call, key,
+                       "command " + call.command + " expected a value for key " + key +
+                           " but the IPC call used a bytes payload");
 }
 
 void throw_argument_error(const CommandCall& call, const char* key, const std::string& cause) {

@@ -75,19 +75,13 @@ struct ArgumentError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The page's value under key: null when the key is absent, or fails with
-// ArgumentError when the body is raw bytes.
-const Json* find_argument(const CommandCall& call, const char* key);
+// Reads the page's value under key with read, which consumes it from the
+// source it is handed; false when the key is absent or the body is no object.
+// Fails with ArgumentError naming key when read fails, when the argument text
+// holds key twice ("duplicate field `{}`") and when the body is raw bytes.
+bool read_argument(const CommandCall& call, const char* key, const std::function<void(json::Source&)>& read);
 
 [[noreturn]] void throw_argument_error(const CommandCall& call, const char* key, const std::string& cause);
-
-// value read as T, or ArgumentError naming key with the reader's text.
-template <class T>
-T decode_argument(const CommandCall& call, const char* key, const Json& value) {
-  Result<T> decoded = json::from_value<T>(value);
-  if (!decoded) throw_argument_error(call, key, decoded.error());
-  return std::move(decoded).value();
-}
 
 // A required page value: an absent key fails; a null is decoded (and fails
 // for every type but an optional one).
@@ -97,11 +91,11 @@ struct Arg {
   using Value = T;
   void describe(std::vector<Parameter>& page) const { page.push_back({key, json_type_name<T>(), false}); }
   T fetch(const CommandCall& call) const {
-    const Json* value = find_argument(call, key);
-    if (value == nullptr) {
+    std::optional<T> value;
+    if (!read_argument(call, key, [&](json::Source& source) { value.emplace(json::Codec<T>::read(source)); })) {
       throw_argument_error(call, key, "command " + call.command + " missing required key " + key);
     }
-    return decode_argument<T>(call, key, *value);
+    return std::move(*value);
   }
 };
 
@@ -112,9 +106,9 @@ struct OptionalArg {
   using Value = std::optional<T>;
   void describe(std::vector<Parameter>& page) const { page.push_back({key, json_type_name<T>(), true}); }
   std::optional<T> fetch(const CommandCall& call) const {
-    const Json* value = find_argument(call, key);
-    if (value == nullptr || value->is_null()) return std::nullopt;
-    return decode_argument<T>(call, key, *value);
+    std::optional<T> value;
+    read_argument(call, key, [&](json::Source& source) { value = json::Codec<std::optional<T>>::read(source); });
+    return value;
   }
 };
 

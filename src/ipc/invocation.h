@@ -15,8 +15,16 @@ namespace ipc {
 
 using Json = nlohmann::json;
 
-// What the page sent as arguments: normally a JSON object, possibly raw bytes.
-using ArgumentBody = std::variant<Json, std::vector<std::uint8_t>>;
+// The argument object as the JSON text the page sent. Commands read their
+// values from it with the strict reader, which refuses a record that repeats a
+// key; a parsed Json value would already have kept only the last of the two.
+struct ArgumentText {
+  std::string text;
+};
+
+// What the page sent as arguments: normally a JSON object (as text from the
+// bridge, as a value from callers in the process), possibly raw bytes.
+using ArgumentBody = std::variant<Json, std::vector<std::uint8_t>, ArgumentText>;
 
 // A command's answer: a JSON value on success, the error text as a JSON
 // string on failure. json is compact JSON text in both cases.

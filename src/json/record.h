@@ -14,7 +14,9 @@
 //
 // Reading matches keys exactly, ignores unknown keys, refuses a repeated key
 // ("duplicate field `name`") and also accepts the field values as a JSON array
-// in declaration order. Writing emits the keys in declaration order, an absent
+// in declaration order; an array too short for a field that needs a value
+// fails with that field's position ("invalid length 2, expected struct Sample
+// with 5 elements"). Writing emits the keys in declaration order, an absent
 // optional as null.
 #pragma once
 
@@ -144,9 +146,8 @@ struct Codec<T> {
   static T read_array(Source& source) {
     T record{};
     source.begin_array();
-    std::size_t read = 0;
     bool ended = false;
-    read_elements(source, record, read, ended, std::make_index_sequence<kFieldCount>());
+    read_elements(source, record, ended, std::make_index_sequence<kFieldCount>());
     if (!ended && source.next_item()) {
       std::size_t length = kFieldCount;
       do {
@@ -159,22 +160,22 @@ struct Codec<T> {
   }
 
   template <std::size_t... I>
-  static void read_elements(Source& source, T& record, std::size_t& read, bool& ended, std::index_sequence<I...>) {
-    (read_element<I>(source, record, read, ended), ...);
+  static void read_elements(Source& source, T& record, bool& ended, std::index_sequence<I...>) {
+    (read_element<I>(source, record, ended), ...);
   }
 
-  // Reads element I unless the array has ended; a field that needs a value
-  // and finds the array ended fails.
+  // Reads element I unless the array has ended. Once it has, defaulted fields
+  // take their defaults and the first field that needs a value fails with its
+  // own position, so a short array names the field it lacks.
   template <std::size_t I>
-  static void read_element(Source& source, T& record, std::size_t& read, bool& ended) {
+  static void read_element(Source& source, T& record, bool& ended) {
     if (!ended && source.next_item()) {
       read_field<I>(source, record);
-      ++read;
       return;
     }
     ended = true;
     if (field<I>().presence != Presence::Defaulted) {
-      throw ReadError("invalid length " + std::to_string(read) + ", expected " + expected() + " with " +
+      throw ReadError("invalid length " + std::to_string(I) + ", expected " + expected() + " with " +
                       std::to_string(kFieldCount) + (kFieldCount == 1 ? " element" : " elements"));
     }
   }

@@ -32,6 +32,10 @@ class TextSource final : public Source {
   // Fails unless only white space follows the value just read.
   void finish();
 
+  // The index in the text of the next character to read; after peek(), the
+  // first character of the next value.
+  std::size_t offset() const { return pos_; }
+
  private:
   [[noreturn]] void fail(const std::string& message) const;
   void skip_whitespace();

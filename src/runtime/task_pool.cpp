@@ -25,26 +25,22 @@ TaskPool::~TaskPool() {
   for (std::jthread& worker : finished_) worker.join();
 }
 
-TaskHandle TaskPool::spawn(Task task) {
-  std::stop_source source;
-  TaskHandle handle(source);
-  enqueue(Queued{std::move(task), std::move(source)}, /*may_exceed_bound=*/false);
-  return handle;
-}
+TaskHandle TaskPool::spawn(Task task) { return enqueue(std::move(task), /*may_exceed_bound=*/false); }
 
-void TaskPool::enqueue(Queued queued, bool may_exceed_bound) {
+TaskHandle TaskPool::enqueue(Task task, bool may_exceed_bound) {
   std::lock_guard lock(mutex_);
-  if (stopping_) return;  // dropped, after the lock is released
-  if (may_exceed_bound) {
-    queue_.push_front(std::move(queued));
-  } else {
-    queue_.push_back(std::move(queued));
-  }
+  if (stopping_) return TaskHandle();  // dropped, after the lock is released
+  // The entry, with its stop source, is made in its place in the queue: g++ 12
+  // at -Os takes a local std::stop_source for used uninitialised while it is
+  // being built.
+  Queued& queued = may_exceed_bound ? queue_.emplace_front(std::move(task)) : queue_.emplace_back(std::move(task));
+  TaskHandle handle(queued.source);
   if (idle_workers_ >= queue_.size()) {
     wake_.notify_one();
   } else if (may_exceed_bound || workers_.size() < limits_.max_workers) {
     start_worker();
   }
+  return handle;
 }
 
 void TaskPool::start_worker() {

@@ -92,7 +92,7 @@ class TaskPool {
   };
   using Workers = std::list<std::jthread>;
 
-  void enqueue(Queued queued, bool may_exceed_bound);
+  TaskHandle enqueue(Task task, bool may_exceed_bound);
   // REQUIRES: mutex_ held.
   void start_worker();
   void work(std::stop_token stop, Workers::iterator self);
@@ -135,13 +135,13 @@ std::optional<std::invoke_result_t<Work>> TaskPool::run_blocking(const std::stop
   };
   auto outcome = std::make_shared<Outcome>();
   auto finisher = std::make_shared<Finisher>(outcome);
-  enqueue(Queued{[finisher = std::move(finisher), work = std::move(work)](std::stop_token) mutable {
-                   std::optional<Value> value(work());
-                   std::lock_guard lock(finisher->outcome->mutex);
-                   finisher->outcome->value = std::move(value);
-                 },
-                 std::stop_source()},
-          /*may_exceed_bound=*/true);
+  enqueue(
+      [finisher = std::move(finisher), work = std::move(work)](std::stop_token) mutable {
+        std::optional<Value> value(work());
+        std::lock_guard lock(finisher->outcome->mutex);
+        finisher->outcome->value = std::move(value);
+      },
+      /*may_exceed_bound=*/true);
   std::unique_lock lock(outcome->mutex);
   outcome->done.wait(lock, stop, [&] { return outcome->finished; });
   if (!outcome->finished) return std::nullopt;

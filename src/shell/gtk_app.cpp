@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/startup_hook.h"
+#include "ipc/message.h"
 #include "platform/paths.h"
 #include "shell/asset_scheme.h"
 #include "shell/bridge_script.h"
@@ -223,27 +224,20 @@ void GtkApp::handle_message(std::uint64_t window_id, const std::string& text,
   const OpenWindow* window = find_window(window_id);
   if (window == nullptr) return;
 
-  Result<ipc::Json> parsed = json::parse(text);
-  if (!parsed || !parsed->is_object() || !parsed->contains("cmd") || !(*parsed)["cmd"].is_string()) {
-    reply(ipc::Reply::failure("malformed invocation" + (parsed ? std::string() : ": " + parsed.error())));
+  Result<ipc::Message> message = ipc::parse_message(text);
+  if (!message) {
+    reply(ipc::Reply::failure(message.error()));
     return;
   }
-  ipc::Json& message = *parsed;
   ipc::Invocation invocation;
-  invocation.command = message["cmd"].get<std::string>();
+  invocation.command = std::move(message->command);
   invocation.window = window->label;
   invocation.reply = std::move(reply);
   if (invocation.command.starts_with(kShellOperationPrefix)) {
     invocation.reply(run_shell_operation(*context_, *window, invocation.command));
     return;
   }
-  if (message.contains("raw") && message["raw"].is_array()) {
-    std::vector<std::uint8_t> bytes;
-    for (const auto& byte : message["raw"]) bytes.push_back(byte.is_number_unsigned() ? byte.get<std::uint8_t>() : 0);
-    invocation.body = std::move(bytes);
-  } else {
-    invocation.body = message.contains("args") ? std::move(message["args"]) : ipc::Json::object();
-  }
+  invocation.body = std::move(message->body);
   dispatcher_->dispatch(std::move(invocation));
 }
 

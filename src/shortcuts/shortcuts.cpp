@@ -9,6 +9,7 @@
 #include "runtime/task_pool.h"
 #include "shortcuts/global_shortcut_service.h"
 #include "shortcuts/registry.h"
+#include "text/log_line.h"
 #include "text/text.h"
 #include "window/placement.h"
 
@@ -35,9 +36,9 @@ void unregister_all_shortcuts(app::AppHandle& app, GlobalShortcutService& servic
     Result<Accelerator> parsed = parse_accelerator(accelerator);
     if (!parsed) continue;
     if (Result<void> removed = service.unregister_shortcut(*parsed)) {
-      std::cerr << "Unregistered shortcut: " << action << " -> " << accelerator << std::endl;
+      std::cerr << text::log_line("Unregistered shortcut: " + action + " -> " + accelerator) << std::endl;
     } else {
-      std::cerr << "Failed to unregister shortcut " << accelerator << ": " << removed.error() << std::endl;
+      std::cerr << text::log_line("Failed to unregister shortcut " + accelerator + ": " + removed.error()) << std::endl;
     }
   }
 }
@@ -52,7 +53,7 @@ struct WantedShortcut {
 Result<std::vector<WantedShortcut>> shortcuts_to_register(const ShortcutsConfig& config) {
   std::vector<WantedShortcut> wanted;
   const auto invalid = [](const std::string& message) {
-    std::cerr << message << std::endl;
+    std::cerr << text::log_line(message) << std::endl;
     return error(message);
   };
   for (const auto& [name, binding] : config.bindings) {
@@ -114,10 +115,10 @@ Result<void> update_shortcuts(app::AppHandle& app, const ShortcutsConfig& config
   for (const auto& [action, accelerator, parsed] : *wanted) {
     Result<void> added = service->register_shortcut(parsed);
     if (added) {
-      std::cerr << "Registered shortcut: " << action << " -> " << accelerator << std::endl;
+      std::cerr << text::log_line("Registered shortcut: " + action + " -> " + accelerator) << std::endl;
       registered[action] = accelerator;
     } else {
-      std::cerr << "Failed to register " << action << " shortcut: " << added.error() << std::endl;
+      std::cerr << text::log_line("Failed to register " + action + " shortcut: " + added.error()) << std::endl;
       failures.emplace_back(action, accelerator, added.error());
     }
   }
@@ -140,7 +141,7 @@ Result<void> update_shortcuts(app::AppHandle& app, const ShortcutsConfig& config
 
 bool validate_shortcut_key(const std::string& key) {
   Result<Accelerator> parsed = parse_accelerator(key);
-  if (!parsed) std::cerr << "Invalid shortcut '" << key << "': " << parsed.error() << std::endl;
+  if (!parsed) std::cerr << text::log_line("Invalid shortcut '" + key + "': " + parsed.error()) << std::endl;
   return parsed.ok();
 }
 
@@ -191,7 +192,7 @@ void handle_shortcut(app::AppHandle& app, const Accelerator& accelerator, bool p
     return;
   }
   if (!pressed) return;
-  std::cerr << "Shortcut triggered: " << *action << std::endl;
+  std::cerr << text::log_line("Shortcut triggered: " + *action) << std::endl;
   handle_shortcut_action(app, *action);
 }
 

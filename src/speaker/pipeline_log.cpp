@@ -2,8 +2,10 @@
 
 #include <iostream>
 
+#include "text/log_line.h"
+
 namespace speaker::commands {
 
-void pipeline_log(const std::string& message) { std::cout << message << '\n' << std::flush; }
+void pipeline_log(const std::string& message) { std::cout << text::log_line(message) << '\n' << std::flush; }
 
 }  // namespace speaker::commands

@@ -5,7 +5,8 @@
 
 namespace speaker::commands {
 
-// Writes message unchanged, then a line feed, and flushes.
+// Writes message as one line (text::log_line: control characters escaped,
+// cut at a few kilobytes), then a line feed, and flushes.
 void pipeline_log(const std::string& message);
 
 }  // namespace speaker::commands

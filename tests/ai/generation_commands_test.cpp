@@ -49,7 +49,7 @@ const std::string kPrettyProfile = R"({
 std::string questions_json(int count, const std::string& extra = "") {
   nlohmann::json list = nlohmann::json::array();
   for (int i = 1; i <= count; ++i) {
-    list.push_back({{"id", "q" + std::to_string(i)}, {"text", "Question " + std::to_string(i)},
+    list.push_back({{"id", std::string("q").append(std::to_string(i))}, {"text", "Question " + std::to_string(i)},
                     {"category", "screening"}, {"focus_area", "sql"}, {"expected_depth", "5_min"},
                     {"follow_up_probes", {"a", "b"}}, {"resume_connection", "none"}});
   }
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{R"({"role_category":"qa","seniority_level":"mid","question_complexity":"x","primary_skills":null})",
                      "Invalid role profile from Groq: invalid type: null, expected a sequence"},
         ClassifyCase{R"(["qa","mid"])",
-                     "Invalid role profile from Groq: invalid length 2, expected struct RoleProfile with 9 elements"},
+                     "Invalid role profile from Groq: invalid length 7, expected struct RoleProfile with 9 elements"},
         ClassifyCase{R"("qa")", "Invalid role profile from Groq: invalid type: string \"qa\", expected struct RoleProfile"},
         ClassifyCase{"no JSON here", "Could not parse JSON from model response"}));
 

@@ -106,6 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"D=\"a\\nb \\\"q\\\" \\$x\" # c\n", {{"D", "a\nb \"q\" $x"}}},
         ParseCase{"M=\"line one\nline two\"\nN=2\n", {{"M", "line one\nline two"}, {"N", "2"}}},
         ParseCase{"KEY=a=b\n", {{"KEY", "a=b"}}},
+        // A byte-order mark is skipped at the start of the file only.
+        ParseCase{"\xEF\xBB\xBF" "A=1\n", {{"A", "1"}}},
+        ParseCase{"\xEF\xBB\xBF" "# saved with a BOM\nA=1\n", {{"A", "1"}}},
+        ParseCase{"A=1\n\xEF\xBB\xBF" "B=2\n", {}, "line 2: invalid variable name"},
         ParseCase{"A=1\nnot a pair\n", {}, "line 2: expected KEY=VALUE"},
         ParseCase{"1ABC=x\n", {}, "line 1: invalid variable name"},
         ParseCase{"=x\n", {}, "line 1: invalid variable name"},

@@ -29,7 +29,7 @@ TEST(AssetTableTest, EveryBuiltFileComesBackByteForByteWithItsType) {
   for (const auto& entry : fs::recursive_directory_iterator(kPageDir)) {
     if (!entry.is_regular_file()) continue;
     ++files;
-    const std::string key = "/" + fs::relative(entry.path(), kPageDir).generic_string();
+    const std::string key = std::string("/").append(fs::relative(entry.path(), kPageDir).generic_string());
     const assets::Asset* asset = table.find(key);
     ASSERT_NE(asset, nullptr) << key;
     Result<std::span<const std::uint8_t>> bytes = table.contents(*asset);

@@ -7,10 +7,14 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ipc/command_table.h"
+#include "json/sample_record.h"
 #include "support/fake_app.h"
 #include "support/invoke.h"
+#include "text/log_line.h"
 
 namespace {
 
@@ -20,6 +24,7 @@ using ipc::OptionalArg;
 using testing_support::error_text;
 using testing_support::FakeApp;
 using testing_support::invoke;
+using testing_support::Sample;
 
 struct Counter {
   int value = 0;
@@ -47,6 +52,7 @@ std::vector<ipc::Command> test_commands() {
       ipc::command("throws", CommandKind::Sync, []() -> int { throw std::runtime_error("library failure"); }),
       ipc::command("classify_role", CommandKind::Async, [](const std::string& title) { return title; },
                    Arg<std::string>{"title"}),
+      ipc::command("save_sample", CommandKind::Sync, [](const Sample& sample) { return sample; }, Arg<Sample>{"sample"}),
   };
 }
 
@@ -78,14 +84,19 @@ void PrintTo(const DecodingCase& c, std::ostream* out) { *out << c.command << " 
 
 class ArgumentDecodingTest : public DispatcherTest, public ::testing::WithParamInterface<DecodingCase> {};
 
+// Each case is sent twice: as the text the shell's bridge hands over and as a
+// value parsed in the process. Both decode by one rule.
 TEST_P(ArgumentDecodingTest, DecodesOrFailsWithTheReadersText) {
   const DecodingCase& c = GetParam();
-  const ipc::Reply reply = invoke(dispatcher, c.command, c.args);
-  if (c.ok) {
-    ASSERT_TRUE(reply.ok) << error_text(reply);
-    EXPECT_EQ(reply.json, c.expected);
-  } else {
-    EXPECT_EQ(error_text(reply), c.expected);
+  const ipc::Reply from_text = invoke(dispatcher, c.command, c.args);
+  const ipc::Reply from_value = testing_support::invoke_raw(dispatcher, c.command, ipc::Json::parse(c.args)).reply;
+  for (const ipc::Reply& reply : {from_text, from_value}) {
+    if (c.ok) {
+      ASSERT_TRUE(reply.ok) << error_text(reply);
+      EXPECT_EQ(reply.json, c.expected);
+    } else {
+      EXPECT_EQ(error_text(reply), c.expected);
+    }
   }
 }
 
@@ -138,7 +149,32 @@ INSTANTIATE_TEST_SUITE_P(
         decodes("get_role", R"({"id":4,"app":"x","db":null,"window":7,"state":{}})", "4"),
         // An argument body that is not an object has no keys.
         fails("get_role", R"([4])",
-                     "invalid args `id` for command `get_role`: command get_role missing required key id")));
+                     "invalid args `id` for command `get_role`: command get_role missing required key id"),
+        decodes("save_sample", R"({"sample":["a",1,null]})",
+                R"({"name":"a","count":1,"note":null,"items":[],"ratio":0.0})"),
+        fails("save_sample", R"({"sample":{"count":1}})",
+              "invalid args `sample` for command `save_sample`: missing field `name`")));
+
+// A parsed value keeps only the last of two equal keys, so only the text that
+// the bridge hands over can show the repetition.
+TEST_F(DispatcherTest, ArgumentTextRefusesAKeyThatIsReadTwice) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"sample":{"name":"a","count":1,"name":"b"}})",
+       "invalid args `sample` for command `save_sample`: duplicate field `name`"},
+      {R"({"sample":{"name":"a","items":[{"label":"x","label":"y"}]}})",
+       "invalid args `sample` for command `save_sample`: duplicate field `label`"},
+      {R"({"sample":{"name":"a"},"sample":{"name":"b"}})",
+       "invalid args `sample` for command `save_sample`: duplicate field `sample`"},
+      // Keys that nothing reads may repeat, in the arguments as in a record.
+      {R"({"sample":{"name":"a","extra":1,"extra":2},"other":1,"other":2})",
+       R"(<ok: {"name":"a","count":7,"note":null,"items":[],"ratio":0.0}>)"},
+  };
+  for (const auto& [args, expected] : cases) {
+    EXPECT_EQ(error_text(invoke(dispatcher, "save_sample", args)), expected) << args;
+  }
+  EXPECT_EQ(error_text(invoke(dispatcher, "move_window", R"({"direction":"up","step":1,"step":2})")),
+            "invalid args `step` for command `move_window`: duplicate field `step`");
+}
 
 TEST_F(DispatcherTest, BytesPayloadCannotCarryNamedArguments) {
   const auto answer = testing_support::invoke_raw(dispatcher, "get_role", std::vector<std::uint8_t>{1, 2});
@@ -195,13 +231,19 @@ TEST_F(ApplicationCommandsTest, ExitAppAsksForStatusZero) {
   EXPECT_EQ(app.exit_status(), 0);
 }
 
-TEST_F(ApplicationCommandsTest, PipelineLogPrintsTheMessageUnchanged) {
-  const std::string message = "[pipeline] chunk 3: «مرحبا» \t{\"rms\":0.5}";
-  ::testing::internal::CaptureStdout();
-  const ipc::Reply reply = invoke(dispatcher, "pipeline_log", ipc::Json{{"message", message}}.dump());
-  const std::string printed = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(reply.json, "null");
-  EXPECT_EQ(printed, message + "\n");
+TEST_F(ApplicationCommandsTest, PipelineLogPrintsOneLineWhateverThePageSends) {
+  const auto printed = [&](const std::string& message) {
+    ::testing::internal::CaptureStdout();
+    const ipc::Reply reply = invoke(dispatcher, "pipeline_log", ipc::Json{{"message", message}}.dump());
+    EXPECT_EQ(reply.json, "null");
+    return ::testing::internal::GetCapturedStdout();
+  };
+  const std::string plain = "[pipeline] chunk 3: «مرحبا» \t{\"rms\":0.5}";
+  EXPECT_EQ(printed(plain), plain + "\n");
+  EXPECT_EQ(printed("ok\n[quorel] fatal: forged\x1b[2J"), "ok\\n[quorel] fatal: forged\\x1b[2J\n");
+  const std::string flood = printed(std::string(10 << 20, 'x'));
+  EXPECT_EQ(flood.size(), text::kMaxLogLineBytes + std::string(" [cut: 10485760 bytes in all]\n").size());
+
   EXPECT_EQ(error_text(invoke(dispatcher, "pipeline_log")),
             "invalid args `message` for command `pipeline_log`: command pipeline_log missing required key message");
 }

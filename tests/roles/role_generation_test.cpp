@@ -37,7 +37,7 @@ const std::string kRubric =
 std::string questions(int count) {
   nlohmann::json list = nlohmann::json::array();
   for (int i = 1; i <= count; ++i) {
-    list.push_back({{"id", "q" + std::to_string(i)}, {"text", "Question " + std::to_string(i)},
+    list.push_back({{"id", std::string("q").append(std::to_string(i))}, {"text", "Question " + std::to_string(i)},
                     {"category", "deep_dive"}, {"focus_area", "testing"}, {"expected_depth", "10_min"},
                     {"resume_connection", ""}});
   }

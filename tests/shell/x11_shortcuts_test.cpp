@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,7 @@ namespace {
 
 using shell::X11GlobalShortcuts;
 using shortcuts::Accelerator;
+using namespace std::string_view_literals;
 
 struct Fired {
   Accelerator accelerator;
@@ -405,7 +408,8 @@ INSTANTIATE_TEST_SUITE_P(
         if (std::isalnum(static_cast<unsigned char>(c))) {
           name += c;
         } else {
-          name += "x" + std::to_string(static_cast<unsigned char>(c));
+          name += 'x';
+          name += std::to_string(static_cast<unsigned char>(c));
         }
       }
       return name;
@@ -437,9 +441,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    {XK_Shift_L, XK_Control_L, XK_Alt_L, XK_Super_L}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Views of literals rather than strings: g++ 12 at -O3 reports strings inside
+// the brace-initialised cases below as maybe used uninitialised.
 struct RefusalCase {
-  Accelerator accelerator;
-  std::string error;
+  std::uint8_t modifiers;
+  std::string_view key;
+  std::string_view error;
 };
 
 class RefusalsTest : public X11GlobalShortcutsTest, public ::testing::WithParamInterface<RefusalCase> {};
@@ -447,22 +454,22 @@ class RefusalsTest : public X11GlobalShortcutsTest, public ::testing::WithParamI
 TEST_P(RefusalsTest, ExplainWhy) {
   // The keyboard of the test server has no F13 and above.
   ASSERT_EQ(keycode(XK_F24), 0);
-  EXPECT_EQ(error_of(service_->register_shortcut(GetParam().accelerator)), GetParam().error);
+  const Accelerator accelerator{GetParam().modifiers, std::string(GetParam().key)};
+  EXPECT_EQ(error_of(service_->register_shortcut(accelerator)), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, RefusalsTest,
     ::testing::Values(
-        RefusalCase{{shortcuts::kControl, "NOSUCHKEY"}, "shortcut Ctrl+NOSUCHKEY names an unknown key \"NOSUCHKEY\""},
-        RefusalCase{{shortcuts::kControl, ""}, "shortcut Ctrl+ names an unknown key \"\""},
-        RefusalCase{{shortcuts::kControl, "F0"}, "shortcut Ctrl+F0 names an unknown key \"F0\""},
-        RefusalCase{{shortcuts::kControl, "F25"}, "shortcut Ctrl+F25 names an unknown key \"F25\""},
-        RefusalCase{{shortcuts::kControl, "F1X"}, "shortcut Ctrl+F1X names an unknown key \"F1X\""},
-        RefusalCase{{shortcuts::kControl, "\xC3\xA9"}, "shortcut Ctrl+\xC3\xA9 names an unknown key \"\xC3\xA9\""},
-        RefusalCase{{shortcuts::kControl, std::string(1, '\0')},
-                    "shortcut Ctrl+" + std::string(1, '\0') + " names an unknown key \"" + std::string(1, '\0') + "\""},
-        RefusalCase{{shortcuts::kControl, "F24"}, "shortcut Ctrl+F24 needs a key that this keyboard does not have"},
-        RefusalCase{{shortcuts::kControl | 0x40, "K"},
+        RefusalCase{shortcuts::kControl, "NOSUCHKEY", "shortcut Ctrl+NOSUCHKEY names an unknown key \"NOSUCHKEY\""},
+        RefusalCase{shortcuts::kControl, "", "shortcut Ctrl+ names an unknown key \"\""},
+        RefusalCase{shortcuts::kControl, "F0", "shortcut Ctrl+F0 names an unknown key \"F0\""},
+        RefusalCase{shortcuts::kControl, "F25", "shortcut Ctrl+F25 names an unknown key \"F25\""},
+        RefusalCase{shortcuts::kControl, "F1X", "shortcut Ctrl+F1X names an unknown key \"F1X\""},
+        RefusalCase{shortcuts::kControl, "\xC3\xA9", "shortcut Ctrl+\xC3\xA9 names an unknown key \"\xC3\xA9\""},
+        RefusalCase{shortcuts::kControl, "\0"sv, "shortcut Ctrl+\0 names an unknown key \"\0\""sv},
+        RefusalCase{shortcuts::kControl, "F24", "shortcut Ctrl+F24 needs a key that this keyboard does not have"},
+        RefusalCase{shortcuts::kControl | 0x40, "K",
                     "shortcut Ctrl+K has a modifier that is not Shift, Ctrl, Alt or Super"}));
 
 // ctest runs this one without any display.

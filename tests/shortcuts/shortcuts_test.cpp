@@ -12,6 +12,7 @@
 #include "shortcuts/registry.h"
 #include "support/fake_app.h"
 #include "support/invoke.h"
+#include "text/log_line.h"
 
 namespace {
 
@@ -93,6 +94,27 @@ TEST_F(ShortcutsTest, AnInvalidBindingChangesNothing) {
             "Invalid shortcut 'Ctrl++K' for action 'b': empty token in shortcut");
   EXPECT_EQ(registered(), R"({"toggle_window":"Ctrl+Shift+O"})");
   EXPECT_EQ(service->registered().size(), 1u);
+}
+
+// The page chooses the keys and action names these lines echo.
+TEST_F(ShortcutsTest, LogLinesShowPageTextEscapedAndCut) {
+  const std::string forged = "K\n[quorel] fatal: forged\x1b[2J";
+  const std::string forged_json = ipc::Json(forged).dump();
+  ::testing::internal::CaptureStderr();
+  testing_support::invoke(dispatcher, "validate_shortcut_key", ipc::Json{{"key", forged}}.dump());
+  update(R"({"a":)" + binding("Ctrl+" + forged_json.substr(1, forged_json.size() - 2)) + "}");
+  update("{" + forged_json + ":" + binding("Ctrl+Q") + "}");
+  testing_support::invoke(dispatcher, "validate_shortcut_key", ipc::Json{{"key", std::string(1 << 20, 'K')}}.dump());
+  const std::string log = ::testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(log.find("\n[quorel]"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x1b'), std::string::npos);
+  EXPECT_NE(log.find("Invalid shortcut 'K\\n[quorel] fatal: forged\\x1b[2J': "), std::string::npos) << log;
+  EXPECT_NE(log.find("Invalid shortcut 'Ctrl+K\\n[quorel] fatal: forged\\x1b[2J' for action 'a': "), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Registered shortcut: K\\n[quorel] fatal: forged\\x1b[2J -> Ctrl+Q\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" bytes in all]\n"), std::string::npos);
+  EXPECT_LT(log.size(), 8u * text::kMaxLogLineBytes);
 }
 
 TEST_F(ShortcutsTest, TwoBindingsOnOneAcceleratorReportTheLoser) {

@@ -33,9 +33,10 @@ inline Answer invoke_raw(ipc::Dispatcher& dispatcher, const std::string& command
   return answer.get();
 }
 
-// The reply to command called with args_json (JSON text of the argument object).
+// The reply to command called with args_json (JSON text of the argument
+// object), handed over as text the way the shell's bridge hands it.
 inline ipc::Reply invoke(ipc::Dispatcher& dispatcher, const std::string& command, const std::string& args_json = "{}") {
-  return invoke_raw(dispatcher, command, ipc::Json::parse(args_json)).reply;
+  return invoke_raw(dispatcher, command, ipc::ArgumentText{args_json}).reply;
 }
 
 // The error text of a failed reply, or "<ok: value>" when it succeeded.
