@@ -17,8 +17,8 @@ Result<std::vector<Candidate>> list_candidates_for_role(db::DbState& db, std::in
   if (!locked) return error(locked.error());
   db::Connection& connection = **locked;
 
-  // Sorting whole rows would push every resume through SQLite's sorter (and
-  // its temporary files); sort the ids alone, then read each row by its key.
+  // Sorting whole rows would push every resume through SQLite's sorter; sort
+  // the ids alone, then read each row by its key.
   Result<db::Statement> order = connection.prepare(
       "SELECT id FROM candidates WHERE role_id = ?1 ORDER BY datetime(created_at) DESC, id DESC");
   if (!order) return error("Failed to prepare list_candidates: " + order.error());
