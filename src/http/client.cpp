@@ -51,9 +51,9 @@ std::variant<Mime, std::string> build_form(CURL* curl, const std::vector<FormPar
   return mime;
 }
 
-// Runs the one transfer on a multi handle so that a stop request can wake
-// the wait at once; curl_easy_perform would notice it only at its next
-// progress tick, up to a second later.
+// Runs the one transfer on a multi handle so that a stop request wakes the
+// wait at once; curl_easy_perform would notice it only at its next progress
+// check, about 200 ms later on a quiet line.
 CURLcode perform(CURL* curl, const std::stop_token& stop, bool& cancelled) {
   Multi multi(curl_multi_init(), &curl_multi_cleanup);
   if (!multi) return CURLE_OUT_OF_MEMORY;

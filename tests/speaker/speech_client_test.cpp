@@ -165,8 +165,10 @@ TEST_F(SpeechClientTest, AStopEndsAStalledRequestAtOnce) {
   const auto stopped_at = std::chrono::steady_clock::now();
   stop.request_stop();
   ASSERT_EQ(reply.wait_for(10s), std::future_status::ready);
-  // Far below curl's one-second progress tick: the stop wakes the transfer.
-  EXPECT_LT(std::chrono::steady_clock::now() - stopped_at, 500ms);
+  // The stop wakes the transfer itself (well under a millisecond here); a
+  // client that waited for curl's progress check on a quiet line would take
+  // about 200 ms.
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped_at, 100ms);
   EXPECT_EQ(reply.get().error(), "Failed to send request to Groq: the request was cancelled");
 }
 
