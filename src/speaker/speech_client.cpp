@@ -68,18 +68,15 @@ Result<std::string> send_to_groq(const SpeechService& service, const std::string
   request.form = transcription_form(wav, language);
 
   const auto answer = http::post(request, speech_request_limits(service, wav), stop);
-  if (const auto* failure = std::get_if<http::Failure>(&answer)) {
-    switch (failure->stage) {
-      case http::Failure::Stage::Form:
-        return error("Failed to create audio part: " + failure->message);
-      case http::Failure::Stage::Request:
-        return error("Failed to send request to Groq: " + failure->message);
-      case http::Failure::Stage::Body:
-        break;
-    }
+  const auto* failure = std::get_if<http::Failure>(&answer);
+  if (failure != nullptr && failure->stage == http::Failure::Stage::Form) {
+    return error("Failed to create audio part: " + failure->message);
+  }
+  if (failure != nullptr && failure->stage == http::Failure::Stage::Request) {
+    return error("Failed to send request to Groq: " + failure->message);
   }
 
-  const auto* failure = std::get_if<http::Failure>(&answer);
+  // From here on the answer's head arrived; only its body may have failed.
   const auto* response = std::get_if<http::Response>(&answer);
   const long status = response != nullptr ? response->status : failure->status;
   const std::string status_text = http::status_with_reason(status);

@@ -10,9 +10,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 
 #include "common/result.h"
 #include "http/client.h"
