@@ -17,7 +17,6 @@ struct Transfer {
   std::string body;
   std::size_t max_body = 0;
   bool too_large = false;
-  const std::stop_token* stop = nullptr;
 };
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
@@ -31,19 +30,70 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   return bytes;
 }
 
-int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  const auto* transfer = static_cast<const Transfer*>(user);
-  return transfer->stop->stop_requested() ? 1 : 0;
+using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using Multi = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
+using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+using Mime = std::unique_ptr<curl_mime, decltype(&curl_mime_free)>;
+
+// The form's parts in order; the error text of the first part curl refuses.
+std::variant<Mime, std::string> build_form(CURL* curl, const std::vector<FormPart>& form) {
+  Mime mime(curl_mime_init(curl), &curl_mime_free);
+  if (!mime) return std::string("cannot create a multipart form");
+  for (const FormPart& part : form) {
+    curl_mimepart* field = curl_mime_addpart(mime.get());
+    if (field == nullptr) return "cannot add the part \"" + part.name + "\"";
+    CURLcode code = curl_mime_name(field, part.name.c_str());
+    if (code == CURLE_OK) code = curl_mime_data(field, part.data.data(), part.data.size());
+    if (code == CURLE_OK && !part.file_name.empty()) code = curl_mime_filename(field, part.file_name.c_str());
+    if (code == CURLE_OK && !part.content_type.empty()) code = curl_mime_type(field, part.content_type.c_str());
+    if (code != CURLE_OK) return "part \"" + part.name + "\": " + curl_easy_strerror(code);
+  }
+  return mime;
 }
 
-using Handle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
-using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+// Runs the one transfer on a multi handle so that a stop request wakes the
+// wait at once; curl_easy_perform would notice it only at its next progress
+// check, about 200 ms later on a quiet line.
+CURLcode perform(CURL* curl, const std::stop_token& stop, bool& cancelled) {
+  Multi multi(curl_multi_init(), &curl_multi_cleanup);
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  if (curl_multi_add_handle(multi.get(), curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_OK;
+  {
+    std::stop_callback wake(stop, [&multi] { curl_multi_wakeup(multi.get()); });
+    int running = 1;
+    while (true) {
+      if (stop.stop_requested()) {
+        cancelled = true;
+        result = CURLE_ABORTED_BY_CALLBACK;
+        break;
+      }
+      if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+        result = CURLE_FAILED_INIT;
+        break;
+      }
+      if (running == 0) {
+        int queued = 0;
+        CURLMsg* message = curl_multi_info_read(multi.get(), &queued);
+        result = message != nullptr && message->msg == CURLMSG_DONE ? message->data.result : CURLE_RECV_ERROR;
+        break;
+      }
+      // curl shortens this wait to its own next deadline (the time limits).
+      if (curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr) != CURLM_OK) {
+        result = CURLE_FAILED_INIT;
+        break;
+      }
+    }
+  }
+  curl_multi_remove_handle(multi.get(), curl);
+  return result;
+}
 
 }  // namespace
 
 std::variant<Response, Failure> post(const Request& request, const Limits& limits, const std::stop_token& stop) {
   initialise_once();
-  Handle curl(curl_easy_init(), &curl_easy_cleanup);
+  Easy curl(curl_easy_init(), &curl_easy_cleanup);
   if (!curl) return Failure{Failure::Stage::Request, "cannot create an HTTP handle"};
 
   HeaderList headers(nullptr, &curl_slist_free_all);
@@ -54,35 +104,44 @@ std::variant<Response, Failure> post(const Request& request, const Limits& limit
   headers.reset(curl_slist_append(headers.release(), "Accept:"));
   headers.reset(curl_slist_append(headers.release(), "Expect:"));
 
+  Mime form(nullptr, &curl_mime_free);
+  if (!request.form.empty()) {
+    auto built = build_form(curl.get(), request.form);
+    if (auto* message = std::get_if<std::string>(&built)) return Failure{Failure::Stage::Form, *message};
+    form = std::move(std::get<Mime>(built));
+  }
+
   Transfer transfer;
   transfer.max_body = limits.max_body;
-  transfer.stop = &stop;
   char error_text[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(curl.get(), CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, request.body.data());
-  curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  if (form) {
+    curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, form.get());
+  } else {
+    curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  }
   curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
   curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, on_progress);
-  curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error_text);
 
-  const CURLcode code = curl_easy_perform(curl.get());
+  bool cancelled = false;
+  const CURLcode code = perform(curl.get(), stop, cancelled);
   long status = 0;
   curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
   if (code != CURLE_OK) {
     Failure failure;
     failure.stage = status != 0 ? Failure::Stage::Body : Failure::Stage::Request;
+    failure.status = status;
     if (transfer.too_large) {
       failure.message = "the response is larger than " + std::to_string(limits.max_body) + " bytes";
-    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+    } else if (cancelled) {
       failure.message = "the request was cancelled";
     } else {
       failure.message = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);

@@ -1,7 +1,8 @@
 // The text rules every subsystem shares.
 //
 // Trimming follows Unicode's White_Space property (so U+00A0 and U+3000 are
-// trimmed like blanks and line breaks); lower-casing changes only A to Z.
+// trimmed like blanks and line breaks); lower-casing changes only A to Z
+// (unicode_case.h has the Unicode form).
 // Texts are UTF-8; bytes that do not form a character are never white space.
 #pragma once
 

@@ -26,9 +26,28 @@ ScriptedAnswer chat_reply(const std::string& content) {
 }
 
 FakeHttpService::FakeHttpService() : server_(std::make_unique<httplib::Server>()) {
-  server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
-    RecordedRequest recorded{request.method, request.path, {}, request.body};
+  // A content reader sees a form's parts one by one as they arrive, so their
+  // order is recorded as sent (the parsed form of httplib is a map by name).
+  server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response,
+                             const httplib::ContentReader& content_reader) {
+    RecordedRequest recorded{request.method, request.path, {}, {}, {}};
     for (const auto& [name, value] : request.headers) recorded.headers.emplace_back(name, value);
+    if (request.is_multipart_form_data()) {
+      content_reader(
+          [&](const httplib::MultipartFormData& part) {
+            recorded.parts.push_back({part.name, part.filename, part.content_type, {}});
+            return true;
+          },
+          [&](const char* data, std::size_t length) {
+            recorded.parts.back().data.append(data, length);
+            return true;
+          });
+    } else {
+      content_reader([&](const char* data, std::size_t length) {
+        recorded.body.append(data, length);
+        return true;
+      });
+    }
     const ScriptedAnswer answer = next_answer(std::move(recorded));
     response.status = answer.status;
     if (!answer.drop_mid_body) {

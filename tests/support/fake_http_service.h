@@ -1,6 +1,7 @@
 // FakeHttpService: a stand-in for a hosted service on 127.0.0.1.
 //
-// It listens on an ephemeral port, records every request it receives and
+// It listens on an ephemeral port, records every request it receives (a
+// multipart form as its parts, in the order they arrived) and
 // answers each from a script: status, content type, body, a delay before the
 // answer, or a connection dropped half-way through the body. Answers queued
 // with answer() are used once each, in order; after that answer_always()'s
@@ -25,11 +26,22 @@ class Server;
 
 namespace testing_support {
 
+// One part of a multipart/form-data body.
+struct RecordedPart {
+  std::string name;
+  std::string file_name;
+  std::string content_type;
+  std::string data;
+
+  bool operator==(const RecordedPart&) const = default;
+};
+
 struct RecordedRequest {
   std::string method;
   std::string path;
   std::vector<std::pair<std::string, std::string>> headers;
-  std::string body;
+  std::string body;                // empty for a multipart form
+  std::vector<RecordedPart> parts;  // empty unless a multipart form
 
   // The value of the named header (case-insensitive), or "".
   std::string header(const std::string& name) const;

@@ -1,0 +1,19 @@
+#include "speaker/language_hint.h"
+
+#include "app/managed_state.h"
+
+namespace speaker {
+
+std::optional<std::string> whisper_language_hint(app::AppHandle& app) {
+  const auto interview = app.states().find<app::ActiveInterview>();
+  if (!interview) return std::nullopt;
+  auto guard = interview->context.lock();
+  if (!guard) return std::nullopt;
+  const std::optional<sessions::InterviewContext>& context = **guard;
+  if (!context) return std::nullopt;
+  const std::string& language = context->primary_language;
+  if (language == "ar" || language == "en") return language;
+  return std::nullopt;
+}
+
+}  // namespace speaker

@@ -1,0 +1,17 @@
+// The language hint for the speech service, from the interview in the overlay.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/app_handle.h"
+
+namespace speaker {
+
+// "ar" or "en" when the overlay's interview has exactly that primary language;
+// nothing for any other value ("mixed", "", "AR"), when no interview is open,
+// or when the interview state is missing or its lock poisoned. Read anew for
+// every utterance; the interview lock is held only to copy the two bytes.
+std::optional<std::string> whisper_language_hint(app::AppHandle& app);
+
+}  // namespace speaker
