@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "team/as_permitted.h"
 #include "team/audit.h"
-#include "team/permissions.h"
 #include "json/json.h"
 #include "text/text.h"
 #include "text/value_normalizers.h"
@@ -13,18 +13,8 @@ namespace roles {
 namespace {
 
 using db::Connection;
+using team::as_permitted;
 using team::UserProfile;
-
-// Runs body under the database lock once the active user may perform action.
-template <class T, class Body>
-Result<T> as_permitted(db::DbState& db, std::string_view action, Body body) {
-  auto locked = db.lock();
-  if (!locked) return error(locked.error());
-  Connection& connection = **locked;
-  Result<UserProfile> user = team::require_permission(connection, action);
-  if (!user) return error(user.error());
-  return body(connection, *user);
-}
 
 std::string role_not_found(std::int64_t role_id) { return "Role " + std::to_string(role_id) + " not found"; }
 
