@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "json/json.h"
 #include "support/team_fixture.h"
 
 namespace {
@@ -50,13 +49,6 @@ class CandidateLifecycleTest : public testing_support::TeamFixture {
     sql("INSERT INTO interview_scores (session_id, question_text, category, score) VALUES (" + std::to_string(round) +
         ", 'Why?', 'technical', 4)");
     return round;
-  }
-
-  // The candidate as every reply writes it, read straight from the database.
-  ipc::Json read_candidate(std::int64_t candidate_id) {
-    Result<candidates::Candidate> candidate = candidates::fetch_candidate(connection(), candidate_id);
-    if (!candidate) return candidate.error();
-    return ipc::Json::parse(json::to_text(*candidate));
   }
 
   // status, pipeline_stage, previous_pipeline_stage, is_archived.
@@ -126,7 +118,7 @@ TEST_P(LifecycleSequenceTest, EndsInState) {
     return;
   }
   // The reply is the candidate as the reader shows it afterwards.
-  EXPECT_EQ(reply, read_candidate(1));
+  EXPECT_EQ(reply, ok("get_candidate", R"({"id":1})"));
   EXPECT_EQ(reply["pipeline_stage"], c.after[1]);
   EXPECT_EQ(reply["is_archived"], c.after[3] == "1" || c.after[1] == "deleted");
 }
@@ -419,7 +411,7 @@ TEST_F(CandidateLifecycleTest, ArchivedListsHoldArchivedAndSoftDeletedLatestChan
   };
   const ipc::Json all = ok("list_archived_candidates");
   EXPECT_EQ(ids(all), (std::vector<std::int64_t>{soft_deleted, iso_stamp, other_role, archived}));
-  EXPECT_EQ(all[0], read_candidate(soft_deleted));
+  EXPECT_EQ(all[0], ok("get_candidate", R"({"id":)" + std::to_string(soft_deleted) + "}"));
   EXPECT_EQ(ids(ok("list_archived_candidates_for_role", R"({"roleId":1})")),
             (std::vector<std::int64_t>{soft_deleted, iso_stamp, archived}));
   EXPECT_EQ(ids(ok("list_archived_candidates_for_role", R"({"roleId":2})")), (std::vector<std::int64_t>{other_role}));
@@ -453,7 +445,7 @@ TEST_F(PermanentCandidateDeletionTest, RemovesTheCandidateWithItsRoundsAndScores
   EXPECT_EQ(count("sessions", " WHERE candidate_id = " + std::to_string(bystander)), "1");
   EXPECT_EQ(audit().back(),
             (std::vector<std::string>{std::to_string(admin_id), "delete_candidate", "candidate", "1", "permanent"}));
-  EXPECT_EQ(read_candidate(1), "Failed to fetch candidate 1: Query returned no rows");
+  EXPECT_EQ(fails("get_candidate", R"({"id":1})"), "Failed to fetch candidate 1: Query returned no rows");
 }
 
 // A deletion that fails part-way leaves the candidate, its rounds and their
