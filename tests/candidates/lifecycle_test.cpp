@@ -2,53 +2,39 @@
 
 #include <gtest/gtest.h>
 
-#include "support/team_fixture.h"
+#include "candidates/candidate_fixture.h"
 
 namespace {
 
 using testing_support::dump;
 using testing_support::rows;
 using testing_support::scalar;
-using Rows = std::vector<std::vector<std::string>>;
 
 constexpr const char* kLongAgo = "2000-01-01 00:00:00";
 constexpr const char* kPoisoned = "DB lock poisoned: poisoned lock: another task failed inside";
 
 // An administrator is active and role 1 exists, active.
-class CandidateLifecycleTest : public testing_support::TeamFixture {
+class CandidateLifecycleTest : public testing_support::CandidateFixture {
  protected:
   void SetUp() override {
-    TeamFixture::SetUp();
-    admin_id = first_admin();
-    ok("create_role", R"({"input":{"title":"Engineer","seniority":"Senior","jd_text":"Build APIs"}})");
-    sql("DELETE FROM audit_logs");
+    CandidateFixture::SetUp();
+    admin_id = std::stoll(scalar(connection(), "SELECT id FROM users WHERE role = 'admin'"));
   }
 
-  void sql(const std::string& statement) {
-    Result<std::int64_t> ran = connection().execute(statement);
-    ASSERT_TRUE(ran) << statement << ": " << ran.error();
-  }
-
-  // A candidate of role_id whose last lifecycle change lies long ago; its id.
+  // A candidate of role 1 whose last lifecycle change lies at changed_at; its id.
   std::int64_t add_candidate(const std::string& status = "active", const std::string& stage = "not_started",
-                             const std::string& previous = "not_started", int archived = 0, std::int64_t role_id = 1,
+                             const std::string& previous = "not_started", int archived = 0,
                              const std::string& changed_at = kLongAgo) {
-    Result<std::int64_t> inserted = connection().execute(
-        "INSERT INTO candidates (role_id, name, status, pipeline_stage, previous_pipeline_stage, is_archived, "
-        "status_changed_at) VALUES (?1, 'Sam', ?2, ?3, ?4, ?5, ?6)",
-        {role_id, std::string_view(status), std::string_view(stage), std::string_view(previous),
-         std::int64_t{archived}, std::string_view(changed_at)});
-    EXPECT_TRUE(inserted) << inserted.error();
-    return connection().last_insert_rowid();
+    return insert_candidate("status, pipeline_stage, previous_pipeline_stage, is_archived, status_changed_at",
+                            "'" + status + "', '" + stage + "', '" + previous + "', " + std::to_string(archived) +
+                                ", '" + changed_at + "'");
   }
 
-  // A round of the candidate with one rubric score; the round's id.
-  std::int64_t add_scored_round(std::int64_t candidate_id) {
-    sql("INSERT INTO sessions (candidate_id, role_id) VALUES (" + std::to_string(candidate_id) + ", 1)");
-    const std::int64_t round = connection().last_insert_rowid();
+  // A round of the candidate with one rubric score.
+  void add_scored_round(std::int64_t candidate_id) {
+    const std::int64_t round = insert_session(candidate_id, "role_id", "1");
     sql("INSERT INTO interview_scores (session_id, question_text, category, score) VALUES (" + std::to_string(round) +
         ", 'Why?', 'technical', 4)");
-    return round;
   }
 
   // status, pipeline_stage, previous_pipeline_stage, is_archived.
@@ -58,25 +44,16 @@ class CandidateLifecycleTest : public testing_support::TeamFixture {
                     std::to_string(candidate_id));
   }
 
-  Rows audit() {
+  // Who acted, besides what the fixture's audit() shows.
+  Rows audit_with_actor() {
     return rows(connection(), "SELECT user_id, action, entity_type, entity_id, details FROM audit_logs ORDER BY id");
   }
 
   // The audit actions only, in order.
   std::vector<std::string> audited_actions() {
     std::vector<std::string> actions;
-    for (const auto& row : rows(connection(), "SELECT action FROM audit_logs ORDER BY id")) actions.push_back(row[0]);
+    for (const auto& row : audit()) actions.push_back(row[0]);
     return actions;
-  }
-
-  // Makes the active user one of the given team role ("" leaves no active user).
-  void act_as(const std::string& team_role) {
-    if (team_role == "admin") return;
-    if (team_role.empty()) {
-      sql("DELETE FROM app_settings WHERE key = 'current_user_id'");
-      return;
-    }
-    become(add_user("Someone", team_role));
   }
 
   std::int64_t admin_id = 0;
@@ -118,7 +95,7 @@ TEST_P(LifecycleSequenceTest, EndsInState) {
     return;
   }
   // The reply is the candidate as the reader shows it afterwards.
-  EXPECT_EQ(reply, ok("get_candidate", R"({"id":1})"));
+  EXPECT_EQ(reply, candidate(1));
   EXPECT_EQ(reply["pipeline_stage"], c.after[1]);
   EXPECT_EQ(reply["is_archived"], c.after[3] == "1" || c.after[1] == "deleted");
 }
@@ -223,7 +200,7 @@ TEST_F(CandidateLifecycleTest, AuditRowsNameTheActorAndTheCandidate) {
   ok("reject_candidate", by_id(1));
   ok("delete_candidate", by_id(1));
   const std::string admin = std::to_string(admin_id);
-  EXPECT_EQ(audit(), (Rows{{admin, "reject_candidate", "candidate", "1", ""},
+  EXPECT_EQ(audit_with_actor(), (Rows{{admin, "reject_candidate", "candidate", "1", ""},
                            {admin, "archive_candidate", "candidate", "1", ""}}));
 }
 
@@ -309,7 +286,7 @@ TEST_P(FinalDecisionTest, StoresTheCanonicalWord) {
   EXPECT_EQ(candidate["status"], "active");
   EXPECT_EQ(candidate["status_changed_at"], kLongAgo);
   EXPECT_EQ(state(), (Rows{{"active", "pending_review", "in_progress", "0"}}));
-  EXPECT_EQ(audit().back(), (std::vector<std::string>{std::to_string(manager), "final_decision", "candidate", "1",
+  EXPECT_EQ(audit_with_actor().back(), (std::vector<std::string>{std::to_string(manager), "final_decision", "candidate", "1",
                                                       GetParam().stored}));
 }
 
@@ -396,13 +373,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CandidateLifecycleTest, ArchivedListsHoldArchivedAndSoftDeletedLatestChangeFirst) {
   sql("INSERT INTO roles (title, seniority, jd_text, notes, question_bank_json, question_bank_cache_json, status) "
       "VALUES ('Designer', 'Mid', 'Draw', '', '[]', '[]', 'closed')");
-  const std::int64_t archived = add_candidate("active", "in_progress", "not_started", 1, 1, "2024-01-02 09:00:00");
-  const std::int64_t soft_deleted = add_candidate("active", "deleted", "completed", 0, 1, "2024-03-01 08:00:00");
-  add_candidate("rejected", "completed", "in_progress", 0, 1, "2024-05-01 00:00:00");
-  add_candidate("active", "not_started", "not_started", 0, 1, "2024-06-01 00:00:00");
-  const std::int64_t other_role = add_candidate("rejected", "not_started", "not_started", 1, 2, "2024-02-01 00:00:00");
+  const std::int64_t archived = add_candidate("active", "in_progress", "not_started", 1, "2024-01-02 09:00:00");
+  const std::int64_t soft_deleted = add_candidate("active", "deleted", "completed", 0, "2024-03-01 08:00:00");
+  add_candidate("rejected", "completed", "in_progress", 0, "2024-05-01 00:00:00");
+  add_candidate("active", "not_started", "not_started", 0, "2024-06-01 00:00:00");
+  const std::int64_t other_role = add_candidate("rejected", "not_started", "not_started", 1, "2024-02-01 00:00:00");
+  sql("UPDATE candidates SET role_id = 2 WHERE id = " + std::to_string(other_role));
   // A stamp in ISO form sorts by the time it names, not by its text.
-  const std::int64_t iso_stamp = add_candidate("active", "deleted", "deleted", 1, 1, "2024-03-01T07:00:00");
+  const std::int64_t iso_stamp = add_candidate("active", "deleted", "deleted", 1, "2024-03-01T07:00:00");
 
   const auto ids = [](const ipc::Json& list) {
     std::vector<std::int64_t> found;
@@ -411,7 +389,7 @@ TEST_F(CandidateLifecycleTest, ArchivedListsHoldArchivedAndSoftDeletedLatestChan
   };
   const ipc::Json all = ok("list_archived_candidates");
   EXPECT_EQ(ids(all), (std::vector<std::int64_t>{soft_deleted, iso_stamp, other_role, archived}));
-  EXPECT_EQ(all[0], ok("get_candidate", R"({"id":)" + std::to_string(soft_deleted) + "}"));
+  EXPECT_EQ(all[0], candidate(soft_deleted));
   EXPECT_EQ(ids(ok("list_archived_candidates_for_role", R"({"roleId":1})")),
             (std::vector<std::int64_t>{soft_deleted, iso_stamp, archived}));
   EXPECT_EQ(ids(ok("list_archived_candidates_for_role", R"({"roleId":2})")), (std::vector<std::int64_t>{other_role}));
@@ -443,7 +421,7 @@ TEST_F(PermanentCandidateDeletionTest, RemovesTheCandidateWithItsRoundsAndScores
   EXPECT_EQ(count("sessions"), "1");
   EXPECT_EQ(count("interview_scores"), "1");
   EXPECT_EQ(count("sessions", " WHERE candidate_id = " + std::to_string(bystander)), "1");
-  EXPECT_EQ(audit().back(),
+  EXPECT_EQ(audit_with_actor().back(),
             (std::vector<std::string>{std::to_string(admin_id), "delete_candidate", "candidate", "1", "permanent"}));
   EXPECT_EQ(fails("get_candidate", R"({"id":1})"), "Failed to fetch candidate 1: Query returned no rows");
 }
