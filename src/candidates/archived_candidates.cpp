@@ -49,12 +49,13 @@ Result<std::vector<Candidate>> read_archived(db::Connection& connection, const A
 Result<std::vector<Candidate>> list_archived_candidates(db::DbState& db) {
   return team::as_permitted<std::vector<Candidate>>(
       db, "archive_candidate", [](db::Connection& connection, const team::UserProfile&) {
-        return read_archived(connection,
-                             {"SELECT id FROM candidates WHERE COALESCE(is_archived, 0) = 1 OR pipeline_stage = 'deleted' "
-                              "ORDER BY datetime(status_changed_at) DESC",
-                              "Failed to prepare archived candidates: ", "Failed to query archived candidates: ",
-                              "Failed to read archived candidates: "},
-                             {});
+        return read_archived(
+            connection,
+            {"SELECT id FROM candidates WHERE COALESCE(is_archived, 0) = 1 OR pipeline_stage = 'deleted' "
+             "ORDER BY datetime(status_changed_at) DESC",
+             "Failed to prepare archived candidates: ", "Failed to query archived candidates: ",
+             "Failed to read archived candidates: "},
+            {});
       });
 }
 
@@ -63,12 +64,13 @@ Result<std::vector<Candidate>> list_archived_candidates_for_role(db::DbState& db
       db, "archive_candidate",
       [&](db::Connection& connection, const team::UserProfile&) -> Result<std::vector<Candidate>> {
         if (Result<roles::Role> role = roles::fetch_role(connection, role_id); !role) return error(role.error());
-        return read_archived(connection,
-                             {"SELECT id FROM candidates WHERE role_id = ?1 AND (COALESCE(is_archived, 0) = 1 OR "
-                              "pipeline_stage = 'deleted') ORDER BY datetime(status_changed_at) DESC",
-                              "Failed to prepare role archived candidates: ",
-                              "Failed to query role archived candidates: ", "Failed to read role archived candidates: "},
-                             {role_id});
+        return read_archived(
+            connection,
+            {"SELECT id FROM candidates WHERE role_id = ?1 AND (COALESCE(is_archived, 0) = 1 OR "
+             "pipeline_stage = 'deleted') ORDER BY datetime(status_changed_at) DESC",
+             "Failed to prepare role archived candidates: ", "Failed to query role archived candidates: ",
+             "Failed to read role archived candidates: "},
+            {role_id});
       });
 }
 

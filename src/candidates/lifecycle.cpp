@@ -80,50 +80,57 @@ Result<Candidate> update_candidate_pipeline_stage(db::DbState& db, const UpdateC
   if (std::find(kPipelineStages.begin(), kPipelineStages.end(), input.pipeline_stage) == kPipelineStages.end()) {
     return error("Invalid candidate pipeline stage");
   }
-  return as_permitted<Candidate>(db, "add_candidate", [&](Connection& connection, const UserProfile&) -> Result<Candidate> {
-    Result<Candidate> candidate = fetch_candidate(connection, input.candidate_id);
-    if (!candidate) return candidate;
-    // Overwriting "deleted" would strand the candidate: neither restoring nor
-    // permanent deletion accepts a candidate whose stage is no longer "deleted".
-    if (candidate->pipeline_stage == "deleted") return error("Restore this candidate before changing its pipeline stage");
-    Result<roles::Role> role = roles::fetch_role(connection, candidate->role_id);
-    if (!role) return error(role.error());
-    if (role->status == "closed" || role->status == "deleted") return error("Closed or deleted roles are read-only");
+  return as_permitted<Candidate>(
+      db, "add_candidate", [&](Connection& connection, const UserProfile&) -> Result<Candidate> {
+        Result<Candidate> candidate = fetch_candidate(connection, input.candidate_id);
+        if (!candidate) return candidate;
+        // Overwriting "deleted" would strand the candidate: neither restoring nor
+        // permanent deletion accepts a candidate whose stage is no longer "deleted".
+        if (candidate->pipeline_stage == "deleted") {
+          return error("Restore this candidate before changing its pipeline stage");
+        }
+        Result<roles::Role> role = roles::fetch_role(connection, candidate->role_id);
+        if (!role) return error(role.error());
+        if (role->status == "closed" || role->status == "deleted") {
+          return error("Closed or deleted roles are read-only");
+        }
 
-    Result<std::int64_t> updated = connection.execute(
-        "UPDATE candidates SET previous_pipeline_stage = pipeline_stage, pipeline_stage = ?1, "
-        "status_changed_at = datetime('now') WHERE id = ?2",
-        {std::string_view(input.pipeline_stage), input.candidate_id});
-    if (!updated) return error("Failed to update pipeline stage: " + updated.error());
-    return fetch_candidate(connection, input.candidate_id);
-  });
+        Result<std::int64_t> updated = connection.execute(
+            "UPDATE candidates SET previous_pipeline_stage = pipeline_stage, pipeline_stage = ?1, "
+            "status_changed_at = datetime('now') WHERE id = ?2",
+            {std::string_view(input.pipeline_stage), input.candidate_id});
+        if (!updated) return error("Failed to update pipeline stage: " + updated.error());
+        return fetch_candidate(connection, input.candidate_id);
+      });
 }
 
 Result<void> delete_candidate(db::DbState& db, std::int64_t candidate_id) {
-  return as_permitted<void>(db, "archive_candidate", [&](Connection& connection, const UserProfile& user) -> Result<void> {
-    Result<void> deleted = update_existing_candidate(
-        connection,
-        "UPDATE candidates SET previous_pipeline_stage = CASE WHEN pipeline_stage = 'deleted' "
-        "THEN previous_pipeline_stage ELSE pipeline_stage END, pipeline_stage = 'deleted', is_archived = 1, "
-        "status_changed_at = datetime('now') WHERE id = ?1",
-        candidate_id, "Failed to delete candidate: ");
-    if (!deleted) return deleted;
-    // The soft delete is logged under the action that permits it.
-    audit(connection, user, "archive_candidate", candidate_id);
-    return {};
-  });
+  return as_permitted<void>(
+      db, "archive_candidate", [&](Connection& connection, const UserProfile& user) -> Result<void> {
+        Result<void> deleted = update_existing_candidate(
+            connection,
+            "UPDATE candidates SET previous_pipeline_stage = CASE WHEN pipeline_stage = 'deleted' "
+            "THEN previous_pipeline_stage ELSE pipeline_stage END, pipeline_stage = 'deleted', is_archived = 1, "
+            "status_changed_at = datetime('now') WHERE id = ?1",
+            candidate_id, "Failed to delete candidate: ");
+        if (!deleted) return deleted;
+        // The soft delete is logged under the action that permits it.
+        audit(connection, user, "archive_candidate", candidate_id);
+        return {};
+      });
 }
 
 Result<Candidate> restore_candidate(db::DbState& db, std::int64_t candidate_id) {
-  return as_permitted<Candidate>(db, "archive_candidate", [&](Connection& connection, const UserProfile&) -> Result<Candidate> {
-    Result<std::int64_t> restored = update_candidate(
-        connection,
-        "UPDATE candidates SET pipeline_stage = " + std::string(kStageBeforeSoftDelete) +
-            ", is_archived = 0, status_changed_at = datetime('now') WHERE id = ?1 AND pipeline_stage = 'deleted'",
-        candidate_id, "Failed to restore candidate: ");
-    if (!restored) return error(restored.error());
-    return fetch_candidate(connection, candidate_id);
-  });
+  return as_permitted<Candidate>(
+      db, "archive_candidate", [&](Connection& connection, const UserProfile&) -> Result<Candidate> {
+        Result<std::int64_t> restored = update_candidate(
+            connection,
+            "UPDATE candidates SET pipeline_stage = " + std::string(kStageBeforeSoftDelete) +
+                ", is_archived = 0, status_changed_at = datetime('now') WHERE id = ?1 AND pipeline_stage = 'deleted'",
+            candidate_id, "Failed to restore candidate: ");
+        if (!restored) return error(restored.error());
+        return fetch_candidate(connection, candidate_id);
+      });
 }
 
 Result<Candidate> archive_candidate(db::DbState& db, std::int64_t candidate_id) {
@@ -136,9 +143,9 @@ Result<Candidate> archive_candidate(db::DbState& db, std::int64_t candidate_id) 
 Result<Candidate> unarchive_candidate(db::DbState& db, std::int64_t candidate_id) {
   static const std::string sql =
       "UPDATE candidates SET is_archived = 0, pipeline_stage = CASE WHEN pipeline_stage = 'deleted' THEN " +
-      std::string(kStageBeforeSoftDelete) + " ELSE pipeline_stage END, status_changed_at = datetime('now') WHERE id = ?1";
-  return change_existing_candidate(db, candidate_id,
-                                   {sql, "Failed to unarchive candidate: ", "unarchive_candidate"});
+      std::string(kStageBeforeSoftDelete) +
+      " ELSE pipeline_stage END, status_changed_at = datetime('now') WHERE id = ?1";
+  return change_existing_candidate(db, candidate_id, {sql, "Failed to unarchive candidate: ", "unarchive_candidate"});
 }
 
 Result<Candidate> reject_candidate(db::DbState& db, std::int64_t candidate_id) {
@@ -149,46 +156,49 @@ Result<Candidate> reject_candidate(db::DbState& db, std::int64_t candidate_id) {
 }
 
 Result<Candidate> unreject_candidate(db::DbState& db, std::int64_t candidate_id) {
-  return as_permitted<Candidate>(db, "archive_candidate", [&](Connection& connection, const UserProfile& user) -> Result<Candidate> {
-    Result<std::int64_t> changed = update_candidate(
-        connection,
-        "UPDATE candidates SET status = 'active', status_changed_at = datetime('now') "
-        "WHERE id = ?1 AND status = 'rejected'",
-        candidate_id, "Failed to unreject candidate: ");
-    if (!changed) return error(changed.error());
-    if (*changed == 0) {
-      // Not rejected, or not there: only the latter is an error.
-      if (Result<Candidate> existing = fetch_candidate(connection, candidate_id); !existing) return existing;
-    }
-    audit(connection, user, "unreject_candidate", candidate_id);
-    return fetch_candidate(connection, candidate_id);
-  });
+  return as_permitted<Candidate>(
+      db, "archive_candidate", [&](Connection& connection, const UserProfile& user) -> Result<Candidate> {
+        Result<std::int64_t> changed =
+            update_candidate(connection,
+                             "UPDATE candidates SET status = 'active', status_changed_at = datetime('now') "
+                             "WHERE id = ?1 AND status = 'rejected'",
+                             candidate_id, "Failed to unreject candidate: ");
+        if (!changed) return error(changed.error());
+        if (*changed == 0) {
+          // Not rejected, or not there: only the latter is an error.
+          if (Result<Candidate> existing = fetch_candidate(connection, candidate_id); !existing) return existing;
+        }
+        audit(connection, user, "unreject_candidate", candidate_id);
+        return fetch_candidate(connection, candidate_id);
+      });
 }
 
 Result<void> permanently_delete_candidate(db::DbState& db, std::int64_t candidate_id) {
-  return as_permitted<void>(db, "delete_candidate", [&](Connection& connection, const UserProfile& user) -> Result<void> {
-    Result<std::string> stage = connection.query_row<std::string>(
-        "SELECT pipeline_stage FROM candidates WHERE id = ?1", {candidate_id},
-        [](const db::Row& row) { return row.text(0); });
-    if (!stage) return error(candidate_not_found(candidate_id));
-    if (*stage != "deleted") return error("Candidate must be soft-deleted before permanent deletion");
+  return as_permitted<void>(
+      db, "delete_candidate", [&](Connection& connection, const UserProfile& user) -> Result<void> {
+        Result<std::string> stage =
+            connection.query_row<std::string>("SELECT pipeline_stage FROM candidates WHERE id = ?1", {candidate_id},
+                                              [](const db::Row& row) { return row.text(0); });
+        if (!stage) return error(candidate_not_found(candidate_id));
+        if (*stage != "deleted") return error("Candidate must be soft-deleted before permanent deletion");
 
-    // A candidate whose rounds are gone while it stays would lose its history
-    // for good, so the rounds (and, by the schema's cascade, their scores) and
-    // the candidate go together or not at all.
-    constexpr std::string_view kFailure = "Failed to permanently delete candidate: ";
-    Result<db::Transaction> transaction = db::Transaction::begin(connection);
-    if (!transaction) return error(std::string(kFailure) + transaction.error());
-    Result<std::int64_t> rounds = connection.execute("DELETE FROM sessions WHERE candidate_id = ?1", {candidate_id});
-    if (!rounds) return error("Failed to permanently delete sessions: " + rounds.error());
-    Result<std::int64_t> candidate = connection.execute("DELETE FROM candidates WHERE id = ?1", {candidate_id});
-    if (!candidate) return error(std::string(kFailure) + candidate.error());
-    if (Result<void> committed = transaction->commit(); !committed) {
-      return error(std::string(kFailure) + committed.error());
-    }
-    audit(connection, user, "delete_candidate", candidate_id, "permanent");
-    return {};
-  });
+        // A candidate whose rounds are gone while it stays would lose its history
+        // for good, so the rounds (and, by the schema's cascade, their scores) and
+        // the candidate go together or not at all.
+        constexpr std::string_view kFailure = "Failed to permanently delete candidate: ";
+        Result<db::Transaction> transaction = db::Transaction::begin(connection);
+        if (!transaction) return error(std::string(kFailure) + transaction.error());
+        Result<std::int64_t> rounds =
+            connection.execute("DELETE FROM sessions WHERE candidate_id = ?1", {candidate_id});
+        if (!rounds) return error("Failed to permanently delete sessions: " + rounds.error());
+        Result<std::int64_t> candidate = connection.execute("DELETE FROM candidates WHERE id = ?1", {candidate_id});
+        if (!candidate) return error(std::string(kFailure) + candidate.error());
+        if (Result<void> committed = transaction->commit(); !committed) {
+          return error(std::string(kFailure) + committed.error());
+        }
+        audit(connection, user, "delete_candidate", candidate_id, "permanent");
+        return {};
+      });
 }
 
 Result<Candidate> set_candidate_final_decision(db::DbState& db, const FinalDecisionInput& input) {
@@ -204,16 +214,17 @@ Result<Candidate> set_candidate_final_decision(db::DbState& db, const FinalDecis
     return error("Decision must be HIRE, REJECT, or MORE INFO");
   }
 
-  return as_permitted<Candidate>(db, "final_decision", [&](Connection& connection, const UserProfile& user) -> Result<Candidate> {
-    Result<std::int64_t> updated = connection.execute(
-        "UPDATE candidates SET final_decision = ?1, final_decision_by = ?2, final_decision_at = datetime('now') "
-        "WHERE id = ?3",
-        {decision, user.id, input.candidate_id});
-    if (!updated) return error("Failed to set final decision: " + updated.error());
-    if (*updated == 0) return error(candidate_not_found(input.candidate_id));
-    audit(connection, user, "final_decision", input.candidate_id, decision);
-    return fetch_candidate(connection, input.candidate_id);
-  });
+  return as_permitted<Candidate>(
+      db, "final_decision", [&](Connection& connection, const UserProfile& user) -> Result<Candidate> {
+        Result<std::int64_t> updated = connection.execute(
+            "UPDATE candidates SET final_decision = ?1, final_decision_by = ?2, final_decision_at = datetime('now') "
+            "WHERE id = ?3",
+            {decision, user.id, input.candidate_id});
+        if (!updated) return error("Failed to set final decision: " + updated.error());
+        if (*updated == 0) return error(candidate_not_found(input.candidate_id));
+        audit(connection, user, "final_decision", input.candidate_id, decision);
+        return fetch_candidate(connection, input.candidate_id);
+      });
 }
 
 }  // namespace candidates

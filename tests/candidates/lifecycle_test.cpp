@@ -279,15 +279,15 @@ TEST_P(FinalDecisionTest, StoresTheCanonicalWord) {
   add_candidate("active", "pending_review", "in_progress", 0);
   const std::int64_t manager = add_user("Hana", "hiring_manager");
   become(manager);
-  const ipc::Json candidate = ok("set_candidate_final_decision", decision_args(GetParam().sent));
-  EXPECT_EQ(candidate["final_decision"], GetParam().stored);
-  EXPECT_EQ(candidate["final_decision_by"], manager);
-  EXPECT_NE(candidate["final_decision_at"], "");
-  EXPECT_EQ(candidate["status"], "active");
-  EXPECT_EQ(candidate["status_changed_at"], kLongAgo);
+  const ipc::Json decided = ok("set_candidate_final_decision", decision_args(GetParam().sent));
+  EXPECT_EQ(decided["final_decision"], GetParam().stored);
+  EXPECT_EQ(decided["final_decision_by"], manager);
+  EXPECT_NE(decided["final_decision_at"], "");
+  EXPECT_EQ(decided["status"], "active");
+  EXPECT_EQ(decided["status_changed_at"], kLongAgo);
   EXPECT_EQ(state(), (Rows{{"active", "pending_review", "in_progress", "0"}}));
-  EXPECT_EQ(audit_with_actor().back(), (std::vector<std::string>{std::to_string(manager), "final_decision", "candidate", "1",
-                                                      GetParam().stored}));
+  EXPECT_EQ(audit_with_actor().back(),
+            (std::vector<std::string>{std::to_string(manager), "final_decision", "candidate", "1", GetParam().stored}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FinalDecisionTest,
