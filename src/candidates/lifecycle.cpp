@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <string>
 #include <string_view>
 
 #include "roles/roles.h"
@@ -54,8 +54,16 @@ constexpr std::string_view kStageBeforeSoftDelete =
     "CASE WHEN previous_pipeline_stage IN ('not_started', 'in_progress', 'pending_review', 'completed') "
     "THEN previous_pipeline_stage ELSE 'not_started' END";
 
-// One flag change of the archive, rejection and soft-delete commands: its
-// statement, its failure text and its audit action (empty: none).
+const std::string kRestoreStatement = "UPDATE candidates SET pipeline_stage = " + std::string(kStageBeforeSoftDelete) +
+                                      ", is_archived = 0, status_changed_at = datetime('now') "
+                                      "WHERE id = ?1 AND pipeline_stage = 'deleted'";
+
+const std::string kUnarchiveStatement =
+    "UPDATE candidates SET is_archived = 0, pipeline_stage = CASE WHEN pipeline_stage = 'deleted' THEN " +
+    std::string(kStageBeforeSoftDelete) + " ELSE pipeline_stage END, status_changed_at = datetime('now') WHERE id = ?1";
+
+// A change that archive_candidate, unarchive_candidate and reject_candidate
+// make the same way: its statement, its failure text and its audit action.
 struct FlagChange {
   std::string_view sql;
   std::string_view failure;
@@ -123,11 +131,8 @@ Result<void> delete_candidate(db::DbState& db, std::int64_t candidate_id) {
 Result<Candidate> restore_candidate(db::DbState& db, std::int64_t candidate_id) {
   return as_permitted<Candidate>(
       db, "archive_candidate", [&](Connection& connection, const UserProfile&) -> Result<Candidate> {
-        Result<std::int64_t> restored = update_candidate(
-            connection,
-            "UPDATE candidates SET pipeline_stage = " + std::string(kStageBeforeSoftDelete) +
-                ", is_archived = 0, status_changed_at = datetime('now') WHERE id = ?1 AND pipeline_stage = 'deleted'",
-            candidate_id, "Failed to restore candidate: ");
+        Result<std::int64_t> restored =
+            update_candidate(connection, kRestoreStatement, candidate_id, "Failed to restore candidate: ");
         if (!restored) return error(restored.error());
         return fetch_candidate(connection, candidate_id);
       });
@@ -141,11 +146,8 @@ Result<Candidate> archive_candidate(db::DbState& db, std::int64_t candidate_id) 
 }
 
 Result<Candidate> unarchive_candidate(db::DbState& db, std::int64_t candidate_id) {
-  static const std::string sql =
-      "UPDATE candidates SET is_archived = 0, pipeline_stage = CASE WHEN pipeline_stage = 'deleted' THEN " +
-      std::string(kStageBeforeSoftDelete) +
-      " ELSE pipeline_stage END, status_changed_at = datetime('now') WHERE id = ?1";
-  return change_existing_candidate(db, candidate_id, {sql, "Failed to unarchive candidate: ", "unarchive_candidate"});
+  return change_existing_candidate(db, candidate_id,
+                                   {kUnarchiveStatement, "Failed to unarchive candidate: ", "unarchive_candidate"});
 }
 
 Result<Candidate> reject_candidate(db::DbState& db, std::int64_t candidate_id) {
