@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "roles/roles.h"
-#include "team/as_permitted.h"
+#include "team/permitted.h"
 
 namespace candidates {
 namespace {

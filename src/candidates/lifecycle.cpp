@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "roles/roles.h"
-#include "team/as_permitted.h"
 #include "team/audit.h"
+#include "team/permitted.h"
 #include "text/text.h"
 
 namespace candidates {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "team/as_permitted.h"
 #include "team/audit.h"
+#include "team/permitted.h"
 #include "json/json.h"
 #include "text/text.h"
 #include "text/value_normalizers.h"

@@ -31,6 +31,9 @@ inline std::size_t utf8_sequence_length(std::string_view text, std::size_t at) {
   return 0;
 }
 
+// True when every byte of text belongs to a valid sequence.
+bool is_valid_utf8(std::string_view text);
+
 // The code point of the valid sequence of the given length at text[at].
 char32_t decode_utf8(std::string_view text, std::size_t at, std::size_t length);
 

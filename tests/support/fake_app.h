@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_handle.h"
+#include "platform/paths.h"
 #include "support/fake_windows.h"
 
 namespace testing_support {
@@ -32,10 +33,15 @@ class FakeApp final : public app::AppHandle {
   Result<std::filesystem::path> data_directory() override { return data_directory_; }
   void set_data_directory(std::filesystem::path directory) { data_directory_ = std::move(directory); }
 
-  Result<std::filesystem::path> downloads_directory() override { return downloads_directory_; }
+  Result<std::filesystem::path> downloads_directory() override {
+    if (desktop_downloads_) return platform::downloads_directory();
+    return downloads_directory_;
+  }
   void set_downloads_directory(Result<std::filesystem::path> directory) {
     downloads_directory_ = std::move(directory);
   }
+  // Downloads then follows HOME and the desktop's settings, as the shell's does.
+  void use_desktop_downloads() { desktop_downloads_ = true; }
 
   std::optional<int> exit_status() {
     std::lock_guard lock(mutex_);
@@ -55,6 +61,7 @@ class FakeApp final : public app::AppHandle {
   std::optional<int> exit_status_;
   std::filesystem::path data_directory_ = "/nonexistent/quorel-test-data";
   Result<std::filesystem::path> downloads_directory_ = error("no Downloads folder in this test");
+  bool desktop_downloads_ = false;
   runtime::TaskPool tasks_;  // last, so that its tasks end before the rest goes
 };
 

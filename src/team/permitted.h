@@ -1,19 +1,16 @@
-// The frame of every command that a permission action gates: the database
-// lock for the whole body, then the permission check, then the body with the
-// connection and the acting user.
+// Running a command's body under the database lock once the active user may
+// perform its action: the shape every permission-checked command shares.
 #pragma once
 
 #include <string_view>
 
 #include "db/db_state.h"
 #include "team/permissions.h"
-#include "team/user_profile.h"
 
 namespace team {
 
-// body(connection, user) under the database lock once the active user may
-// perform action; otherwise the lock's poisoned text or require_permission's
-// refusal, unchanged, and body never runs.
+// body(connection, user) runs with the lock held; a poisoned lock or a
+// refused permission is returned unchanged and body does not run.
 template <class T, class Body>
 Result<T> as_permitted(db::DbState& db, std::string_view action, Body body) {
   auto locked = db.lock();

@@ -1,0 +1,95 @@
+#include "candidates/candidate_profile.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "resume/resume_folder.h"
+#include "text/charset.h"
+#include "text/text.h"
+#include "text/utf8.h"
+
+namespace candidates {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every round of the candidate, archived ones included, by round number, then id.
+Result<std::vector<std::int64_t>> interview_history_ids(db::Connection& connection, std::int64_t candidate_id) {
+  Result<db::Statement> history =
+      connection.prepare("SELECT id FROM sessions WHERE candidate_id = ?1 ORDER BY session_number ASC, id ASC");
+  if (!history) return error("Failed to prepare interview history: " + history.error());
+  if (Result<void> bound = history->bind({candidate_id}); !bound) {
+    return error("Failed to query interview history: " + bound.error());
+  }
+  std::vector<std::int64_t> ids;
+  for (;;) {
+    Result<bool> has_row = history->step();
+    if (!has_row) return error("Failed to read interview history: " + has_row.error());
+    if (!*has_row) return ids;
+    Result<std::int64_t> id = history->row().integer(0);
+    if (!id) return error("Failed to read interview history: " + id.error());
+    ids.push_back(*id);
+  }
+}
+
+// The stored file when it is one a resume upload could have put there.
+bool is_downloadable_resume(app::AppHandle& app, const std::string& stored_path) {
+  if (text::is_blank(stored_path)) return false;
+  std::error_code failure;
+  return fs::is_regular_file(stored_path, failure) && resume::is_inside_resumes_directory(app, stored_path);
+}
+
+std::string copy_name(const std::string& candidate_name, const fs::path& source) {
+  std::string name = candidate_name;
+  for (char& c : name) {
+    if (c == '/') c = '-';
+  }
+  const std::string source_name = source.filename().string();
+  return name + "-" + (source_name.empty() || !text::is_valid_utf8(source_name) ? "resume" : source_name);
+}
+
+}  // namespace
+
+Result<CandidateProfilePayload> get_candidate_profile(db::DbState& db, std::int64_t role_id,
+                                                      std::int64_t candidate_id) {
+  auto locked = db.lock();
+  if (!locked) return error(locked.error());
+  db::Connection& connection = **locked;
+
+  Result<Candidate> candidate = fetch_candidate(connection, candidate_id);
+  if (!candidate) return error(candidate.error());
+  if (candidate->role_id != role_id) {
+    return error("Candidate " + std::to_string(candidate_id) + " does not belong to role " + std::to_string(role_id));
+  }
+  Result<roles::Role> role = roles::fetch_role(connection, role_id);
+  if (!role) return error(role.error());
+  Result<std::vector<std::int64_t>> ids = interview_history_ids(connection, candidate_id);
+  if (!ids) return error(ids.error());
+  Result<std::vector<sessions::Session>> rounds = sessions::fetch_sessions(connection, *ids);
+  if (!rounds) return error(rounds.error());
+  return CandidateProfilePayload{std::move(*role), std::move(*candidate), std::move(*rounds)};
+}
+
+Result<std::string> download_candidate_resume(app::AppHandle& app, db::DbState& db, std::int64_t candidate_id) {
+  auto locked = db.lock();
+  if (!locked) return error(locked.error());
+  Result<Candidate> candidate = fetch_candidate(**locked, candidate_id);
+  if (!candidate) return error(candidate.error());
+
+  const fs::path source = candidate->resume_file_path;
+  if (!is_downloadable_resume(app, candidate->resume_file_path)) return error("No original resume file is available");
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || !text::is_valid_utf8(home)) return error("HOME directory unavailable");
+  Result<fs::path> downloads = app.downloads_directory();
+  if (!downloads) return error("Failed to access Downloads: " + downloads.error());
+
+  const fs::path target = *downloads / copy_name(candidate->name, source);
+  std::error_code failure;
+  fs::copy_file(source, target, fs::copy_options::overwrite_existing, failure);
+  if (failure) return error("Failed to download resume: " + failure.message());
+  return text::decode_to_utf8(target.string(), "utf-8");
+}
+
+}  // namespace candidates

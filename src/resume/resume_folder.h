@@ -1,0 +1,23 @@
+// The one folder where the application keeps original resume files, and the
+// test that a stored path really names something in it. A candidate's stored
+// path is only ever read through that test, so a path that reaches a private
+// key or the database by "..", an absolute path or a link is never copied.
+#pragma once
+
+#include <filesystem>
+
+#include "app/app_handle.h"
+#include "common/result.h"
+
+namespace resume {
+
+// uploads/resumes under the application's data directory, created private to
+// its owner when missing. The error is the system's text.
+Result<std::filesystem::path> resumes_directory(app::AppHandle& app);
+
+// True when path, with its links and ".." resolved (a part that does not exist
+// yet taken as written), lies strictly inside the resumes folder. False when
+// the folder cannot be had or the path cannot be resolved.
+bool is_inside_resumes_directory(app::AppHandle& app, const std::filesystem::path& path);
+
+}  // namespace resume

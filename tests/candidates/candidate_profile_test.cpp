@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "candidates/candidate_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// HOME is a fresh folder of the test's, without a Downloads folder, and the
+// desktop names none of its own.
+class CandidateProfileTest : public testing_support::CandidateFixture {
+ protected:
+  void SetUp() override {
+    CandidateFixture::SetUp();
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    fs::create_directories(home());
+    setenv("HOME", home().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
+    app.use_desktop_downloads();
+  }
+
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name, value->c_str(), 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+  }
+
+  fs::path home() const { return dir.path() / "home"; }
+  fs::path resumes() const { return dir.path() / "data" / "uploads" / "resumes"; }
+
+  std::int64_t candidate_with_file(const std::string& name, const std::string& path) {
+    sql("DELETE FROM candidates");
+    sql("INSERT INTO candidates (role_id, name, resume_file_path) VALUES (1, '" + name + "', '" + path + "')");
+    return connection().last_insert_rowid();
+  }
+
+  std::string download(std::int64_t candidate_id) {
+    return fails("download_candidate_resume", R"({"candidateId":)" + std::to_string(candidate_id) + "}");
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST_F(CandidateProfileTest, ProfileHoldsTheRoleTheCandidateAndEveryRoundByNumberThenId) {
+  const std::int64_t id = insert_candidate();
+  const ipc::Json empty = ok("get_candidate_profile", R"({"roleId":1,"candidateId":1})");
+  EXPECT_EQ(empty["role"]["title"], "Engineer");
+  EXPECT_EQ(empty["candidate"]["id"], id);
+  EXPECT_EQ(empty["sessions"], ipc::Json::array());
+
+  const std::int64_t second = insert_session(id, "session_number", "2");
+  const std::int64_t first = insert_session(id, "session_number", "1");
+  const std::int64_t archived = insert_session(id, "session_number, status, archived_at",
+                                               "1, 'archived', '2024-01-01 00:00:00'");
+  std::vector<std::int64_t> order;
+  const ipc::Json profile = ok("get_candidate_profile", R"({"roleId":1,"candidateId":1})");
+  for (const ipc::Json& round : profile["sessions"]) {
+    order.push_back(round["id"]);
+  }
+  EXPECT_EQ(order, (std::vector<std::int64_t>{first, archived, second}));
+}
+
+TEST_F(CandidateProfileTest, ProfileRefusesAnotherRoleBeforeReadingIt) {
+  insert_candidate();
+  EXPECT_EQ(fails("get_candidate_profile", R"({"roleId":5,"candidateId":1})"), "Candidate 1 does not belong to role 5");
+  EXPECT_EQ(fails("get_candidate_profile", R"({"roleId":1,"candidateId":9})"),
+            "Failed to fetch candidate 9: Query returned no rows");
+  insert_session(1);
+  sql("UPDATE sessions SET transcript_json = X'5B5D'");
+  EXPECT_EQ(fails("get_candidate_profile", R"({"roleId":1,"candidateId":1})"),
+            "Failed to fetch session 1: Invalid column type Blob at index: 2, name: transcript_json");
+}
+
+TEST_F(CandidateProfileTest, DownloadCopiesIntoACreatedDownloadsFolderAndReplacesTheCopy) {
+  const fs::path source = dir.write("data/uploads/resumes/7_cv.pdf", "first");
+  const std::int64_t id = candidate_with_file("A/B Smith", source.string());
+  ASSERT_FALSE(fs::exists(home() / "Downloads"));
+
+  const fs::path copy = home() / "Downloads" / "A-B Smith-7_cv.pdf";
+  EXPECT_EQ(ok("download_candidate_resume", R"({"candidateId":)" + std::to_string(id) + "}"), copy.string());
+  EXPECT_EQ(contents(copy), "first");
+
+  dir.write("data/uploads/resumes/7_cv.pdf", "second");
+  ok("download_candidate_resume", R"({"candidateId":)" + std::to_string(id) + "}");
+  EXPECT_EQ(contents(copy), "second");
+
+  fs::remove(copy);
+  fs::create_directory(copy);
+  EXPECT_TRUE(download(id).starts_with("Failed to download resume: ")) << download(id);
+}
+
+TEST_F(CandidateProfileTest, OnlyAnExistingFileInsideTheResumesFolderIsCopied) {
+  const fs::path outside = dir.write("secret/id_ed25519", "key");
+  dir.write("data/uploads/resumes/kept.pdf", "cv");
+  fs::create_symlink(outside, resumes() / "link.pdf");
+  fs::create_directories(resumes() / "folder.pdf");
+  const std::string refused[] = {
+      "",
+      "  ",
+      (resumes() / "deleted.pdf").string(),
+      (resumes() / "folder.pdf").string(),
+      outside.string(),
+      (resumes() / ".." / ".." / "quorel.db").string(),
+      (resumes() / "link.pdf").string(),
+  };
+  for (const std::string& path : refused) {
+    EXPECT_EQ(download(candidate_with_file("Dana", path)), "No original resume file is available") << path;
+  }
+  EXPECT_FALSE(fs::exists(home() / "Downloads" / "Dana-id_ed25519"));
+  EXPECT_FALSE(fs::exists(home() / "Downloads" / "Dana-quorel.db"));
+  EXPECT_FALSE(fs::exists(home() / "Downloads" / "Dana-link.pdf"));
+
+  // A link that stays inside the folder is a file there like any other.
+  fs::create_symlink(resumes() / "kept.pdf", resumes() / "alias.pdf");
+  EXPECT_TRUE(download(candidate_with_file("Dana", (resumes() / "alias.pdf").string())).starts_with("<ok: "));
+  EXPECT_EQ(contents(home() / "Downloads" / "Dana-alias.pdf"), "cv");
+}
+
+TEST_F(CandidateProfileTest, DownloadNeedsHome) {
+  const fs::path source = dir.write("data/uploads/resumes/cv.pdf", "cv");
+  const std::int64_t id = candidate_with_file("Dana", source.string());
+  unsetenv("HOME");
+  EXPECT_EQ(download(id), "HOME directory unavailable");
+  EXPECT_EQ(download(404), "Failed to fetch candidate 404: Query returned no rows");
+}
+
+}  // namespace
