@@ -1,6 +1,5 @@
 #include "candidates/candidate_intake.h"
 
-#include <cstdio>
 #include <iostream>
 
 #include "json/json.h"

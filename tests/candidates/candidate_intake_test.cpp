@@ -94,6 +94,19 @@ TEST_F(CandidateIntakeTest, EachCommandNeedsTheAddCandidatePermission) {
             refused);
 }
 
+TEST_F(CandidateIntakeTest, APoisonedLockFailsEachCommandAfterTheInputChecks) {
+  poison_database_lock();
+  const std::string poisoned = "DB lock poisoned: poisoned lock: another task failed inside";
+  EXPECT_EQ(refuse_create(R"({"role_id":1,"name":"","email":"","resume_text":""})"), "Candidate name is required");
+  EXPECT_EQ(refuse_create(R"({"role_id":1,"name":"N","email":"","resume_text":""})"), poisoned);
+  EXPECT_EQ(fails("update_candidate_profile", R"({"input":{"candidate_id":1,"name":"N","email":""}})"), poisoned);
+  EXPECT_EQ(fails("update_candidate_manager_notes", R"({"input":{"candidate_id":1,"manager_notes":""}})"), poisoned);
+  EXPECT_EQ(fails("update_candidate_resume", R"({"candidateId":1,"resumeText":""})"), poisoned);
+  EXPECT_EQ(fails("move_candidate_to_role", R"({"input":{"candidate_id":1,"new_role_id":1}})"), poisoned);
+  EXPECT_EQ(fails("get_candidate_profile", R"({"roleId":1,"candidateId":1})"), poisoned);
+  EXPECT_EQ(fails("download_candidate_resume", R"({"candidateId":1})"), poisoned);
+}
+
 TEST_F(CandidateIntakeTest, OnlyActiveRolesTakeCandidates) {
   add_role("closing_soon");
   EXPECT_EQ(refuse_create(R"({"role_id":2,"name":"N","email":"","resume_text":""})"),
@@ -124,6 +137,7 @@ TEST_F(CandidateIntakeTest, NotesKeepTheirSpacesResumeTextLosesThemAndNothingEls
   const std::int64_t id = insert_candidate("resume_analysis_json, sme_analysis_json, resume_file_path, analysis_error",
                                            "'{\"r\":1}', '{\"s\":1}', '/kept.pdf', 'late'");
   const std::string candidate = std::to_string(id);
+  const Rows audited = audit();
   EXPECT_EQ(ok("update_candidate_manager_notes",
                R"({"input":{"candidate_id":)" + candidate + R"(,"manager_notes":"  strong on systems \n"}})")
                 ["manager_notes"],
@@ -135,7 +149,8 @@ TEST_F(CandidateIntakeTest, NotesKeepTheirSpacesResumeTextLosesThemAndNothingEls
   EXPECT_EQ(updated["resume_file_path"], "/kept.pdf");
   EXPECT_EQ(updated["analysis_error"], "late");
   EXPECT_EQ(updated["manager_notes"], "  strong on systems \n");
-  EXPECT_TRUE(audit().empty() || audit().back()[0] != "add_candidate");
+  ok("update_candidate_profile", R"({"input":{"candidate_id":)" + candidate + R"(,"name":"N","email":""}})");
+  EXPECT_EQ(audit(), audited);
 }
 
 TEST_F(CandidateIntakeTest, EditsOfAnUnknownCandidateSayItIsNotFound) {
