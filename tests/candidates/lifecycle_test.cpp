@@ -201,7 +201,7 @@ TEST_F(CandidateLifecycleTest, AuditRowsNameTheActorAndTheCandidate) {
   ok("delete_candidate", by_id(1));
   const std::string admin = std::to_string(admin_id);
   EXPECT_EQ(audit_with_actor(), (Rows{{admin, "reject_candidate", "candidate", "1", ""},
-                           {admin, "archive_candidate", "candidate", "1", ""}}));
+                                      {admin, "archive_candidate", "candidate", "1", ""}}));
 }
 
 // A soft-deleted candidate must be restored first: overwriting its stage
