@@ -18,6 +18,7 @@ std::string describe_command_table(const std::vector<Command>& table);
 std::vector<Command> application_commands();
 std::vector<Command> team_commands();
 std::vector<Command> candidate_commands();
+std::vector<Command> candidate_lifecycle_commands();
 std::vector<Command> role_commands();
 std::vector<Command> role_generation_commands();
 std::vector<Command> window_commands();
