@@ -41,9 +41,11 @@ describe("the interview overlay", () => {
       "return document.getElementById('app-version')?.textContent")) === "0.1.0", "the overlay page to render");
     await saveScreenshot(driver, "overlay-window");
 
-    // The overlay's own page goes with its window, so it does not wait for the reply.
-    await driver.executeScript(`window.__QUOREL_IPC__.invoke("close_interview_overlay", { reportId: 5 }); return true;`);
+    // Closed from the main page: a script still running in the overlay could
+    // lose its own reply to the driver when the window goes.
     await driver.switchTo().window(main);
+    const closed = await invokeFromPage(driver, "close_interview_overlay", { reportId: 5 });
+    assert.equal(closed.ok, true, closed.error);
     const heard = await until(() => driver.executeScript("return window.__heard.length && window.__heard"),
       "interview-ended in the main page");
     assert.deepEqual(heard[0].payload, { reportId: 5, candidateId: null, roleId: null });
