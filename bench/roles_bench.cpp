@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+#include "dispatch_or_exit.h"
 #include "db/db_state.h"
 #include "db/init_db.h"
 #include "ipc/command_table.h"
@@ -54,19 +55,7 @@ SELECT 'Role ' || i, 'Senior', 'A job description.', ?1, ?1, ?1, ?1, ?1 FROM n
   }
 
   std::size_t call(const std::string& command, const ipc::Json& args) {
-    std::size_t size = 0;
-    ipc::Invocation invocation;
-    invocation.command = command;
-    invocation.body = args;
-    invocation.reply = [&size](ipc::Reply reply) {
-      if (!reply.ok) {
-        std::cerr << reply.json << std::endl;
-        std::exit(1);
-      }
-      size = reply.json.size();
-    };
-    dispatcher->dispatch(std::move(invocation));
-    return size;
+    return bench::dispatch_or_exit(*dispatcher, command, args);
   }
 };
 

@@ -1,26 +1,16 @@
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { invokeFromPage, launch } from "./driver.mjs";
+import { invokeFromPage, launchInOwnHome } from "./driver.mjs";
 
 describe("a candidate through the pipeline, a soft delete and back", () => {
-  const home = mkdtempSync(join(tmpdir(), "quorel-e2e-home-"));
   let app;
+  const invoke = (command, args) => app.invoke(command, args);
   before(async () => {
-    app = await launch({ HOME: home, XDG_CONFIG_HOME: join(home, "config"), XDG_DATA_HOME: join(home, "data") });
+    app = await launchInOwnHome();
   });
   after(async () => {
     await app?.close();
-    rmSync(home, { recursive: true, force: true });
   });
-
-  async function invoke(command, args) {
-    const reply = await invokeFromPage(app.driver, command, args);
-    assert.equal(reply.ok, true, `${command}: ${reply.error}`);
-    return reply.value;
-  }
 
   test("an administrator moves a candidate on, soft-deletes, restores, decides and finally removes it", async () => {
     await invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });

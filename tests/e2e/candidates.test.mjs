@@ -1,29 +1,22 @@
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { invokeFromPage, launch } from "./driver.mjs";
+import { invokeFromPage, launchInOwnHome } from "./driver.mjs";
 
-// HOME is a folder of the test's own, so the Downloads folder and the data
-// directory are both found under it.
 describe("a candidate from intake to the downloaded resume", () => {
-  const home = mkdtempSync(join(tmpdir(), "quorel-e2e-home-"));
-  const resumes = join(home, "data", "com.quorel.copilot", "uploads", "resumes");
   let app;
+  let home;
+  let resumes;
+  const invoke = (command, args) => app.invoke(command, args);
   before(async () => {
-    app = await launch({ HOME: home, XDG_CONFIG_HOME: join(home, "config"), XDG_DATA_HOME: join(home, "data") });
+    app = await launchInOwnHome();
+    home = app.home;
+    resumes = join(home, "data", "com.quorel.copilot", "uploads", "resumes");
   });
   after(async () => {
     await app?.close();
-    rmSync(home, { recursive: true, force: true });
   });
-
-  async function invoke(command, args) {
-    const reply = await invokeFromPage(app.driver, command, args);
-    assert.equal(reply.ok, true, `${command}: ${reply.error}`);
-    return reply.value;
-  }
 
   test("a recruiter adds a candidate with a resume, reads the profile and downloads the resume", async () => {
     await invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });

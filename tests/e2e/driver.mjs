@@ -1,7 +1,7 @@
 // Starts the application through WebKitWebDriver, one driver and one
 // application per session, with a data directory of its own.
 import { spawn } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -79,6 +79,27 @@ export async function launch(extraEnv = {}) {
         // the application may already be gone
       }
       driverProcess.kill();
+    },
+  };
+}
+
+// An application whose HOME is a folder of the test's own, with the data
+// directory and the Downloads folder under it; its invoke() throws the
+// command's error text.
+export async function launchInOwnHome() {
+  const home = mkdtempSync(join(tmpdir(), "quorel-e2e-home-"));
+  const app = await launch({ HOME: home, XDG_CONFIG_HOME: join(home, "config"), XDG_DATA_HOME: join(home, "data") });
+  return {
+    ...app,
+    home,
+    async invoke(command, args) {
+      const reply = await invokeFromPage(app.driver, command, args);
+      if (!reply.ok) throw new Error(`${command}: ${reply.error}`);
+      return reply.value;
+    },
+    async close() {
+      await app.close();
+      rmSync(home, { recursive: true, force: true });
     },
   };
 }
