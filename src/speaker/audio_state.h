@@ -6,18 +6,16 @@
 
 #include <atomic>
 #include <memory>
-#include <optional>
 
 #include "runtime/poisonable.h"
-#include "runtime/task_pool.h"
+#include "speaker/task_slot.h"
 #include "speaker/vad_config.h"
 
 namespace speaker {
 
 struct AudioState {
-  // The one running capture or transcription task.
-  std::shared_ptr<runtime::Poisonable<std::optional<runtime::TaskHandle>>> task =
-      std::make_shared<runtime::Poisonable<std::optional<runtime::TaskHandle>>>();
+  // The one running capture or transcription task, shared by both.
+  std::shared_ptr<TaskSlot> task = std::make_shared<TaskSlot>();
   std::shared_ptr<runtime::Poisonable<commands::VadConfig>> vad_config =
       std::make_shared<runtime::Poisonable<commands::VadConfig>>();
   std::shared_ptr<runtime::Poisonable<bool>> is_capturing =

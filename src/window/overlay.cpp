@@ -74,9 +74,9 @@ Result<void> close_interview_overlay(app::AppHandle& app, app::ActiveInterview& 
                                      std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id) {
   audio.transcription_muted->store(false, std::memory_order_release);
   if (auto capturing = audio.is_capturing->lock()) **capturing = false;
-  if (auto task = audio.task->lock()) {
-    if (std::optional<runtime::TaskHandle> running = std::exchange(**task, std::nullopt)) running->abort();
-  }
+  // Taking the slot also voids a start still between its reservation and its
+  // task, which then aborts that task itself.
+  if (auto taken = audio.task->take(); taken && *taken) (*taken)->abort();
   {
     auto active = interview.context.lock(runtime::kInterviewLockPoisoned);
     if (!active) return error(active.error());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "app/managed_state.h"
 #include "ipc/command_table.h"
 #include "json/json.h"
@@ -103,7 +105,9 @@ TEST_F(WindowCommandsTest, ClosingStopsTheAudioForgetsTheInterviewAndTellsBothPa
   audio->transcription_muted->store(true);
   **audio->is_capturing->lock() = true;
   runtime::TaskHandle running(std::stop_source{});
-  **audio->task->lock() = running;
+  const auto generation = audio->task->reserve();
+  ASSERT_TRUE(generation && *generation);
+  ASSERT_TRUE(*audio->task->fill(**generation, running));
   ASSERT_TRUE(call("open_interview_overlay", {{"ctx", interview_context(1)}}).ok);
 
   ::testing::internal::CaptureStdout();
@@ -111,8 +115,8 @@ TEST_F(WindowCommandsTest, ClosingStopsTheAudioForgetsTheInterviewAndTellsBothPa
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "UI: Overlay closed, interview ended\n");
   EXPECT_FALSE(audio->transcription_muted->load());
   EXPECT_FALSE(**audio->is_capturing->lock());
-  EXPECT_FALSE((**audio->task->lock()).has_value());
   EXPECT_TRUE(running.aborted());
+  EXPECT_EQ(*audio->task->take(), std::nullopt);
   EXPECT_FALSE(windows().exists("overlay"));
   EXPECT_EQ(call("get_active_interview").json, "null");
   const auto events = app.events();
@@ -126,6 +130,32 @@ TEST_F(WindowCommandsTest, ClosingStopsTheAudioForgetsTheInterviewAndTellsBothPa
   EXPECT_EQ(event_names(), (std::vector<std::string>{"interview-context", "interview-ended", "transcription-stopped",
                                                      "interview-ended", "transcription-stopped"}));
   EXPECT_EQ(app.events()[3].second, R"({"reportId":null,"candidateId":null,"roleId":null})");
+}
+
+TEST_F(WindowCommandsTest, ClosingVoidsAStartThatHasNotStoredItsTaskYet) {
+  auto audio = app.states().find<speaker::AudioState>();
+  const auto generation = audio->task->reserve();
+  ASSERT_TRUE(generation && *generation);
+  ASSERT_TRUE(call("close_interview_overlay").ok);
+  // The start finds its reservation gone and must abort what it spawned.
+  EXPECT_FALSE(*audio->task->fill(**generation, runtime::TaskHandle(std::stop_source{})));
+  const auto next = audio->task->reserve();
+  ASSERT_TRUE(next);
+  EXPECT_NE(*next, std::nullopt);
+}
+
+TEST_F(WindowCommandsTest, APoisonedTaskSlotOnlySkipsTheAudioStepOfClosing) {
+  auto audio = app.states().find<speaker::AudioState>();
+  **audio->is_capturing->lock() = true;
+  const auto generation = audio->task->reserve();
+  ASSERT_TRUE(generation && *generation);
+  try {
+    (void)audio->task->release_if(**generation, [] { throw std::runtime_error("failed inside"); });
+  } catch (const std::runtime_error&) {
+  }
+  ASSERT_TRUE(call("close_interview_overlay").ok);
+  EXPECT_FALSE(**audio->is_capturing->lock());
+  EXPECT_EQ(event_names(), (std::vector<std::string>{"interview-ended", "transcription-stopped"}));
 }
 
 TEST_F(WindowCommandsTest, APoisonedInterviewLockIsReported) {

@@ -1,0 +1,67 @@
+// TaskSlot: the one place where the running capture or transcription task is
+// kept, so that at most one of them runs and any stop can abort it.
+//
+// A start takes the slot in two steps: reserve() claims the empty slot under
+// one lock and hands out a generation number, then fill() stores the spawned
+// task's handle for that generation. Anyone who empties the slot in between
+// (a stop, closing the overlay) voids the reservation: fill() then refuses and
+// the starter aborts the task it spawned. A run ending on its own empties the
+// slot with release_if(), which leaves a newer run's reservation alone.
+//
+// Once a holder of the lock has failed inside it, every method reports the
+// poisoned lock instead of touching the slot. Thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "common/result.h"
+#include "runtime/poisonable.h"
+#include "runtime/task_pool.h"
+
+namespace speaker {
+
+class TaskSlot {
+ public:
+  using Generation = std::uint64_t;
+
+  // Claims the empty slot for a new run. Nothing when the slot is already
+  // reserved or holds a task (the caller words the refusal); a poisoned lock
+  // fails with "Failed to acquire lock: {}".
+  // A caller that gives up before fill() hands the slot back with release_if().
+  Result<std::optional<Generation>> reserve();
+
+  // Stores task as the run of generation. False when that reservation was
+  // voided meanwhile: nothing is stored and the caller must abort task. A
+  // poisoned lock fails with "Failed to store task: {}" and stores nothing.
+  Result<bool> fill(Generation generation, runtime::TaskHandle task);
+
+  // Empties the slot, voiding a reservation, and returns the task it held so
+  // that the caller can abort it; nothing when it held none. A poisoned lock
+  // fails with "Failed to acquire task lock: {}".
+  Result<std::optional<runtime::TaskHandle>> take();
+
+  // Empties the slot only while it is still reserved or filled for
+  // generation, running while_releasing before the lock is let go so that
+  // state kept beside the slot (the capturing flag) changes in the same step.
+  // The task is not aborted. False, with nothing run, when the slot belongs
+  // to another run, is empty or its lock is poisoned.
+  // REQUIRES: while_releasing takes no lock that anyone holds while calling
+  // into this slot.
+  bool release_if(Generation generation, const std::function<void()>& while_releasing = {});
+
+ private:
+  struct Occupant {
+    Generation generation;
+    std::optional<runtime::TaskHandle> task;  // none while only reserved
+  };
+  struct Contents {
+    std::optional<Occupant> occupant;
+    Generation last_generation = 0;
+  };
+
+  runtime::Poisonable<Contents> contents_;
+};
+
+}  // namespace speaker
