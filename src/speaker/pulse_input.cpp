@@ -1,10 +1,13 @@
 #include "speaker/pulse_input.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/pulse_connection.h"
 
@@ -85,6 +88,7 @@ class PulseStream final : public InputStream {
     attributes.prebuf = static_cast<std::uint32_t>(-1);
     attributes.minreq = static_cast<std::uint32_t>(-1);
     attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragment, &spec_));
+    fragment_.assign(attributes.fragsize / sizeof(float), 0.0f);
     if (pa_stream_connect_record(stream_, "@DEFAULT_SOURCE@", &attributes, PA_STREAM_ADJUST_LATENCY) < 0) {
       return error(connection_->last_error());
     }
@@ -108,18 +112,31 @@ class PulseStream final : public InputStream {
     self->connection_->signal();
   }
 
-  // On the loop's thread: hands on every fragment that is ready. A hole in
-  // the recording (no data) is skipped.
+  // On the loop's thread. The server hands audio over in pieces of its own
+  // size (a monitor source at the pace of the sink's rendering, a few ms);
+  // they are gathered into whole 20 ms fragments in a buffer sized at start,
+  // so nothing is allocated here. A hole in the recording is skipped.
   static void on_readable(pa_stream* stream, std::size_t, void* data) {
     auto* self = static_cast<PulseStream*>(data);
     for (;;) {
       const void* bytes = nullptr;
       std::size_t length = 0;
       if (pa_stream_peek(stream, &bytes, &length) < 0 || length == 0) return;
-      if (bytes) {
-        self->callbacks_.data(std::span(static_cast<const float*>(bytes), length / sizeof(float)));
-      }
+      if (bytes) self->gather(std::span(static_cast<const float*>(bytes), length / sizeof(float)));
       pa_stream_drop(stream);
+    }
+  }
+
+  void gather(std::span<const float> piece) {
+    while (!piece.empty()) {
+      const std::size_t taken = std::min(piece.size(), fragment_.size() - gathered_);
+      std::copy_n(piece.begin(), taken, fragment_.begin() + static_cast<std::ptrdiff_t>(gathered_));
+      gathered_ += taken;
+      piece = piece.subspan(taken);
+      if (gathered_ == fragment_.size()) {
+        callbacks_.data(std::span<const float>(fragment_));
+        gathered_ = 0;
+      }
     }
   }
 
@@ -127,6 +144,8 @@ class PulseStream final : public InputStream {
   pa_stream* stream_;
   pa_sample_spec spec_;
   StreamCallbacks callbacks_;
+  std::vector<float> fragment_;  // the loop's thread only, once started
+  std::size_t gathered_ = 0;
   bool started_ = false;  // under the loop's lock
 };
 

@@ -32,9 +32,10 @@ TEST(ChunkQueueTest, AReaderWaitingForAChunkWakesWhenOneArrives) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
 }
 
-// Both sides at full speed: nothing lost below the bound, nothing reordered.
+// Both sides at full speed, fewer chunks in all than either bound: nothing
+// lost, nothing reordered.
 TEST(ChunkQueueTest, ChunksPushedWhileTheReaderReadsArriveInOrder) {
-  constexpr int kChunks = 50'000;
+  constexpr int kChunks = speaker::ChunkQueue::kMaxChunks - 16;
   std::ostringstream log;
   speaker::ChunkQueue queue(kChunks, log);
   std::jthread producer([&] {
