@@ -9,9 +9,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <ostream>
+#include <vector>
 
 #include "speaker/mic_capture.h"
 
