@@ -87,7 +87,9 @@ class PulseStream final : public InputStream {
     attributes.tlength = static_cast<std::uint32_t>(-1);
     attributes.prebuf = static_cast<std::uint32_t>(-1);
     attributes.minreq = static_cast<std::uint32_t>(-1);
-    attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragment, &spec_));
+    // At least one frame, so that gathering always moves on.
+    attributes.fragsize =
+        static_cast<std::uint32_t>(std::max(pa_usec_to_bytes(kFragment, &spec_), pa_frame_size(&spec_)));
     fragment_.assign(attributes.fragsize / sizeof(float), 0.0f);
     if (pa_stream_connect_record(stream_, "@DEFAULT_SOURCE@", &attributes, PA_STREAM_ADJUST_LATENCY) < 0) {
       return error(connection_->last_error());
@@ -103,11 +105,15 @@ class PulseStream final : public InputStream {
   }
 
  private:
-  // On the loop's thread.
-  static void on_state(pa_stream* stream, void* data) {
+  // On the loop's thread; nothing may escape into libpulse.
+  static void on_state(pa_stream* stream, void* data) noexcept {
     auto* self = static_cast<PulseStream*>(data);
     if (self->started_ && pa_stream_get_state(stream) == PA_STREAM_FAILED) {
-      self->callbacks_.error(self->connection_->last_error());
+      try {
+        self->callbacks_.error(self->connection_->last_error());
+      } catch (...) {
+        // Out of memory for the message: the failure goes unreported.
+      }
     }
     self->connection_->signal();
   }
@@ -116,7 +122,7 @@ class PulseStream final : public InputStream {
   // size (a monitor source at the pace of the sink's rendering, a few ms);
   // they are gathered into whole 20 ms fragments in a buffer sized at start,
   // so nothing is allocated here. A hole in the recording is skipped.
-  static void on_readable(pa_stream* stream, std::size_t, void* data) {
+  static void on_readable(pa_stream* stream, std::size_t, void* data) noexcept {
     auto* self = static_cast<PulseStream*>(data);
     for (;;) {
       const void* bytes = nullptr;
