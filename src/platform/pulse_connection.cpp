@@ -1,0 +1,58 @@
+#include "platform/pulse_connection.h"
+
+namespace platform {
+namespace {
+
+void signal_loop(pa_context*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
+
+}  // namespace
+
+PulseConnection::PulseConnection() = default;
+
+Result<std::shared_ptr<PulseConnection>> PulseConnection::connect(const std::string& client_name) {
+  std::shared_ptr<PulseConnection> connection(new PulseConnection());
+  connection->loop_ = pa_threaded_mainloop_new();
+  if (!connection->loop_) return error("could not create the sound server's main loop");
+  connection->context_ = pa_context_new(pa_threaded_mainloop_get_api(connection->loop_), client_name.c_str());
+  if (!connection->context_) return error("could not create a sound server context");
+  pa_context_set_state_callback(connection->context_, signal_loop, connection->loop_);
+  if (pa_threaded_mainloop_start(connection->loop_) < 0) return error("could not start the sound server's main loop");
+
+  Lock lock(*connection);
+  if (pa_context_connect(connection->context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    return error(connection->last_error());
+  }
+  for (;;) {
+    const pa_context_state_t state = pa_context_get_state(connection->context_);
+    if (state == PA_CONTEXT_READY) break;
+    if (!PA_CONTEXT_IS_GOOD(state)) return error(connection->last_error());
+    pa_threaded_mainloop_wait(connection->loop_);
+  }
+  return connection;
+}
+
+PulseConnection::~PulseConnection() {
+  if (context_) {
+    {
+      Lock lock(*this);
+      pa_context_set_state_callback(context_, nullptr, nullptr);
+      pa_context_disconnect(context_);
+      pa_context_unref(context_);
+    }
+  }
+  if (loop_) {
+    pa_threaded_mainloop_stop(loop_);
+    pa_threaded_mainloop_free(loop_);
+  }
+}
+
+std::string PulseConnection::last_error() const { return pa_strerror(pa_context_errno(context_)); }
+
+bool PulseConnection::wait_for(pa_operation* op) {
+  if (!op) return false;
+  while (pa_operation_get_state(op) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(loop_);
+  pa_operation_unref(op);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#include "speaker/pulse_input.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "speaker/mic_capture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Sets environment variables for one case and puts the old values back.
+class ScopedEnvironment {
+ public:
+  void set(const std::string& name, const std::optional<std::string>& value) {
+    const char* old = std::getenv(name.c_str());
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    apply(name, value);
+  }
+  ~ScopedEnvironment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) apply(it->first, it->second);
+  }
+
+ private:
+  static void apply(const std::string& name, const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Without a reachable server there is no microphone, and none is started to
+// make one: the per-user folder where a started server would leave its
+// socket stays empty. (For root libpulse never starts one, so only a run as
+// another user can see that check fail.)
+TEST(PulseInputTest, WithoutAReachableServerThereIsNoMicrophone) {
+  testing_support::TempDir home;
+  const std::filesystem::path runtime = home.path() / "runtime";
+  std::filesystem::create_directories(runtime);
+  for (const std::optional<std::string>& server :
+       {std::optional<std::string>("unix:" + (home.path() / "no-such-socket").string()), std::optional<std::string>()}) {
+    SCOPED_TRACE(server.value_or("the default server"));
+    ScopedEnvironment environment;
+    environment.set("PULSE_SERVER", server);
+    environment.set("HOME", home.path().string());
+    environment.set("XDG_RUNTIME_DIR", runtime.string());
+    environment.set("PULSE_RUNTIME_PATH", runtime.string());
+    environment.set("XDG_CONFIG_HOME", (home.path() / "config").string());
+
+    std::unique_ptr<speaker::InputBackend> backend = speaker::pulse_input_backend();
+    std::ostringstream out, err;
+    Result<speaker::MicCapture> mic = speaker::MicCapture::start(*backend, out, err);
+    ASSERT_FALSE(mic);
+    EXPECT_EQ(mic.error(), "No default microphone / input device found");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_TRUE(std::filesystem::is_empty(runtime));
+  }
+}
+
+}  // namespace
