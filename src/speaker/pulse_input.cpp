@@ -172,7 +172,7 @@ class PulseSource final : public InputDevice {
 
   Result<std::unique_ptr<InputStream>> build_stream(const InputConfig& config, StreamCallbacks callbacks) override {
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, config.sample_rate, static_cast<std::uint8_t>(config.channels)};
-    if (!pa_sample_spec_valid(&spec)) return error("invalid sample specification");
+    if (!pa_sample_spec_valid(&spec)) return error("invalid sample format");
     PulseConnection::Lock lock(*connection_);
     pa_stream* stream = pa_stream_new(connection_->context(), "Microphone", &spec, nullptr);
     if (!stream) return error(connection_->last_error());
