@@ -23,5 +23,6 @@ std::vector<Command> role_commands();
 std::vector<Command> role_generation_commands();
 std::vector<Command> window_commands();
 std::vector<Command> shortcut_commands();
+std::vector<Command> audio_commands();
 
 }  // namespace ipc

@@ -28,12 +28,6 @@ std::string fixed(float value, int decimals) {
   return text;
 }
 
-void print_chunk_line(std::ostream& out, const Chunk& chunk) {
-  float peak = 0.0f;
-  for (float sample : chunk) peak = std::max(peak, std::fabs(sample));
-  out << "AUDIO: Chunk received, " << chunk.size() * 4 << " bytes, peak amplitude " << fixed(peak, 4) << std::endl;
-}
-
 bool is_set(const std::atomic<bool>& flag) { return flag.load(std::memory_order_acquire); }
 
 // The waiting phase: the first loud window and everything pending behind it,
@@ -60,6 +54,19 @@ std::optional<std::vector<float>> wait_for_speech(MicCapture& mic, const std::at
 }
 
 }  // namespace
+
+float peak_amplitude(std::span<const float> samples) {
+  float peak = 0.0f;
+  for (float sample : samples) peak = std::max(peak, std::fabs(sample));
+  return peak;
+}
+
+std::string format_amplitude(float value) { return fixed(value, 4); }
+
+void print_chunk_line(std::ostream& out, const Chunk& chunk) {
+  out << "AUDIO: Chunk received, " << chunk.size() * 4 << " bytes, peak amplitude "
+      << format_amplitude(peak_amplitude(chunk)) << std::endl;
+}
 
 CollectorLimits::CollectorLimits(std::uint32_t sample_rate)
     : rate(std::max<std::uint32_t>(sample_rate, 1)),

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <iostream>
 #include <ostream>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "speaker/mic_capture.h"
@@ -40,6 +42,15 @@ struct CollectorLimits {
   std::size_t length_cap;      // rate x 12.0 in 32-bit float, truncated
   std::size_t minimum_length;  // rate / 4
 };
+
+// The largest absolute sample; 0 for none.
+float peak_amplitude(std::span<const float> samples);
+
+// An amplitude as printed in the audio lines: four decimals.
+std::string format_amplitude(float value);
+
+// "AUDIO: Chunk received, {} bytes, peak amplitude {:.4}" for one chunk.
+void print_chunk_line(std::ostream& out, const Chunk& chunk);
 
 // Blocks until one of the three ends. The stop flag is read after every
 // receive, the muted flag once per chunk; each receive waits at most

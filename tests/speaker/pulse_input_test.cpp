@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "speaker/audio_devices.h"
 #include "speaker/mic_capture.h"
 #include "support/temp_dir.h"
 
@@ -63,6 +64,18 @@ TEST(PulseInputTest, WithoutAReachableServerThereIsNoMicrophone) {
     EXPECT_EQ(out.str(), "");
     EXPECT_TRUE(std::filesystem::is_empty(runtime));
   }
+}
+
+TEST(PulseDevicesTest, WithoutAReachableServerNeitherListIsRead) {
+  testing_support::TempDir home;
+  ScopedEnvironment environment;
+  environment.set("PULSE_SERVER", "unix:" + (home.path() / "no-such-socket").string());
+  Result<std::vector<speaker::AudioDevice>> inputs = speaker::commands::get_input_devices();
+  ASSERT_FALSE(inputs);
+  EXPECT_EQ(inputs.error(), "Failed to get input devices: Connection refused");
+  Result<std::vector<speaker::AudioDevice>> outputs = speaker::commands::get_output_devices();
+  ASSERT_FALSE(outputs);
+  EXPECT_EQ(outputs.error(), "Failed to get output devices: Connection refused");
 }
 
 }  // namespace
