@@ -21,11 +21,6 @@ class CandidateFixture : public TeamFixture {
         "VALUES ('Engineer', 'Senior', 'Build APIs', '', '[]', '[]')");
   }
 
-  void sql(const std::string& statement) {
-    Result<std::int64_t> ran = connection().execute(statement);
-    ASSERT_TRUE(ran) << statement << ": " << ran.error();
-  }
-
   // A candidate row of role 1 with the given extra columns and SQL values.
   std::int64_t insert_candidate(const std::string& columns = "", const std::string& values = "") {
     sql("INSERT INTO candidates (role_id, name" + (columns.empty() ? "" : ", " + columns) + ") VALUES (1, 'Dana'" +
@@ -60,19 +55,6 @@ class CandidateFixture : public TeamFixture {
 
   ipc::Json candidate(std::int64_t id = 1) { return ok("get_candidate", R"({"id":)" + std::to_string(id) + "}"); }
 
-  // Makes the active user one of the given team role ("" leaves no active user).
-  void act_as(const std::string& team_role) {
-    if (team_role == "admin") return;
-    if (team_role.empty()) {
-      sql("DELETE FROM app_settings WHERE key = 'current_user_id'");
-      return;
-    }
-    become(add_user("Someone", team_role));
-  }
-
-  Rows audit() {
-    return rows(connection(), "SELECT action, entity_type, entity_id, details FROM audit_logs ORDER BY id");
-  }
 };
 
 }  // namespace testing_support

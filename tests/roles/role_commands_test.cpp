@@ -23,28 +23,10 @@ class RoleCommandsTest : public testing_support::TeamFixture {
 
   void create_role(const std::string& args = kEngineer) { ok("create_role", args); }
 
-  void sql(const std::string& statement) {
-    Result<std::int64_t> ran = connection().execute(statement);
-    ASSERT_TRUE(ran) << statement << ": " << ran.error();
-  }
-
   std::string column(const std::string& name, std::int64_t id = 1) {
     return scalar(connection(), "SELECT " + name + " FROM roles WHERE id = " + std::to_string(id));
   }
 
-  // Makes the active user one of the given team role ("" leaves no active user).
-  void act_as(const std::string& team_role) {
-    if (team_role == "admin") return;
-    if (team_role.empty()) {
-      sql("DELETE FROM app_settings WHERE key = 'current_user_id'");
-      return;
-    }
-    become(add_user("Someone", team_role));
-  }
-
-  Rows audit() {
-    return rows(connection(), "SELECT action, entity_type, entity_id, details FROM audit_logs ORDER BY id");
-  }
 };
 
 TEST_F(RoleCommandsTest, CreateStoresTrimmedTextsAndStartsActive) {

@@ -45,6 +45,28 @@ class TeamFixture : public ::testing::Test, public DatabaseFixture {
 
   db::Connection& connection() { return *state->connection.lock_ignoring_poison(); }
 
+  // Runs one statement on the test's connection; fails the test when it fails.
+  void sql(const std::string& statement) {
+    Result<std::int64_t> ran = connection().execute(statement);
+    ASSERT_TRUE(ran) << statement << ": " << ran.error();
+  }
+
+  // Makes the active user one of the given team role ("" leaves no active user;
+  // "admin" keeps the first administrator).
+  void act_as(const std::string& team_role) {
+    if (team_role == "admin") return;
+    if (team_role.empty()) {
+      sql("DELETE FROM app_settings WHERE key = 'current_user_id'");
+      return;
+    }
+    become(add_user("Someone", team_role));
+  }
+
+  // The audit log, oldest first: action, entity type, entity id, details.
+  std::vector<std::vector<std::string>> audit() {
+    return rows(connection(), "SELECT action, entity_type, entity_id, details FROM audit_logs ORDER BY id");
+  }
+
   // Marks the database lock poisoned, as a task that failed inside it would.
   void poison_database_lock() {
     try {
