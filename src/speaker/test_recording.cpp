@@ -66,7 +66,10 @@ bool has_pcm_wav_header(std::string_view bytes) {
 
 Result<void> write_test_recording(const fs::path& path, std::string_view wav) {
   const auto failed = [](int code) { return error("Failed to write test.wav: " + system_text(code)); };
-  std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string hidden_name = ".";
+  hidden_name += path.filename().string();
+  hidden_name += ".XXXXXX";
+  std::string temporary = (path.parent_path() / hidden_name).string();
   FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
   if (file.get() < 0) return failed(errno);
   int failure = write_all(file.get(), wav);
