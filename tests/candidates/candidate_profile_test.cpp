@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "candidates/candidate_fixture.h"
+#include "support/scoped_environment.h"
 
 namespace {
 
@@ -25,24 +26,10 @@ class CandidateProfileTest : public testing_support::CandidateFixture {
  protected:
   void SetUp() override {
     CandidateFixture::SetUp();
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
     fs::create_directories(home());
-    setenv("HOME", home().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
+    environment.set("HOME", home().string());
+    environment.set("XDG_CONFIG_HOME", (dir.path() / "config").string());
     app.use_desktop_downloads();
-  }
-
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name, value->c_str(), 1);
-      } else {
-        unsetenv(name);
-      }
-    }
   }
 
   fs::path home() const { return dir.path() / "home"; }
@@ -58,8 +45,7 @@ class CandidateProfileTest : public testing_support::CandidateFixture {
     return fails("download_candidate_resume", R"({"candidateId":)" + std::to_string(candidate_id) + "}");
   }
 
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+  testing_support::ScopedEnvironment environment;
 };
 
 TEST_F(CandidateProfileTest, ProfileHoldsTheRoleTheCandidateAndEveryRoundByNumberThenId) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -16,28 +17,13 @@ namespace fs = std::filesystem;
 class PathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    setenv("HOME", dir.path().c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("XDG_DATA_HOME");
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name, value->c_str(), 1);
-      } else {
-        unsetenv(name);
-      }
-    }
+    environment.set("HOME", dir.path().string());
+    environment.set("XDG_CONFIG_HOME", std::nullopt);
+    environment.set("XDG_DATA_HOME", std::nullopt);
   }
 
   testing_support::TempDir dir;
-
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+  testing_support::ScopedEnvironment environment;
 };
 
 TEST_F(PathsTest, DownloadsFollowTheDesktopSettingOrDefaultToHome) {

@@ -11,32 +11,12 @@
 
 #include "speaker/audio_devices.h"
 #include "speaker/mic_capture.h"
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// Sets environment variables for one case and puts the old values back.
-class ScopedEnvironment {
- public:
-  void set(const std::string& name, const std::optional<std::string>& value) {
-    const char* old = std::getenv(name.c_str());
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    apply(name, value);
-  }
-  ~ScopedEnvironment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) apply(it->first, it->second);
-  }
-
- private:
-  static void apply(const std::string& name, const std::optional<std::string>& value) {
-    if (value) {
-      setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using testing_support::ScopedEnvironment;
 
 // Without a reachable server there is no microphone, and none is started to
 // make one: the per-user folder where a started server would leave its
