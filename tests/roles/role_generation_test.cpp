@@ -122,7 +122,11 @@ TEST_F(RoleGenerationTest, TheFirstFailureReturnsAtOnceAndNothingIsStored) {
   EXPECT_EQ(fails("create_role_and_generate", create_args()), "Rubric service down");
   EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
   EXPECT_EQ(role_count(), "0");
+}
 
+// A case of its own: the abandoned questions request above may reach the fake
+// only after this case's answers are scripted, and take one of them.
+TEST_F(RoleGenerationTest, AWrongQuestionCountFailsAndNothingIsStored) {
   fake.answer_when(kClassifying, chat_reply(kProfile));
   fake.answer_when(kAskingQuestions, chat_reply(questions(11)));
   fake.answer_when(kAskingRubric, chat_reply(kRubric));
