@@ -3,19 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
 
-#include "candidates/candidate_fixture.h"
-#include "sessions/session_summaries.h"
+#include "sessions/round_fixture.h"
 
 namespace {
 
 using testing_support::invoke;
-using testing_support::rows;
-using testing_support::scalar;
+using testing_support::kDatabaseTime;
+using testing_support::kEarlier;
 
-constexpr const char* kEarlier = "2025-01-01 10:00:00";
-const std::regex kDatabaseTime(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
 const std::regex kPartialReport(
     R"re(\{"current_question_index":3,"ended_at":"(\d+)","partial":true,"scores":\[4,0,255\]\})re");
 
@@ -23,38 +19,7 @@ std::int64_t unix_seconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-// An administrator is active; candidate 1 of role 1 is in the middle of the pipeline.
-class RoundEndingTest : public testing_support::CandidateFixture {
- protected:
-  void SetUp() override {
-    CandidateFixture::SetUp();
-    candidate_id = insert_candidate("pipeline_stage", "'in_progress'");
-  }
-
-  std::int64_t open_round(const std::string& columns = "", const std::string& values = "") {
-    return insert_session(candidate_id, "role_id" + (columns.empty() ? "" : ", " + columns),
-                          "1" + (values.empty() ? "" : ", " + values));
-  }
-
-  // end_interview_session's arguments: scores 4, 0 and 255 up to question 3.
-  static std::string end_args(std::int64_t session_id, const std::string& transcripts = "[]",
-                              const std::string& report_member = "") {
-    return R"({"input":{"session_id":)" + std::to_string(session_id) + R"(,"transcripts":)" + transcripts +
-           R"(,"scores":[4,0,255],"current_question_index":3)" + report_member + "}}";
-  }
-
-  static std::string session_arg(std::int64_t session_id) {
-    return R"({"sessionId":)" + std::to_string(session_id) + "}";
-  }
-
-  std::vector<std::string> round(std::int64_t session_id, const std::string& columns) {
-    return rows(connection(), "SELECT " + columns + " FROM sessions WHERE id = " + std::to_string(session_id)).at(0);
-  }
-
-  std::string stage() { return column("pipeline_stage", candidate_id); }
-
-  std::int64_t candidate_id = 0;
-};
+using RoundEndingTest = testing_support::RoundFixture;
 
 struct EndCase {
   std::string name;
@@ -147,6 +112,13 @@ TEST_F(RoundEndingTest, ASoftDeletedCandidateStaysDeletedAndCanBeRestored) {
             "in_progress");
 }
 
+TEST_F(RoundEndingTest, AnArchivedRoundEndsAndStaysOutOfTheHistory) {
+  const std::int64_t id = open_round("status, archived_at", "'archived', '2025-01-03 00:00:00'");
+  ok("end_interview_session", end_args(id));
+  EXPECT_EQ(round(id, "status, archived_at"), (std::vector<std::string>{"completed", "2025-01-03 00:00:00"}));
+  EXPECT_EQ(column("total_sessions_count", candidate_id), "0");
+}
+
 TEST_F(RoundEndingTest, OnlyTheRoundsInterviewerOrAnAdministratorMayEnd) {
   const std::int64_t interviewer = add_user("Ivo", "interviewer");
   const std::int64_t own = open_round("interviewer_id", std::to_string(interviewer));
@@ -208,93 +180,6 @@ TEST_F(RoundEndingTest, EndingEarlySetsOnlyWhatIsEmpty) {
     EXPECT_EQ(reply["decision"], c.expected_decision);
   }
   EXPECT_EQ(stage(), "in_progress");
-}
-
-TEST_F(RoundEndingTest, ArchivingRefusesAnOpenRound) {
-  const std::int64_t id = open_round();
-  const auto before = testing_support::dump(connection());
-  EXPECT_EQ(fails("archive_session", session_arg(id)), "End the interview before archiving this session");
-  EXPECT_EQ(testing_support::dump(connection()), before);
-}
-
-TEST_F(RoundEndingTest, ArchivingTheNewestRoundMovesTheLatestRound) {
-  const std::int64_t first = open_round("session_number, status, completed_at", "1, 'completed', '2025-01-01'");
-  const std::int64_t second = open_round("session_number, status, completed_at", "2, 'completed', '2025-01-02'");
-  ASSERT_TRUE(sessions::refresh_candidate_session_summary(connection(), candidate_id));
-  EXPECT_EQ(column("latest_session_id", candidate_id), std::to_string(second));
-
-  const ipc::Json archived = ok("archive_session", session_arg(second));
-  EXPECT_EQ(archived["status"], "archived");
-  EXPECT_TRUE(std::regex_match(archived["archived_at"].get<std::string>(), kDatabaseTime));
-  EXPECT_EQ(column("latest_session_id", candidate_id), std::to_string(first));
-  EXPECT_EQ(column("total_sessions_count", candidate_id), "1");
-
-  sql("UPDATE sessions SET archived_at = 'long ago' WHERE id = " + std::to_string(second));
-  EXPECT_TRUE(std::regex_match(ok("archive_session", session_arg(second))["archived_at"].get<std::string>(),
-                               kDatabaseTime));
-  ok("archive_session", session_arg(first));
-  EXPECT_EQ(column("latest_session_id", candidate_id), "NULL");
-  EXPECT_EQ(column("total_sessions_count", candidate_id), "0");
-}
-
-TEST_F(RoundEndingTest, RestoringTakesTheStatusFromTheEndTimeAlone) {
-  struct Case {
-    std::string status, completed_at, archived_at, expected_status;
-  };
-  const Case cases[] = {
-      {"archived", "", "2025-01-03 00:00:00", "in_progress"},
-      {"archived", kEarlier, "2025-01-03 00:00:00", "completed"},
-      {"completed", kEarlier, "", "completed"},
-      {"in_progress", kEarlier, "", "completed"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.status + " / '" + c.completed_at + "' / '" + c.archived_at + "'");
-    const std::int64_t id = open_round("status, completed_at, archived_at",
-                                       "'" + c.status + "', '" + c.completed_at + "', '" + c.archived_at + "'");
-    const ipc::Json restored = ok("restore_session", session_arg(id));
-    EXPECT_EQ(restored["status"], c.expected_status);
-    EXPECT_EQ(restored["archived_at"], "");
-    EXPECT_EQ(column("latest_session_id", candidate_id), std::to_string(id));
-  }
-}
-
-TEST_F(RoundEndingTest, ArchivingNeedsTheArchivePermission) {
-  const std::int64_t id = open_round("status, completed_at", "'completed', '" + std::string(kEarlier) + "'");
-  EXPECT_EQ(fails("archive_session", session_arg(404)), "Failed to fetch session 404: Query returned no rows");
-  act_as("interviewer");
-  for (const char* command : {"archive_session", "restore_session"}) {
-    SCOPED_TRACE(command);
-    EXPECT_EQ(fails(command, session_arg(id)), "403 Forbidden: interviewer cannot perform archive_candidate");
-  }
-  EXPECT_EQ(round(id, "status")[0], "completed");
-}
-
-struct RefusedCase {
-  std::string command;
-  std::string round_columns;
-  std::string round_values;
-};
-
-TEST_F(RoundEndingTest, ACandidateUpdateThatFailsUndoesTheWholeCommand) {
-  const RefusedCase cases[] = {
-      {"end_interview_session", "transcript_json", R"('["kept"]')"},
-      {"end_interview_early", "", ""},
-      {"archive_session", "status, completed_at", "'completed', '" + std::string(kEarlier) + "'"},
-      {"restore_session", "status, completed_at, archived_at",
-       "'archived', '" + std::string(kEarlier) + "', '2025-01-03 00:00:00'"},
-  };
-  sql("CREATE TRIGGER refuse_candidate_writes BEFORE UPDATE ON candidates BEGIN "
-      "SELECT RAISE(ABORT, 'candidate writes refused'); END");
-  for (const RefusedCase& c : cases) {
-    SCOPED_TRACE(c.command);
-    const std::int64_t id = open_round(c.round_columns, c.round_values);
-    const auto before = testing_support::dump(connection());
-    const std::string args = c.command == "end_interview_session"
-                                 ? end_args(id, R"(["replacement"])", R"(,"report_json":"{}")")
-                                 : session_arg(id);
-    EXPECT_EQ(fails(c.command, args), "Failed to update candidate session summary: candidate writes refused");
-    EXPECT_EQ(testing_support::dump(connection()), before);
-  }
 }
 
 }  // namespace
