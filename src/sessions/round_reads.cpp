@@ -21,7 +21,9 @@ Result<std::vector<Session>> list_sessions(db::DbState& db, std::int64_t candida
   Result<db::Statement> order =
       connection.prepare("SELECT id FROM sessions WHERE candidate_id = ?1 ORDER BY session_number ASC, id ASC");
   if (!order) return error("Failed to prepare sessions: " + order.error());
-  if (Result<void> bound = order->bind({candidate_id}); !bound) return error("Failed to list sessions: " + bound.error());
+  if (Result<void> bound = order->bind({candidate_id}); !bound) {
+    return error("Failed to list sessions: " + bound.error());
+  }
   std::vector<std::int64_t> ids;
   for (;;) {
     Result<bool> has_row = order->step();

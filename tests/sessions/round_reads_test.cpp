@@ -32,7 +32,9 @@ class RoundReadsTest : public testing_support::CandidateFixture {
     return reply.json;
   }
 
-  std::string get_session(std::int64_t id) { return reply_text("get_session", R"({"sessionId":)" + std::to_string(id) + "}"); }
+  std::string get_session(std::int64_t id) {
+    return reply_text("get_session", R"({"sessionId":)" + std::to_string(id) + "}");
+  }
 
   std::vector<std::int64_t> listed_ids(std::int64_t candidate_id) {
     std::vector<std::int64_t> ids;
