@@ -23,9 +23,15 @@ class RoundFixture : public CandidateFixture {
     candidate_id = insert_candidate("pipeline_stage", "'in_progress'");
   }
 
+  // A round of the candidate under role 1 with the given extra columns and SQL values.
   std::int64_t open_round(const std::string& columns = "", const std::string& values = "") {
-    return insert_session(candidate_id, "role_id" + (columns.empty() ? "" : ", " + columns),
-                          "1" + (values.empty() ? "" : ", " + values));
+    std::string all_columns = "role_id";
+    std::string all_values = "1";
+    if (!columns.empty()) {
+      all_columns.append(", ").append(columns);
+      all_values.append(", ").append(values);
+    }
+    return insert_session(candidate_id, all_columns, all_values);
   }
 
   // end_interview_session's arguments: scores 4, 0 and 255 up to question 3.
