@@ -80,6 +80,7 @@ struct Setup {
   runtime::TaskPool tasks;
   std::shared_ptr<db::DbState> state;
   std::unique_ptr<ipc::Dispatcher> dispatcher;
+  std::int64_t rounds_in_database = 0;
 
   Setup() {
     app.set_data_directory(dir.path());
@@ -88,6 +89,10 @@ struct Setup {
     std::cout.clear();
     or_exit(started);
     fill(*started);
+    Result<std::int64_t> rounds = started->query_row<std::int64_t>(
+        "SELECT COUNT(*) FROM sessions", {}, [](const db::Row& row) { return row.integer(0); });
+    or_exit(rounds);
+    rounds_in_database = *rounds;
     state = std::make_shared<db::DbState>(std::move(*started));
     app.states().manage(state);
     dispatcher = std::make_unique<ipc::Dispatcher>(ipc::command_table(), app, tasks);
@@ -139,6 +144,7 @@ void BM_ListSessions(benchmark::State& state) {
   std::size_t size = 0;
   for (auto _ : state) size = bench::dispatch_or_exit(*setup().dispatcher, "list_sessions", args);
   state.counters["reply_MB"] = static_cast<double>(size) / 1e6;
+  state.counters["rounds_in_db"] = static_cast<double>(setup().rounds_in_database);
 }
 BENCHMARK(BM_ListSessions)->Unit(benchmark::kMillisecond);
 
