@@ -26,7 +26,8 @@ class CandidateInputTest : public testing_support::RoundFixture {
   std::int64_t colleague = 0;
 };
 
-// A round of the case's candidate: its number, who ran it and whether it is archived.
+// A round of the case's candidate: its number, whether the acting interviewer ran it
+// (else a colleague did), whether it is archived and whether it is completed.
 struct PlannedRound {
   int number;
   bool mine;
