@@ -14,7 +14,8 @@ namespace {
 
 // The round's snapshot, else the role's general bank, else no questions.
 std::vector<ai::InterviewQuestion> resumed_questions(const Session& session, const roles::Role& role) {
-  if (Result<std::vector<ai::InterviewQuestion>> snapshot = ai::parse_questions_json(session.question_bank_snapshot_json);
+  if (Result<std::vector<ai::InterviewQuestion>> snapshot =
+          ai::parse_questions_json(session.question_bank_snapshot_json);
       snapshot) {
     return std::move(*snapshot);
   }

@@ -158,7 +158,8 @@ TEST_P(ResumeRefusalTest, FinishedArchivedAndOtherPeoplesRoundsAreRefused) {
   insert_candidate();
   const std::int64_t other = add_user("Other", "interviewer");
   act_as(c.acting);
-  const std::int64_t acting = std::stoll(scalar(connection(), "SELECT value FROM app_settings WHERE key = 'current_user_id'"));
+  const std::int64_t acting =
+      std::stoll(scalar(connection(), "SELECT value FROM app_settings WHERE key = 'current_user_id'"));
   const std::int64_t session =
       insert_session(1, "role_id, interviewer_id" + (c.columns.empty() ? "" : ", " + c.columns),
                      "1, " + std::to_string(c.owner ? acting : other) + (c.values.empty() ? "" : ", " + c.values));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -58,6 +59,13 @@ class RoundFixture : public CandidateFixture {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the AI service was not asked";
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+  }
+
+  // A start of the candidate on a thread of its own, to be answered later.
+  std::future<ipc::Reply> start_in_background(std::int64_t candidate_id) {
+    return std::async(std::launch::async, [this, candidate_id] {
+      return invoke(dispatcher, "start_interview_session", start_args(candidate_id));
+    });
   }
 
   std::string round_count() { return scalar(connection(), "SELECT COUNT(*) FROM sessions"); }

@@ -173,16 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
                      15, "en", "Ada"},
         ArgumentCase{"MinutesBeyondEveryInteger", R"(,"sessionType":"technical","plannedDurationMinutes":1e300)", "",
                      "technical", 1, 45, "en", "Ada"},
-        ArgumentCase{"MinutesNullWithCulture", R"(,"sessionType":"culture","plannedDurationMinutes":null)", "",
-                     "culture", 1, 30, "en", "Ada"},
+        ArgumentCase{"NoMinutesWithCulture", R"(,"sessionType":"culture")", "", "culture", 1, 30, "en", "Ada"},
         ArgumentCase{"LanguageArabicInCapitals", R"(,"suggestionLanguage":" ARABIC ")", "", "screening", 1, 15,
                      "ar", "Ada"},
         ArgumentCase{"LanguageMixed", R"(,"suggestionLanguage":"mixed")",
                      "UPDATE roles SET primary_language = 'ar'", "screening", 1, 15, "en", "Ada"},
-        ArgumentCase{"LanguageFromTheRoleWhenTheCandidateIsMixed", R"(,"suggestionLanguage":"  ")",
+        ArgumentCase{"LanguageFromTheRoleWhenTheCandidateIsMixed", "",
                      "UPDATE candidates SET preferred_language = 'mixed'; UPDATE roles SET primary_language = 'ar'",
                      "screening", 1, 15, "ar", "Ada"},
-        ArgumentCase{"LanguageFromTheCandidateFirst", "",
+        ArgumentCase{"BlankLanguageFromTheCandidateFirst", R"(,"suggestionLanguage":"  ")",
                      "UPDATE candidates SET preferred_language = 'English'; UPDATE roles SET primary_language = 'ar'",
                      "screening", 1, 15, "en", "Ada"},
         ArgumentCase{"InterviewerNameTrimmed", R"(,"interviewerName":"  Sam Lee ")", "", "screening", 1, 15, "en",
@@ -300,8 +299,7 @@ TEST_F(RoundStartTest, TheContextIsWrittenKeyByKeyAndResumingGivesItBack) {
 TEST_F(RoundStartTest, OtherCommandsRunWhileTheServiceIsAsked) {
   insert_candidate();
   fake.answer(ScriptedAnswer{503, R"({"message":"slow"})", "application/json", 1500ms});
-  auto start = std::async(std::launch::async,
-                          [&] { return testing_support::invoke(dispatcher, "start_interview_session", start_args(1)); });
+  auto start = start_in_background(1);
   wait_for_requests(1);
   EXPECT_EQ(ok("get_candidate", R"({"id":1})")["pipeline_stage"], "not_started");
   EXPECT_EQ(start.wait_for(0s), std::future_status::timeout);
@@ -312,11 +310,9 @@ TEST_F(RoundStartTest, OfTwoStartsWaitingTogetherTheSecondToFinishIsRefused) {
   insert_candidate();
   fake.answer(ScriptedAnswer{503, R"({"message":"slow"})", "application/json", 1500ms});
   fake.answer(ScriptedAnswer{503, R"({"message":"quick"})", "application/json", 100ms});
-  auto slow = std::async(std::launch::async,
-                         [&] { return testing_support::invoke(dispatcher, "start_interview_session", start_args(1)); });
+  auto slow = start_in_background(1);
   wait_for_requests(1);
-  auto quick = std::async(std::launch::async,
-                          [&] { return testing_support::invoke(dispatcher, "start_interview_session", start_args(1)); });
+  auto quick = start_in_background(1);
   EXPECT_TRUE(quick.get().ok);
   EXPECT_EQ(testing_support::error_text(slow.get()), "This candidate already has an interview in progress");
   EXPECT_EQ(round_count(), "1");
@@ -340,8 +336,7 @@ TEST_P(StartMeanwhileTest, TheSecondStretchSeesWhatChangedDuringTheRequest) {
   const MeanwhileCase& c = GetParam();
   insert_candidate();
   fake.answer(ScriptedAnswer{503, R"({"message":"slow"})", "application/json", 800ms});
-  auto start = std::async(std::launch::async,
-                          [&] { return testing_support::invoke(dispatcher, "start_interview_session", start_args(1)); });
+  auto start = start_in_background(1);
   wait_for_requests(1);
   if (!c.command.empty()) ok(c.command, c.arguments);
   if (!c.sql.empty()) sql(c.sql);
