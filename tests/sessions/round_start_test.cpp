@@ -319,6 +319,25 @@ TEST_F(RoundStartTest, OfTwoStartsWaitingTogetherTheSecondToFinishIsRefused) {
   EXPECT_EQ(audit().size(), 1u);
 }
 
+// The task pool cancels a start only when the application stops, which the
+// dispatcher offers no way to do; the operation is called directly.
+TEST_F(RoundStartTest, AStartCancelledDuringTheRequestWritesNothing) {
+  insert_candidate();
+  fake.answer(ScriptedAnswer{200, chat_reply(ai_questions(12)).body, "application/json", 3000ms});
+  std::stop_source cancel;
+  auto start = std::async(std::launch::async, [&] {
+    return sessions::start_interview_session(*state, 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                             cancel.get_token());
+  });
+  wait_for_requests(1);
+  cancel.request_stop();
+  const Result<sessions::InterviewContext> started = start.get();
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.error(), "the request was cancelled");
+  EXPECT_EQ(round_count(), "0");
+  EXPECT_EQ(column("pipeline_stage"), "not_started");
+}
+
 struct MeanwhileCase {
   std::string name;
   std::string command;  // run while the service is asked, with the arguments below
