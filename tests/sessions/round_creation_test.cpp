@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "sessions/round_fixture.h"
+#include "sessions/round_opening_fixture.h"
 #include "sessions/round_resume.h"
 
 namespace {
@@ -16,7 +16,7 @@ using testing_support::rows;
 using testing_support::scalar;
 using Rows = std::vector<std::vector<std::string>>;
 
-class RoundCreationTest : public testing_support::RoundFixture {
+class RoundCreationTest : public testing_support::RoundOpeningFixture {
  protected:
   static std::string create_args(std::int64_t session_number, const std::string& type = "",
                                  const std::string& extra = "") {

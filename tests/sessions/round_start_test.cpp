@@ -8,7 +8,7 @@
 #include <chrono>
 #include <future>
 
-#include "sessions/round_fixture.h"
+#include "sessions/round_opening_fixture.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr const char* kFallback = "GROQ: Candidate-specific questions unavailabl
 
 const ScriptedAnswer kServiceDown{503, R"({"message":"Service down"})"};
 
-class RoundStartTest : public testing_support::RoundFixture {};
+class RoundStartTest : public testing_support::RoundOpeningFixture {};
 
 // --- What the AI service answers, and who asks ------------------------------
 

@@ -35,7 +35,7 @@ inline std::string ai_questions(int count, bool bare = false) {
   return bare ? list.dump() : nlohmann::json{{"questions", list}}.dump();
 }
 
-class RoundFixture : public CandidateFixture {
+class RoundOpeningFixture : public CandidateFixture {
  protected:
   void SetUp() override {
     CandidateFixture::SetUp();
