@@ -45,14 +45,15 @@ std::string_view first_characters(std::string_view text, std::size_t count) {
 Result<std::string> round_entry(const db::Row& row) {
   const Result<std::int64_t> number = row.integer(0);
   if (!number) return error(number.error());
-  Result<std::string> texts[3] = {row.text(1), row.text(2), row.text(3)};
-  for (const Result<std::string>& value : texts) {
-    if (!value) return error(value.error());
+  const Result<std::string> scores_json = row.text(1);
+  const Result<std::string> decision = row.text(2);
+  const Result<std::string> summary_text = row.text(3);
+  for (const Result<std::string>* value : {&scores_json, &decision, &summary_text}) {
+    if (!*value) return error(value->error());
   }
-  const std::string& decision = *texts[1];
-  std::string entry = "Round " + std::to_string(*number) + " \u00B7 " + score_text(*texts[0]);
-  if (!text::is_blank(decision)) entry += " \u00B7 " + decision;
-  const std::string_view summary = first_characters(text::trim(*texts[2]), kSummaryCharacters);
+  std::string entry = "Round " + std::to_string(*number) + " \u00B7 " + score_text(*scores_json);
+  if (!text::is_blank(*decision)) entry += " \u00B7 " + *decision;
+  const std::string_view summary = first_characters(text::trim(*summary_text), kSummaryCharacters);
   if (!summary.empty()) {
     entry += '\n';
     entry += summary;

@@ -1,0 +1,18 @@
+#include "sessions/round_change.h"
+
+#include <string>
+
+namespace sessions {
+
+Result<void> change_round(db::Connection& connection, std::string_view failure,
+                          const std::function<Result<void>()>& steps) {
+  Result<db::Transaction> transaction = db::Transaction::begin(connection);
+  if (!transaction) return error(std::string(failure) + transaction.error());
+  if (Result<void> done = steps(); !done) return done;
+  if (Result<void> committed = transaction->commit(); !committed) {
+    return error(std::string(failure) + committed.error());
+  }
+  return {};
+}
+
+}  // namespace sessions
