@@ -340,10 +340,9 @@ TEST_F(RoundStartTest, AStartCancelledDuringTheRequestWritesNothing) {
 
 struct MeanwhileCase {
   std::string name;
-  std::string command;  // run while the service is asked, with the arguments below
-  std::string arguments;
-  std::string sql;      // run after the command
-  std::string refusal;  // empty when the start succeeds
+  std::vector<std::pair<std::string, std::string>> commands;  // run while the service is asked: name, arguments
+  std::string sql;                                             // run after the commands
+  std::string refusal;                                         // empty when the start succeeds
   std::int64_t session_number;
 };
 
@@ -357,7 +356,7 @@ TEST_P(StartMeanwhileTest, TheSecondStretchSeesWhatChangedDuringTheRequest) {
   fake.answer(ScriptedAnswer{503, R"({"message":"slow"})", "application/json", 800ms});
   auto start = start_in_background(1);
   wait_for_requests(1);
-  if (!c.command.empty()) ok(c.command, c.arguments);
+  for (const auto& [command, arguments] : c.commands) ok(command, arguments);
   if (!c.sql.empty()) sql(c.sql);
   const std::string rounds_before = round_count();
   const std::size_t audit_before = audit().size();
@@ -376,18 +375,22 @@ TEST_P(StartMeanwhileTest, TheSecondStretchSeesWhatChangedDuringTheRequest) {
   EXPECT_EQ(context["target_duration_minutes"].get<double>(), 45.0);
 }
 
+const std::string kCreateNext = R"({"candidateId":1,"sessionNumber":0,"sessionType":""})";
+
 INSTANTIATE_TEST_SUITE_P(
     Meanwhile, StartMeanwhileTest,
-    testing::Values(MeanwhileCase{"RoleClosed", "", "", "UPDATE roles SET status = 'closed'",
-                                  "Closed or deleted roles are read-only", 0},
-                    MeanwhileCase{"CandidateSoftDeleted", "delete_candidate", R"({"candidateId":1})", "",
-                                  "Archived candidates cannot start interviews", 0},
-                    MeanwhileCase{"RoundCreatedAndLeftOpen", "create_session",
-                                  R"({"candidateId":1,"sessionNumber":0,"sessionType":""})", "",
-                                  "This candidate already has an interview in progress", 0},
-                    MeanwhileCase{"RoundCreatedAndEnded", "create_session",
-                                  R"({"candidateId":1,"sessionNumber":0,"sessionType":""})",
-                                  "UPDATE sessions SET status = 'completed', completed_at = datetime('now')", "", 2}),
+    testing::Values(
+        MeanwhileCase{"RoleClosed", {}, "UPDATE roles SET status = 'closed'", "Closed or deleted roles are read-only",
+                      0},
+        MeanwhileCase{"CandidateSoftDeleted", {{"delete_candidate", R"({"candidateId":1})"}}, "",
+                      "Archived candidates cannot start interviews", 0},
+        MeanwhileCase{"RoundCreatedAndLeftOpen", {{"create_session", kCreateNext}}, "",
+                      "This candidate already has an interview in progress", 0},
+        MeanwhileCase{"RoundCreatedAndEnded",
+                      {{"create_session", kCreateNext},
+                       {"end_interview_session",
+                        R"({"input":{"session_id":1,"transcripts":[],"scores":[],"current_question_index":0}})"}},
+                      "", "", 2}),
     [](const testing::TestParamInfo<MeanwhileCase>& info) { return info.param.name; });
 
 }  // namespace
