@@ -21,6 +21,7 @@ std::vector<Command> candidate_commands();
 std::vector<Command> candidate_lifecycle_commands();
 std::vector<Command> role_commands();
 std::vector<Command> role_generation_commands();
+std::vector<Command> resume_analysis_commands();
 std::vector<Command> window_commands();
 std::vector<Command> shortcut_commands();
 std::vector<Command> audio_commands();
