@@ -78,13 +78,16 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static T read(Source& source) {
     if (source.peek() != Kind::Number) throw_invalid_type(source, expected());
     const double read = source.read_number().as_float;
-    const T value = static_cast<T>(read);
-    // A number the type cannot hold would become an infinity, which the
-    // writer turns into null: the stored text would never read again.
-    if (std::isinf(value) && !std::isinf(read)) {
-      throw ReadError("invalid value: floating point `" + format_double(read) + "`, expected " + expected());
+    if constexpr (sizeof(T) == 4) {
+      // From half a unit above the largest float on, a number rounds to an
+      // infinity, which the writer turns into null: the stored text would
+      // never read again.
+      constexpr double kFirstOverflowing = 0x1.ffffffp127;
+      if (std::isfinite(read) && std::fabs(read) >= kFirstOverflowing) {
+        throw ReadError("invalid value: floating point `" + format_double(read) + "`, expected " + expected());
+      }
     }
-    return value;
+    return static_cast<T>(read);
   }
   static void write(Writer& out, T value) {
     if constexpr (sizeof(T) == 4) {

@@ -43,11 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "invalid value: integer `2147483648`, expected i32 at line 1 column 30"},
         ReadCase{R"({"name":"a","count":-2147483649})",
                  "invalid value: integer `-2147483649`, expected i32 at line 1 column 31"},
-        // A 32-bit field refuses what only an infinity could hold; the largest finite value still reads.
+        // A 32-bit field refuses a number that would round to an infinity; below that it rounds to the
+        // largest float, and tiny numbers to zero.
         ReadCase{R"({"name":"a","ratio":3.4028235e38})",
                  R"({"name":"a","count":7,"note":null,"items":[],"ratio":3.4028235e38})"},
-        ReadCase{R"({"name":"a","ratio":3.4028236e38})",
-                 "invalid value: floating point `3.4028236e38`, expected f32 at line 1 column 32"},
+        ReadCase{R"({"name":"a","ratio":3.4028235677973366e38})",
+                 "invalid value: floating point `3.4028235677973366e38`, expected f32 at line 1 column 41"},
+        ReadCase{R"({"name":"a","ratio":3.4028235677973362e38})",
+                 R"({"name":"a","count":7,"note":null,"items":[],"ratio":3.4028235e38})"},
         ReadCase{R"({"name":"a","ratio":-1e39})", "invalid value: floating point `-1e39`, expected f32 at line 1 column 25"},
         ReadCase{R"({"name":"a","ratio":1e-50})", R"({"name":"a","count":7,"note":null,"items":[],"ratio":0.0})"},
         ReadCase{R"({"name":"a","items":[{"label":1}]})",
