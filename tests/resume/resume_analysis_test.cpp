@@ -8,11 +8,13 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ai/chat_client.h"
 #include "candidates/candidate_fixture.h"
-#include "resume/analysis_prompt.h"
 #include "support/fake_http_service.h"
 #include "support/scoped_environment.h"
 
@@ -46,6 +48,24 @@ class ResumeAnalysisTest : public testing_support::CandidateFixture {
 
   std::string analyze(const std::string& id_json) {
     return fails("analyze_resume", R"({"candidateId":)" + id_json + "}");
+  }
+
+  // Blocks until the fake has received count requests; fails the test after ten seconds.
+  void wait_for_requests(std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (fake.requests().size() < count) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the request never reached the service";
+      std::this_thread::sleep_for(10ms);
+    }
+  }
+
+  // The outcome of an analysis whose answer arrives after the lock was poisoned.
+  std::string analyze_while_the_lock_is_poisoned(ScriptedAnswer answer) {
+    fake.answer(std::move(answer));
+    auto analysis = std::async(std::launch::async, [&] { return analyze(R"("1")"); });
+    wait_for_requests(1);
+    poison_database_lock();
+    return analysis.get();
   }
 
   // The three analysis columns of the candidate.
@@ -157,11 +177,25 @@ TEST_F(ResumeAnalysisTest, RefusalsBeforeTheRequestSendNothingAndKeepTheError) {
 TEST_F(ResumeAnalysisTest, OtherCommandsAreServedWhileTheServiceIsThinking) {
   fake.answer(ScriptedAnswer{200, chat_reply(kAnalysisReply).body, "application/json", 1500ms});
   auto analysis = std::async(std::launch::async, [&] { return analyze(R"("1")"); });
-  while (fake.requests().empty()) std::this_thread::sleep_for(10ms);
+  wait_for_requests(1);
 
   EXPECT_EQ(candidate(dana)["name"], "Dana");
   EXPECT_EQ(analysis.wait_for(0ms), std::future_status::timeout);
   EXPECT_EQ(analysis.get().substr(0, 5), "<ok: ");
+}
+
+TEST_F(ResumeAnalysisTest, AFailedRequestUnderAPoisonedLockStillRepliesAndStoresNothing) {
+  EXPECT_EQ(analyze_while_the_lock_is_poisoned(
+                ScriptedAnswer{503, R"({"message":"Model overloaded"})", "application/json", 300ms}),
+            "Model overloaded");
+  EXPECT_EQ(analysis_columns(), (std::vector<std::string>{"earlier failure", R"({"old":1})", R"({"old":2})"}));
+}
+
+TEST_F(ResumeAnalysisTest, AResultUnderAPoisonedLockIsNotStored) {
+  EXPECT_EQ(analyze_while_the_lock_is_poisoned(
+                ScriptedAnswer{200, chat_reply(kAnalysisReply).body, "application/json", 300ms}),
+            "DB lock poisoned: poisoned lock: another task failed inside");
+  EXPECT_EQ(analysis_columns(), (std::vector<std::string>{"earlier failure", R"({"old":1})", R"({"old":2})"}));
 }
 
 TEST_F(ResumeAnalysisTest, AStalledServiceEndsInTheClientsTimeOut) {
