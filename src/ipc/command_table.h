@@ -24,6 +24,7 @@ std::vector<Command> session_commands();
 std::vector<Command> report_commands();
 std::vector<Command> role_commands();
 std::vector<Command> role_generation_commands();
+std::vector<Command> resume_analysis_commands();
 std::vector<Command> window_commands();
 std::vector<Command> shortcut_commands();
 std::vector<Command> audio_commands();

@@ -6,6 +6,7 @@
 // an integer, 5.0 is not an integer, null is not a string.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -76,7 +77,17 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static std::string expected() { return sizeof(T) == 4 ? "f32" : "f64"; }
   static T read(Source& source) {
     if (source.peek() != Kind::Number) throw_invalid_type(source, expected());
-    return static_cast<T>(source.read_number().as_float);
+    const double read = source.read_number().as_float;
+    if constexpr (sizeof(T) == 4) {
+      // From half a unit above the largest float on, a number rounds to an
+      // infinity, which the writer turns into null: the stored text would
+      // never read again.
+      constexpr double kFirstOverflowing = 0x1.ffffffp127;
+      if (std::isfinite(read) && std::fabs(read) >= kFirstOverflowing) {
+        throw ReadError("invalid value: floating point `" + format_double(read) + "`, expected " + expected());
+      }
+    }
+    return static_cast<T>(read);
   }
   static void write(Writer& out, T value) {
     if constexpr (sizeof(T) == 4) {

@@ -43,6 +43,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "invalid value: integer `2147483648`, expected i32 at line 1 column 30"},
         ReadCase{R"({"name":"a","count":-2147483649})",
                  "invalid value: integer `-2147483649`, expected i32 at line 1 column 31"},
+        // A 32-bit field refuses a number that would round to an infinity; below that it rounds to the
+        // largest float, and tiny numbers to zero.
+        ReadCase{R"({"name":"a","ratio":3.4028235e38})",
+                 R"({"name":"a","count":7,"note":null,"items":[],"ratio":3.4028235e38})"},
+        ReadCase{R"({"name":"a","ratio":3.4028235677973366e38})",
+                 "invalid value: floating point `3.4028235677973366e38`, expected f32 at line 1 column 41"},
+        ReadCase{R"({"name":"a","ratio":3.4028235677973362e38})",
+                 R"({"name":"a","count":7,"note":null,"items":[],"ratio":3.4028235e38})"},
+        ReadCase{R"({"name":"a","ratio":-1e39})", "invalid value: floating point `-1e39`, expected f32 at line 1 column 25"},
+        ReadCase{R"({"name":"a","ratio":1e-50})", R"({"name":"a","count":7,"note":null,"items":[],"ratio":0.0})"},
         ReadCase{R"({"name":"a","items":[{"label":1}]})",
                  "invalid type: integer `1`, expected a string at line 1 column 31"},
         ReadCase{R"({"name":"a","items":{}})", "invalid type: map, expected a sequence at line 1 column 22"},
@@ -89,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"{}", "missing field `name`"},
                       ReadCase{R"({"name":"a","count":5.0})", "invalid type: floating point `5.0`, expected i32"},
                       ReadCase{R"({"name":"a","count":"5"})", "invalid type: string \"5\", expected i32"},
+                      ReadCase{R"({"name":"a","ratio":1e39})", "invalid value: floating point `1e39`, expected f32"},
                       ReadCase{R"(["a"])", "invalid length 2, expected struct Sample with 5 elements"},
                       ReadCase{R"(["a",1,null,[],1,2])", "invalid length 6, expected fewer elements in array"},
                       ReadCase{"null", "invalid type: null, expected struct Sample"}));
