@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "json/codec.h"
 #include "text/utf8.h"
 
 namespace json {
@@ -327,6 +328,34 @@ void TextSource::skip_value() {
       return;
     }
   }
+}
+
+std::vector<std::uint8_t> TextSource::read_byte_array() {
+  if (peek() != Kind::Array) throw_invalid_type(*this, Codec<std::vector<std::uint8_t>>::expected());
+  std::vector<std::uint8_t> bytes;
+  begin_array();
+  while (next_item()) {
+    // A plain integer of one to three digits is read here; anything else (a
+    // leading zero, a sign, a fraction, an exponent, a value over 255, no
+    // number at all) goes the general way, which gives the usual error.
+    std::size_t end = pos_;
+    unsigned value = 0;
+    while (end < text_.size() && end - pos_ < 4 && is_digit(text_[end])) {
+      value = value * 10 + static_cast<unsigned>(text_[end] - '0');
+      ++end;
+    }
+    const std::size_t digits = end - pos_;
+    const bool plain = digits >= 1 && digits <= 3 && value <= 255 && !(digits > 1 && text_[pos_] == '0') &&
+                       (end == text_.size() || (text_[end] != '.' && text_[end] != 'e' && text_[end] != 'E' &&
+                                                !is_digit(text_[end])));
+    if (plain) {
+      bytes.push_back(static_cast<std::uint8_t>(value));
+      pos_ = end;
+    } else {
+      bytes.push_back(Codec<std::uint8_t>::read(*this));
+    }
+  }
+  return bytes;
 }
 
 void TextSource::finish() {

@@ -27,6 +27,7 @@ class TextSource final : public Source {
   void begin_object() override;
   bool next_key(std::string& key) override;
   void skip_value() override;
+  std::vector<std::uint8_t> read_byte_array() override;
   std::string where() const override;
 
   // Fails unless only white space follows the value just read.
