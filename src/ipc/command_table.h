@@ -24,5 +24,6 @@ std::vector<Command> role_generation_commands();
 std::vector<Command> window_commands();
 std::vector<Command> shortcut_commands();
 std::vector<Command> audio_commands();
+std::vector<Command> resume_commands();
 
 }  // namespace ipc
