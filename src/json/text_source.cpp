@@ -96,11 +96,8 @@ bool TextSource::read_bool() {
   return false;
 }
 
-Number TextSource::read_number() {
-  if (peek() != Kind::Number) throw_invalid_type(*this, "a number");
-  const std::size_t start = pos_;
-  const bool negative = text_[pos_] == '-';
-  if (negative) ++pos_;
+bool TextSource::scan_number() {
+  if (text_[pos_] == '-') ++pos_;
   if (pos_ >= text_.size()) fail("EOF while parsing a value");
   if (!is_digit(text_[pos_])) {
     ++pos_;
@@ -125,7 +122,14 @@ Number TextSource::read_number() {
     if (pos_ >= text_.size() || !is_digit(text_[pos_])) fail("invalid number");
     while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
   }
+  return integral;
+}
 
+Number TextSource::read_number() {
+  if (peek() != Kind::Number) throw_invalid_type(*this, "a number");
+  const std::size_t start = pos_;
+  const bool negative = text_[pos_] == '-';
+  const bool integral = scan_number();
   const char* first = text_.data() + start;
   const char* last = text_.data() + pos_;
   Number number;
@@ -311,7 +315,14 @@ void TextSource::skip_value() {
   switch (peek()) {
     case Kind::Null: read_null(); return;
     case Kind::Bool: read_bool(); return;
-    case Kind::Number: read_number(); return;
+    case Kind::Number: {
+      // An integer of up to 19 digits always converts; skipping it needs no conversion.
+      const std::size_t start = pos_;
+      if (scan_number() && pos_ - start <= 19) return;
+      pos_ = start;
+      read_number();
+      return;
+    }
     case Kind::String: {
       std::string ignored;
       parse_string_into(ignored);
@@ -319,6 +330,7 @@ void TextSource::skip_value() {
     }
     case Kind::Array:
       begin_array();
+      pass_integer_run(nullptr);
       while (next_item()) skip_value();
       return;
     case Kind::Object: {
@@ -330,31 +342,48 @@ void TextSource::skip_value() {
   }
 }
 
+void TextSource::pass_integer_run(std::vector<std::uint8_t>* bytes) {
+  const auto skip_blanks = [this](std::size_t at) {
+    while (at < text_.size() && (text_[at] == ' ' || text_[at] == '\n' || text_[at] == '\r' || text_[at] == '\t')) ++at;
+    return at;
+  };
+  std::size_t passed = pos_;
+  bool first = true;
+  for (;;) {
+    std::size_t at = passed;
+    if (!first) {
+      at = skip_blanks(at);
+      if (at >= text_.size() || text_[at] != ',') break;
+      ++at;
+    }
+    at = skip_blanks(at);
+    const std::size_t start = at;
+    if (at >= text_.size() || !is_digit(text_[at])) break;
+    if (text_[at] == '0' && at + 1 < text_.size() && is_digit(text_[at + 1])) break;
+    unsigned value = 0;
+    while (at < text_.size() && is_digit(text_[at])) {
+      if (value <= 255) value = value * 10 + static_cast<unsigned>(text_[at] - '0');
+      ++at;
+    }
+    if (at - start > 19) break;
+    if (at < text_.size() && (text_[at] == '.' || text_[at] == 'e' || text_[at] == 'E')) break;
+    if (bytes != nullptr) {
+      if (value > 255) break;
+      bytes->push_back(static_cast<std::uint8_t>(value));
+    }
+    passed = at;
+    first = false;
+  }
+  pos_ = passed;
+  if (!first) awaiting_first_.back() = false;
+}
+
 std::vector<std::uint8_t> TextSource::read_byte_array() {
   if (peek() != Kind::Array) throw_invalid_type(*this, Codec<std::vector<std::uint8_t>>::expected());
   std::vector<std::uint8_t> bytes;
   begin_array();
-  while (next_item()) {
-    // A plain integer of one to three digits is read here; anything else (a
-    // leading zero, a sign, a fraction, an exponent, a value over 255, no
-    // number at all) goes the general way, which gives the usual error.
-    std::size_t end = pos_;
-    unsigned value = 0;
-    while (end < text_.size() && end - pos_ < 4 && is_digit(text_[end])) {
-      value = value * 10 + static_cast<unsigned>(text_[end] - '0');
-      ++end;
-    }
-    const std::size_t digits = end - pos_;
-    const bool plain = digits >= 1 && digits <= 3 && value <= 255 && !(digits > 1 && text_[pos_] == '0') &&
-                       (end == text_.size() || (text_[end] != '.' && text_[end] != 'e' && text_[end] != 'E' &&
-                                                !is_digit(text_[end])));
-    if (plain) {
-      bytes.push_back(static_cast<std::uint8_t>(value));
-      pos_ = end;
-    } else {
-      bytes.push_back(Codec<std::uint8_t>::read(*this));
-    }
-  }
+  pass_integer_run(&bytes);
+  while (next_item()) bytes.push_back(Codec<std::uint8_t>::read(*this));
   return bytes;
 }
 

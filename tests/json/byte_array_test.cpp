@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ByteCase{"[-0]", "0,"},
                       ByteCase{"[256]", "invalid value: integer `256`, expected u8"},
                       ByteCase{"[1000]", "invalid value: integer `1000`, expected u8"},
+                      ByteCase{"[1, 2,300]", "invalid value: integer `300`, expected u8"},
                       ByteCase{"[-1]", "invalid value: integer `-1`, expected u8"},
                       ByteCase{"[2.5]", "invalid type: floating point `2.5`, expected u8"},
                       ByteCase{"[1e2]", "invalid type: floating point `100.0`, expected u8"},
@@ -76,6 +77,26 @@ TEST(ByteArrayTextTest, MalformedNumbersAreRefused) {
   EXPECT_EQ(read_text("[1,]"), "trailing comma");
   EXPECT_EQ(read_text("[1 2]"), "expected `,` or `]`");
   EXPECT_EQ(read_text("[12"), "EOF while parsing a list");
+}
+
+// Skipping takes the same quick path over leading integers; what follows them
+// must still be checked.
+TEST(ByteArrayTextTest, SkippingAnArrayChecksWhatFollowsItsIntegers) {
+  const auto skipped = [](const std::string& text) -> std::string {
+    try {
+      json::TextSource source(text);
+      source.skip_value();
+      source.finish();
+      return "ok";
+    } catch (const json::ReadError& failure) {
+      return failure.what();
+    }
+  };
+  EXPECT_EQ(skipped(R"([1, 2 ,3.5,{"a":[4,5]},12345678901234567890123])"), "ok");
+  EXPECT_EQ(skipped("[1,2,01]"), "invalid number");
+  EXPECT_EQ(skipped("[1,2,]"), "trailing comma");
+  EXPECT_EQ(skipped("[1,2 3]"), "expected `,` or `]`");
+  EXPECT_EQ(skipped("[1,2,1" + std::string(400, '0') + "]"), "number out of range");
 }
 
 }  // namespace
