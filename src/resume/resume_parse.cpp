@@ -1,9 +1,14 @@
 #include "resume/resume_parse.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
+#include <system_error>
 
 #include "candidates/candidate.h"
 #include "resume/docx_text.h"
@@ -33,13 +38,26 @@ Result<std::string> stored_path_of(db::DbState& db, std::int64_t id) {
 }
 
 Result<std::string> read_resume_file(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return error("Failed to read resume file: cannot open " + file.string());
-  std::string bytes(kMaxReadBytes + 1, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return error("Failed to read resume file: read error");
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (bytes.size() > kMaxReadBytes) return error("Failed to read resume file: larger than 5 MiB");
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return error("Failed to read resume file: " + std::generic_category().message(errno));
+  std::string bytes;
+  std::array<char, 64 * 1024> chunk{};
+  for (;;) {
+    const ssize_t count = ::read(descriptor, chunk.data(), chunk.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      const int failure = errno;
+      ::close(descriptor);
+      return error("Failed to read resume file: " + std::generic_category().message(failure));
+    }
+    if (count == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(count) > kMaxReadBytes) {
+      ::close(descriptor);
+      return error("Failed to read resume file: larger than 5 MiB");
+    }
+    bytes.append(chunk.data(), static_cast<std::size_t>(count));
+  }
+  ::close(descriptor);
   return bytes;
 }
 

@@ -105,6 +105,7 @@ TEST_F(ResumeParseTest, AStoredPathOutsideTheResumesFolderIsNoResume) {
   dir.write("data/uploads/resumes-old/1_cv.txt", "old");
   ASSERT_EQ(symlink(outside.c_str(), (folder() / "1_link.txt").c_str()), 0);
   fs::create_directories(folder() / "1_folder.txt");
+  ASSERT_EQ(mkfifo((folder() / "1_fifo.txt").c_str(), 0600), 0);  // reading it would block
   const std::string paths[] = {
       "",
       "   ",
@@ -114,6 +115,7 @@ TEST_F(ResumeParseTest, AStoredPathOutsideTheResumesFolderIsNoResume) {
       (folder() / "1_link.txt").string(),
       (folder() / "1_folder.txt").string(),
       (folder() / "1_missing.txt").string(),
+      (folder() / "1_fifo.txt").string(),
       folder().string(),
       "-layout.pdf",
   };
@@ -150,6 +152,13 @@ TEST_F(ResumeParseTest, PdfTextInMemoryEqualsTheConverterText) {
   ASSERT_TRUE(text) << text.error();
   EXPECT_EQ(*text, pdftotext_layout(file));
   EXPECT_NE(text->find("Page two"), std::string::npos);
+}
+
+TEST_F(ResumeParseTest, AFileLargerThanAnyUploadIsNotRead) {
+  store("1_cv.txt", std::string(5 * 1024 * 1024, 'a'));
+  EXPECT_EQ(parse(), ok_text(std::string(5 * 1024 * 1024, 'a')));
+  store("1_cv.txt", std::string(5 * 1024 * 1024 + 1, 'a'));
+  EXPECT_EQ(parse(), "Failed to read resume file: larger than 5 MiB");
 }
 
 TEST_F(ResumeParseTest, FailuresBeforeReadingComeFirst) {
