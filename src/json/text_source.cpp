@@ -343,35 +343,31 @@ void TextSource::skip_value() {
 }
 
 void TextSource::pass_integer_run(std::vector<std::uint8_t>* bytes) {
-  const auto skip_blanks = [this](std::size_t at) {
-    while (at < text_.size() && (text_[at] == ' ' || text_[at] == '\n' || text_[at] == '\r' || text_[at] == '\t')) ++at;
-    return at;
-  };
-  std::size_t passed = pos_;
+  std::size_t passed = pos_;  // the end of the last element taken
   bool first = true;
   for (;;) {
-    std::size_t at = passed;
+    pos_ = passed;
     if (!first) {
-      at = skip_blanks(at);
-      if (at >= text_.size() || text_[at] != ',') break;
-      ++at;
+      skip_whitespace();
+      if (pos_ >= text_.size() || text_[pos_] != ',') break;
+      ++pos_;
     }
-    at = skip_blanks(at);
-    const std::size_t start = at;
-    if (at >= text_.size() || !is_digit(text_[at])) break;
-    if (text_[at] == '0' && at + 1 < text_.size() && is_digit(text_[at + 1])) break;
+    skip_whitespace();
+    const std::size_t start = pos_;
+    if (pos_ >= text_.size() || !is_digit(text_[pos_])) break;
+    if (text_[pos_] == '0' && pos_ + 1 < text_.size() && is_digit(text_[pos_ + 1])) break;
     unsigned value = 0;
-    while (at < text_.size() && is_digit(text_[at])) {
-      if (value <= 255) value = value * 10 + static_cast<unsigned>(text_[at] - '0');
-      ++at;
+    while (pos_ < text_.size() && is_digit(text_[pos_])) {
+      if (value <= 255) value = value * 10 + static_cast<unsigned>(text_[pos_] - '0');
+      ++pos_;
     }
-    if (at - start > 19) break;
-    if (at < text_.size() && (text_[at] == '.' || text_[at] == 'e' || text_[at] == 'E')) break;
+    if (pos_ - start > 19) break;
+    if (pos_ < text_.size() && (text_[pos_] == '.' || text_[pos_] == 'e' || text_[pos_] == 'E')) break;
     if (bytes != nullptr) {
       if (value > 255) break;
       bytes->push_back(static_cast<std::uint8_t>(value));
     }
-    passed = at;
+    passed = pos_;
     first = false;
   }
   pos_ = passed;
