@@ -34,13 +34,6 @@ Result<std::vector<std::int64_t>> interview_history_ids(db::Connection& connecti
   }
 }
 
-// The stored file when it is one a resume upload could have put there.
-bool is_downloadable_resume(app::AppHandle& app, const std::string& stored_path) {
-  if (text::is_blank(stored_path)) return false;
-  std::error_code failure;
-  return fs::is_regular_file(stored_path, failure) && resume::is_inside_resumes_directory(app, stored_path);
-}
-
 std::string copy_name(const std::string& candidate_name, const fs::path& source) {
   std::string name = candidate_name;
   for (char& c : name) {
@@ -79,7 +72,7 @@ Result<std::string> download_candidate_resume(app::AppHandle& app, db::DbState& 
   if (!candidate) return error(candidate.error());
 
   const fs::path source = candidate->resume_file_path;
-  if (!is_downloadable_resume(app, candidate->resume_file_path)) return error("No original resume file is available");
+  if (!resume::stored_resume_file(app, candidate->resume_file_path)) return error("No original resume file is available");
   const char* home = std::getenv("HOME");
   if (home == nullptr || !text::is_valid_utf8(home)) return error("HOME directory unavailable");
   Result<fs::path> downloads = app.downloads_directory();

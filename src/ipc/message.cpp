@@ -75,6 +75,9 @@ Members read_members(json::TextSource& source, std::string_view text) {
 }  // namespace
 
 Result<Message> parse_message(std::string_view text) {
+  if (text.size() > kMaxMessageBytes) {
+    return error("Message too large (" + std::to_string(text.size()) + " bytes). Max is 64 MiB.");
+  }
   json::TextSource source(text);
   Members members;
   try {

@@ -144,6 +144,18 @@ struct Codec<std::vector<T>> {
   }
 };
 
+// Bytes are read by the source itself, which may do it without a value per element.
+template <>
+struct Codec<std::vector<std::uint8_t>> {
+  static std::string expected() { return "a sequence"; }
+  static std::vector<std::uint8_t> read(Source& source) { return source.read_byte_array(); }
+  static void write(Writer& out, const std::vector<std::uint8_t>& bytes) {
+    out.begin_array();
+    for (const std::uint8_t byte : bytes) out.unsigned_integer(byte);
+    out.end_array();
+  }
+};
+
 // Keys are written in byte order, the order of std::map<std::string, T>.
 template <class T>
 struct Codec<std::map<std::string, T>> {

@@ -1,8 +1,17 @@
 #include "json/source.h"
 
+#include "json/codec.h"
 #include "json/writer.h"
 
 namespace json {
+
+std::vector<std::uint8_t> Source::read_byte_array() {
+  if (peek() != Kind::Array) throw_invalid_type(*this, Codec<std::vector<std::uint8_t>>::expected());
+  std::vector<std::uint8_t> bytes;
+  begin_array();
+  while (next_item()) bytes.push_back(Codec<std::uint8_t>::read(*this));
+  return bytes;
+}
 
 nlohmann::json read_generic(Source& source) {
   switch (source.peek()) {

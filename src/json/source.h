@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -54,6 +55,11 @@ class Source {
 
   // Consumes the next value, whatever it is.
   virtual void skip_value() = 0;
+
+  // Consumes the next value, which must be an array of integers from 0 to
+  // 255, straight into bytes: no value is built per element. Its errors are
+  // those of reading a std::vector<std::uint8_t> element by element.
+  virtual std::vector<std::uint8_t> read_byte_array();
 
   // Text appended to an error raised at the current place (" at line 3
   // column 7" for text; empty for parsed values).

@@ -3,12 +3,15 @@
 #include <charconv>
 #include <cstring>
 
+#include "json/codec.h"
 #include "text/utf8.h"
 
 namespace json {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_whitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
 void append_code_point(std::string& out, unsigned code) {
   if (code < 0x80) {
@@ -46,8 +49,7 @@ void TextSource::fail(const std::string& message) const { throw ReadError(messag
 
 void TextSource::skip_whitespace() {
   while (pos_ < text_.size()) {
-    const char c = text_[pos_];
-    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
+    if (!is_whitespace(text_[pos_])) return;
     ++pos_;
   }
 }
@@ -95,11 +97,8 @@ bool TextSource::read_bool() {
   return false;
 }
 
-Number TextSource::read_number() {
-  if (peek() != Kind::Number) throw_invalid_type(*this, "a number");
-  const std::size_t start = pos_;
-  const bool negative = text_[pos_] == '-';
-  if (negative) ++pos_;
+bool TextSource::scan_number() {
+  if (text_[pos_] == '-') ++pos_;
   if (pos_ >= text_.size()) fail("EOF while parsing a value");
   if (!is_digit(text_[pos_])) {
     ++pos_;
@@ -124,7 +123,14 @@ Number TextSource::read_number() {
     if (pos_ >= text_.size() || !is_digit(text_[pos_])) fail("invalid number");
     while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
   }
+  return integral;
+}
 
+Number TextSource::read_number() {
+  if (peek() != Kind::Number) throw_invalid_type(*this, "a number");
+  const std::size_t start = pos_;
+  const bool negative = text_[pos_] == '-';
+  const bool integral = scan_number();
   const char* first = text_.data() + start;
   const char* last = text_.data() + pos_;
   Number number;
@@ -310,7 +316,14 @@ void TextSource::skip_value() {
   switch (peek()) {
     case Kind::Null: read_null(); return;
     case Kind::Bool: read_bool(); return;
-    case Kind::Number: read_number(); return;
+    case Kind::Number: {
+      // An integer of up to 19 digits always converts; skipping it needs no conversion.
+      const std::size_t start = pos_;
+      if (scan_number() && pos_ - start <= 19) return;
+      pos_ = start;
+      read_number();
+      return;
+    }
     case Kind::String: {
       std::string ignored;
       parse_string_into(ignored);
@@ -318,6 +331,7 @@ void TextSource::skip_value() {
     }
     case Kind::Array:
       begin_array();
+      pass_integer_run(nullptr);
       while (next_item()) skip_value();
       return;
     case Kind::Object: {
@@ -327,6 +341,53 @@ void TextSource::skip_value() {
       return;
     }
   }
+}
+
+void TextSource::pass_integer_run(std::vector<std::uint8_t>* bytes) {
+  // On locals, not pos_: the compiler then keeps them in registers, which
+  // makes this loop about a third quicker.
+  const auto skip_blanks = [this](std::size_t at) {
+    while (at < text_.size() && is_whitespace(text_[at])) ++at;
+    return at;
+  };
+  std::size_t passed = pos_;  // the end of the last element taken
+  bool first = true;
+  for (;;) {
+    std::size_t at = passed;
+    if (!first) {
+      at = skip_blanks(at);
+      if (at >= text_.size() || text_[at] != ',') break;
+      ++at;
+    }
+    at = skip_blanks(at);
+    const std::size_t start = at;
+    if (at >= text_.size() || !is_digit(text_[at])) break;
+    if (text_[at] == '0' && at + 1 < text_.size() && is_digit(text_[at + 1])) break;
+    unsigned value = 0;
+    while (at < text_.size() && is_digit(text_[at])) {
+      if (value <= 255) value = value * 10 + static_cast<unsigned>(text_[at] - '0');
+      ++at;
+    }
+    if (at - start > 19) break;
+    if (at < text_.size() && (text_[at] == '.' || text_[at] == 'e' || text_[at] == 'E')) break;
+    if (bytes != nullptr) {
+      if (value > 255) break;
+      bytes->push_back(static_cast<std::uint8_t>(value));
+    }
+    passed = at;
+    first = false;
+  }
+  pos_ = passed;
+  if (!first) awaiting_first_.back() = false;
+}
+
+std::vector<std::uint8_t> TextSource::read_byte_array() {
+  if (peek() != Kind::Array) throw_invalid_type(*this, Codec<std::vector<std::uint8_t>>::expected());
+  std::vector<std::uint8_t> bytes;
+  begin_array();
+  pass_integer_run(&bytes);
+  while (next_item()) bytes.push_back(Codec<std::uint8_t>::read(*this));
+  return bytes;
 }
 
 void TextSource::finish() {

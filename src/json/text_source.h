@@ -27,6 +27,7 @@ class TextSource final : public Source {
   void begin_object() override;
   bool next_key(std::string& key) override;
   void skip_value() override;
+  std::vector<std::uint8_t> read_byte_array() override;
   std::string where() const override;
 
   // Fails unless only white space follows the value just read.
@@ -39,6 +40,15 @@ class TextSource final : public Source {
  private:
   [[noreturn]] void fail(const std::string& message) const;
   void skip_whitespace();
+  // Moves past the number that starts at pos_, checking its form; true when
+  // it has neither fraction nor exponent. REQUIRES: peek() gave Kind::Number.
+  bool scan_number();
+  // Right after an array opens: passes over its leading elements that are
+  // plain integers (no sign, fraction or exponent; at most 19 digits), adding
+  // each to bytes when given, where only values up to 255 are taken. Stops
+  // before the first element it does not take; the general path reads on from
+  // there. This is how a file's bytes, sent as numbers, stay quick to read.
+  void pass_integer_run(std::vector<std::uint8_t>* bytes);
   char next_significant(const char* eof_message);
   void expect_literal(std::string_view literal, const char* message);
   void enter();

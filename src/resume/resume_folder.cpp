@@ -4,15 +4,18 @@
 #include <system_error>
 
 #include "platform/paths.h"
+#include "text/text.h"
 
 namespace resume {
 namespace fs = std::filesystem;
 
 Result<fs::path> resumes_directory(app::AppHandle& app) {
   Result<fs::path> data = app.data_directory();
-  if (!data) return error(data.error());
+  if (!data) return error("Failed to resolve app data dir: " + data.error());
   const fs::path folder = *data / "uploads" / "resumes";
-  if (Result<void> created = platform::create_private_directory(folder); !created) return error(created.error());
+  if (Result<void> created = platform::create_private_directory(folder); !created) {
+    return error("Failed to create resumes dir: " + created.error());
+  }
   return folder;
 }
 
@@ -30,6 +33,15 @@ bool is_inside_resumes_directory(app::AppHandle& app, const fs::path& path) {
   const auto [folder_end, path_end] =
       std::mismatch(resolved_folder.begin(), resolved_folder.end(), resolved.begin(), resolved.end());
   return folder_end == resolved_folder.end() && path_end != resolved.end() && !path_end->empty();
+}
+
+std::optional<fs::path> stored_resume_file(app::AppHandle& app, const std::string& stored_path) {
+  if (text::is_blank(stored_path)) return std::nullopt;
+  std::error_code failure;
+  if (!fs::is_regular_file(stored_path, failure) || !is_inside_resumes_directory(app, stored_path)) return std::nullopt;
+  fs::path resolved = fs::canonical(stored_path, failure);
+  if (failure) return std::nullopt;
+  return resolved;
 }
 
 }  // namespace resume

@@ -60,6 +60,15 @@ TEST(ParseMessageTest, HostileNestingFailsInsteadOfOverflowingTheStack) {
             "malformed invocation: recursion limit exceeded at line 1 column 146");
 }
 
+// A message over the bound is refused by its length alone: the text below is
+// no JSON, and the reader would have said so at its first character.
+TEST(ParseMessageTest, AMessageOverTheBoundIsRefusedUnread) {
+  std::string text(ipc::kMaxMessageBytes + 1, '?');
+  EXPECT_EQ(parsed(text), "Message too large (67108865 bytes). Max is 64 MiB.");
+  text.pop_back();
+  EXPECT_EQ(parsed(text), "malformed invocation: expected value at line 1 column 1");
+}
+
 // From the message text the bridge posts to the reply, as the shell runs it.
 TEST(MessageDispatchTest, ARecordThatRepeatsAKeyIsRefused) {
   testing_support::FakeApp app;

@@ -1,6 +1,7 @@
 // FakeApp: an application handle without windows, for driving the dispatcher.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -30,8 +31,14 @@ class FakeApp final : public app::AppHandle {
     exit_status_ = status;
   }
 
-  Result<std::filesystem::path> data_directory() override { return data_directory_; }
+  Result<std::filesystem::path> data_directory() override {
+    if (before_data_directory_) before_data_directory_();
+    return data_directory_;
+  }
   void set_data_directory(std::filesystem::path directory) { data_directory_ = std::move(directory); }
+  // Runs on every later data_directory() call, before it answers: a way to
+  // change the world between two steps of an operation.
+  void before_data_directory(std::function<void()> hook) { before_data_directory_ = std::move(hook); }
 
   Result<std::filesystem::path> downloads_directory() override {
     if (desktop_downloads_) return platform::downloads_directory();
@@ -60,6 +67,7 @@ class FakeApp final : public app::AppHandle {
   std::vector<std::pair<std::string, std::string>> events_;
   std::optional<int> exit_status_;
   std::filesystem::path data_directory_ = "/nonexistent/quorel-test-data";
+  std::function<void()> before_data_directory_;
   Result<std::filesystem::path> downloads_directory_ = error("no Downloads folder in this test");
   bool desktop_downloads_ = false;
   runtime::TaskPool tasks_;  // last, so that its tasks end before the rest goes

@@ -1,0 +1,168 @@
+#include "resume/bounded_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <system_error>
+#include <thread>
+
+extern char** environ;
+
+namespace resume {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string system_message(int code) { return std::generic_category().message(code); }
+
+class Pipe {
+ public:
+  Pipe() {
+    if (::pipe2(ends_.data(), O_CLOEXEC) != 0) ends_ = {-1, -1};
+  }
+  ~Pipe() {
+    close_read();
+    close_write();
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+
+  bool ok() const { return ends_[0] >= 0; }
+  int read_end() const { return ends_[0]; }
+  int write_end() const { return ends_[1]; }
+  void close_read() { close_end(0); }
+  void close_write() { close_end(1); }
+
+ private:
+  void close_end(int which) {
+    if (ends_[which] >= 0) ::close(ends_[which]);
+    ends_[which] = -1;
+  }
+  std::array<int, 2> ends_{-1, -1};
+};
+
+struct SpawnSettings {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  SpawnSettings() {
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+  }
+  ~SpawnSettings() {
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+  }
+  SpawnSettings(const SpawnSettings&) = delete;
+  SpawnSettings& operator=(const SpawnSettings&) = delete;
+};
+
+// The child leads a process group of its own, so that whatever it starts is
+// stopped with it; it gets default signal handling and an empty mask.
+Result<pid_t> spawn(const std::vector<std::string>& arguments, const Pipe& out, const Pipe& err) {
+  SpawnSettings settings;
+  posix_spawn_file_actions_addopen(&settings.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&settings.actions, out.write_end(), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&settings.actions, err.write_end(), STDERR_FILENO);
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t all;
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&settings.attributes, &none);
+  posix_spawnattr_setsigdefault(&settings.attributes, &all);
+  posix_spawnattr_setpgroup(&settings.attributes, 0);
+  posix_spawnattr_setflags(&settings.attributes,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int failed = ::posix_spawnp(&pid, argv[0], &settings.actions, &settings.attributes, argv.data(), environ);
+  if (failed != 0) return error(system_message(failed));
+  return pid;
+}
+
+void stop_group(pid_t pid) {
+  ::kill(-pid, SIGKILL);
+  ::kill(pid, SIGKILL);
+}
+
+// Waits for the child to end, killing it at the deadline; the status it ended with.
+int reap(pid_t pid, Clock::time_point deadline, ProcessOutcome& outcome) {
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) return status;
+    if (Clock::now() >= deadline && outcome.end == ProcessOutcome::End::Exited) {
+      outcome.end = ProcessOutcome::End::TimedOut;
+      stop_group(pid);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      return status;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+}  // namespace
+
+Result<ProcessOutcome> run_bounded_process(const std::vector<std::string>& arguments, const ProcessLimits& limits) {
+  Pipe out;
+  Pipe err;
+  if (!out.ok() || !err.ok()) return error(system_message(errno));
+  Result<pid_t> spawned = spawn(arguments, out, err);
+  if (!spawned) return error(spawned.error());
+  const pid_t pid = *spawned;
+  out.close_write();
+  err.close_write();
+
+  const Clock::time_point deadline = Clock::now() + limits.time_limit;
+  ProcessOutcome outcome;
+  std::array<pollfd, 2> watched{pollfd{out.read_end(), POLLIN, 0}, pollfd{err.read_end(), POLLIN, 0}};
+  std::array<std::string*, 2> sinks{&outcome.standard_output, &outcome.standard_error};
+  std::array<char, 64 * 1024> chunk{};
+  std::size_t total = 0;
+  while ((watched[0].fd >= 0 || watched[1].fd >= 0) && outcome.end == ProcessOutcome::End::Exited) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+      outcome.end = ProcessOutcome::End::TimedOut;
+      break;
+    }
+    const int ready = ::poll(watched.data(), watched.size(), static_cast<int>(left.count()) + 1);
+    if (ready < 0 && errno != EINTR) break;
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+      if (watched[i].fd < 0 || watched[i].revents == 0) continue;
+      const ssize_t count = ::read(watched[i].fd, chunk.data(), chunk.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) {
+        watched[i].fd = -1;  // the Pipe closes it
+        continue;
+      }
+      total += static_cast<std::size_t>(count);
+      if (total > limits.output_limit) {
+        outcome.end = ProcessOutcome::End::TooMuchOutput;
+        break;
+      }
+      sinks[i]->append(chunk.data(), static_cast<std::size_t>(count));
+    }
+  }
+  if (outcome.end != ProcessOutcome::End::Exited) stop_group(pid);
+
+  const int status = reap(pid, deadline, outcome);
+  if (outcome.end == ProcessOutcome::End::Exited) {
+    if (WIFEXITED(status)) {
+      outcome.exit_code = WEXITSTATUS(status);
+    } else {
+      outcome.end = ProcessOutcome::End::Signalled;
+    }
+  }
+  return outcome;
+}
+
+}  // namespace resume

@@ -1,0 +1,38 @@
+// Running an outside program with bounds: no shell, input from /dev/null,
+// standard output and standard error drained together (so a child filling
+// one pipe never stalls on it), their bytes capped, and the program (with
+// every process it started) killed and reaped once its time is up.
+//
+// Thread-safe; blocks the caller until the program has ended or was stopped.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+
+namespace resume {
+
+struct ProcessLimits {
+  std::chrono::milliseconds time_limit{20000};
+  std::size_t output_limit = 16 * 1024 * 1024;  // standard output and standard error together
+};
+
+struct ProcessOutcome {
+  enum class End { Exited, Signalled, TimedOut, TooMuchOutput } end = End::Exited;
+  int exit_code = 0;  // End::Exited
+  std::string standard_output;
+  std::string standard_error;
+
+  bool succeeded() const { return end == End::Exited && exit_code == 0; }
+};
+
+// Runs arguments[0] (looked up through PATH when it holds no "/") with the
+// whole vector as its arguments. Fails with the system's text when the
+// program cannot be started.
+// REQUIRES: arguments is not empty.
+Result<ProcessOutcome> run_bounded_process(const std::vector<std::string>& arguments, const ProcessLimits& limits);
+
+}  // namespace resume

@@ -1,0 +1,38 @@
+// Extracting a candidate's resume text from the stored file and keeping it on
+// the candidate row (resume_text only; the status is left alone).
+//
+// Only a regular file inside the resumes folder is read, by its canonical
+// path: a row pointing anywhere else is treated as having no resume. The
+// database lock is held only to read the row and to write the text; reading,
+// extracting and any converter run happen without it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/app_handle.h"
+#include "common/result.h"
+#include "db/db_state.h"
+#include "resume/pdf_text.h"
+
+namespace resume {
+
+// The extension of the path's last component, lower-cased: the text after its
+// last ".", empty when there is no dot or the only dot comes first.
+std::string resume_extension(std::string_view path);
+
+// The text of a resume file by its extension: txt, text and md as UTF-8
+// text, unchanged; pdf and docx by their extractors; every other extension
+// refused, .doc with advice. file is the path handed to PDF converters.
+Result<std::string> resume_file_text(std::string_view extension, std::string_view bytes, const std::string& file,
+                                     const PdfConverters& converters);
+
+// Extracts and stores the text; result the text. PDFs that need a converter
+// use default_pdf_converters().
+Result<std::string> parse_resume_file(app::AppHandle& app, db::DbState& db, const std::string& candidate_id);
+
+// As above, with the given converters.
+Result<std::string> parse_resume_file_with(app::AppHandle& app, db::DbState& db, const std::string& candidate_id,
+                                           const PdfConverters& converters);
+
+}  // namespace resume

@@ -1,0 +1,117 @@
+// The outside converters run as stub scripts that misbehave the ways a real
+// converter on a hostile PDF can: hang, flood, fail loudly or print nothing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "resume/pdf_text.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class PdfConvertersTest : public ::testing::Test {
+ protected:
+  // An executable shell script under the test folder.
+  std::string stub(const std::string& name, const std::string& body) {
+    const fs::path file = dir.write(name, "#!/bin/sh\n" + body + "\n");
+    fs::permissions(file, fs::perms::owner_all);
+    return file.string();
+  }
+
+  // The text, or "error: " and the last error.
+  std::string convert(const std::vector<std::string>& programs, std::chrono::milliseconds time_limit = 5s) {
+    resume::PdfConverters converters{programs, {}};
+    converters.limits.time_limit = time_limit;
+    Result<std::string> text = resume::pdf_text_from_converters(pdf.string(), converters);
+    return text ? *text : "error: " + text.error();
+  }
+
+  // Whether the process whose id the file holds still runs. A killed
+  // grandchild stays a zombie until its new parent reaps it, and SIGKILL
+  // takes a moment to land, so a dying process gets a while to go.
+  bool process_exists(const std::string& pid_file) {
+    std::ifstream in(dir.path() / pid_file);
+    pid_t pid = 0;
+    in >> pid;
+    if (pid <= 0) return false;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      std::string id, name, state;
+      if (!(stat >> id >> name >> state) || state == "Z") return false;
+      std::this_thread::sleep_for(10ms);
+    }
+    return true;
+  }
+
+  testing_support::TempDir dir;
+  fs::path pdf = dir.write("cv with space.pdf", "%PDF-1.4");
+};
+
+TEST_F(PdfConvertersTest, TheFirstProgramWithTextWinsAndGetsTheThreeArguments) {
+  const std::string good = stub("good", R"(printf '%s|' "$@")");
+  const std::string silent = stub("silent", "exit 0");
+  const std::string blank = stub("blank", R"(printf ' \n\f')");
+  const std::string failing = stub("failing", "echo '  cannot read  ' >&2; echo partial; exit 1");
+  const std::string missing = (dir.path() / "missing").string();
+
+  const std::string arguments = "-layout|" + pdf.string() + "|-|";
+  EXPECT_EQ(convert({good}), arguments);
+  EXPECT_EQ(convert({silent, blank, failing, missing, good}), arguments);
+  EXPECT_EQ(convert({good, failing}), arguments);
+
+  // With nothing that gives text, the last program's reason is what remains.
+  EXPECT_EQ(convert({silent}), "error: PDF contained no extractable text");
+  EXPECT_EQ(convert({blank, failing}), "error: cannot read");
+  EXPECT_EQ(convert({failing, missing}), "error: No such file or directory");
+  EXPECT_EQ(convert({}), "error: ");
+}
+
+// A child that fills its standard error before writing anything else would
+// wait for ever on a reader that drains standard output first.
+TEST_F(PdfConvertersTest, AFullStandardErrorIsDrainedAlongsideTheOutput) {
+  const std::string loud = stub("loud", "head -c 300000 /dev/zero | tr '\\0' e >&2; echo ' broken' >&2; exit 1");
+  const std::string chatty = stub("chatty", "head -c 300000 /dev/zero | tr '\\0' w >&2; echo text");
+  const std::string good = stub("good", "echo fine");
+
+  const std::string failed = convert({loud});
+  EXPECT_EQ(failed.size(), std::string("error: ").size() + 300000 + std::string(" broken").size());
+  EXPECT_TRUE(failed.ends_with("e broken")) << failed.substr(failed.size() - 20);
+  EXPECT_EQ(convert({loud, good}), "fine\n");
+  EXPECT_EQ(convert({chatty}), "text\n");
+}
+
+TEST_F(PdfConvertersTest, AHangingProgramIsStoppedWithWhatItStarted) {
+  const std::string hang = stub("hang", "echo $$ > " + (dir.path() / "shell.pid").string() +
+                                            "; sleep 60 & echo $! > " + (dir.path() / "child.pid").string() +
+                                            "; wait");
+  const std::string good = stub("good", "echo fine");
+
+  EXPECT_EQ(convert({hang}, 300ms), "error: " + hang + " did not finish within 300 ms and was stopped");
+  EXPECT_FALSE(process_exists("shell.pid"));
+  EXPECT_FALSE(process_exists("child.pid"));
+  EXPECT_EQ(convert({hang, good}, 300ms), "fine\n");
+}
+
+TEST_F(PdfConvertersTest, AFloodingProgramIsStoppedAtTheOutputBound) {
+  const std::string flood = stub("flood", "exec yes resume");
+  EXPECT_EQ(convert({flood}), "error: " + flood + " wrote more than 16777216 bytes and was stopped");
+}
+
+TEST(PdftotextCandidatesTest, ListsTheProgramsThatExistThenThePathLookUp) {
+  const std::vector<std::string> candidates = resume::pdftotext_candidates();
+  ASSERT_FALSE(candidates.empty());
+  EXPECT_EQ(candidates.back(), "pdftotext");
+  for (std::size_t i = 0; i + 1 < candidates.size(); ++i) EXPECT_TRUE(fs::exists(candidates[i])) << candidates[i];
+  // scripts/setup installs poppler-utils.
+  EXPECT_NE(std::find(candidates.begin(), candidates.end(), "/usr/bin/pdftotext"), candidates.end());
+}
+
+}  // namespace
