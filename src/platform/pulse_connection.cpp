@@ -1,15 +1,50 @@
 #include "platform/pulse_connection.h"
 
+#include <pulse/rtclock.h>
+
 namespace platform {
 namespace {
 
 void signal_loop(pa_context*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
 
+// A timer on the loop that wakes the connecting thread when the limit passes.
+// REQUIRES: created and destroyed with the loop's lock held.
+class ConnectDeadline {
+ public:
+  ConnectDeadline(pa_context* context, pa_threaded_mainloop* loop, std::chrono::milliseconds limit)
+      : loop_(loop), api_(pa_threaded_mainloop_get_api(loop)) {
+    const auto micros = static_cast<pa_usec_t>(std::chrono::duration_cast<std::chrono::microseconds>(limit).count());
+    timer_ = pa_context_rttime_new(context, pa_rtclock_now() + micros, passed, this);
+  }
+  ~ConnectDeadline() {
+    if (timer_) api_->time_free(timer_);
+  }
+  ConnectDeadline(const ConnectDeadline&) = delete;
+  ConnectDeadline& operator=(const ConnectDeadline&) = delete;
+
+  // Without a timer (libpulse could not make one) the limit counts as passed,
+  // rather than risking a wait without end.
+  bool has_passed() const { return passed_ || !timer_; }
+
+ private:
+  static void passed(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
+    auto* deadline = static_cast<ConnectDeadline*>(self);
+    deadline->passed_ = true;
+    pa_threaded_mainloop_signal(deadline->loop_, 0);
+  }
+
+  pa_threaded_mainloop* loop_;
+  pa_mainloop_api* api_;
+  pa_time_event* timer_ = nullptr;
+  bool passed_ = false;
+};
+
 }  // namespace
 
 PulseConnection::PulseConnection() = default;
 
-Result<std::shared_ptr<PulseConnection>> PulseConnection::connect(const std::string& client_name) {
+Result<std::shared_ptr<PulseConnection>> PulseConnection::connect(const std::string& client_name,
+                                                                  std::chrono::milliseconds limit) {
   std::shared_ptr<PulseConnection> connection(new PulseConnection());
   connection->loop_ = pa_threaded_mainloop_new();
   if (!connection->loop_) return error("could not create the sound server's main loop");
@@ -22,10 +57,14 @@ Result<std::shared_ptr<PulseConnection>> PulseConnection::connect(const std::str
   if (pa_context_connect(connection->context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
     return error(connection->last_error());
   }
+  const ConnectDeadline deadline(connection->context_, connection->loop_, limit);
   for (;;) {
     const pa_context_state_t state = pa_context_get_state(connection->context_);
     if (state == PA_CONTEXT_READY) break;
     if (!PA_CONTEXT_IS_GOOD(state)) return error(connection->last_error());
+    if (deadline.has_passed()) {
+      return error("the sound server did not answer within " + std::to_string(limit.count()) + " ms");
+    }
     pa_threaded_mainloop_wait(connection->loop_);
   }
   return connection;

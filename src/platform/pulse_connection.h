@@ -3,12 +3,15 @@
 // It runs libpulse's threaded main loop: the server's callbacks run on that
 // loop's thread, and any call into libpulse from elsewhere must hold the
 // loop's lock (Lock). The connection never starts a server: with none
-// reachable, connect() fails. Not copyable; destroying it disconnects and
-// ends the loop's thread.
+// reachable, connect() fails, and so does a server that takes the connection
+// but does not answer within the limit, since callers (the device lists) may
+// be on the main thread. Not copyable; destroying it disconnects and ends the
+// loop's thread.
 #pragma once
 
 #include <pulse/pulseaudio.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -18,9 +21,15 @@ namespace platform {
 
 class PulseConnection {
  public:
+  // Long enough for a loaded desktop's server, short enough that a stuck one
+  // does not look like a hung application.
+  static constexpr std::chrono::milliseconds kConnectLimit{3000};
+
   // Connects to the server that PULSE_SERVER names, else the user's default.
-  // The error is libpulse's text.
-  static Result<std::shared_ptr<PulseConnection>> connect(const std::string& client_name);
+  // The error is libpulse's text, or "the sound server did not answer within
+  // {} ms" once limit has passed.
+  static Result<std::shared_ptr<PulseConnection>> connect(const std::string& client_name,
+                                                          std::chrono::milliseconds limit = kConnectLimit);
 
   ~PulseConnection();
   PulseConnection(const PulseConnection&) = delete;

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "runtime/poisonable.h"
+#include "speaker/input_backend.h"
+#include "speaker/pulse_input.h"
 #include "speaker/task_slot.h"
 #include "speaker/vad_config.h"
 
@@ -22,6 +25,12 @@ struct AudioState {
       std::make_shared<runtime::Poisonable<bool>>(false);
   std::shared_ptr<std::atomic<bool>> transcription_muted =
       std::make_shared<std::atomic<bool>>(false);
+  // Where each run of live transcription gets its microphone: the sound
+  // server. Tests put a scripted backend here before the first start; it is
+  // never changed while a run may read it.
+  std::function<std::shared_ptr<InputBackend>()> microphone = [] {
+    return std::shared_ptr<InputBackend>(pulse_input_backend());
+  };
 };
 
 }  // namespace speaker

@@ -30,7 +30,7 @@ FakeHttpService::FakeHttpService() : server_(std::make_unique<httplib::Server>()
   // order is recorded as sent (the parsed form of httplib is a map by name).
   server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response,
                              const httplib::ContentReader& content_reader) {
-    RecordedRequest recorded{request.method, request.path, {}, {}, {}};
+    RecordedRequest recorded{request.method, request.path, {}, {}, {}, {}};
     for (const auto& [name, value] : request.headers) recorded.headers.emplace_back(name, value);
     if (request.is_multipart_form_data()) {
       content_reader(
@@ -101,6 +101,7 @@ std::vector<RecordedRequest> FakeHttpService::requests() const {
 }
 
 ScriptedAnswer FakeHttpService::next_answer(RecordedRequest request) {
+  request.received_at = std::chrono::steady_clock::now();
   std::unique_lock lock(mutex_);
   const auto matching = std::find_if(matched_.begin(), matched_.end(), [&](const auto& entry) {
     return request.body.find(entry.first) != std::string::npos;

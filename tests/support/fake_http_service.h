@@ -42,6 +42,7 @@ struct RecordedRequest {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;                // empty for a multipart form
   std::vector<RecordedPart> parts;  // empty unless a multipart form
+  std::chrono::steady_clock::time_point received_at;  // once the whole request was read
 
   // The value of the named header (case-insensitive), or "".
   std::string header(const std::string& name) const;

@@ -1,7 +1,11 @@
 // ScriptedInput: an input backend whose device, configuration and failures a
 // test sets, and whose buffers the test delivers itself, on its own thread.
+// Streams may overlap (a stopped run still holding the microphone while a new
+// one opens it): buffers go to the newest running stream, and a stream going
+// away stops only itself.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,24 +30,44 @@ class ScriptedInput final : public speaker::InputBackend {
     return std::make_unique<Device>(*this);
   }
 
-  // Hands one buffer to the running stream's callback, as the device would.
-  // False when no stream is running.
+  // Hands one buffer to the newest running stream's callback, as the device
+  // would. False when no stream is running.
   bool deliver(const speaker::InterleavedSamples& buffer) {
-    std::lock_guard lock(stream_->mutex);
-    if (!stream_->running) return false;
-    stream_->callbacks.data(buffer);
+    std::shared_ptr<StreamState> stream = newest_running();
+    if (!stream) return false;
+    std::lock_guard lock(stream->mutex);
+    if (!stream->running) return false;
+    stream->callbacks.data(buffer);
     return true;
   }
   bool deliver(const std::vector<float>& mono) { return deliver(speaker::InterleavedSamples(std::span(mono))); }
 
   void report_error(const std::string& message) {
-    std::lock_guard lock(stream_->mutex);
-    if (stream_->running) stream_->callbacks.error(message);
+    std::shared_ptr<StreamState> stream = newest_running();
+    if (!stream) return;
+    std::lock_guard lock(stream->mutex);
+    if (stream->running) stream->callbacks.error(message);
   }
 
-  bool running() {
-    std::lock_guard lock(stream_->mutex);
-    return stream_->running;
+  bool running() { return open_streams() > 0; }
+
+  // How many streams were ever built.
+  std::size_t streams_built() {
+    std::lock_guard lock(streams_mutex_);
+    return streams_.size();
+  }
+
+  // How many streams are running now.
+  std::size_t open_streams() {
+    std::lock_guard lock(streams_mutex_);
+    std::size_t open = 0;
+    for (const std::weak_ptr<StreamState>& weak : streams_) {
+      if (std::shared_ptr<StreamState> stream = weak.lock()) {
+        std::lock_guard stream_lock(stream->mutex);
+        if (stream->running) ++open;
+      }
+    }
+    return open;
   }
 
  private:
@@ -82,18 +106,33 @@ class ScriptedInput final : public speaker::InputBackend {
     Result<std::unique_ptr<speaker::InputStream>> build_stream(const speaker::InputConfig&,
                                                                speaker::StreamCallbacks callbacks) override {
       if (input_.build_error) return error(*input_.build_error);
+      auto state = std::make_shared<StreamState>();
+      state->callbacks = std::move(callbacks);
       {
-        std::lock_guard lock(input_.stream_->mutex);
-        input_.stream_->callbacks = std::move(callbacks);
+        std::lock_guard lock(input_.streams_mutex_);
+        input_.streams_.push_back(state);
       }
-      return std::unique_ptr<speaker::InputStream>(std::make_unique<Stream>(input_.stream_, input_.start_error));
+      return std::unique_ptr<speaker::InputStream>(std::make_unique<Stream>(state, input_.start_error));
     }
 
    private:
     ScriptedInput& input_;
   };
 
-  std::shared_ptr<StreamState> stream_ = std::make_shared<StreamState>();
+  std::shared_ptr<StreamState> newest_running() {
+    std::lock_guard lock(streams_mutex_);
+    for (auto it = streams_.rbegin(); it != streams_.rend(); ++it) {
+      std::shared_ptr<StreamState> stream = it->lock();
+      if (!stream) continue;
+      std::lock_guard stream_lock(stream->mutex);
+      if (stream->running) return stream;
+    }
+    return nullptr;
+  }
+
+  std::mutex streams_mutex_;
+  // Held by the streams themselves; a stream gone leaves an expired entry.
+  std::vector<std::weak_ptr<StreamState>> streams_;
 };
 
 }  // namespace testing_support

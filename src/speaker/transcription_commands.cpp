@@ -1,0 +1,87 @@
+#include "speaker/transcription_commands.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "runtime/task_pool.h"
+#include "speaker/frontend_events.h"
+#include "speaker/transcription_supervisor.h"
+
+namespace speaker::commands {
+namespace {
+
+// Longer than the watcher's period, so that the run's stop is set before the
+// page hears that transcription stopped.
+constexpr std::chrono::milliseconds kStopSettle{150};
+
+}  // namespace
+
+Result<void> start_groq_transcription(app::AppHandle& app, AudioState& audio) {
+  std::cout << "AUDIO: Capture start requested" << std::endl;
+  const char* key = std::getenv("GROQ_API_KEY");
+  if (!key) return error("GROQ_API_KEY not found. Add it to a .env file in the project root.");
+
+  Result<std::optional<TaskSlot::Generation>> reserved = audio.task->reserve();
+  if (!reserved) return error(reserved.error());
+  if (!*reserved) return error("Transcription already running");
+  const TaskSlot::Generation generation = **reserved;
+
+  if (auto capturing = audio.is_capturing->lock("Failed to update capturing state: ")) {
+    **capturing = true;
+  } else {
+    audio.task->release_if(generation);
+    return error(capturing.error());
+  }
+  audio.transcription_muted->store(false, std::memory_order_release);
+
+  auto gate = std::make_shared<StartGate>();
+  TranscriptionRun run{generation, key, speech_service_from_environment()};
+  runtime::TaskHandle supervisor =
+      app.tasks().spawn([&app, &audio, run = std::move(run), gate](std::stop_token stop) {
+        supervise_transcription(app, audio, run, *gate, stop);
+      });
+
+  Result<bool> stored = audio.task->fill(generation, supervisor);
+  if (!stored) {
+    supervisor.abort();
+    if (auto capturing = audio.is_capturing->lock()) **capturing = false;
+    return error(stored.error());
+  }
+  if (!*stored) {
+    // The stop that took the reservation has cleared the flag and told the
+    // page; the flag may already be a newer start's.
+    supervisor.abort();
+    return error("Transcription was stopped before it started");
+  }
+  emit_to_frontend(app, "transcription-started");
+  gate->open();
+  return {};
+}
+
+Result<void> stop_groq_transcription(app::AppHandle& app, AudioState& audio, std::stop_token stop) {
+  std::cout << "TRANSCRIPTION: Stop requested" << std::endl;
+  {
+    auto capturing = audio.is_capturing->lock("Failed to update capturing state: ");
+    if (!capturing) return error(capturing.error());
+    **capturing = false;
+  }
+  Result<std::optional<runtime::TaskHandle>> taken = audio.task->take();
+  if (!taken) return error(taken.error());
+  if (*taken) {
+    (*taken)->abort();
+    std::cout << "AUDIO: Capture task aborted" << std::endl;
+  }
+  runtime::sleep_for(stop, kStopSettle);
+  emit_to_frontend(app, "transcription-stopped");
+  return {};
+}
+
+void set_transcription_muted(AudioState& audio, bool muted) {
+  audio.transcription_muted->store(muted, std::memory_order_release);
+  std::cout << "AUDIO: muted=" << (muted ? "true" : "false") << std::endl;
+}
+
+}  // namespace speaker::commands

@@ -1,0 +1,22 @@
+// A stand-in for the hosted speech-to-text service on 127.0.0.1: records each
+// request's raw body and answers every one with the same transcript.
+import { createServer } from "node:http";
+
+export async function startFakeSpeechService(transcript) {
+  const requests = [];
+  const server = createServer((request, response) => {
+    const chunks = [];
+    request.on("data", (chunk) => chunks.push(chunk));
+    request.on("end", () => {
+      requests.push({ path: request.url, headers: request.headers, body: Buffer.concat(chunks) });
+      response.writeHead(200, { "Content-Type": "application/json" });
+      response.end(JSON.stringify({ text: transcript }));
+    });
+  });
+  await new Promise((done) => server.listen(0, "127.0.0.1", done));
+  return {
+    baseUrl: `http://127.0.0.1:${server.address().port}`,
+    requests,
+    close: () => new Promise((done) => server.close(done)),
+  };
+}
