@@ -86,9 +86,11 @@ export async function launch(extraEnv = {}) {
 // An application whose HOME is a folder of the test's own, with the data
 // directory and the Downloads folder under it; its invoke() throws the
 // command's error text.
-export async function launchInOwnHome() {
+export async function launchInOwnHome(extraEnv = {}) {
   const home = mkdtempSync(join(tmpdir(), "quorel-e2e-home-"));
-  const app = await launch({ HOME: home, XDG_CONFIG_HOME: join(home, "config"), XDG_DATA_HOME: join(home, "data") });
+  const app = await launch({
+    HOME: home, XDG_CONFIG_HOME: join(home, "config"), XDG_DATA_HOME: join(home, "data"), ...extraEnv,
+  });
   return {
     ...app,
     home,

@@ -1,0 +1,75 @@
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { invokeFromPage, launchInOwnHome, openOverlayFromPage, until } from "./driver.mjs";
+import { startFakeAiService } from "./fake_ai_service.mjs";
+
+describe("an interview round from its start to its end", () => {
+  let service;
+  let app;
+  const invoke = (command, args) => app.invoke(command, args);
+  before(async () => {
+    service = await startFakeAiService();
+    app = await launchInOwnHome({ QUOREL_AI_BASE_URL: service.baseUrl, QUOREL_AI_API_KEY: "e2e-key" });
+  });
+  after(async () => {
+    await app?.close();
+    await service?.close();
+  });
+
+  test("a round starts with questions fitted to the resume, opens the overlay, ends and reads back", async () => {
+    const { driver } = app;
+    await invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
+    const role = await invoke("create_role", {
+      input: { title: "QA Lead", seniority: "Senior", jd_text: "Own the test strategy.", primary_language: "ar" },
+    });
+    const candidate = await invoke("create_candidate", {
+      input: { role_id: role.id, name: "Dana", email: "", resume_text: "Ten years of Playwright suites.",
+               resume_file_path: "" },
+    });
+
+    const context = await invoke("start_interview_session", { candidateId: candidate.id });
+    const prompt = JSON.parse(service.requests.at(-1).body).messages.at(-1).content;
+    assert.match(prompt, /Ten years of Playwright suites\./);
+    assert.equal(context.candidate_name, "Dana");
+    assert.equal(context.session_number, 1);
+    assert.equal(context.session_type, "screening");
+    assert.equal(context.target_duration_minutes, 15);
+    assert.equal(context.suggestion_language, "ar");
+    assert.equal(context.interview_language, "ar");
+    assert.equal(context.questions.length, 12);
+    assert.equal(context.questions[0].text_en, "How would you test feature 1?");
+    assert.equal((await invoke("get_candidate", { id: candidate.id })).pipeline_stage, "in_progress");
+
+    const again = await invokeFromPage(driver, "start_interview_session", { candidateId: candidate.id });
+    assert.deepEqual(again, { ok: false, error: "This candidate already has an interview in progress" });
+
+    const main = await driver.getWindowHandle();
+    assert.equal(await openOverlayFromPage(driver, context), "ok");
+    const overlay = await until(async () => {
+      const all = await driver.getAllWindowHandles();
+      return all.length === 2 && all.find((handle) => handle !== main);
+    }, "the overlay window");
+    await driver.switchTo().window(overlay);
+    await until(async () => (await driver.executeScript("return window.__QUOREL_IPC__?.label")) === "overlay",
+      "the overlay page");
+    assert.deepEqual(await invoke("get_active_interview", {}), context);
+    await driver.switchTo().window(main);
+
+    const ended = await invoke("end_interview_session", {
+      input: { session_id: context.session_id, transcripts: ["Interviewer: Tell me about flaky tests."],
+               scores: [4, 3], current_question_index: 2 },
+    });
+    const read = await invoke("get_session", { sessionId: context.session_id });
+    assert.deepEqual(read, ended);
+    assert.equal(read.status, "completed");
+    assert.notEqual(read.completed_at, "");
+    assert.deepEqual(JSON.parse(read.transcript_json), ["Interviewer: Tell me about flaky tests."]);
+    const report = JSON.parse(read.report_json);
+    assert.deepEqual([report.partial, report.scores, report.current_question_index], [true, [4, 3], 2]);
+    assert.equal(JSON.parse(read.question_bank_snapshot_json).length, 12);
+    assert.equal((await invoke("get_candidate", { id: candidate.id })).pipeline_stage, "completed");
+
+    await invoke("close_interview_overlay", {});
+    await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
+  });
+});
