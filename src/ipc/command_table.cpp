@@ -10,8 +10,8 @@ namespace ipc {
 std::vector<Command> command_table() {
   std::vector<Command> table;
   for (auto rows : {application_commands, team_commands, role_commands, role_generation_commands, candidate_commands,
-                    candidate_lifecycle_commands, session_commands, window_commands, shortcut_commands,
-                    audio_commands}) {
+                    candidate_lifecycle_commands, session_commands, round_record_commands, window_commands,
+                    shortcut_commands, audio_commands}) {
     std::vector<Command> area = rows();
     table.insert(table.end(), std::make_move_iterator(area.begin()), std::make_move_iterator(area.end()));
   }

@@ -20,6 +20,7 @@ std::vector<Command> team_commands();
 std::vector<Command> candidate_commands();
 std::vector<Command> candidate_lifecycle_commands();
 std::vector<Command> session_commands();
+std::vector<Command> round_record_commands();
 std::vector<Command> role_commands();
 std::vector<Command> role_generation_commands();
 std::vector<Command> window_commands();

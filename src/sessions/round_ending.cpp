@@ -4,8 +4,9 @@
 
 #include "json/json.h"
 #include "sessions/round_change.h"
+#include "sessions/round_owner.h"
 #include "sessions/session_summaries.h"
-#include "team/permissions.h"
+#include "sessions/stored_transcript.h"
 #include "text/text.h"
 #include "text/value_normalizers.h"
 
@@ -16,10 +17,9 @@ constexpr std::string_view kAction = "score_candidate";
 
 // ?2 = 1 marks ?3 as the built partial report, which must not replace a
 // stored full report: one without the partial marker.
-constexpr std::string_view kEndRound =
-    "UPDATE sessions SET transcript_json = CASE WHEN TRIM(?1) IN ('[]', '') "
-    "AND TRIM(COALESCE(transcript_json, '')) NOT IN ('[]', '') THEN transcript_json ELSE ?1 END, "
-    "report_json = CASE WHEN ?2 = 1 AND TRIM(COALESCE(report_json, '')) != '' "
+const std::string kEndRound =
+    "UPDATE sessions SET transcript_json = " + std::string(kTranscriptUnlessEmptied) +
+    ", report_json = CASE WHEN ?2 = 1 AND TRIM(COALESCE(report_json, '')) != '' "
     "AND COALESCE(report_json, '') NOT LIKE '%\"partial\":true%' THEN report_json ELSE ?3 END, "
     "status = 'completed', "
     "completed_at = CASE WHEN TRIM(COALESCE(completed_at, '')) = '' THEN datetime('now') ELSE completed_at END "
@@ -35,10 +35,6 @@ constexpr std::string_view kCompleteCandidateStage =
     "UPDATE candidates SET pipeline_stage = 'completed' WHERE id = ?1 AND pipeline_stage != 'deleted'";
 
 constexpr std::string_view kRoundCandidate = "SELECT candidate_id FROM sessions WHERE id = ?1";
-
-std::string session_not_found(std::int64_t session_id) {
-  return "Session " + std::to_string(session_id) + " not found";
-}
 
 std::string partial_report(const EndInterviewInput& input) {
   json::Writer out;
@@ -62,28 +58,15 @@ Result<std::int64_t> round_candidate(db::Connection& connection, std::int64_t se
                                             [](const db::Row& row) { return row.integer(0); });
 }
 
-// body(connection) with the lock held, once the acting user is the round's
-// interviewer or an administrator.
-template <class Body>
-Result<Session> as_round_owner(db::DbState& db, std::int64_t session_id, Body body) {
-  auto locked = db.lock();
-  if (!locked) return error(locked.error());
-  db::Connection& connection = **locked;
-  if (Result<team::UserProfile> user = team::require_session_owner_or_admin(connection, session_id, kAction); !user) {
-    return error(user.error());
-  }
-  return body(connection);
-}
-
 }  // namespace
 
 Result<Session> end_interview_session(db::DbState& db, const EndInterviewInput& input) {
-  const std::string transcript_json = json::to_text(input.transcripts);
+  const std::string transcript_json = stored_transcript(input.transcripts);
   const bool report_given = input.report_json && !text::is_blank(*input.report_json);
   const std::string report_json = report_given ? *input.report_json : partial_report(input);
   constexpr std::string_view kFailure = "Failed to end session: ";
 
-  return as_round_owner(db, input.session_id, [&](db::Connection& connection) -> Result<Session> {
+  return as_round_owner(db, input.session_id, kAction, [&](db::Connection& connection) -> Result<Session> {
     Result<void> ended = change_round(connection, kFailure, [&]() -> Result<void> {
       Result<std::int64_t> changed = connection.execute(
           kEndRound, {transcript_json, std::int64_t{report_given ? 0 : 1}, report_json, input.session_id});
@@ -104,7 +87,7 @@ Result<Session> end_interview_session(db::DbState& db, const EndInterviewInput& 
 
 Result<Session> end_interview_early(db::DbState& db, std::int64_t session_id) {
   constexpr std::string_view kFailure = "Failed to end interview early: ";
-  return as_round_owner(db, session_id, [&](db::Connection& connection) -> Result<Session> {
+  return as_round_owner(db, session_id, kAction, [&](db::Connection& connection) -> Result<Session> {
     Result<void> ended = change_round(connection, kFailure, [&]() -> Result<void> {
       Result<std::int64_t> changed = connection.execute(kEndRoundEarly, {session_id});
       if (!changed) return error(std::string(kFailure) + changed.error());
