@@ -117,7 +117,12 @@ void BM_UpdateSessionTranscript(benchmark::State& state) {
   std::size_t saves = 0;
   std::size_t reply_size = 0;
   for (auto _ : state) {
-    reply_size = bench::dispatch_or_exit(*s.dispatcher, "update_session_transcript", args[saves++ % 2]);
+    // The bridge hands its text over without a copy; the copy made here to
+    // keep args for the next round is not part of the save.
+    state.PauseTiming();
+    ipc::ArgumentText sent = args[saves++ % 2];
+    state.ResumeTiming();
+    reply_size = bench::dispatch_or_exit(*s.dispatcher, "update_session_transcript", std::move(sent));
   }
   state.counters["args_KB"] = static_cast<double>(args[0].text.size()) / 1e3;
   state.counters["reply_KB"] = static_cast<double>(reply_size) / 1e3;

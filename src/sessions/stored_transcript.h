@@ -13,12 +13,14 @@ namespace sessions {
 
 std::string stored_transcript(const std::vector<std::string>& lines);
 
-// The value to assign to transcript_json when a caller sends the transcript
-// bound as ?1: an empty one keeps a stored non-empty transcript, so that an
-// overlay that starts empty (after a resume, say) cannot wipe what was said
-// before; any other replaces it.
+// The value to assign to transcript_json when a caller sends a transcript,
+// bound as ?1 in the form stored_transcript writes: an empty one keeps a
+// stored non-empty transcript, so that an overlay that starts empty (after a
+// resume, say) cannot wipe what was said before; any other replaces it. The
+// sent text is compared whole rather than trimmed, since a long transcript is
+// the common case and stored_transcript never pads.
 inline constexpr std::string_view kTranscriptUnlessEmptied =
-    "CASE WHEN TRIM(?1) IN ('[]', '') AND TRIM(COALESCE(transcript_json, '')) NOT IN ('[]', '') "
+    "CASE WHEN ?1 = '[]' AND TRIM(COALESCE(transcript_json, '')) NOT IN ('[]', '') "
     "THEN transcript_json ELSE ?1 END";
 
 }  // namespace sessions
