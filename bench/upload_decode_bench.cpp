@@ -1,7 +1,8 @@
 // The largest resume a page may upload, 5,242,880 bytes sent as a JSON array
 // of numbers, from the message text the shell receives to the bytes the
 // operation is handed: the message read (ipc::parse_message) and the
-// invocation dispatched, as the shell does. The decode benchmark hands the
+// invocation dispatched, as the shell does. The message-read benchmark is the
+// first of those steps alone. The decode benchmark hands the
 // bytes to an operation that only keeps them, with the real row's parameters
 // (the aim is under 150 ms); the whole-command benchmark runs the real
 // upload_resume_file, which also checks the candidate and writes the file.
@@ -119,6 +120,21 @@ void measure(benchmark::State& state, ipc::Dispatcher& dispatcher, const std::st
   }
   count_memory(state, peak_beyond_start, text.size());
 }
+
+// The shell's first step alone: the message read, its arguments kept as text.
+void BM_UploadMessageRead(benchmark::State& state) {
+  const std::string text = upload_message("1");
+  std::size_t peak_beyond_start = 0;
+  for (auto _ : state) {
+    const std::size_t start = heap_in_use.load();
+    heap_peak.store(start);
+    Result<ipc::Message> message = ipc::parse_message(text);
+    if (!message) exit_on_error(message.error());
+    peak_beyond_start = std::max(peak_beyond_start, heap_peak.load() - start);
+  }
+  count_memory(state, peak_beyond_start, text.size());
+}
+BENCHMARK(BM_UploadMessageRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UploadDecode(benchmark::State& state) {
   testing_support::FakeApp app;
