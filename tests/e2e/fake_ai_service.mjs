@@ -27,7 +27,51 @@ const rubric = {
   ],
 };
 
+// What a skeptical reviewer makes of a QA lead's resume against the role.
+const resumeAnalysis = {
+  overall_fit_score: 0.68,
+  match_percentage: 68,
+  fit_category: "good_match",
+  experience_level: "senior",
+  experience_level_confidence: "medium",
+  role_family: "Quality engineering",
+  role_dna: {
+    summary: "Owns the test strategy of a product team.",
+    domain: "Software quality",
+    core_activities: [
+      { activity: "Own the test strategy", importance: "non_negotiable", evidence_strength: "strong",
+        evidence_quote: "Led the test strategy for a payments platform", score: 1.0,
+        skeptical_reading: "Led may mean documented." },
+      { activity: "Mentor testers", importance: "important", evidence_strength: "weak",
+        evidence_quote: "NOT FOUND", score: 0.35, skeptical_reading: "No team named." },
+    ],
+    tools_required: ["Playwright", "CI"],
+    must_haves: ["Test strategy ownership"],
+  },
+  hard_skills_verified: [
+    { skill: "Playwright", claimed_level: "expert", evidence_strength: "strong",
+      evidence_quote: "Ten years of Playwright suites", skeptical_reading: "Playwright is younger than ten years.",
+      verification_question: "How do you keep a suite of a thousand tests from flaking?" },
+  ],
+  tools_found: [{ tool: "Playwright", context: "Ten years of Playwright suites", proficiency: "expert" }],
+  tools_missing: ["CI"],
+  gaps: [{ gap: "Mentoring", role_importance: "important", recoverability: "high",
+           interview_focus: "Ask for a tester they coached" }],
+  red_flags: [{ flag: "Overstated tenure", evidence: "Ten years of Playwright suites", severity: "medium",
+                actual_assessment: "Likely counts earlier tools." }],
+  hidden_strengths: [{ strength: "Payments domain", evidence: "payments platform", value: "Knows audited releases" }],
+  focus_areas: ["Mentoring", "CI pipelines"],
+  interview_strategy: { confidence_level: "medium", focus_areas: ["Mentoring"] },
+  seniority_assessment: { calculated_level: "senior", evidence: "Led the test strategy", confidence: "medium",
+                          years_experience: 8 },
+  transferable_skills: [],
+  domain_mismatch: { candidate_domain: "Payments", role_domain: "Software quality", severity: "low",
+                     reasoning: "Same craft", gaps: [], mitigating_factors: [] },
+  overqualification_check: { is_overqualified: false, reasoning: "", risk: "", mitigation: "" },
+};
+
 function answerFor(prompt) {
+  if (prompt.includes("You are a meticulous senior hiring SME")) return resumeAnalysis;
   if (prompt.includes("Generate exactly 12 interview questions")) return questions;
   if (prompt.includes("weighted scoring rubric")) return rubric;
   return profile;

@@ -1,0 +1,187 @@
+// The largest resume a page may upload, 5,242,880 bytes sent as a JSON array
+// of numbers, from the message text the shell receives to the bytes the
+// operation is handed: the message read (ipc::parse_message) and the
+// invocation dispatched, as the shell does. The message-read benchmark is the
+// first of those steps alone. The decode benchmark hands the
+// bytes to an operation that only keeps them, with the real row's parameters
+// (the aim is under 150 ms); the whole-command benchmark runs the real
+// upload_resume_file, which also checks the candidate and writes the file.
+//
+// peak_heap_MB is the most memory the process's C++ allocations held during
+// one iteration beyond what they held before (the message text is made
+// beforehand), counted by the replaced allocation functions below; max_rss_MB
+// is the process's high-water mark, message text included.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <iostream>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "db/db_state.h"
+#include "db/init_db.h"
+#include "dispatch_or_exit.h"
+#include "ipc/command.h"
+#include "ipc/command_table.h"
+#include "ipc/dispatcher.h"
+#include "ipc/message.h"
+#include "resume/resume_upload.h"
+#include "support/fake_app.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::atomic<std::size_t> heap_in_use{0};
+std::atomic<std::size_t> heap_peak{0};
+
+void* counted_allocation(std::size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  const std::size_t now = heap_in_use.fetch_add(malloc_usable_size(block)) + malloc_usable_size(block);
+  std::size_t peak = heap_peak.load();
+  while (now > peak && !heap_peak.compare_exchange_weak(peak, now)) {
+  }
+  return block;
+}
+
+void counted_release(void* block) {
+  if (block == nullptr) return;
+  heap_in_use.fetch_sub(malloc_usable_size(block));
+  std::free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return counted_allocation(size); }
+void* operator new[](std::size_t size) { return counted_allocation(size); }
+void operator delete(void* block) noexcept { counted_release(block); }
+void operator delete[](void* block) noexcept { counted_release(block); }
+void operator delete(void* block, std::size_t) noexcept { counted_release(block); }
+void operator delete[](void* block, std::size_t) noexcept { counted_release(block); }
+
+namespace {
+
+// The bytes of a compressed document: any value 0 to 255, so the array holds
+// numbers of one, two and three digits.
+std::string upload_message(const std::string& candidate_id) {
+  std::mt19937 random(17);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::string text = R"({"cmd":"upload_resume_file","args":{"candidateId":")" + candidate_id +
+                     R"(","fileName":"resume.pdf","fileBytes":[)";
+  text.reserve(text.size() + resume::kMaxResumeBytes * 4 + 8);
+  for (std::size_t i = 0; i < resume::kMaxResumeBytes; ++i) {
+    if (i != 0) text += ',';
+    text += std::to_string(byte(random));
+  }
+  return text + "]}}";
+}
+
+void exit_on_error(const std::string& failure) {
+  std::cerr << failure << std::endl;
+  std::exit(1);
+}
+
+// The message read and dispatched as the shell does; ends the program when
+// the command fails.
+void deliver(ipc::Dispatcher& dispatcher, const std::string& text) {
+  Result<ipc::Message> message = ipc::parse_message(text);
+  if (!message) exit_on_error(message.error());
+  ipc::Invocation invocation;
+  invocation.command = std::move(message->command);
+  invocation.body = std::move(message->body);
+  invocation.reply = [](ipc::Reply reply) {
+    if (!reply.ok) exit_on_error(reply.json);
+  };
+  dispatcher.dispatch(std::move(invocation));
+}
+
+void count_memory(benchmark::State& state, std::size_t peak_beyond_start, std::size_t message_bytes) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["message_MB"] = static_cast<double>(message_bytes) / 1e6;
+  state.counters["peak_heap_MB"] = static_cast<double>(peak_beyond_start) / 1e6;
+  state.counters["max_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1e3;
+}
+
+// Runs one delivery per iteration, keeping the largest heap rise of any.
+void measure(benchmark::State& state, ipc::Dispatcher& dispatcher, const std::string& text) {
+  std::size_t peak_beyond_start = 0;
+  for (auto _ : state) {
+    const std::size_t start = heap_in_use.load();
+    heap_peak.store(start);
+    deliver(dispatcher, text);
+    peak_beyond_start = std::max(peak_beyond_start, heap_peak.load() - start);
+  }
+  count_memory(state, peak_beyond_start, text.size());
+}
+
+// The shell's first step alone: the message read, its arguments kept as text.
+void BM_UploadMessageRead(benchmark::State& state) {
+  const std::string text = upload_message("1");
+  std::size_t peak_beyond_start = 0;
+  for (auto _ : state) {
+    const std::size_t start = heap_in_use.load();
+    heap_peak.store(start);
+    Result<ipc::Message> message = ipc::parse_message(text);
+    if (!message) exit_on_error(message.error());
+    peak_beyond_start = std::max(peak_beyond_start, heap_peak.load() - start);
+  }
+  count_memory(state, peak_beyond_start, text.size());
+}
+BENCHMARK(BM_UploadMessageRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UploadDecode(benchmark::State& state) {
+  testing_support::FakeApp app;
+  runtime::TaskPool tasks;
+  std::size_t received = 0;
+  const auto keep = [&received](const std::string&, const std::string&, const std::vector<std::uint8_t>& bytes) {
+    received = bytes.size();
+  };
+  std::vector<ipc::Command> table = {ipc::command("upload_resume_file", ipc::CommandKind::Sync, keep,
+                                                  ipc::Arg<std::string>{"candidateId"},
+                                                  ipc::Arg<std::string>{"fileName"},
+                                                  ipc::Arg<std::vector<std::uint8_t>>{"fileBytes"})};
+  ipc::Dispatcher dispatcher(std::move(table), app, tasks);
+  const std::string text = upload_message("1");
+  measure(state, dispatcher, text);
+  if (received != resume::kMaxResumeBytes) exit_on_error("the operation got " + std::to_string(received) + " bytes");
+}
+BENCHMARK(BM_UploadDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UploadWholeCommand(benchmark::State& state) {
+  const testing_support::TempDir dir;
+  testing_support::FakeApp app;
+  runtime::TaskPool tasks;
+  app.set_data_directory(dir.path());
+  // The commands log each step on standard output, which would bury the table.
+  std::cout.setstate(std::ios::failbit);
+  Result<db::Connection> started = db::init_db(app);
+  if (!started) exit_on_error(started.error());
+  app.states().manage(std::make_shared<db::DbState>(std::move(*started)));
+  ipc::Dispatcher dispatcher(ipc::command_table(), app, tasks);
+  bench::dispatch_or_exit(dispatcher, "upsert_user_profile",
+                          {{"input", {{"name", "Ada"}, {"email", "ada@example.com"}, {"role", "admin"}}}});
+  bench::dispatch_or_exit(dispatcher, "create_role",
+                          {{"input", {{"title", "QA Lead"}, {"seniority", "Senior"}, {"jd_text", "Tests."}}}});
+  bench::dispatch_or_exit(dispatcher, "create_candidate",
+                          {{"input",
+                            {{"role_id", 1},
+                             {"name", "Dana"},
+                             {"email", ""},
+                             {"resume_text", ""},
+                             {"resume_file_path", ""}}}});
+  const std::string text = upload_message("1");
+  measure(state, dispatcher, text);
+  std::cout.clear();
+}
+BENCHMARK(BM_UploadWholeCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
