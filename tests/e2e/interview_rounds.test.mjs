@@ -16,7 +16,7 @@ describe("an interview round from its start to its end", () => {
     await service?.close();
   });
 
-  test("a round starts with questions fitted to the resume, opens the overlay, ends and reads back", async () => {
+  test("a round starts with questions fitted to the resume, opens the overlay, keeps its records, ends and reads back", async () => {
     const { driver } = app;
     await invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
     const role = await invoke("create_role", {
@@ -55,15 +55,26 @@ describe("an interview round from its start to its end", () => {
     assert.deepEqual(await invoke("get_active_interview", {}), context);
     await driver.switchTo().window(main);
 
+    const lines = ["Interviewer: Tell me about flaky tests.", "Candidate: «نعم» — I quarantine them first."];
+    const saved = await invoke("update_session_transcript", { input: { session_id: context.session_id,
+                                                                       transcripts: lines } });
+    assert.deepEqual(JSON.parse(saved.transcript_json), lines);
+    const question = context.questions[0].text_en;
+    await invoke("save_rubric_score", { sessionId: context.session_id, questionText: question,
+                                        category: "Problem Solving", score: 4, rationale: "Clear triage" });
+
+    // The overlay ends with what it holds; an empty list keeps the saved transcript.
     const ended = await invoke("end_interview_session", {
-      input: { session_id: context.session_id, transcripts: ["Interviewer: Tell me about flaky tests."],
-               scores: [4, 3], current_question_index: 2 },
+      input: { session_id: context.session_id, transcripts: [], scores: [4, 3], current_question_index: 2 },
     });
     const read = await invoke("get_session", { sessionId: context.session_id });
     assert.deepEqual(read, ended);
     assert.equal(read.status, "completed");
     assert.notEqual(read.completed_at, "");
-    assert.deepEqual(JSON.parse(read.transcript_json), ["Interviewer: Tell me about flaky tests."]);
+    assert.deepEqual(JSON.parse(read.transcript_json), lines);
+    const scores = await invoke("get_session_rubric_scores", { sessionId: context.session_id });
+    assert.deepEqual(scores.map((s) => [s.question_text, s.category, s.score, s.rationale]),
+      [[question, "Problem Solving", 4, "Clear triage"]]);
     const report = JSON.parse(read.report_json);
     assert.deepEqual([report.partial, report.scores, report.current_question_index], [true, [4, 3], 2]);
     assert.equal(JSON.parse(read.question_bank_snapshot_json).length, 12);
