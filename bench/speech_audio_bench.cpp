@@ -1,6 +1,8 @@
 // Preparing an utterance for the speech service: 48 kHz mono float audio
 // resampled to 16 kHz and encoded as a 16-bit WAV file, by our hand-written
-// path and by sox doing the same conversion in the same run. The counter
+// path and by sox doing the same conversion in the same run; and the whole
+// chain from a stereo microphone (down-mix in the callback, the queue, the
+// utterance collector, resampling and encoding) on one thread. The counter
 // x_real_time is seconds of audio handled per second of wall time (shown as
 // "k/s": 9k/s is 9,000 times real time). sox runs
 // as a child process on files in a temporary folder, so its figures include
@@ -10,15 +12,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "speaker/mic_capture.h"
+#include "speaker/utterance_collector.h"
 #include "speaker/wav.h"
+#include "support/scripted_input.h"
 
 extern char** environ;
 
@@ -61,6 +69,46 @@ void BM_SamplesToWav16k(benchmark::State& state) {
   const std::vector<float> samples = utterance(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(speaker::samples_to_wav_16k(samples, kRate));
   count_audio(state, state.range(0));
+}
+
+// 20 ms stereo chunks of the utterance, as the sound server delivers them.
+std::vector<std::vector<float>> stereo_chunks(std::int64_t seconds) {
+  constexpr std::size_t kChunkFrames = kRate / 50;
+  const std::vector<float> mono = utterance(seconds);
+  std::vector<std::vector<float>> chunks;
+  for (std::size_t first = 0; first < mono.size(); first += kChunkFrames) {
+    std::vector<float>& chunk = chunks.emplace_back();
+    for (std::size_t k = first; k < std::min(first + kChunkFrames, mono.size()); ++k) {
+      chunk.push_back(mono[k]);
+      chunk.push_back(mono[k] * 0.8f);
+    }
+  }
+  return chunks;
+}
+
+// Every chunk is delivered (down-mixed into the queue by the capture's
+// callback) before the collector reads them back, all on this thread; the
+// twelve-second cap ends the utterance, which is then resampled and encoded.
+void BM_MicrophoneToWav16k(benchmark::State& state) {
+  const std::vector<std::vector<float>> chunks = stereo_chunks(12);
+  testing_support::ScriptedInput input;
+  input.config = speaker::InputConfig{2, kRate, speaker::SampleFormat::f32, "f32"};
+  const std::atomic<bool> stop = false;
+  const std::atomic<bool> muted = false;
+  std::ostringstream log;
+  for (auto _ : state) {
+    Result<speaker::MicCapture> mic = speaker::MicCapture::start(input, log);
+    if (!mic) {
+      state.SkipWithError(mic.error().c_str());
+      break;
+    }
+    for (const std::vector<float>& chunk : chunks) input.deliver(chunk);
+    speaker::Collection collected =
+        speaker::collect_speech_utterance_blocking(*mic, stop, muted, speaker::kReceiveTimeout, log);
+    benchmark::DoNotOptimize(speaker::samples_to_wav_16k(collected.samples, kRate));
+    log.str("");
+  }
+  count_audio(state, 12);
 }
 
 // Runs sox with arguments (no shell) and waits for it; false when it failed.
@@ -114,6 +162,7 @@ void BM_SoxResampleAndEncode(benchmark::State& state) { sox_same_conversion(stat
 BENCHMARK(BM_ResampleTo16k)->Arg(12)->Arg(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodeWav16k)->Arg(12)->Arg(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SamplesToWav16k)->Arg(12)->Arg(120)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MicrophoneToWav16k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SoxQuickResampleAndEncode)->Arg(12)->Arg(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SoxResampleAndEncode)->Arg(12)->Arg(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
