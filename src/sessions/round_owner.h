@@ -7,14 +7,10 @@
 #include <string_view>
 
 #include "db/db_state.h"
+#include "sessions/session.h"
 #include "team/permissions.h"
 
 namespace sessions {
-
-// What an edit of one round answers when its UPDATE changed no row.
-inline std::string session_not_found(std::int64_t session_id) {
-  return "Session " + std::to_string(session_id) + " not found";
-}
 
 // body(connection, user) runs with the lock held once the active user may
 // perform action on the round (require_session_owner_or_admin); a poisoned
