@@ -49,6 +49,8 @@ TEST(SimilarityRatio, ScoresNormalisedTexts) {
       // Containment: whole words, 3 or more of them, at least half the longer text.
       {"Walk me through your design", "Walk me through your design choices?", 1.0F},
       {"walk me through your design choices", "Walk me through your design", 1.0F},
+      {"one two three", "one two three abcdefgh xyz", 1.0F},                  // exactly half the characters
+      {"one two three", "one two three abcdefgh wxyz", 1.0F - 14.0F / 27.0F},  // just under half
       {"Why?", "Why did you leave your last role?", 1.0F - 29.0F / 32.0F},
       {"ok", "book", 0.5F},
       {"Any questions?", "Do you have any questions for us?", 1.0F - 19.0F / 32.0F},
