@@ -81,24 +81,16 @@ std::string with_decimals(double value, int decimals) {
 }
 
 std::string time_budget_block(double planned_minutes, const PromptTurn& turn) {
-  const std::string pacing =
-      turn.pacing_note.empty() ? std::string("Pacing: balanced.") : "PACING ALERT: " + turn.pacing_note;
-  return "TIME BUDGET:\n"
-         "- Target session length: " +
-         with_decimals(planned_minutes, 0) +
-         " minutes\n"
-         "- Elapsed: " +
-         with_decimals(turn.elapsed_minutes, 1) +
-         " minutes\n"
-         "- Remaining: " +
-         with_decimals(turn.remaining_minutes, 1) +
-         " minutes\n"
-         "- Current phase: " +
-         turn.phase + "\n" + std::string(phase_text(turn.phase)) +
-         "\n"
-         "If remaining time is under 5 minutes, keep questions short and high-signal.\n"
-         "If remaining time is under 2 minutes, move to closing.\n" +
-         pacing;
+  std::string block = "TIME BUDGET:\n";
+  block += "- Target session length: " + with_decimals(planned_minutes, 0) + " minutes\n";
+  block += "- Elapsed: " + with_decimals(turn.elapsed_minutes, 1) + " minutes\n";
+  block += "- Remaining: " + with_decimals(turn.remaining_minutes, 1) + " minutes\n";
+  block += "- Current phase: " + turn.phase + "\n";
+  block += std::string(phase_text(turn.phase)) + "\n";
+  block += "If remaining time is under 5 minutes, keep questions short and high-signal.\n";
+  block += "If remaining time is under 2 minutes, move to closing.\n";
+  block += turn.pacing_note.empty() ? std::string("Pacing: balanced.") : "PACING ALERT: " + turn.pacing_note;
+  return block;
 }
 
 std::string pretty_role_profile(const ai::RoleProfile& profile) {

@@ -101,6 +101,28 @@ TEST(NextQuestionPrompt, AdminWithEmptyBankAndNoCompanyText) {
   EXPECT_EQ(with_company_context(build_prompt(cache, turn), std::nullopt, cache), expected_prompt("admin_prompt.txt"));
 }
 
+// Minutes round half away from zero on the value as stored: 12.25 is a true
+// tie, 0.15 is stored just below one.
+TEST(NextQuestionPrompt, TimeBudgetRoundsMinutesOrdinarily) {
+  const struct {
+    double planned;
+    double elapsed;
+    std::string expected;
+  } cases[] = {
+      {45, 12.34, "- Target session length: 45 minutes\n- Elapsed: 12.3 minutes"},
+      {45, 12.25, "- Target session length: 45 minutes\n- Elapsed: 12.3 minutes"},
+      {44.5, 0.15, "- Target session length: 45 minutes\n- Elapsed: 0.1 minutes"},
+      {0.4, 59.96, "- Target session length: 0 minutes\n- Elapsed: 60.0 minutes"},
+  };
+  for (const auto& c : cases) {
+    SessionContextCache cache;
+    cache.planned_minutes = c.planned;
+    PromptTurn turn;
+    turn.elapsed_minutes = c.elapsed;
+    EXPECT_NE(build_prompt(cache, turn).find(c.expected), std::string::npos) << c.elapsed;
+  }
+}
+
 TEST(NextQuestionPrompt, CompanyBlockFallsBackToTheRoleTextAndAppendsWithoutAnAnchor) {
   const std::string block_tail =
       "\n\nUse this context to ground suggestions in company-specific values, culture fit signals, and previous "
