@@ -45,6 +45,10 @@ std::u32string code_points(std::string_view utf8) {
   std::u32string points;
   points.reserve(utf8.size());
   for (std::size_t at = 0; at < utf8.size();) {
+    if (static_cast<unsigned char>(utf8[at]) < 0x80) {
+      points.push_back(static_cast<char32_t>(utf8[at++]));
+      continue;
+    }
     const std::size_t length = text::utf8_sequence_length(utf8, at);
     if (length == 0) {
       ++at;
