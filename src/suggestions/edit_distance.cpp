@@ -13,7 +13,7 @@ class PatternDistance {
  public:
   explicit PatternDistance(std::u32string_view pattern)
       : length_(pattern.size()), blocks_((pattern.size() + kWordBits - 1) / kWordBits),
-        ascii_masks_(kAsciiCount * blocks_, 0) {
+        ascii_masks_(kAsciiCount * blocks_, 0), no_matches_(blocks_, 0) {
     for (std::size_t row = 0; row < length_; ++row) {
       mask_of(pattern[row])[row / kWordBits] |= Word{1} << (row % kWordBits);
     }
@@ -28,11 +28,11 @@ class PatternDistance {
     for (char32_t c : text) {
       const Word* equal = find_mask(c);
       int carry = 1;  // the top row of the table grows by one per character
-      for (std::size_t block = 0; block < blocks_; ++block) {
-        const Word eq = equal ? equal[block] : 0;
-        const bool last = block + 1 == blocks_;
-        carry = advance(positive[block], negative[block], eq, carry, last ? last_row_bit : kWordBits - 1);
+      const std::size_t last = blocks_ - 1;
+      for (std::size_t block = 0; block < last; ++block) {
+        carry = advance(positive[block], negative[block], equal[block], carry, kWordBits - 1);
       }
+      carry = advance(positive[last], negative[last], equal[last], carry, last_row_bit);
       score = static_cast<std::uint32_t>(static_cast<int>(score) + carry);
     }
     return score;
@@ -74,12 +74,13 @@ class PatternDistance {
     for (const auto& [point, masks] : other_masks_) {
       if (point == c) return masks.data();
     }
-    return nullptr;
+    return no_matches_.data();
   }
 
   std::size_t length_;
   std::size_t blocks_;
   std::vector<Word> ascii_masks_;
+  std::vector<Word> no_matches_;  // for a character the pattern does not have
   std::vector<std::pair<char32_t, std::vector<Word>>> other_masks_;
 };
 
