@@ -6,6 +6,7 @@
 #include "sessions/round_change.h"
 #include "sessions/round_owner.h"
 #include "sessions/session_summaries.h"
+#include "sessions/stored_transcript.h"
 #include "text/text.h"
 #include "text/value_normalizers.h"
 
@@ -16,10 +17,9 @@ constexpr std::string_view kAction = "score_candidate";
 
 // ?2 = 1 marks ?3 as the built partial report, which must not replace a
 // stored full report: one without the partial marker.
-constexpr std::string_view kEndRound =
-    "UPDATE sessions SET transcript_json = CASE WHEN TRIM(?1) IN ('[]', '') "
-    "AND TRIM(COALESCE(transcript_json, '')) NOT IN ('[]', '') THEN transcript_json ELSE ?1 END, "
-    "report_json = CASE WHEN ?2 = 1 AND TRIM(COALESCE(report_json, '')) != '' "
+const std::string kEndRound =
+    "UPDATE sessions SET transcript_json = " + std::string(kTranscriptUnlessEmptied) +
+    ", report_json = CASE WHEN ?2 = 1 AND TRIM(COALESCE(report_json, '')) != '' "
     "AND COALESCE(report_json, '') NOT LIKE '%\"partial\":true%' THEN report_json ELSE ?3 END, "
     "status = 'completed', "
     "completed_at = CASE WHEN TRIM(COALESCE(completed_at, '')) = '' THEN datetime('now') ELSE completed_at END "
@@ -61,7 +61,7 @@ Result<std::int64_t> round_candidate(db::Connection& connection, std::int64_t se
 }  // namespace
 
 Result<Session> end_interview_session(db::DbState& db, const EndInterviewInput& input) {
-  const std::string transcript_json = json::to_text(input.transcripts);
+  const std::string transcript_json = stored_transcript(input.transcripts);
   const bool report_given = input.report_json && !text::is_blank(*input.report_json);
   const std::string report_json = report_given ? *input.report_json : partial_report(input);
   constexpr std::string_view kFailure = "Failed to end session: ";

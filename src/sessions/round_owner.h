@@ -3,22 +3,19 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "db/db_state.h"
+#include "sessions/session.h"
 #include "team/permissions.h"
 
 namespace sessions {
 
-// What an edit of one round answers when its UPDATE changed no row.
-inline std::string session_not_found(std::int64_t session_id) {
-  return "Session " + std::to_string(session_id) + " not found";
-}
-
 // body(connection, user) runs with the lock held once the active user may
-// perform action on the round (require_session_owner_or_admin); a poisoned
-// lock or a refusal is returned unchanged and body does not run.
+// perform action on the round (require_session_owner_or_admin: its interviewer,
+// or an administrator for any round id); a poisoned lock or a refusal
+// ("403 Forbidden: ...", "Session {} not found") is returned unchanged and
+// body does not run.
 template <class T, class Body>
 Result<T> as_round_owner(db::DbState& db, std::int64_t session_id, std::string_view action, Body body) {
   auto locked = db.lock();
