@@ -17,12 +17,12 @@ Result<void> update_session_summary(db::DbState& db, std::int64_t session_id, co
   const std::string trimmed(text::trim(summary));
   return as_round_owner<void>(
       db, session_id, "score_candidate", [&](db::Connection& connection, const team::UserProfile&) -> Result<void> {
-    Result<std::int64_t> changed = connection.execute(
-        "UPDATE sessions SET previous_session_summary = ?1 WHERE id = ?2", {trimmed, session_id});
-    if (!changed) return error("Failed to update session summary: " + changed.error());
-    if (*changed == 0) return error(session_not_found(session_id));
-    return {};
-  });
+        Result<std::int64_t> changed = connection.execute(
+            "UPDATE sessions SET previous_session_summary = ?1 WHERE id = ?2", {trimmed, session_id});
+        if (!changed) return error("Failed to update session summary: " + changed.error());
+        if (*changed == 0) return error(session_not_found(session_id));
+        return {};
+      });
 }
 
 }  // namespace sessions

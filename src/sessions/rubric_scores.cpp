@@ -78,12 +78,12 @@ Result<void> save_rubric_score(db::DbState& db, std::int64_t session_id, const s
 
   return as_round_owner<void>(
       db, session_id, "score_candidate", [&](db::Connection& connection, const team::UserProfile&) -> Result<void> {
-    const std::string reason = rationale ? std::string(text::trim(*rationale)) : std::string();
-    Result<std::int64_t> saved = connection.execute(
-        kUpsert, {session_id, question, *stored_category, std::int64_t{score}, reason});
-    if (!saved) return error("Failed to save rubric score: " + saved.error());
-    return {};
-  });
+        const std::string reason = rationale ? std::string(text::trim(*rationale)) : std::string();
+        Result<std::int64_t> saved =
+            connection.execute(kUpsert, {session_id, question, *stored_category, std::int64_t{score}, reason});
+        if (!saved) return error("Failed to save rubric score: " + saved.error());
+        return {};
+      });
 }
 
 Result<std::vector<RubricScore>> fetch_session_rubric_scores(db::Connection& connection, std::int64_t session_id) {

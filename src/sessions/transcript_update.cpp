@@ -53,16 +53,16 @@ Result<Session> update_session_transcript(db::DbState& db, const UpdateSessionTr
 
   return as_round_owner<Session>(
       db, input.session_id, kAction, [&](db::Connection& connection, const team::UserProfile&) -> Result<Session> {
-    Result<std::optional<RoundState>> round = round_state(connection, input.session_id);
-    if (!round) return error("Failed to update transcript: " + round.error());
-    if (!*round) return error(session_not_found(input.session_id));
-    if (Result<void> open = refuse_closed_round(**round); !open) return error(open.error());
+        Result<std::optional<RoundState>> round = round_state(connection, input.session_id);
+        if (!round) return error("Failed to update transcript: " + round.error());
+        if (!*round) return error(session_not_found(input.session_id));
+        if (Result<void> open = refuse_closed_round(**round); !open) return error(open.error());
 
-    Result<std::int64_t> changed = connection.execute(kUpdate, {transcript_json, input.session_id});
-    if (!changed) return error("Failed to update transcript: " + changed.error());
-    if (*changed == 0) return error(session_not_found(input.session_id));
-    return fetch_session(connection, input.session_id);
-  });
+        Result<std::int64_t> changed = connection.execute(kUpdate, {transcript_json, input.session_id});
+        if (!changed) return error("Failed to update transcript: " + changed.error());
+        if (*changed == 0) return error(session_not_found(input.session_id));
+        return fetch_session(connection, input.session_id);
+      });
 }
 
 }  // namespace sessions
