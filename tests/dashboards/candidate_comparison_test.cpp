@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,8 @@ struct RubricCase {
   std::string decision;
   std::string rationale;
 };
+
+void PrintTo(const RubricCase& c, std::ostream* out) { *out << c.label; }
 
 class RubricDecisionTest : public CandidateComparisonTest, public ::testing::WithParamInterface<RubricCase> {};
 
@@ -88,6 +91,8 @@ struct MatchCase {
   std::string sme_analysis_json;
   int match_percentage;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.sme_analysis_json; }
 
 class MatchPercentTest : public CandidateComparisonTest, public ::testing::WithParamInterface<MatchCase> {};
 

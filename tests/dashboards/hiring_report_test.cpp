@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <regex>
 #include <string>
 
@@ -22,6 +23,10 @@ struct OutcomeCase {
   std::string round_decision;  // no round at all when "<none>"
   Counted counted;
 };
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) {
+  *out << "final \"" << c.final_decision << "\", round \"" << c.round_decision << "\"";
+}
 
 class HiringOutcomeTest : public HiringReportTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
