@@ -14,6 +14,7 @@
 
 #include "db/init_db.h"
 #include "db/schema.h"
+#include "hiring_data.h"
 #include "support/fake_app.h"
 #include "support/temp_dir.h"
 
@@ -33,34 +34,8 @@ fs::path template_file(std::int64_t candidates) {
   if (auto found = made.find(candidates); found != made.end()) return found->second;
   const fs::path path = workspace().path() / ("template-" + std::to_string(candidates) + ".db");
   auto connection = db::Connection::open(path);
-  const std::string sessions = std::to_string(candidates * 3);
-  const std::string scores = std::to_string(candidates * 20);
-  const std::string sql = std::string(db::kCreateTables) + R"SQL(
-BEGIN;
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)
-INSERT INTO roles (id, title, seniority, jd_text, question_bank_json)
-SELECT i, 'Role ' || i, 'senior', 'A job description of some length. ' || i, '[{"id":"q1","text_en":"Why?"}]' FROM n;
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < )SQL" +
-                          std::to_string(candidates) + R"SQL()
-INSERT INTO candidates (id, role_id, name, email, status, pipeline_stage)
-SELECT i, 1 + i % 200, 'Candidate ' || i, 'c' || i || '@example.com',
-       CASE i % 7 WHEN 0 THEN 'rejected' WHEN 1 THEN 'Hired' ELSE 'active' END,
-       CASE i % 11 WHEN 0 THEN 'deleted' ELSE 'in_progress' END FROM n;
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < )SQL" +
-                          sessions + R"SQL()
-INSERT INTO sessions (id, candidate_id, role_id, interviewer_name, session_type, completed_at, archived_at,
-                      final_scores_json, transcript_json)
-SELECT i, 1 + (i - 1) / 3, 0, 'Interviewer', 'technical',
-       CASE i % 3 WHEN 0 THEN '' ELSE '2024-06-01 10:00:00' END,
-       CASE i % 29 WHEN 0 THEN '2024-06-02 10:00:00' ELSE '' END,
-       '{"overall":3.5}', '["line one","line two"]' FROM n;
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < )SQL" +
-                          scores + R"SQL()
-INSERT INTO interview_scores (session_id, question_text, category, score, rationale)
-SELECT 1 + (i - 1) % )SQL" + sessions + R"SQL(, 'Question ' || ((i - 1) / )SQL" + sessions +
-                          R"SQL(), 'Technical', 1 + i % 5, 'Because.' FROM n;
-COMMIT;
-)SQL";
+  const std::string sql = std::string(db::kCreateTables) +
+                          bench::hiring_data_sql({.roles = 200, .candidates = candidates});
   if (auto written = connection->execute_batch(sql); !written) {
     std::cerr << "generating the file failed: " << written.error() << std::endl;
     std::exit(1);
