@@ -45,9 +45,12 @@ constexpr std::string_view kCountRejected =
 constexpr std::string_view kCountNonDeleted =
     R"SQL(SELECT COUNT(*) FROM candidates WHERE COALESCE(pipeline_stage, 'not_started') != 'deleted')SQL";
 
+// The roles' times are read once up front: looked up per hired round, each
+// would be read past the role's question banks again.
 constexpr std::string_view kAverageDaysToHire =
-    R"SQL(SELECT AVG(julianday(s.completed_at) - julianday(r.created_at))
-          FROM sessions s JOIN candidates c ON c.id = s.candidate_id JOIN roles r ON r.id = c.role_id
+    R"SQL(WITH r AS MATERIALIZED (SELECT id, created_at FROM roles)
+          SELECT AVG(julianday(s.completed_at) - julianday(r.created_at))
+          FROM sessions s JOIN candidates c ON c.id = s.candidate_id JOIN r ON r.id = c.role_id
           WHERE LOWER(TRIM(s.decision)) IN ('yes', 'strong yes', 'hire', 'hired')
             AND TRIM(COALESCE(s.completed_at, '')) != '')SQL";
 
