@@ -7,7 +7,6 @@
 #include "text/value_normalizers.h"
 
 namespace candidates {
-namespace {
 
 // Any other stored text, "Resume uploaded" from the resume upload included,
 // is a candidate still in play.
@@ -16,8 +15,6 @@ std::string normalized_status(std::string_view stored) {
   if (status == "hired" || status == "rejected") return status;
   return "active";
 }
-
-}  // namespace
 
 // Rows written by earlier versions may lack columns or hold NULLs; the
 // expressions read them as the values a new row would have.

@@ -43,6 +43,10 @@ struct Candidate {
   std::string analysis_error;
 };
 
+// The status a stored status text reads as: "hired" or "rejected" when it is
+// that word after trimming and lowering ASCII letters, else "active".
+std::string normalized_status(std::string_view stored);
+
 // The 23 column expressions every candidate read selects from candidates.
 extern const std::string_view kCandidateColumns;
 

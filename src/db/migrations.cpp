@@ -427,6 +427,9 @@ WHERE question_bank_json != '[]'
     return added;
   }
   if (Result<void> rounds = migrate_candidates_and_sessions(connection); !rounds) return rounds;
+  if (Result<void> indexed = connection.execute_batch(kCreateIndexesOnMigratedColumns); !indexed) {
+    return failed("Failed to create tables: ", indexed.error());
+  }
   if (Result<void> summaries =
           in_transaction(connection, [&] { return sessions::refresh_all_candidate_session_summaries(connection); });
       !summaries) {

@@ -136,6 +136,12 @@ CREATE TABLE IF NOT EXISTS audit_logs (
 const std::string_view kCreateLookupIndexes = R"SQL(
 CREATE INDEX IF NOT EXISTS idx_sessions_candidate ON sessions(candidate_id);
 CREATE INDEX IF NOT EXISTS idx_candidates_role ON candidates(role_id);
+CREATE INDEX IF NOT EXISTS idx_roles_created_at ON roles(id, created_at);
+)SQL";
+
+const std::string_view kCreateIndexesOnMigratedColumns = R"SQL(
+CREATE INDEX IF NOT EXISTS idx_sessions_finished_or_opened
+  ON sessions(datetime(COALESCE(NULLIF(completed_at, ''), created_at)));
 )SQL";
 
 }  // namespace db

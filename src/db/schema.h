@@ -11,7 +11,14 @@ namespace db {
 extern const std::string_view kCreateTables;
 
 // Lookups the every-start rewrites and the commands rely on; creating them
-// changes no result.
+// changes no result. A role's creation time has an index of its own because
+// in the row it is stored behind the question banks: read from the table, it
+// costs a walk over tens of kilobytes of overflow pages per role looked up.
 extern const std::string_view kCreateLookupIndexes;
+
+// Lookups on columns that an old file may lack until the migrations add them:
+// a round's completion-or-creation time, indexed by the very expression the
+// dashboard's count of the week's interviews compares.
+extern const std::string_view kCreateIndexesOnMigratedColumns;
 
 }  // namespace db

@@ -20,6 +20,7 @@ std::vector<Command> team_commands();
 std::vector<Command> candidate_commands();
 std::vector<Command> candidate_lifecycle_commands();
 std::vector<Command> comparison_commands();
+std::vector<Command> dashboard_commands();
 std::vector<Command> interview_round_commands();
 std::vector<Command> session_commands();
 std::vector<Command> report_commands();
