@@ -10,12 +10,13 @@
 
 namespace bench {
 
-// The size of the command's reply, in bytes.
-inline std::size_t dispatch_or_exit(ipc::Dispatcher& dispatcher, const std::string& command, const ipc::Json& args) {
+// The size of the command's reply, in bytes. args is a JSON value, or the
+// argument text as the page's bridge hands it over (ipc::ArgumentText).
+inline std::size_t dispatch_or_exit(ipc::Dispatcher& dispatcher, const std::string& command, ipc::ArgumentBody args) {
   std::size_t size = 0;
   ipc::Invocation invocation;
   invocation.command = command;
-  invocation.body = args;
+  invocation.body = std::move(args);
   invocation.reply = [&size](ipc::Reply reply) {
     if (!reply.ok) {
       std::cerr << reply.json << std::endl;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "json/codec.h"
+#include "json/plain_ascii.h"
 #include "text/utf8.h"
 
 namespace json {
@@ -213,10 +214,24 @@ void TextSource::append_escape(std::string& out) {
 
 // Copies text_[pos_, end) after checking that it is valid UTF-8 without
 // control characters.
-void TextSource::append_utf8_run(std::string& out, std::size_t end) {
+void TextSource::parse_string_into(std::string& out) {
+  ++pos_;  // the opening quote
   std::size_t i = pos_;
-  while (i < end) {
-    const unsigned char c = static_cast<unsigned char>(text_[i]);
+  for (;;) {
+    i = skip_plain_ascii(text_, i);
+    if (i >= text_.size()) {
+      pos_ = text_.size();
+      fail("EOF while parsing a string");
+    }
+    const auto c = static_cast<unsigned char>(text_[i]);
+    if (c == '"' || c == '\\') {
+      out.append(text_.data() + pos_, i - pos_);
+      pos_ = i + 1;
+      if (c == '"') return;
+      append_escape(out);
+      i = pos_;
+      continue;
+    }
     if (c < 0x20) {
       pos_ = i + 1;
       fail("control character (\\u0000-\\u001F) found while parsing a string");
@@ -226,25 +241,11 @@ void TextSource::append_utf8_run(std::string& out, std::size_t end) {
       continue;
     }
     const std::size_t length = text::utf8_sequence_length(text_, i);
-    if (length == 0 || i + length > end) {
+    if (length == 0) {
       pos_ = i + 1;
       fail("invalid UTF-8 in string");
     }
     i += length;
-  }
-  out.append(text_.data() + pos_, end - pos_);
-  pos_ = end;
-}
-
-void TextSource::parse_string_into(std::string& out) {
-  ++pos_;  // the opening quote
-  for (;;) {
-    std::size_t stop = pos_;
-    while (stop < text_.size() && text_[stop] != '"' && text_[stop] != '\\') ++stop;
-    append_utf8_run(out, stop);
-    if (pos_ >= text_.size()) fail("EOF while parsing a string");
-    if (text_[pos_++] == '"') return;
-    append_escape(out);
   }
 }
 

@@ -58,7 +58,6 @@ class TextSource final : public Source {
   void parse_string_into(std::string& out);
   void append_escape(std::string& out);
   unsigned read_hex4();
-  void append_utf8_run(std::string& out, std::size_t end);
 
   std::string_view text_;
   std::size_t pos_ = 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "json/plain_ascii.h"
 #include "text/utf8.h"
 
 namespace json {
@@ -53,18 +54,6 @@ std::string lay_out(std::string_view scientific) {
     out += std::to_string(exponent);
   }
   return out;
-}
-
-// Whether any of the eight bytes in word is a control character, a quote, a
-// backslash or the start of a multi-byte character: the bytes the string
-// writer must look at one by one.
-bool needs_attention(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-  const auto has_zero_byte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-  const std::uint64_t below_space = (word - kOnes * 0x20) & ~word & kHighs;
-  return (below_space | has_zero_byte(word ^ (kOnes * '"')) | has_zero_byte(word ^ (kOnes * '\\')) |
-          (word & kHighs)) != 0;
 }
 
 template <class Float>
@@ -134,13 +123,7 @@ void Writer::string(std::string_view value) {
   while (i < value.size()) {
     // Copy the run of characters that need no attention in one go, skipping
     // eight plain ASCII bytes at a time.
-    std::size_t run = i;
-    while (run + 8 <= value.size()) {
-      std::uint64_t word;
-      std::memcpy(&word, value.data() + run, sizeof word);
-      if (needs_attention(word)) break;
-      run += 8;
-    }
+    std::size_t run = skip_plain_ascii(value, i);
     while (run < value.size()) {
       const unsigned char c = static_cast<unsigned char>(value[run]);
       if (c < 0x20 || c == '"' || c == '\\') break;

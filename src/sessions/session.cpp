@@ -89,6 +89,10 @@ Result<Session> fetch_session(db::Connection& connection, std::int64_t session_i
   return session;
 }
 
+std::string session_not_found(std::int64_t session_id) {
+  return "Session " + std::to_string(session_id) + " not found";
+}
+
 Result<std::vector<Session>> fetch_sessions(db::Connection& connection, const std::vector<std::int64_t>& ids) {
   std::vector<Session> sessions;
   sessions.reserve(ids.size());

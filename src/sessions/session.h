@@ -53,6 +53,9 @@ struct Session {
 // the four reads as the default of the round's type.
 Result<Session> fetch_session(db::Connection& connection, std::int64_t session_id);
 
+// The error of a round update that changed no row: "Session {id} not found".
+std::string session_not_found(std::int64_t session_id);
+
 // The rounds of ids, in that order; the first fetch_session error ends it.
 Result<std::vector<Session>> fetch_sessions(db::Connection& connection, const std::vector<std::int64_t>& ids);
 

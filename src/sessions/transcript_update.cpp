@@ -1,0 +1,67 @@
+#include "sessions/transcript_update.h"
+
+#include <optional>
+#include <utility>
+
+#include "sessions/round_owner.h"
+#include "sessions/stored_transcript.h"
+#include "text/text.h"
+
+namespace sessions {
+namespace {
+
+constexpr std::string_view kAction = "score_candidate";
+
+struct RoundState {
+  std::string completed_at;
+  std::string status;
+  std::string archived_at;
+};
+
+// The round's closing columns; none when no row has session_id.
+Result<std::optional<RoundState>> round_state(db::Connection& connection, std::int64_t session_id) {
+  Result<db::Statement> query =
+      connection.prepare("SELECT completed_at, status, archived_at FROM sessions WHERE id = ?1", {session_id});
+  if (!query) return error(query.error());
+  Result<bool> found = query->step();
+  if (!found) return error(found.error());
+  if (!*found) return std::optional<RoundState>{};
+  const db::Row row = query->row();
+  RoundState state;
+  for (auto [index, field] : {std::pair{0, &RoundState::completed_at}, std::pair{1, &RoundState::status},
+                              std::pair{2, &RoundState::archived_at}}) {
+    Result<std::string> value = row.text(index);
+    if (!value) return error(value.error());
+    state.*field = std::move(*value);
+  }
+  return std::optional<RoundState>{std::move(state)};
+}
+
+// A round that is finished or archived is a closed record.
+Result<void> refuse_closed_round(const RoundState& round) {
+  if (!text::is_blank(round.completed_at)) return error("This interview is already completed");
+  if (round.status == "archived" || !round.archived_at.empty()) return error("Archived sessions cannot be changed");
+  return {};
+}
+
+}  // namespace
+
+Result<Session> update_session_transcript(db::DbState& db, const UpdateSessionTranscriptInput& input) {
+  static const std::string kUpdate =
+      "UPDATE sessions SET transcript_json = " + std::string(kTranscriptUnlessEmptied) + " WHERE id = ?2";
+  const std::string transcript_json = stored_transcript(input.transcripts);
+
+  return as_round_owner(db, input.session_id, kAction, [&](db::Connection& connection) -> Result<Session> {
+    Result<std::optional<RoundState>> round = round_state(connection, input.session_id);
+    if (!round) return error("Failed to update transcript: " + round.error());
+    if (!*round) return error(session_not_found(input.session_id));
+    if (Result<void> open = refuse_closed_round(**round); !open) return error(open.error());
+
+    Result<std::int64_t> changed = connection.execute(kUpdate, {transcript_json, input.session_id});
+    if (!changed) return error("Failed to update transcript: " + changed.error());
+    if (*changed == 0) return error(session_not_found(input.session_id));
+    return fetch_session(connection, input.session_id);
+  });
+}
+
+}  // namespace sessions
