@@ -28,7 +28,7 @@ constexpr std::string_view kRoundCandidate = "SELECT candidate_id FROM sessions 
 // values are the UPDATE's parameters, session_id last.
 Result<Session> edit_report(db::DbState& db, std::int64_t session_id, const ReportEdit& edit,
                             std::initializer_list<db::SqlValue> values) {
-  return as_round_owner(
+  return as_round_owner<Session>(
       db, session_id, "score_candidate",
       [&](db::Connection& connection, const team::UserProfile& user) -> Result<Session> {
         Result<void> edited = change_round(connection, edit.failure, [&]() -> Result<void> {

@@ -66,39 +66,41 @@ Result<Session> end_interview_session(db::DbState& db, const EndInterviewInput& 
   const std::string report_json = report_given ? *input.report_json : partial_report(input);
   constexpr std::string_view kFailure = "Failed to end session: ";
 
-  return as_round_owner(db, input.session_id, kAction, [&](db::Connection& connection) -> Result<Session> {
-    Result<void> ended = change_round(connection, kFailure, [&]() -> Result<void> {
-      Result<std::int64_t> changed = connection.execute(
-          kEndRound, {transcript_json, std::int64_t{report_given ? 0 : 1}, report_json, input.session_id});
-      if (!changed) return error(std::string(kFailure) + changed.error());
-      if (*changed == 0) return error(session_not_found(input.session_id));
-      // The round was just updated, so its candidate is there to read; should
-      // the read or the stage update fail all the same, the round still ends.
-      const Result<std::int64_t> candidate_id = round_candidate(connection, input.session_id);
-      if (!candidate_id) return {};
-      (void)connection.execute(kCompleteCandidateStage, {*candidate_id});
-      return refresh_candidate_session_summary(connection, *candidate_id);
-    });
-    if (!ended) return error(ended.error());
-    std::cout << "DB: Ended interview session " << input.session_id << std::endl;
-    return fetch_session(connection, input.session_id);
-  });
+  return as_round_owner<Session>(
+      db, input.session_id, kAction, [&](db::Connection& connection, const team::UserProfile&) -> Result<Session> {
+        Result<void> ended = change_round(connection, kFailure, [&]() -> Result<void> {
+          Result<std::int64_t> changed = connection.execute(
+              kEndRound, {transcript_json, std::int64_t{report_given ? 0 : 1}, report_json, input.session_id});
+          if (!changed) return error(std::string(kFailure) + changed.error());
+          if (*changed == 0) return error(session_not_found(input.session_id));
+          // The round was just updated, so its candidate is there to read; should
+          // the read or the stage update fail all the same, the round still ends.
+          const Result<std::int64_t> candidate_id = round_candidate(connection, input.session_id);
+          if (!candidate_id) return {};
+          (void)connection.execute(kCompleteCandidateStage, {*candidate_id});
+          return refresh_candidate_session_summary(connection, *candidate_id);
+        });
+        if (!ended) return error(ended.error());
+        std::cout << "DB: Ended interview session " << input.session_id << std::endl;
+        return fetch_session(connection, input.session_id);
+      });
 }
 
 Result<Session> end_interview_early(db::DbState& db, std::int64_t session_id) {
   constexpr std::string_view kFailure = "Failed to end interview early: ";
-  return as_round_owner(db, session_id, kAction, [&](db::Connection& connection) -> Result<Session> {
-    Result<void> ended = change_round(connection, kFailure, [&]() -> Result<void> {
-      Result<std::int64_t> changed = connection.execute(kEndRoundEarly, {session_id});
-      if (!changed) return error(std::string(kFailure) + changed.error());
-      if (*changed == 0) return error(session_not_found(session_id));
-      const Result<std::int64_t> candidate_id = round_candidate(connection, session_id);
-      if (!candidate_id) return error("Failed to load ended session: " + candidate_id.error());
-      return refresh_candidate_session_summary(connection, *candidate_id);
-    });
-    if (!ended) return error(ended.error());
-    return fetch_session(connection, session_id);
-  });
+  return as_round_owner<Session>(
+      db, session_id, kAction, [&](db::Connection& connection, const team::UserProfile&) -> Result<Session> {
+        Result<void> ended = change_round(connection, kFailure, [&]() -> Result<void> {
+          Result<std::int64_t> changed = connection.execute(kEndRoundEarly, {session_id});
+          if (!changed) return error(std::string(kFailure) + changed.error());
+          if (*changed == 0) return error(session_not_found(session_id));
+          const Result<std::int64_t> candidate_id = round_candidate(connection, session_id);
+          if (!candidate_id) return error("Failed to load ended session: " + candidate_id.error());
+          return refresh_candidate_session_summary(connection, *candidate_id);
+        });
+        if (!ended) return error(ended.error());
+        return fetch_session(connection, session_id);
+      });
 }
 
 }  // namespace sessions

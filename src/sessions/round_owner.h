@@ -1,12 +1,10 @@
-// Running a command's body on one interview round, under the database lock,
-// once the active user may act on that round: its interviewer, or an
-// administrator for any round id (an existing row is not checked for them).
-// The gate every command that reads or edits a single round as its owner shares.
+// Running a command on one round as its interviewer or an administrator: the
+// gate every command that edits a single round shares.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "db/db_state.h"
 #include "sessions/session.h"
@@ -14,24 +12,17 @@
 
 namespace sessions {
 
-// body(connection) or body(connection, user) with the lock held; a poisoned
-// lock and the permission check's refusals ("403 Forbidden: ...", "Session {}
-// not found") are returned unchanged and body does not run.
-template <class Body>
-auto as_round_owner(db::DbState& db, std::int64_t session_id, std::string_view action, Body body) {
-  constexpr bool kWantsUser = std::is_invocable_v<Body, db::Connection&, const team::UserProfile&>;
-  using Answer = typename std::conditional_t<kWantsUser, std::invoke_result<Body, db::Connection&, const team::UserProfile&>,
-                                    std::invoke_result<Body, db::Connection&>>::type;
+// body(connection, user) runs with the lock held once the active user may
+// perform action on the round (require_session_owner_or_admin); a poisoned
+// lock or a refusal is returned unchanged and body does not run.
+template <class T, class Body>
+Result<T> as_round_owner(db::DbState& db, std::int64_t session_id, std::string_view action, Body body) {
   auto locked = db.lock();
-  if (!locked) return Answer(error(locked.error()));
+  if (!locked) return error(locked.error());
   db::Connection& connection = **locked;
   Result<team::UserProfile> user = team::require_session_owner_or_admin(connection, session_id, action);
-  if (!user) return Answer(error(user.error()));
-  if constexpr (kWantsUser) {
-    return body(connection, *user);
-  } else {
-    return body(connection);
-  }
+  if (!user) return error(user.error());
+  return body(connection, *user);
 }
 
 }  // namespace sessions

@@ -15,7 +15,8 @@ Result<std::string> get_previous_sessions_summary(db::DbState& db, std::int64_t 
 
 Result<void> update_session_summary(db::DbState& db, std::int64_t session_id, const std::string& summary) {
   const std::string trimmed(text::trim(summary));
-  return as_round_owner(db, session_id, "score_candidate", [&](db::Connection& connection) -> Result<void> {
+  return as_round_owner<void>(db, session_id, "score_candidate",
+                              [&](db::Connection& connection, const team::UserProfile&) -> Result<void> {
     Result<std::int64_t> changed = connection.execute(
         "UPDATE sessions SET previous_session_summary = ?1 WHERE id = ?2", {trimmed, session_id});
     if (!changed) return error("Failed to update session summary: " + changed.error());

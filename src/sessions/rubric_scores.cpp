@@ -76,7 +76,8 @@ Result<void> save_rubric_score(db::DbState& db, std::int64_t session_id, const s
   Result<std::string> stored_category = canonical_category(category);
   if (!stored_category) return error(stored_category.error());
 
-  return as_round_owner(db, session_id, "score_candidate", [&](db::Connection& connection) -> Result<void> {
+  return as_round_owner<void>(db, session_id, "score_candidate",
+                              [&](db::Connection& connection, const team::UserProfile&) -> Result<void> {
     const std::string reason = rationale ? std::string(text::trim(*rationale)) : std::string();
     Result<std::int64_t> saved = connection.execute(
         kUpsert, {session_id, question, *stored_category, std::int64_t{score}, reason});

@@ -51,7 +51,8 @@ Result<Session> update_session_transcript(db::DbState& db, const UpdateSessionTr
       "UPDATE sessions SET transcript_json = " + std::string(kTranscriptUnlessEmptied) + " WHERE id = ?2";
   const std::string transcript_json = stored_transcript(input.transcripts);
 
-  return as_round_owner(db, input.session_id, kAction, [&](db::Connection& connection) -> Result<Session> {
+  return as_round_owner<Session>(db, input.session_id, kAction,
+                                 [&](db::Connection& connection, const team::UserProfile&) -> Result<Session> {
     Result<std::optional<RoundState>> round = round_state(connection, input.session_id);
     if (!round) return error("Failed to update transcript: " + round.error());
     if (!*round) return error(session_not_found(input.session_id));
