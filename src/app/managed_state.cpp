@@ -4,6 +4,7 @@
 
 #include "shortcuts/registry.h"
 #include "speaker/audio_state.h"
+#include "suggestions/session_cache.h"
 
 namespace app {
 
@@ -12,6 +13,7 @@ void register_managed_state(StateRegistry& states) {
   states.manage(std::make_shared<ActiveInterview>());
   states.manage(std::make_shared<shortcuts::RegisteredShortcuts>());
   states.manage(std::make_shared<shortcuts::MoveWindowState>());
+  states.manage(std::make_shared<suggestions::SessionCache>());
 }
 
 }  // namespace app

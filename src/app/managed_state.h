@@ -15,8 +15,8 @@ struct ActiveInterview {
 };
 
 // Registers, in this order: AudioState (voice-activity defaults, nothing
-// capturing), ActiveInterview (none), RegisteredShortcuts and MoveWindowState
-// (both empty).
+// capturing), ActiveInterview (none), then RegisteredShortcuts,
+// MoveWindowState and the suggestions' SessionCache (all empty).
 void register_managed_state(StateRegistry& states);
 
 }  // namespace app

@@ -13,10 +13,14 @@ Result<std::vector<QuestionAskedEntry>> load_questions_asked(db::Connection& con
   if (!stored) {
     return error("Failed to load questions_asked for session " + std::to_string(session_id) + ": " + stored.error());
   }
-  if (text::is_blank(*stored)) return std::vector<QuestionAskedEntry>{};
-  Result<std::vector<QuestionAskedEntry>> entries = json::from_text<std::vector<QuestionAskedEntry>>(*stored);
+  Result<std::vector<QuestionAskedEntry>> entries = parse_questions_asked(*stored);
   if (!entries) return error("Invalid questions_asked_json: " + entries.error());
   return entries;
+}
+
+Result<std::vector<QuestionAskedEntry>> parse_questions_asked(std::string_view stored) {
+  if (text::is_blank(stored)) return std::vector<QuestionAskedEntry>{};
+  return json::from_text<std::vector<QuestionAskedEntry>>(stored);
 }
 
 Result<void> save_questions_asked(db::Connection& connection, std::int64_t session_id,

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/sqlite.h"
@@ -32,6 +33,10 @@ struct QuestionAskedEntry {
 // cannot be read (no such round, NULL), "Invalid questions_asked_json: {cause}"
 // when it does not parse; no partial list.
 Result<std::vector<QuestionAskedEntry>> load_questions_asked(db::Connection& connection, std::int64_t session_id);
+
+// A stored log read by the rules above: the entries, or the reader's error
+// text alone (without the "Invalid questions_asked_json: " before it).
+Result<std::vector<QuestionAskedEntry>> parse_questions_asked(std::string_view stored);
 
 // Replaces the round's whole log, every entry written with all five keys;
 // "Session {} not found" for an id without a row.
