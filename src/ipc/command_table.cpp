@@ -14,7 +14,6 @@ std::vector<Command> command_table() {
                     round_record_commands, report_commands, suggestion_commands, dashboard_commands,
                     comparison_commands, resume_commands, resume_analysis_commands, window_commands,
                     shortcut_commands, audio_commands}) {
-                    audio_commands}) {
     std::vector<Command> area = rows();
     table.insert(table.end(), std::make_move_iterator(area.begin()), std::make_move_iterator(area.end()));
   }

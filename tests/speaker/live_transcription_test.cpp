@@ -105,6 +105,11 @@ TEST_P(TranscriptOutcomes, EachReplyIsTrimmedFilteredOrEndsTheRun) {
     const Result<void> result = ended();
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), c.reply.error()) << "a failed request ends the run with its text";
+  } else {
+    // The line is written before the transcript is handed on: only a loop
+    // that has ended has delivered everything it will.
+    stop_.request();
+    ASSERT_TRUE(ended());
   }
   EXPECT_EQ(delivered(), c.delivered);
 }
