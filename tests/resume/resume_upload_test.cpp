@@ -37,8 +37,12 @@ std::string upload_args(const std::string& id_text, const std::string& file_name
 
 std::string bytes_of(const std::string& text) {
   std::string json = "[";
-  for (const unsigned char c : text) json += (json.size() > 1 ? "," : "") + std::to_string(c);
-  return json + "]";
+  for (const unsigned char c : text) {
+    if (json.size() > 1) json += ',';
+    json += std::to_string(c);
+  }
+  json += ']';
+  return json;
 }
 
 std::string content(const fs::path& file) {
