@@ -39,7 +39,7 @@ TEST_F(MainDashboardTest, ProgressCountsHiresAgainstTheTargetElseHowFarCandidate
     const std::int64_t role = add_role(c.title, "'active'", days_ago(30), c.hiring_target);
     int n = 0;
     for (const auto& [stage, decision] : c.candidates) {
-      const std::int64_t candidate = add_candidate(role, "C" + std::to_string(++n), stage);
+      const std::int64_t candidate = add_candidate(role, std::string("C").append(std::to_string(++n)), stage);
       if (!decision.empty()) decided_round(candidate, decision);
     }
   }

@@ -80,7 +80,7 @@ TEST_F(RolePipelineTest, TimeToHireSpreadsTheRemainingOverThePaceSoFar) {
     SCOPED_TRACE(c.title);
     const std::int64_t role = add_role(c.title);
     for (std::size_t i = 0; i < c.stages.size(); ++i) {
-      add_candidate(role, "C" + std::to_string(i), c.stages[i], "created_at",
+      add_candidate(role, std::string("C").append(std::to_string(i)), c.stages[i], "created_at",
                     i == 0 ? days_ago(c.first_days_ago) : "datetime('now')");
     }
     // Those out of play change neither the pace nor what remains.

@@ -28,7 +28,8 @@ inline std::string one_question_bank(const std::string& text) {
 inline std::string ai_questions(int count, bool bare = false) {
   nlohmann::json list = nlohmann::json::array();
   for (int i = 1; i <= count; ++i) {
-    list.push_back({{"id", "q" + std::to_string(i)}, {"text", "Question " + std::to_string(i)},
+    list.push_back({{"id", std::string("q").append(std::to_string(i))},
+                    {"text", std::string("Question ").append(std::to_string(i))},
                     {"category", "deep_dive"}, {"focus_area", "testing"}, {"expected_depth", "10_min"},
                     {"follow_up_probes", {"why"}}, {"resume_connection", "ACME"}});
   }
