@@ -166,11 +166,11 @@ void BM_UploadWholeCommand(benchmark::State& state) {
   app.states().manage(std::make_shared<db::DbState>(std::move(*started)));
   ipc::Dispatcher dispatcher(ipc::command_table(), app, tasks);
   bench::dispatch_or_exit(dispatcher, "upsert_user_profile",
-                          {{"input", {{"name", "Ada"}, {"email", "ada@example.com"}, {"role", "admin"}}}});
+                          ipc::Json{{"input", {{"name", "Ada"}, {"email", "ada@example.com"}, {"role", "admin"}}}});
   bench::dispatch_or_exit(dispatcher, "create_role",
-                          {{"input", {{"title", "QA Lead"}, {"seniority", "Senior"}, {"jd_text", "Tests."}}}});
+                          ipc::Json{{"input", {{"title", "QA Lead"}, {"seniority", "Senior"}, {"jd_text", "Tests."}}}});
   bench::dispatch_or_exit(dispatcher, "create_candidate",
-                          {{"input",
+                          ipc::Json{{"input",
                             {{"role_id", 1},
                              {"name", "Dana"},
                              {"email", ""},
