@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <new>
-#include <string_view>
 
 namespace ipc {
 namespace {
@@ -16,33 +15,14 @@ bool read_from_value(const Json& object, const char* key, const std::function<vo
   return true;
 }
 
-// Walks the whole object, so that a second occurrence of key is found even
-// after the first was read.
-bool read_from_text(std::string_view text, const char* key, const std::function<void(json::Source&)>& read) {
-  json::TextSource source(text);
-  if (source.peek() != json::Kind::Object) return false;
-  source.begin_object();
-  bool found = false;
-  std::string name;
-  while (source.next_key(name)) {
-    if (name != key) {
-      source.skip_value();
-      continue;
-    }
-    if (found) throw json::ReadError("duplicate field `" + name + "`");
-    found = true;
-    read(source);
-  }
-  return found;
-}
-
 }  // namespace
 
 bool read_argument(const CommandCall& call, const char* key, const std::function<void(json::Source&)>& read) {
   try {
     if (const Json* object = std::get_if<Json>(&call.body)) return read_from_value(*object, key, read);
     if (const ArgumentText* arguments = std::get_if<ArgumentText>(&call.body)) {
-      return read_from_text(arguments->text, key, read);
+      if (!call.argument_index) call.argument_index.emplace(arguments->text);
+      return call.argument_index->read(key, read);
     }
   } catch (const json::ReadError& failure) {
     // No position, as for a value: both bodies give the page the same texts.

@@ -21,6 +21,7 @@
 
 #include "app/app_handle.h"
 #include "common/result.h"
+#include "ipc/argument_index.h"
 #include "json/json.h"
 #include "ipc/invocation.h"
 #include "ipc/reply_encoding.h"
@@ -38,6 +39,9 @@ struct CommandCall {
   // Fires when an asynchronous command's task is cancelled; never for a
   // synchronous one.
   std::stop_token stop = {};
+  // Made by the first page value read from an ArgumentText body. A call is
+  // decoded on one thread, so building it on demand needs no lock.
+  mutable std::optional<ArgumentIndex> argument_index = {};
 };
 
 // One value a command reads from the page's argument object, as the page

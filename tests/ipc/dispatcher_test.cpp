@@ -172,8 +172,48 @@ TEST_F(DispatcherTest, ArgumentTextRefusesAKeyThatIsReadTwice) {
   for (const auto& [args, expected] : cases) {
     EXPECT_EQ(error_text(invoke(dispatcher, "save_sample", args)), expected) << args;
   }
-  EXPECT_EQ(error_text(invoke(dispatcher, "move_window", R"({"direction":"up","step":1,"step":2})")),
-            "invalid args `step` for command `move_window`: duplicate field `step`");
+  const std::string filler = R"("filler":[1,2,3,{"direction":"down"},"step"],)";
+  const std::vector<std::pair<std::string, std::string>> move_cases = {
+      {R"({"direction":"up","step":1,"step":2})", "invalid args `step` for command `move_window`: duplicate field `step`"},
+      // The repeat lies past values and keys that are not read, nested ones named alike.
+      {R"({"direction":"up","step":1,)" + filler + R"("direction":"down"})",
+       "invalid args `direction` for command `move_window`: duplicate field `direction`"},
+      {R"({"step":1,"step":2,)" + filler + R"("direction":"up"})",
+       "invalid args `step` for command `move_window`: duplicate field `step`"},
+      // A value that does not decode is reported before its key's repeat.
+      {R"({"direction":"up","step":"x","step":2})",
+       "invalid args `step` for command `move_window`: invalid type: string \"x\", expected i32"},
+  };
+  for (const auto& [args, expected] : move_cases) {
+    EXPECT_EQ(error_text(invoke(dispatcher, "move_window", args)), expected) << args;
+  }
+}
+
+// Text the bridge never hands over, since it refuses a malformed message; a
+// caller holding argument text gets the failure under the first parameter
+// read, wherever in the object it lies, unless an earlier failure comes first.
+TEST_F(DispatcherTest, MalformedArgumentTextFailsTheFirstParameterRead) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "invalid args `direction` for command `move_window`: EOF while parsing a value"},
+      {R"({"direction":"up","step":1)", "invalid args `direction` for command `move_window`: EOF while parsing an object"},
+      {R"({"direction":"up","step":1,"other":[1,]})",
+       "invalid args `direction` for command `move_window`: trailing comma"},
+      {R"({"other":tru,"direction":"up","step":1})", "invalid args `direction` for command `move_window`: expected ident"},
+      // Inside a value that is read, but not first.
+      {R"({"direction":"up","step":[1,]})", "invalid args `direction` for command `move_window`: trailing comma"},
+      // A value that does not decode is reported before a failure further on.
+      {R"({"direction":1,"step":[1,]})",
+       "invalid args `direction` for command `move_window`: invalid type: integer `1`, expected a string"},
+      {R"({"direction":"up","direction":"x","step":[1,]})",
+       "invalid args `direction` for command `move_window`: duplicate field `direction`"},
+      {R"({"direction":"up","step":[1,],"direction":"x"})",
+       "invalid args `direction` for command `move_window`: trailing comma"},
+      // What follows the object is not looked at.
+      {R"({"direction":"up","step":1} x)", "<ok: \"up 1\">"},
+  };
+  for (const auto& [args, expected] : cases) {
+    EXPECT_EQ(error_text(invoke(dispatcher, "move_window", args)), expected) << args;
+  }
 }
 
 TEST_F(DispatcherTest, BytesPayloadCannotCarryNamedArguments) {
