@@ -1,6 +1,7 @@
 // A stand-in for the hosted AI chat service on 127.0.0.1: answers each chat
 // request with a canned JSON document chosen by what the prompt asks for.
 import { createServer } from "node:http";
+import { launchInOwnHome } from "./driver.mjs";
 
 const profile = {
   role_category: "technical_engineering",
@@ -96,4 +97,24 @@ export async function startFakeAiService() {
     requests,
     close: () => new Promise((done) => server.close(done)),
   };
+}
+
+// The application in a home of its own, talking to a fake AI service of its
+// own; close() ends both.
+export async function launchAgainstFakeAiService() {
+  const service = await startFakeAiService();
+  try {
+    const app = await launchInOwnHome({ QUOREL_AI_BASE_URL: service.baseUrl, QUOREL_AI_API_KEY: "e2e-key" });
+    return {
+      ...app,
+      service,
+      async close() {
+        await app.close();
+        await service.close();
+      },
+    };
+  } catch (failure) {
+    await service.close();
+    throw failure;
+  }
 }

@@ -1,19 +1,15 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { launchInOwnHome } from "./driver.mjs";
-import { startFakeAiService } from "./fake_ai_service.mjs";
+import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 describe("the hiring views over a role with a scored round", () => {
-  let service;
   let app;
   const invoke = (command, args) => app.invoke(command, args);
   before(async () => {
-    service = await startFakeAiService();
-    app = await launchInOwnHome({ QUOREL_AI_BASE_URL: service.baseUrl, QUOREL_AI_API_KEY: "e2e-key" });
+    app = await launchAgainstFakeAiService();
   });
   after(async () => {
     await app?.close();
-    await service?.close();
   });
 
   test("the dashboard, the pipeline, the hiring report and the comparison show the role's candidates and scores", async () => {

@@ -1,19 +1,16 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { invokeFromPage, launchInOwnHome, openOverlayFromPage, until } from "./driver.mjs";
-import { startFakeAiService } from "./fake_ai_service.mjs";
+import { invokeFromPage, openOverlayFromPage, until } from "./driver.mjs";
+import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 describe("an interview round from its start to its end", () => {
-  let service;
   let app;
   const invoke = (command, args) => app.invoke(command, args);
   before(async () => {
-    service = await startFakeAiService();
-    app = await launchInOwnHome({ QUOREL_AI_BASE_URL: service.baseUrl, QUOREL_AI_API_KEY: "e2e-key" });
+    app = await launchAgainstFakeAiService();
   });
   after(async () => {
     await app?.close();
-    await service?.close();
   });
 
   test("a round starts with questions fitted to the resume, opens the overlay, keeps its records, ends and reads back", async () => {
@@ -28,7 +25,7 @@ describe("an interview round from its start to its end", () => {
     });
 
     const context = await invoke("start_interview_session", { candidateId: candidate.id });
-    const prompt = JSON.parse(service.requests.at(-1).body).messages.at(-1).content;
+    const prompt = JSON.parse(app.service.requests.at(-1).body).messages.at(-1).content;
     assert.match(prompt, /Ten years of Playwright suites\./);
     assert.equal(context.candidate_name, "Dana");
     assert.equal(context.session_number, 1);

@@ -2,8 +2,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { launchInOwnHome } from "./driver.mjs";
-import { startFakeAiService } from "./fake_ai_service.mjs";
+import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 // A one-page PDF whose Helvetica lines are its text layer. Lines must not hold
 // "(", ")" or "\".
@@ -30,16 +29,13 @@ function pdfWithLines(lines) {
 }
 
 describe("a resume from upload to its analysis", () => {
-  let service;
   let app;
   const invoke = (command, args) => app.invoke(command, args);
   before(async () => {
-    service = await startFakeAiService();
-    app = await launchInOwnHome({ QUOREL_AI_BASE_URL: service.baseUrl, QUOREL_AI_API_KEY: "e2e-key" });
+    app = await launchAgainstFakeAiService();
   });
   after(async () => {
     await app?.close();
-    await service?.close();
   });
 
   test("an uploaded PDF is parsed, analysed against the role and the reply is what the candidate keeps", async () => {
@@ -68,7 +64,7 @@ describe("a resume from upload to its analysis", () => {
     assert.equal(parsed.status, candidate.status);
 
     const analysis = await invoke("analyze_resume", { candidateId: id });
-    const request = JSON.parse(service.requests.at(-1).body);
+    const request = JSON.parse(app.service.requests.at(-1).body);
     const prompt = request.messages.at(-1).content;
     assert.equal(request.temperature, 0.2);
     assert.ok(prompt.includes("Role title (context only — JD wins): QA Lead\n"));
