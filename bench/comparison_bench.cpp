@@ -36,18 +36,6 @@ void exit_on_error(const std::string& failure) {
   std::exit(1);
 }
 
-// A bank of 12 questions is about 15 KB of JSON, as a generated role has.
-std::string realistic_bank() {
-  std::string bank = "[";
-  for (int i = 1; i <= 12; ++i) {
-    if (i > 1) bank += ',';
-    bank += R"({"id":"q)" + std::to_string(i) + R"(","category":"deep_dive","text_en":")" + std::string(600, 'e') +
-            R"(","text_ar":"","rubric_en":")" + std::string(600, 'r') +
-            R"(","rubric_ar":"","focus_area":"testing","expected_depth":"10_min","follow_up_probes":["Why?"]})";
-  }
-  return bank + "]";
-}
-
 struct Database {
   testing_support::TempDir dir;
   testing_support::FakeApp app;
@@ -61,10 +49,8 @@ struct Database {
     Result<db::Connection> started = db::init_db(app);
     std::cout.clear();
     if (!started) exit_on_error(started.error());
-    bench::FileShape shape;
-    shape.roles = kRoles;
-    shape.candidates = candidates;
-    shape.question_bank_json = realistic_bank();
+    const bench::FileShape shape{
+        .roles = kRoles, .candidates = candidates, .question_banks = bench::QuestionBanks::kMainBank};
     if (Result<void> filled = started->execute_batch(bench::generated_rows_sql(shape)); !filled) {
       exit_on_error("generating the file failed: " + filled.error());
     }
