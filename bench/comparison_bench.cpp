@@ -1,5 +1,5 @@
 // A role's candidate comparison and hiring report through the dispatcher on a
-// generated file of 50 roles with 15 KB question banks, at 1,000 and 10,000
+// generated file of 50 roles with 16 KB question banks, at 1,000 and 10,000
 // candidates (3 rounds and 20 rubric scores each, so 200 candidates, 600
 // rounds and 4,000 scores in the measured role at the larger size). Each
 // command reports p50, p95 and its reply size; the floor reads the role's

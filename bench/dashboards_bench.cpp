@@ -1,6 +1,6 @@
 // The hiring views as the page calls them, get_main_dashboard and
 // get_role_pipeline_dashboard of one role through the dispatcher, on a file of
-// 50 roles (five 15 KB question banks each) at 1,000 and 10,000 candidates
+// 50 roles (five 16 KB question banks each) at 1,000 and 10,000 candidates
 // (three rounds and twenty rubric scores per candidate). Beside them the
 // floor: the role's candidate, round and score rows read by three plain
 // SELECTs. Prints p50, p95 and the reply size of each, then the p95 growth

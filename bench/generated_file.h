@@ -13,7 +13,7 @@ namespace bench {
 
 enum class QuestionBanks {
   kOneQuestion,  // every role's main bank is one short question
-  kMainBank,     // the main bank holds twelve questions (about 15 KB)
+  kMainBank,     // the main bank holds twelve questions (about 16 KB)
   kEveryBank,    // the main bank, its cache and the three interviewer banks
                  // each hold the twelve questions, as the role editor leaves them
 };
