@@ -1,5 +1,5 @@
 // A role's candidate comparison and hiring report through the dispatcher on a
-// generated file of 50 roles with 15 KB question banks, at 1,000 and 10,000
+// generated file of 50 roles with 16 KB question banks, at 1,000 and 10,000
 // candidates (3 rounds and 20 rubric scores each, so 200 candidates, 600
 // rounds and 4,000 scores in the measured role at the larger size). Each
 // command reports p50, p95 and its reply size; the floor reads the role's
@@ -36,18 +36,6 @@ void exit_on_error(const std::string& failure) {
   std::exit(1);
 }
 
-// A bank of 12 questions is about 15 KB of JSON, as a generated role has.
-std::string realistic_bank() {
-  std::string bank = "[";
-  for (int i = 1; i <= 12; ++i) {
-    if (i > 1) bank += ',';
-    bank += R"({"id":"q)" + std::to_string(i) + R"(","category":"deep_dive","text_en":")" + std::string(600, 'e') +
-            R"(","text_ar":"","rubric_en":")" + std::string(600, 'r') +
-            R"(","rubric_ar":"","focus_area":"testing","expected_depth":"10_min","follow_up_probes":["Why?"]})";
-  }
-  return bank + "]";
-}
-
 struct Database {
   testing_support::TempDir dir;
   testing_support::FakeApp app;
@@ -61,10 +49,8 @@ struct Database {
     Result<db::Connection> started = db::init_db(app);
     std::cout.clear();
     if (!started) exit_on_error(started.error());
-    bench::FileShape shape;
-    shape.roles = kRoles;
-    shape.candidates = candidates;
-    shape.question_bank_json = realistic_bank();
+    const bench::FileShape shape{
+        .roles = kRoles, .candidates = candidates, .question_banks = bench::QuestionBanks::kMainBank};
     if (Result<void> filled = started->execute_batch(bench::generated_rows_sql(shape)); !filled) {
       exit_on_error("generating the file failed: " + filled.error());
     }

@@ -1,6 +1,6 @@
 // The hiring views as the page calls them, get_main_dashboard and
 // get_role_pipeline_dashboard of one role through the dispatcher, on a file of
-// 50 roles (five 15 KB question banks each) at 1,000 and 10,000 candidates
+// 50 roles (five 16 KB question banks each) at 1,000 and 10,000 candidates
 // (three rounds and twenty rubric scores per candidate). Beside them the
 // floor: the role's candidate, round and score rows read by three plain
 // SELECTs. Prints p50, p95 and the reply size of each, then the p95 growth
@@ -21,7 +21,7 @@
 #include "db/init_db.h"
 #include "db/schema.h"
 #include "dispatch_or_exit.h"
-#include "hiring_data.h"
+#include "generated_file.h"
 #include "ipc/command_table.h"
 #include "ipc/dispatcher.h"
 #include "support/fake_app.h"
@@ -49,9 +49,11 @@ struct HiringFile {
     {
       Result<db::Connection> written = db::Connection::open(dir.path() / "quorel.db");
       if (!written) exit_on_error(written.error());
-      const bench::HiringData shape{
-          .roles = 50, .candidates = candidates, .full_question_banks = true, .decided_rounds = true};
-      if (auto filled = written->execute_batch(std::string(db::kCreateTables) + bench::hiring_data_sql(shape));
+      const bench::FileShape shape{.roles = 50,
+                                   .candidates = candidates,
+                                   .question_banks = bench::QuestionBanks::kEveryBank,
+                                   .spread_activity = true};
+      if (auto filled = written->execute_batch(std::string(db::kCreateTables) + bench::generated_rows_sql(shape));
           !filled) {
         exit_on_error("generating the file failed: " + filled.error());
       }

@@ -34,8 +34,7 @@ fs::path template_file(std::int64_t candidates) {
   if (auto found = made.find(candidates); found != made.end()) return found->second;
   const fs::path path = workspace().path() / ("template-" + std::to_string(candidates) + ".db");
   auto connection = db::Connection::open(path);
-  bench::FileShape shape;
-  shape.candidates = candidates;
+  const bench::FileShape shape{.roles = 200, .candidates = candidates};
   const std::string sql = std::string(db::kCreateTables) + bench::generated_rows_sql(shape);
   if (auto written = connection->execute_batch(sql); !written) {
     std::cerr << "generating the file failed: " << written.error() << std::endl;
