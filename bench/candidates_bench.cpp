@@ -11,12 +11,9 @@
 #include "candidates/candidate.h"
 #include "candidates/candidate_store.h"
 #include "dispatch_or_exit.h"
+#include "started_database.h"
 #include "db/db_state.h"
-#include "db/init_db.h"
-#include "ipc/command_table.h"
 #include "ipc/dispatcher.h"
-#include "support/fake_app.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -25,48 +22,29 @@ constexpr std::int64_t kLargeRole = 2;  // 2,000 candidates
 
 std::int64_t role_of(std::int64_t candidates) { return candidates == 300 ? kSmallRole : kLargeRole; }
 
-void exit_on(const Result<std::int64_t>& ran) {
-  if (ran) return;
-  std::cerr << ran.error() << std::endl;
-  std::exit(1);
-}
+using bench::or_exit;
 
-struct Setup {
-  testing_support::TempDir dir;
-  testing_support::FakeApp app;
-  runtime::TaskPool tasks;
-  std::shared_ptr<db::DbState> state;
-  std::unique_ptr<ipc::Dispatcher> dispatcher;
+struct Setup : bench::StartedDatabase {
+  Setup() : StartedDatabase(fill) {}
 
-  Setup() {
-    app.set_data_directory(dir.path());
-    std::cout.setstate(std::ios::failbit);
-    auto connection = db::init_db(app);
-    std::cout.clear();
-    if (!connection) {
-      std::cerr << connection.error() << std::endl;
-      std::exit(1);
-    }
-    exit_on(connection->execute(
+  static void fill(db::Connection& connection) {
+    or_exit(connection.execute(
         "INSERT INTO roles (title, seniority, jd_text, notes, question_bank_json, question_bank_cache_json) "
         "VALUES ('Small', 'Senior', 'x', '', '[]', '[]'), ('Large', 'Senior', 'x', '', '[]', '[]')"));
     const std::string resume(20'000, 'r');
     for (const auto& [role, count] : {std::pair<std::int64_t, std::int64_t>{kSmallRole, 300}, {kLargeRole, 2000}}) {
-      exit_on(connection->execute(R"SQL(
+      or_exit(connection.execute(R"SQL(
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?2)
 INSERT INTO candidates (role_id, name, email, resume_text, created_at)
 SELECT ?1, 'Candidate ' || i, 'c' || i || '@example.com', ?3, datetime('2024-01-01', '+' || i || ' minutes') FROM n
 )SQL",
                                   {role, count, std::string_view(resume)}));
     }
-    exit_on(connection->execute(R"SQL(
+    or_exit(connection.execute(R"SQL(
 WITH RECURSIVE k(round) AS (SELECT 1 UNION ALL SELECT round + 1 FROM k WHERE round < 3)
 INSERT INTO sessions (candidate_id, role_id, session_number, created_at)
 SELECT c.id, c.role_id, k.round, datetime(c.created_at, '+' || k.round || ' days') FROM candidates c, k
 )SQL"));
-    state = std::make_shared<db::DbState>(std::move(*connection));
-    app.states().manage(state);
-    dispatcher = std::make_unique<ipc::Dispatcher>(ipc::command_table(), app, tasks);
   }
 
   std::size_t call(const std::string& command, const ipc::Json& args) {

@@ -18,45 +18,26 @@
 #include <vector>
 
 #include "db/db_state.h"
-#include "db/init_db.h"
 #include "dispatch_or_exit.h"
+#include "started_database.h"
 #include "generated_file.h"
-#include "ipc/command_table.h"
 #include "ipc/dispatcher.h"
-#include "support/fake_app.h"
-#include "support/temp_dir.h"
 
 namespace {
 
 constexpr std::int64_t kRoles = 50;
 constexpr std::int64_t kMeasuredRole = 1;
 
-void exit_on_error(const std::string& failure) {
-  std::cerr << failure << std::endl;
-  std::exit(1);
-}
+using bench::exit_with;
 
-struct Database {
-  testing_support::TempDir dir;
-  testing_support::FakeApp app;
-  runtime::TaskPool tasks;
-  std::shared_ptr<db::DbState> state;
-  std::unique_ptr<ipc::Dispatcher> dispatcher;
-
-  explicit Database(std::int64_t candidates) {
-    app.set_data_directory(dir.path());
-    std::cout.setstate(std::ios::failbit);
-    Result<db::Connection> started = db::init_db(app);
-    std::cout.clear();
-    if (!started) exit_on_error(started.error());
+struct Database : bench::StartedDatabase {
+  explicit Database(std::int64_t candidates) : StartedDatabase([candidates](db::Connection& connection) {
     const bench::FileShape shape{
         .roles = kRoles, .candidates = candidates, .question_banks = bench::QuestionBanks::kMainBank};
-    if (Result<void> filled = started->execute_batch(bench::generated_rows_sql(shape)); !filled) {
-      exit_on_error("generating the file failed: " + filled.error());
+    if (Result<void> filled = connection.execute_batch(bench::generated_rows_sql(shape)); !filled) {
+      exit_with("generating the file failed: " + filled.error());
     }
-    state = std::make_shared<db::DbState>(std::move(*started));
-    app.states().manage(state);
-    dispatcher = std::make_unique<ipc::Dispatcher>(ipc::command_table(), app, tasks);
+  }) {
     bench::dispatch_or_exit(*dispatcher, "upsert_user_profile",
                             ipc::Json{{"input", {{"name", "Ada"}, {"email", ""}, {"role", "admin"}}}});
   }
@@ -72,7 +53,7 @@ Database& database(std::int64_t candidates) {
 int column_count(db::Connection& connection, std::string_view table) {
   Result<std::int64_t> count = connection.query_row<std::int64_t>("SELECT COUNT(*) FROM pragma_table_info(?1)", {table},
                                                                   [](const db::Row& row) { return row.integer(0); });
-  if (!count) exit_on_error(count.error());
+  if (!count) exit_with(count.error());
   return static_cast<int>(*count);
 }
 
@@ -82,10 +63,10 @@ std::size_t read_plain(db::Connection& connection, std::string_view table, std::
   const int columns = column_count(connection, table);
   std::size_t bytes = 0;
   Result<db::Statement> statement = connection.prepare(sql, {kMeasuredRole});
-  if (!statement) exit_on_error(statement.error());
+  if (!statement) exit_with(statement.error());
   for (;;) {
     Result<bool> has_row = statement->step();
-    if (!has_row) exit_on_error(has_row.error());
+    if (!has_row) exit_with(has_row.error());
     if (!*has_row) return bytes;
     const db::Row row = statement->row();
     for (int column = 0; column < columns; ++column) {
@@ -96,7 +77,7 @@ std::size_t read_plain(db::Connection& connection, std::string_view table, std::
 
 std::size_t plain_selects(Database& data) {
   auto locked = data.state->lock();
-  if (!locked) exit_on_error(locked.error());
+  if (!locked) exit_with(locked.error());
   db::Connection& connection = **locked;
   return read_plain(connection, "candidates", "SELECT * FROM candidates WHERE role_id = ?1") +
          read_plain(connection, "sessions",

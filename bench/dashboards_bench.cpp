@@ -21,6 +21,7 @@
 #include "db/init_db.h"
 #include "db/schema.h"
 #include "dispatch_or_exit.h"
+#include "started_database.h"
 #include "generated_file.h"
 #include "ipc/command_table.h"
 #include "ipc/dispatcher.h"
@@ -32,10 +33,7 @@ namespace {
 constexpr std::int64_t kRole = 2;  // an active role, like most
 constexpr int kCalls = 60;
 
-void exit_on_error(const std::string& failure) {
-  std::cerr << failure << std::endl;
-  std::exit(1);
-}
+using bench::exit_with;
 
 struct HiringFile {
   testing_support::TempDir dir;
@@ -48,20 +46,20 @@ struct HiringFile {
     app.set_data_directory(dir.path());
     {
       Result<db::Connection> written = db::Connection::open(dir.path() / "quorel.db");
-      if (!written) exit_on_error(written.error());
+      if (!written) exit_with(written.error());
       const bench::FileShape shape{.roles = 50,
                                    .candidates = candidates,
                                    .question_banks = bench::QuestionBanks::kEveryBank,
                                    .spread_activity = true};
       if (auto filled = written->execute_batch(std::string(db::kCreateTables) + bench::generated_rows_sql(shape));
           !filled) {
-        exit_on_error("generating the file failed: " + filled.error());
+        exit_with("generating the file failed: " + filled.error());
       }
     }
     std::cout.setstate(std::ios::failbit);  // the start-up lines would drown the table
     Result<db::Connection> started = db::init_db(app);
     std::cout.clear();
-    if (!started) exit_on_error(started.error());
+    if (!started) exit_with(started.error());
     state = std::make_shared<db::DbState>(std::move(*started));
     app.states().manage(state);
     dispatcher = std::make_unique<ipc::Dispatcher>(ipc::command_table(), app, tasks);
@@ -125,7 +123,7 @@ void BM_PlainSelectsFloor(benchmark::State& state) {
     Result<std::int64_t> count = connection.query_row<std::int64_t>(
         "SELECT COUNT(*) FROM pragma_table_info(?1)", {std::string_view(table)},
         [](const db::Row& row) { return row.integer(0); });
-    if (!count) exit_on_error(count.error());
+    if (!count) exit_with(count.error());
     return static_cast<int>(*count);
   };
   const int candidate_columns = columns_of("candidates");
@@ -138,7 +136,7 @@ void BM_PlainSelectsFloor(benchmark::State& state) {
       }
       return {};
     });
-    if (!read) exit_on_error(read.error());
+    if (!read) exit_with(read.error());
   };
   measure(state, "three plain SELECTs (floor)", [&] {
     std::size_t bytes = 0;

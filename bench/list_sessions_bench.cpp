@@ -8,14 +8,11 @@
 #include <iostream>
 
 #include "db/db_state.h"
-#include "db/init_db.h"
 #include "dispatch_or_exit.h"
-#include "ipc/command_table.h"
+#include "started_database.h"
 #include "ipc/dispatcher.h"
 #include "json/writer.h"
 #include "sessions/round_reads.h"
-#include "support/fake_app.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -23,15 +20,8 @@ constexpr std::int64_t kCandidates = 10'000;
 constexpr std::int64_t kRoundsPerCandidate = 5;  // 50,000 rounds in all
 constexpr std::int64_t kListedCandidate = 1;     // the one whose rounds are large
 
-void exit_on_error(const std::string& failure) {
-  std::cerr << failure << std::endl;
-  std::exit(1);
-}
-
-template <class T>
-void or_exit(const Result<T>& result) {
-  if (!result) exit_on_error(result.error());
-}
+using bench::exit_with;
+using bench::or_exit;
 
 // About 150 KB of transcript lines as the overlay writes them, with quotes
 // that the reply has to escape a second time.
@@ -74,28 +64,14 @@ std::string long_questions_log() {
   return out.take();
 }
 
-struct Setup {
-  testing_support::TempDir dir;
-  testing_support::FakeApp app;
-  runtime::TaskPool tasks;
-  std::shared_ptr<db::DbState> state;
-  std::unique_ptr<ipc::Dispatcher> dispatcher;
+struct Setup : bench::StartedDatabase {
   std::int64_t rounds_in_database = 0;
 
-  Setup() {
-    app.set_data_directory(dir.path());
-    std::cout.setstate(std::ios::failbit);
-    Result<db::Connection> started = db::init_db(app);
-    std::cout.clear();
-    or_exit(started);
-    fill(*started);
-    Result<std::int64_t> rounds = started->query_row<std::int64_t>(
+  Setup() : StartedDatabase(fill) {
+    Result<std::int64_t> rounds = connection().query_row<std::int64_t>(
         "SELECT COUNT(*) FROM sessions", {}, [](const db::Row& row) { return row.integer(0); });
     or_exit(rounds);
     rounds_in_database = *rounds;
-    state = std::make_shared<db::DbState>(std::move(*started));
-    app.states().manage(state);
-    dispatcher = std::make_unique<ipc::Dispatcher>(ipc::command_table(), app, tasks);
   }
 
   static void fill(db::Connection& connection) {

@@ -10,13 +10,10 @@
 #include <iostream>
 
 #include "db/db_state.h"
-#include "db/init_db.h"
 #include "dispatch_or_exit.h"
-#include "ipc/command_table.h"
+#include "started_database.h"
 #include "ipc/dispatcher.h"
 #include "json/json.h"
-#include "support/fake_app.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -24,12 +21,7 @@ constexpr std::int64_t kCandidates = 10'000;
 constexpr std::int64_t kRoundsPerCandidate = 5;  // 50,000 rounds in all
 constexpr int kLines = 1'500;
 
-template <class T>
-void or_exit(const Result<T>& result) {
-  if (result) return;
-  std::cerr << result.error() << std::endl;
-  std::exit(1);
-}
+using bench::or_exit;
 
 // Lines as the overlay forms them, about 100 bytes each, with quotes to escape
 // and Arabic kept as UTF-8; ending differs in the last line.
@@ -46,31 +38,17 @@ std::vector<std::string> transcript_lines(const std::string& ending) {
   return lines;
 }
 
-struct Setup {
-  testing_support::TempDir dir;
-  testing_support::FakeApp app;
-  runtime::TaskPool tasks;
-  std::shared_ptr<db::DbState> state;
-  std::unique_ptr<ipc::Dispatcher> dispatcher;
+struct Setup : bench::StartedDatabase {
   std::int64_t rounds_in_database = 0;
   std::int64_t saved_round = 0;  // the one open round
   std::array<std::vector<std::string>, 2> transcripts = {transcript_lines(" A"), transcript_lines(" B")};
 
-  Setup() {
-    app.set_data_directory(dir.path());
-    std::cout.setstate(std::ios::failbit);
-    Result<db::Connection> started = db::init_db(app);
-    std::cout.clear();
-    or_exit(started);
-    fill(*started);
-    Result<std::int64_t> rounds = started->query_row<std::int64_t>(
+  Setup() : StartedDatabase(fill) {
+    Result<std::int64_t> rounds = connection().query_row<std::int64_t>(
         "SELECT COUNT(*) FROM sessions", {}, [](const db::Row& row) { return row.integer(0); });
     or_exit(rounds);
     rounds_in_database = *rounds;
-    saved_round = started->last_insert_rowid();
-    state = std::make_shared<db::DbState>(std::move(*started));
-    app.states().manage(state);
-    dispatcher = std::make_unique<ipc::Dispatcher>(ipc::command_table(), app, tasks);
+    saved_round = connection().last_insert_rowid();
     bench::dispatch_or_exit(*dispatcher, "upsert_user_profile",
                             ipc::Json{{"input", {{"name", "Ada"}, {"email", ""}, {"role", "admin"}}}});
   }

@@ -27,6 +27,7 @@
 #include "db/db_state.h"
 #include "db/init_db.h"
 #include "dispatch_or_exit.h"
+#include "started_database.h"
 #include "ipc/command.h"
 #include "ipc/command_table.h"
 #include "ipc/dispatcher.h"
@@ -82,21 +83,18 @@ std::string upload_message(const std::string& candidate_id) {
   return text + "]}}";
 }
 
-void exit_on_error(const std::string& failure) {
-  std::cerr << failure << std::endl;
-  std::exit(1);
-}
+using bench::exit_with;
 
 // The message read and dispatched as the shell does; ends the program when
 // the command fails.
 void deliver(ipc::Dispatcher& dispatcher, const std::string& text) {
   Result<ipc::Message> message = ipc::parse_message(text);
-  if (!message) exit_on_error(message.error());
+  if (!message) exit_with(message.error());
   ipc::Invocation invocation;
   invocation.command = std::move(message->command);
   invocation.body = std::move(message->body);
   invocation.reply = [](ipc::Reply reply) {
-    if (!reply.ok) exit_on_error(reply.json);
+    if (!reply.ok) exit_with(reply.json);
   };
   dispatcher.dispatch(std::move(invocation));
 }
@@ -129,7 +127,7 @@ void BM_UploadMessageRead(benchmark::State& state) {
     const std::size_t start = heap_in_use.load();
     heap_peak.store(start);
     Result<ipc::Message> message = ipc::parse_message(text);
-    if (!message) exit_on_error(message.error());
+    if (!message) exit_with(message.error());
     peak_beyond_start = std::max(peak_beyond_start, heap_peak.load() - start);
   }
   count_memory(state, peak_beyond_start, text.size());
@@ -150,7 +148,7 @@ void BM_UploadDecode(benchmark::State& state) {
   ipc::Dispatcher dispatcher(std::move(table), app, tasks);
   const std::string text = upload_message("1");
   measure(state, dispatcher, text);
-  if (received != resume::kMaxResumeBytes) exit_on_error("the operation got " + std::to_string(received) + " bytes");
+  if (received != resume::kMaxResumeBytes) exit_with("the operation got " + std::to_string(received) + " bytes");
 }
 BENCHMARK(BM_UploadDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -162,7 +160,7 @@ void BM_UploadWholeCommand(benchmark::State& state) {
   // The commands log each step on standard output, which would bury the table.
   std::cout.setstate(std::ios::failbit);
   Result<db::Connection> started = db::init_db(app);
-  if (!started) exit_on_error(started.error());
+  if (!started) exit_with(started.error());
   app.states().manage(std::make_shared<db::DbState>(std::move(*started)));
   ipc::Dispatcher dispatcher(ipc::command_table(), app, tasks);
   bench::dispatch_or_exit(dispatcher, "upsert_user_profile",
