@@ -1,5 +1,6 @@
 #include "sessions/round_opening.h"
 
+#include "sessions/round_change.h"
 #include "sessions/session_summaries.h"
 #include "text/text.h"
 
@@ -107,13 +108,14 @@ std::string interviewer_name_for(const std::optional<std::string>& requested, co
 Result<std::int64_t> open_round(db::Connection& connection, const NewRound& round) {
   // A round left behind by a failed stage update or refresh would be in
   // progress without anyone having seen it start, and block every later start.
-  Result<db::Transaction> transaction = db::Transaction::begin(connection);
-  if (!transaction) return error(std::string(kCreateFailure) + transaction.error());
-  Result<std::int64_t> session_id = insert_stage_and_refresh(connection, round);
-  if (!session_id) return error(session_id.error());
-  if (Result<void> committed = transaction->commit(); !committed) {
-    return error(std::string(kCreateFailure) + committed.error());
-  }
+  std::int64_t session_id = 0;
+  Result<void> opened = change_round(connection, kCreateFailure, [&]() -> Result<void> {
+    Result<std::int64_t> inserted = insert_stage_and_refresh(connection, round);
+    if (!inserted) return error(inserted.error());
+    session_id = *inserted;
+    return {};
+  });
+  if (!opened) return error(opened.error());
   return session_id;
 }
 
