@@ -8,40 +8,12 @@
 #include <vector>
 
 #include "platform/pulse_connection.h"
+#include "platform/pulse_server_defaults.h"
 
 namespace speaker::commands {
 namespace {
 
 using platform::PulseConnection;
-
-struct ServerDefaults {
-  std::optional<std::string> source;
-  std::optional<std::string> sink;
-};
-
-// Without an answer no device is marked default.
-ServerDefaults server_defaults(PulseConnection& connection) {
-  struct Query {
-    PulseConnection* connection;
-    ServerDefaults defaults;
-  } query{&connection, {}};
-  PulseConnection::Lock lock(connection);
-  pa_operation* op = pa_context_get_server_info(
-      connection.context(),
-      [](pa_context*, const pa_server_info* info, void* data) noexcept {
-        auto* query = static_cast<Query*>(data);
-        try {
-          if (info && info->default_source_name) query->defaults.source = info->default_source_name;
-          if (info && info->default_sink_name) query->defaults.sink = info->default_sink_name;
-        } catch (...) {
-          query->defaults = {};
-        }
-        query->connection->signal();
-      },
-      &query);
-  connection.wait_for(op);
-  return query.defaults;
-}
 
 // What a list query gathers on the loop's thread.
 struct ListQuery {
@@ -61,7 +33,7 @@ void add_device(ListQuery& query, const char* name, const char* description) noe
 Result<std::vector<AudioDevice>> list_devices(bool inputs, const std::string& failure) {
   Result<std::shared_ptr<PulseConnection>> connection = PulseConnection::connect("Quorel");
   if (!connection) return error(failure + connection.error());
-  const ServerDefaults defaults = server_defaults(**connection);
+  const platform::PulseServerDefaults defaults = platform::server_defaults(**connection);
 
   ListQuery query{connection->get(), {}};
   PulseConnection::Lock lock(**connection);
