@@ -89,11 +89,13 @@ TEST(SoundServerTest, TheDeviceIdNamesASinkByteForByteOrFallsBackToTheDefault) {
       {"default", sink, 48000, false},
       {ExtraSink::kName, ExtraSink::kName, ExtraSink::kRate, false},
       // Only the exact lower-case word means the default; the server's own
-      // aliases, an index and a prefix are names that no sink has.
+      // aliases, an index, a prefix and a source (an input) are names that no
+      // sink has.
       {"Default", sink, 48000, true},
       {"@DEFAULT_SINK@", sink, 48000, true},
       {"1", sink, 48000, true},
       {"quorel_othe", sink, 48000, true},
+      {sink + ".monitor", sink, 48000, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device_id.value_or("(absent)"));
