@@ -1,7 +1,7 @@
-// Asking the AI service for one report: the fixed instruction as the system
-// message, the prompt as the user message, at temperature 0.35, and the reply
-// read as JSON. The chat client's time limits and cancellation apply; the
-// caller holds no lock while it waits.
+// Asking the AI service about interview rounds: the fixed instruction as the
+// system message, the prompt as the user message, at temperature 0.35, and
+// the reply as text or read as JSON. The chat client's time limits and
+// cancellation apply; the caller holds no lock while it waits.
 #pragma once
 
 #include <stop_token>
@@ -13,6 +13,11 @@
 #include "common/result.h"
 
 namespace reports {
+
+// The reply's text as the service wrote it; a failed request returns the chat
+// client's error unchanged.
+Result<std::string> request_report_text(std::string_view instruction, const std::string& prompt,
+                                        const std::stop_token& stop);
 
 // The JSON value of the reply (ai::extract_json_payload, else the whole reply
 // parsed), which need not be an object. A failed request returns the chat
