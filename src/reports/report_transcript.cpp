@@ -19,6 +19,20 @@ std::string joined(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The round's transcript_json; nothing when the round has no row.
+Result<std::optional<std::string>> stored_transcript_of(db::Connection& connection, std::int64_t session_id) {
+  std::optional<std::string> stored;
+  Result<void> read = connection.for_each_row(
+      "SELECT transcript_json FROM sessions WHERE id = ?1", {session_id}, [&](const db::Row& row) -> Result<void> {
+        Result<std::string> column = row.text(0);
+        if (!column) return error(column.error());
+        stored = std::move(*column);
+        return {};
+      });
+  if (!read) return error(read.error());
+  return stored;
+}
+
 }  // namespace
 
 std::vector<std::string> transcript_lines(std::string_view text) {
@@ -44,14 +58,10 @@ Result<ReportTranscript> save_report_transcript(db::Connection& connection, std:
                                                 std::string_view sent) {
   const std::string_view trimmed = text::trim(sent);
   if (trimmed.empty()) {
-    Result<std::string> stored = connection.query_row<std::string>(
-        "SELECT COALESCE(transcript_json, '') FROM sessions WHERE id = ?1", {session_id},
-        [](const db::Row& row) { return row.text(0); });
-    if (!stored) {
-      if (stored.error() == "Query returned no rows") return error(sessions::session_not_found(session_id));
-      return error(std::string(kSaveFailure) + stored.error());
-    }
-    std::string kept = joined(stored_transcript_lines(*stored));
+    Result<std::optional<std::string>> stored = stored_transcript_of(connection, session_id);
+    if (!stored) return error(std::string(kSaveFailure) + stored.error());
+    if (!*stored) return error(sessions::session_not_found(session_id));
+    std::string kept = joined(stored_transcript_lines(**stored));
     if (!text::is_blank(kept)) return ReportTranscript{std::move(kept), std::nullopt};
   }
 

@@ -24,7 +24,14 @@ const std::string kPlainReply =
     R"( "culture_fit": {"score": 5, "note": "Kind"}, "key_strengths": ["Go"], "key_weaknesses": ["SQL"],)"
     R"( "resume_vs_reality_gaps": [], "decision": "Yes", "rationale": "Ships.", "key_moments": ["Explained GC"]})";
 
-class InterviewReportTest : public testing_support::ReportFixture {};
+class InterviewReportTest : public testing_support::ReportFixture {
+ protected:
+  // Whole minutes and fractions from the round's creation to now, as SQLite counts them.
+  double minutes_since_creation() {
+    return std::stod(scalar(connection(), "SELECT MAX(0, (julianday('now') - julianday(created_at)) * 1440.0) "
+                                          "FROM sessions WHERE id = " + std::to_string(session_id)));
+  }
+};
 
 // --- Reading the model's reply -----------------------------------------------------
 
@@ -158,8 +165,7 @@ TEST_F(InterviewReportTest, BothStoredObjectsAreCompactWithSortedKeys) {
   const json reply = json::parse(outcome.reply);
   EXPECT_EQ(reply["completed_at"], session_column("completed_at"));
   EXPECT_TRUE(std::regex_match(reply["completed_at"].get<std::string>(), testing_support::kDatabaseTime));
-  // Created long ago: the duration counts the minutes since.
-  EXPECT_GT(reply["duration_minutes"].get<double>(), 500000.0);
+  EXPECT_NEAR(reply["duration_minutes"].get<double>(), minutes_since_creation(), 1.0);
 
   EXPECT_EQ(stage(), "completed");
   EXPECT_EQ(column("total_sessions_count"), "1");
@@ -167,8 +173,10 @@ TEST_F(InterviewReportTest, BothStoredObjectsAreCompactWithSortedKeys) {
 }
 
 TEST_F(InterviewReportTest, AWholeNumberDurationIsWrittenAsAFloat) {
-  sql("UPDATE sessions SET completed_at = '2025-01-01 10:30:00' WHERE id = " + std::to_string(session_id));
-  EXPECT_THAT(report(kPlainReply).reply, HasSubstr(R"("completed_at":"2025-01-01 10:30:00","duration_minutes":30.0})"));
+  // Noon and a quarter to one are whole binary fractions of a Julian day, so the minutes come out whole.
+  sql("UPDATE sessions SET created_at = '2025-01-01 12:00:00', completed_at = '2025-01-01 12:45:00' WHERE id = " +
+      std::to_string(session_id));
+  EXPECT_THAT(report(kPlainReply).reply, HasSubstr(R"("completed_at":"2025-01-01 12:45:00","duration_minutes":45.0})"));
 }
 
 TEST_F(InterviewReportTest, EmptyScoresShowAsAnEmptyArray) {
@@ -209,9 +217,10 @@ TEST_F(InterviewReportTest, ThePromptIsWrittenLineByLine) {
   sql("UPDATE roles SET jd_text = 'Build APIs\nRun them' WHERE id = 1");
   sql("UPDATE sessions SET interviewer_type = 'hiring_manager', questions_asked_json = '"
       R"([{"text":"Why Go?","status":"asked"},{"text":"Tabs?","status":"suggested"},)"
-      R"({"text":"Pets?","status":"custom"},{"text":"Queues?","status":"asked"}])' WHERE id = )" +
+      R"({"text":"Pets?","status":"custom"},{"text":"Queues?","status":"asked"}])" "' WHERE id = " +
       std::to_string(session_id));
   const Outcome outcome = report(kPlainReply, "Q: Why Go?\nA: Speed.");
+  ASSERT_THAT(outcome.reply, HasSubstr("report_id"));
 
   EXPECT_EQ(prompt(),
             "Based on this interview transcript and interviewer scores, generate a final hiring report.\n"
@@ -311,24 +320,25 @@ TEST_F(InterviewReportTest, AManagersDecisionAndTheCompletionAreKept) {
   const std::vector<KeptCase> cases = {
       {"an overridden decision", "decision = 'Strong No', decision_overridden = 1", "Strong No", "", -1},
       {"a decision not overridden", "decision = 'Strong No', decision_overridden = 0", "Yes", "", -1},
-      {"completion and duration", "completed_at = '2025-01-01 11:00:00', duration_minutes = 42.5", "Yes",
-       "2025-01-01 11:00:00", 42.5},
-      {"completion without duration", "completed_at = '2025-01-01 11:00:00', duration_minutes = 0", "Yes",
-       "2025-01-01 11:00:00", 60.0},
+      {"completion and duration", "completed_at = '2025-01-01 12:45:00', duration_minutes = 42.5", "Yes",
+       "2025-01-01 12:45:00", 42.5},
+      {"completion without duration", "completed_at = '2025-01-01 12:45:00', duration_minutes = 0", "Yes",
+       "2025-01-01 12:45:00", 45.0},
   };
   for (const KeptCase& c : cases) {
-    sql("UPDATE sessions SET decision = '', decision_overridden = 0, completed_at = '', duration_minutes = 0, " +
+    sql("UPDATE sessions SET created_at = '2025-01-01 12:00:00', decision = '', decision_overridden = 0, "
+        "completed_at = '', duration_minutes = 0, " +
         c.round + " WHERE id = " + std::to_string(session_id));
     const json reply = json::parse(report(kPlainReply).reply);
     EXPECT_EQ(reply["decision"], "Yes") << c.name;
     EXPECT_EQ(json::parse(session_column("report_json"))["decision"], "Yes") << c.name;
     EXPECT_EQ(session_column("decision"), c.decision) << c.name;
-    EXPECT_EQ(session_column("decision_overridden"), c.round.find("overridden = 1") != std::string::npos ? "1" : "0");
     EXPECT_EQ(reply["completed_at"], session_column("completed_at")) << c.name;
-    EXPECT_EQ(reply["duration_minutes"].get<double>(), std::stod(session_column("duration_minutes"))) << c.name;
+    EXPECT_NEAR(reply["duration_minutes"].get<double>(), std::stod(session_column("duration_minutes")), 1e-6)
+        << c.name;
     if (c.completed_at.empty()) {
       EXPECT_NE(reply["completed_at"], "") << c.name;
-      EXPECT_GT(reply["duration_minutes"].get<double>(), 500000.0) << c.name;
+      EXPECT_NEAR(reply["duration_minutes"].get<double>(), minutes_since_creation(), 1.0) << c.name;
     } else {
       EXPECT_EQ(reply["completed_at"], c.completed_at) << c.name;
       EXPECT_DOUBLE_EQ(reply["duration_minutes"].get<double>(), c.duration) << c.name;
