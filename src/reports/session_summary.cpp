@@ -22,22 +22,18 @@ constexpr std::size_t kMaxBullets = 5;
 // The stored columns go in as the row holds them: the model reads the JSON
 // itself, every status of the question log included.
 std::string summary_prompt(const sessions::Session& round) {
-  return "Summarize this interview session in 3-5 bullets: what was covered, key candidate claims, red flags, "
-         "strong signals. Be concise.\n"
-         "\n"
-         "Full transcript:\n" +
-         round.transcript_json +
-         "\n"
-         "\n"
-         "Scores:\n" +
-         round.final_scores_json +
-         "\n"
-         "\n"
-         "Asked questions:\n" +
-         round.questions_asked_json +
-         "\n"
-         "\n"
-         "Return ONLY JSON: {\"bullets\":[\"what was covered\",\"key claim or signal\"]}";
+  std::string prompt =
+      "Summarize this interview session in 3-5 bullets: what was covered, key candidate claims, red flags, strong "
+      "signals. Be concise.\n\nFull transcript:\n";
+  prompt += round.transcript_json;
+  prompt += "\n\nScores:\n";
+  prompt += round.final_scores_json;
+  prompt += "\n\nAsked questions:\n";
+  prompt += round.questions_asked_json;
+  prompt += R"(
+
+Return ONLY JSON: {"bullets":["what was covered","key claim or signal"]})";
+  return prompt;
 }
 
 Result<std::string> summary_from_reply(const nlohmann::json& reply) {
