@@ -10,6 +10,7 @@
 #include <array>
 
 #include "generated_file.h"
+#include "overlay_transcript.h"
 #include "reports/final_report_write.h"
 #include "sessions/stored_transcript.h"
 #include "started_database.h"
@@ -20,21 +21,6 @@ constexpr int kLines = 1'500;
 constexpr int kRounds = 20;
 
 using bench::or_exit;
-
-// Lines as the overlay forms them, about 100 bytes each, with quotes to escape
-// and Arabic kept as UTF-8; ending differs in the last line.
-std::vector<std::string> transcript_lines(const std::string& ending) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < kLines; ++i) {
-    lines.push_back(i % 2 == 0 ? "[interviewer] [EN] Line " + std::to_string(i) +
-                                     ": how did the \"orders\" service behave under peak load last quarter?"
-                               : "[candidate] [AR/EN] Line " + std::to_string(i) +
-                                     ": we queued writes, \u0648\u0643\u0627\u0646 \u0627\u0644\u0641\u0631\u0642 "
-                                     "\u0648\u0627\u0636\u062D\u0627 in the p99 latency.");
-  }
-  lines.back() += ending;
-  return lines;
-}
 
 reports::InterviewReport typical_report(std::int64_t session_id) {
   reports::InterviewReport report;
@@ -53,22 +39,18 @@ reports::InterviewReport typical_report(std::int64_t session_id) {
 }
 
 struct Setup : bench::StartedDatabase {
-  std::int64_t candidate_id = 0;
   std::int64_t open_round = 0;
   std::array<reports::FinalReportWrite, 2> writes;
 
   Setup() : StartedDatabase(fill) {
-    Result<std::int64_t> candidate = connection().query_row<std::int64_t>(
-        "SELECT MAX(id) FROM candidates", {}, [](const db::Row& row) { return row.integer(0); });
-    or_exit(candidate);
-    candidate_id = *candidate;
     open_round = connection().last_insert_rowid();
     const std::vector<std::uint8_t> scores = {4, 3, 5, 4, 2, 4, 5, 3, 4, 4, 3, 5};
     const reports::InterviewReport report = typical_report(open_round);
     for (std::size_t i = 0; i < writes.size(); ++i) {
-      writes[i] = {open_round, sessions::stored_transcript(transcript_lines(i == 0 ? " A" : " B")),
-                   reports::stored_report(report, scores), report.rationale, report.transcript_summary,
-                   report.decision};
+      const std::string transcript =
+          sessions::stored_transcript(bench::overlay_transcript_lines(kLines, i == 0 ? " A" : " B"));
+      writes[i] = {open_round, transcript, reports::stored_report(report, scores), report.rationale,
+                   report.transcript_summary, report.decision};
     }
   }
 
@@ -88,7 +70,7 @@ struct Setup : bench::StartedDatabase {
         "INSERT INTO sessions (candidate_id, role_id, session_number, status, completed_at, duration_minutes, "
         "report_json, final_scores_json, decision, transcript_json) VALUES (?1, 1, ?2, ?3, ?4, 45, ?5, ?6, ?7, ?8)");
     or_exit(insert);
-    const std::string finished_transcript = sessions::stored_transcript(transcript_lines(""));
+    const std::string finished_transcript = sessions::stored_transcript(bench::overlay_transcript_lines(kLines, ""));
     for (std::int64_t number = 1; number <= kRounds; ++number) {
       const bool open = number == kRounds;
       or_exit(insert->bind({candidate, number, std::string_view(open ? "in_progress" : "completed"),

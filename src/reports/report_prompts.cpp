@@ -26,8 +26,9 @@ std::string interview_report_prompt(const ReportPromptInputs& inputs, std::strin
       "- Hire/No-Hire recommendation with 1-sentence rationale\n"
       "- Key transcript moments (up to 4 concise bullets)\n"
       "Return ONLY JSON:\n"
-      R"({"overall_score": 1, "technical": {"score": 1, "note": "..."}, "communication": {"score": 1, "note": "..."}, )"
-      R"("culture_fit": {"score": 1, "note": "..."}, "key_strengths": ["...", "..."], "key_weaknesses": ["...", "..."], )"
+      R"({"overall_score": 1, "technical": {"score": 1, "note": "..."}, )"
+      R"("communication": {"score": 1, "note": "..."}, "culture_fit": {"score": 1, "note": "..."}, )"
+      R"("key_strengths": ["...", "..."], "key_weaknesses": ["...", "..."], )"
       R"("resume_vs_reality_gaps": ["...", "..."], "decision": "Strong Yes|Yes|No|Strong No", "rationale": "...", )"
       R"("key_moments": ["...", "..."]})";
   return prompt;

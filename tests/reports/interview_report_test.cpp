@@ -20,7 +20,8 @@ using testing_support::scalar;
 using testing_support::ScriptedAnswer;
 
 const std::string kPlainReply =
-    R"({"overall_score": 4, "technical": {"score": 4, "note": "Solid Go"}, "communication": {"score": 3, "note": "Clear"},)"
+    R"({"overall_score": 4, "technical": {"score": 4, "note": "Solid Go"},)"
+    R"( "communication": {"score": 3, "note": "Clear"},)"
     R"( "culture_fit": {"score": 5, "note": "Kind"}, "key_strengths": ["Go"], "key_weaknesses": ["SQL"],)"
     R"( "resume_vs_reality_gaps": [], "decision": "Yes", "rationale": "Ships.", "key_moments": ["Explained GC"]})";
 
@@ -54,7 +55,8 @@ TEST_F(InterviewReportTest, RepliesAreReadMemberByMember) {
       {"negative overall", R"({"overall_score": -2})", {{"overall_score", 3}}},
       {"overall in a string", R"({"overall_score": "4"})", {{"overall_score", 3}}},
       {"note from rationale only without note",
-       R"({"technical": {"score": 4, "rationale": " r "}, "communication": {"score": 2, "note": null, "rationale": "r"}})",
+       R"({"technical": {"score": 4, "rationale": " r "},)"
+       R"( "communication": {"score": 2, "note": null, "rationale": "r"}})",
        {{"technical", {{"score", 4}, {"note", "r"}}}, {"communication", {{"score", 2}, {"note", ""}}}}},
       {"key moments skip blanks and numbers", R"({"key_moments": ["a", " ", 3, " b "]})",
        {{"transcript_summary", "\u2022 a\n\u2022 b"}}},
@@ -62,7 +64,8 @@ TEST_F(InterviewReportTest, RepliesAreReadMemberByMember) {
        {{"transcript_summary", "\u2022 1\n\u2022 2\n\u2022 3\n\u2022 4\n\u2022 5"}}},
       {"no key moments", R"({"key_moments": "a"})", {{"transcript_summary", "No key moments identified."}}},
       {"lists cut to five and trimmed",
-       R"({"key_strengths": [" a ", "b", "c", "d", "e", "f"], "key_weaknesses": "w", "resume_vs_reality_gaps": [1, "g"]})",
+       R"({"key_strengths": [" a ", "b", "c", "d", "e", "f"], "key_weaknesses": "w",)"
+       R"( "resume_vs_reality_gaps": [1, "g"]})",
        {{"key_strengths", {"a", "b", "c", "d", "e"}},
         {"key_weaknesses", json::array()},
         {"resume_vs_reality_gaps", {"g"}}}},
