@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <tuple>
 
 #include "reports/report_fixture.h"
@@ -299,6 +301,20 @@ TEST_F(HolisticReportTest, EachEntryCarriesTheEndOfItsTranscriptWithinItsBudget)
     holistic();
     EXPECT_EQ(evidence()[0]["transcript"], excerpt) << name;
   }
+}
+
+TEST_F(HolisticReportTest, TheDatabaseIsFreeWhileTheServiceIsAsked) {
+  two_rounds();
+  fake.answer(testing_support::ScriptedAnswer{200, chat_reply(R"({"summary": "Late."})").body, "application/json",
+                                              std::chrono::milliseconds(1500)});
+  auto pending = in_background("generate_holistic_report", args(candidate_id));
+  wait_for_requests(1);
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(candidate(candidate_id)["name"], "Dana");
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1)) << "the read waited for the report";
+  const ipc::Reply reply = pending.get();
+  ASSERT_TRUE(reply.ok) << reply.json;
+  EXPECT_EQ(json::parse(reply.json)["summary"], "Late.");
 }
 
 }  // namespace
