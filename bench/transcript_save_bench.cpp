@@ -11,6 +11,7 @@
 
 #include "db/db_state.h"
 #include "dispatch_or_exit.h"
+#include "overlay_transcript.h"
 #include "started_database.h"
 #include "ipc/dispatcher.h"
 #include "json/json.h"
@@ -23,25 +24,11 @@ constexpr int kLines = 1'500;
 
 using bench::or_exit;
 
-// Lines as the overlay forms them, about 100 bytes each, with quotes to escape
-// and Arabic kept as UTF-8; ending differs in the last line.
-std::vector<std::string> transcript_lines(const std::string& ending) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < kLines; ++i) {
-    lines.push_back(i % 2 == 0 ? "[interviewer] [EN] Line " + std::to_string(i) +
-                                     ": how did the \"orders\" service behave under peak load last quarter?"
-                               : "[candidate] [AR/EN] Line " + std::to_string(i) +
-                                     ": we queued writes, \u0648\u0643\u0627\u0646 \u0627\u0644\u0641\u0631\u0642 "
-                                     "\u0648\u0627\u0636\u062D\u0627 in the p99 latency.");
-  }
-  lines.back() += ending;
-  return lines;
-}
-
 struct Setup : bench::StartedDatabase {
   std::int64_t rounds_in_database = 0;
   std::int64_t saved_round = 0;  // the one open round
-  std::array<std::vector<std::string>, 2> transcripts = {transcript_lines(" A"), transcript_lines(" B")};
+  std::array<std::vector<std::string>, 2> transcripts = {bench::overlay_transcript_lines(kLines, " A"),
+                                                         bench::overlay_transcript_lines(kLines, " B")};
 
   Setup() : StartedDatabase(fill) {
     Result<std::int64_t> rounds = connection().query_row<std::int64_t>(

@@ -11,9 +11,9 @@ std::vector<Command> command_table() {
   std::vector<Command> table;
   for (auto rows : {application_commands, team_commands, role_commands, role_generation_commands, candidate_commands,
                     candidate_lifecycle_commands, interview_round_commands, session_commands,
-                    round_record_commands, report_commands, suggestion_commands, dashboard_commands,
-                    comparison_commands, resume_commands, resume_analysis_commands, window_commands,
-                    shortcut_commands, audio_commands}) {
+                    round_record_commands, report_commands, report_generation_commands, report_insight_commands,
+                    suggestion_commands, dashboard_commands, comparison_commands, resume_commands,
+                    resume_analysis_commands, window_commands, shortcut_commands, audio_commands}) {
     std::vector<Command> area = rows();
     table.insert(table.end(), std::make_move_iterator(area.begin()), std::make_move_iterator(area.end()));
   }

@@ -24,6 +24,8 @@ std::vector<Command> dashboard_commands();
 std::vector<Command> interview_round_commands();
 std::vector<Command> session_commands();
 std::vector<Command> report_commands();
+std::vector<Command> report_generation_commands();
+std::vector<Command> report_insight_commands();
 std::vector<Command> round_record_commands();
 std::vector<Command> suggestion_commands();
 std::vector<Command> role_commands();

@@ -15,4 +15,10 @@ Result<void> change_round(db::Connection& connection, std::string_view failure,
   return {};
 }
 
+void mark_candidate_completed(db::Connection& connection, std::int64_t candidate_id) {
+  (void)connection.execute(
+      "UPDATE candidates SET pipeline_stage = 'completed' WHERE id = ?1 AND pipeline_stage != 'deleted'",
+      {candidate_id});
+}
+
 }  // namespace sessions

@@ -3,6 +3,7 @@
 // half a change behind it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -16,5 +17,11 @@ namespace sessions {
 // REQUIRES: the caller holds the database lock.
 Result<void> change_round(db::Connection& connection, std::string_view failure,
                           const std::function<Result<void>()>& steps);
+
+// Moves a candidate whose round was completed to the stage "completed",
+// except a soft-deleted one: overwriting "deleted" would leave a candidate
+// that can be neither restored nor deleted for good. Best effort: a failure
+// changes nothing and is not reported. REQUIRES: the database lock is held.
+void mark_candidate_completed(db::Connection& connection, std::int64_t candidate_id);
 
 }  // namespace sessions

@@ -29,11 +29,6 @@ constexpr std::string_view kEndRoundEarly =
     "UPDATE sessions SET completed_at = CASE WHEN completed_at = '' THEN datetime('now') ELSE completed_at END, "
     "decision = CASE WHEN decision = '' THEN 'Ended Early' ELSE decision END, status = 'completed' WHERE id = ?1";
 
-// A soft-deleted candidate keeps "deleted": overwriting it would leave a
-// candidate that can be neither restored nor deleted for good.
-constexpr std::string_view kCompleteCandidateStage =
-    "UPDATE candidates SET pipeline_stage = 'completed' WHERE id = ?1 AND pipeline_stage != 'deleted'";
-
 constexpr std::string_view kRoundCandidate = "SELECT candidate_id FROM sessions WHERE id = ?1";
 
 std::string partial_report(const EndInterviewInput& input) {
@@ -77,7 +72,7 @@ Result<Session> end_interview_session(db::DbState& db, const EndInterviewInput& 
           // the read or the stage update fail all the same, the round still ends.
           const Result<std::int64_t> candidate_id = round_candidate(connection, input.session_id);
           if (!candidate_id) return {};
-          (void)connection.execute(kCompleteCandidateStage, {*candidate_id});
+          mark_candidate_completed(connection, *candidate_id);
           return refresh_candidate_session_summary(connection, *candidate_id);
         });
         if (!ended) return error(ended.error());

@@ -59,6 +59,12 @@ std::string session_not_found(std::int64_t session_id);
 // The rounds of ids, in that order; the first fetch_session error ends it.
 Result<std::vector<Session>> fetch_sessions(db::Connection& connection, const std::vector<std::int64_t>& ids);
 
+// Every round of the candidate, archived ones included, by round number, then
+// id; none for an id without rounds or without a candidate. Listing fails with
+// "Failed to prepare sessions: {}", "Failed to list sessions: {}" or "Failed
+// to read sessions: {}", reading a round with fetch_session's error.
+Result<std::vector<Session>> fetch_candidate_sessions(db::Connection& connection, std::int64_t candidate_id);
+
 }  // namespace sessions
 
 template <>

@@ -20,6 +20,12 @@ void SessionCache::insert(std::int64_t session_id, const SessionContextCache& co
   (**entries)[session_id] = context;
 }
 
+void SessionCache::erase(std::int64_t session_id) {
+  auto entries = entries_.lock();
+  if (!entries) return;
+  (*entries)->erase(session_id);
+}
+
 Result<SessionContextCache> load_or_build_cache(db::DbState& db, SessionCache& cache, std::int64_t session_id) {
   if (std::optional<SessionContextCache> cached = cache.find(session_id)) return std::move(*cached);
 

@@ -31,6 +31,11 @@ class SessionCache {
   // poisoned. REQUIRES: the caller holds the database lock.
   void insert(std::int64_t session_id, const SessionContextCache& context);
 
+  // Forgets the round's entry, so that its next user builds it afresh;
+  // skipped when the lock is poisoned. Call it with the database lock
+  // released.
+  void erase(std::int64_t session_id);
+
  private:
   runtime::Poisonable<std::unordered_map<std::int64_t, SessionContextCache>> entries_;
 };

@@ -71,8 +71,39 @@ const resumeAnalysis = {
   overqualification_check: { is_overqualified: false, reasoning: "", risk: "", mitigation: "" },
 };
 
+// The reports of a finished round and of a candidate's rounds.
+const interviewReport = {
+  overall_score: 4,
+  technical: { score: 4, note: "Quarantines flaky tests before fixing them." },
+  communication: { score: 5, note: "Clear" },
+  culture_fit: 3,
+  key_strengths: ["Test triage"],
+  key_weaknesses: ["CI pipelines"],
+  resume_vs_reality_gaps: [],
+  decision: "Strong Hire",
+  rationale: "Knows how to keep a suite trustworthy.",
+  key_moments: ["Explained quarantining flaky tests"],
+};
+
+const sessionSummary = { bullets: ["Covered flaky tests", "Claims ten years of Playwright"] };
+
+const holisticReport = {
+  summary: "Strong tester across both rounds.",
+  notable_details: ["Quarantines flaky tests"],
+  conflicting_feedback: [],
+  focus_areas: ["CI pipelines"],
+  common_feedback: ["Clear communicator"],
+  overall_recommendation: "Hire for the QA lead role.",
+};
+
+const comparison = { insight: "Scores held at 4; grow CI pipeline depth." };
+
 function answerFor(prompt) {
   if (prompt.includes("You are a meticulous senior hiring SME")) return resumeAnalysis;
+  if (prompt.includes("generate a final hiring report")) return interviewReport;
+  if (prompt.includes("Summarize this interview session in 3-5 bullets")) return sessionSummary;
+  if (prompt.includes("Compile a hiring-panel report for")) return holisticReport;
+  if (prompt.includes("Compare these interview sessions for the same candidate")) return comparison;
   if (prompt.includes("Generate exactly 12 interview questions")) return questions;
   if (prompt.includes("weighted scoring rubric")) return rubric;
   return profile;
