@@ -51,9 +51,9 @@ Result<std::vector<float>> resample_to_16k(std::span<const float> samples, std::
   return resampled;
 }
 
-Result<std::string> encode_wav_16k(std::span<const float> samples_16k) {
+Result<std::string> encode_wav(std::span<const float> samples, std::uint32_t sample_rate) {
   constexpr std::uint64_t kLargestData = std::numeric_limits<std::uint32_t>::max() - (kWavHeaderBytes - 8);
-  const std::uint64_t data_bytes = 2 * static_cast<std::uint64_t>(samples_16k.size());
+  const std::uint64_t data_bytes = 2 * static_cast<std::uint64_t>(samples.size());
   if (data_bytes > kLargestData) return error("The audio is too long for a WAV file");
 
   std::string wav;
@@ -64,15 +64,17 @@ Result<std::string> encode_wav_16k(std::span<const float> samples_16k) {
   put_u32(wav, 16);                  // format chunk size
   put_u16(wav, 1);                   // integer PCM
   put_u16(wav, 1);                   // one channel
-  put_u32(wav, kWavSampleRate);
-  put_u32(wav, kWavSampleRate * 2);  // bytes per second
+  put_u32(wav, sample_rate);
+  put_u32(wav, sample_rate * 2);     // bytes per second
   put_u16(wav, 2);                   // block align
   put_u16(wav, 16);                  // bits per sample
   wav += "data";
   put_u32(wav, static_cast<std::uint32_t>(data_bytes));
-  for (const float sample : samples_16k) put_u16(wav, static_cast<std::uint16_t>(to_pcm16(sample)));
+  for (const float sample : samples) put_u16(wav, static_cast<std::uint16_t>(to_pcm16(sample)));
   return wav;
 }
+
+Result<std::string> encode_wav_16k(std::span<const float> samples_16k) { return encode_wav(samples_16k, kWavSampleRate); }
 
 Result<std::string> samples_to_wav_16k(std::span<const float> samples, std::uint32_t sample_rate) {
   Result<std::vector<float>> resampled = resample_to_16k(samples, sample_rate);
