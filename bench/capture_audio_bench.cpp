@@ -95,8 +95,8 @@ void count_audio(benchmark::State& state, std::int64_t seconds) {
 class CountingEvents final : public speaker::VoiceActivityEvents {
  public:
   void speech_started() override { ++started; }
-  void utterance_ended(std::span<const float> utterance) override { delivered += utterance.size(); }
-  void utterance_flushed(std::span<const float> utterance) override { delivered += utterance.size(); }
+  void utterance_ended(std::span<float> utterance) override { delivered += utterance.size(); }
+  void utterance_flushed(std::span<float> utterance) override { delivered += utterance.size(); }
   void utterance_discarded() override { ++discarded; }
   std::size_t started = 0;
   std::size_t delivered = 0;

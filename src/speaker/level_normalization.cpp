@@ -19,16 +19,20 @@ float rms_of(std::span<const float> samples) {
 
 std::vector<float> normalize_audio_level(std::span<const float> samples, float target_rms) {
   std::vector<float> out(samples.begin(), samples.end());
-  if (samples.empty()) return out;
+  normalize_audio_level_in_place(out, target_rms);
+  return out;
+}
+
+void normalize_audio_level_in_place(std::span<float> samples, float target_rms) {
+  if (samples.empty()) return;
   const float rms = rms_of(samples);
-  if (rms < kQuietestRms) return out;
+  if (rms < kQuietestRms) return;
   const float gain = std::min(target_rms / rms, kLargestGain);
-  for (float& sample : out) {
+  for (float& sample : samples) {
     const float scaled = sample * gain;
     const float magnitude = std::fabs(scaled);
     sample = magnitude > 1.0f ? std::copysign(1.0f - std::exp(-magnitude), scaled) : scaled;
   }
-  return out;
 }
 
 }  // namespace speaker

@@ -17,4 +17,7 @@ inline constexpr float kDeliveryRms = 0.1f;
 // as it is, although it maps a value just above 1 to about 0.632.
 std::vector<float> normalize_audio_level(std::span<const float> samples, float target_rms);
 
+// The same, changing samples where they are.
+void normalize_audio_level_in_place(std::span<float> samples, float target_rms);
+
 }  // namespace speaker

@@ -17,7 +17,7 @@ class UtteranceDelivery final : public VoiceActivityEvents {
 
   void speech_started() override { app_.emit("speech-start", "null"); }
 
-  void utterance_ended(std::span<const float> utterance) override {
+  void utterance_ended(std::span<float> utterance) override {
     Result<std::string> wav = recording_to_wav_b64(sample_rate_, utterance);
     if (wav) {
       app_.emit("speech-detected", json::to_text(*wav));
@@ -29,7 +29,7 @@ class UtteranceDelivery final : public VoiceActivityEvents {
 
   // Speech is still going on: a recording that cannot be encoded is dropped
   // without a word.
-  void utterance_flushed(std::span<const float> utterance) override {
+  void utterance_flushed(std::span<float> utterance) override {
     Result<std::string> wav = recording_to_wav_b64(sample_rate_, utterance);
     if (wav) app_.emit("speech-detected", json::to_text(*wav));
   }

@@ -112,7 +112,7 @@ void VoiceActivityDetector::end_utterance() {
   const std::uint64_t trailing = std::uint64_t{config_.hop_size} * silence_chunks_;
   const std::uint64_t keep = std::uint64_t{sample_rate_} * kKeptSilenceCentiseconds / 100;
   const std::uint64_t cut = trailing > keep ? trailing - keep : 0;
-  std::span<const float> kept = utterance_;
+  std::span<float> kept = utterance_;
   if (kept.size() > cut) kept = kept.first(kept.size() - cut);
   events_.utterance_ended(kept);
 }

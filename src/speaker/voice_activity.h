@@ -24,15 +24,16 @@
 
 namespace speaker {
 
-// Where the detector's findings go. The spans are valid only during the call.
+// Where the detector's findings go. The spans are valid only during the call,
+// and the receiver may change their samples.
 class VoiceActivityEvents {
  public:
   virtual ~VoiceActivityEvents() = default;
   virtual void speech_started() = 0;
   // Ended by silence, long enough, trailing silence trimmed.
-  virtual void utterance_ended(std::span<const float> utterance) = 0;
+  virtual void utterance_ended(std::span<float> utterance) = 0;
   // Grew past the flush limit while speech went on.
-  virtual void utterance_flushed(std::span<const float> utterance) = 0;
+  virtual void utterance_flushed(std::span<float> utterance) = 0;
   // Ended by silence with too few speech chunks.
   virtual void utterance_discarded() = 0;
 };

@@ -59,4 +59,18 @@ TEST(SamplesToWavB64Test, WritesClampedTruncatedSamplesAsPaddedBase64) {
   EXPECT_EQ(decoded->samples, (std::vector<std::int16_t>{32767, -32767, 16383, -16383, -32767, 0, 32766}));
 }
 
+TEST(SamplesToWavB64Test, KeepsEverySampleAcrossTheEncodersBlocks) {
+  std::vector<float> ramp(10'001);
+  std::vector<std::int16_t> expected;
+  for (std::size_t i = 0; i < ramp.size(); ++i) {
+    ramp[i] = static_cast<float>(i) / 5000.0f - 1.0f;
+    expected.push_back(static_cast<std::int16_t>(ramp[i] * 32767.0f));
+  }
+  const Result<std::string> wav = samples_to_wav_b64(16000, ramp);
+  ASSERT_TRUE(wav) << wav.error();
+  const std::optional<testing_support::DecodedWav> decoded = decode_wav_base64(*wav);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->samples, expected);
+}
+
 }  // namespace
