@@ -29,11 +29,11 @@ namespace speaker {
 
 enum class CaptureEnd {
   finished,  // the mode ended by its own rules
-  aborted,   // stop fired: nothing was delivered, nothing more may happen
+  aborted,   // stop fired at a wait: nothing of the run may happen any more
 };
 
 // REQUIRES: sample_rate is the rate stream delivers at.
-// Throw std::bad_alloc or std::length_error when the buffers config asks
+// Both throw std::bad_alloc or std::length_error when the buffers config asks
 // for cannot be reserved.
 CaptureEnd run_vad_capture(app::AppHandle& app, SampleStream& stream, const commands::VadConfig& config,
                            std::uint32_t sample_rate, const std::stop_token& stop);
