@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "speaker/capture_modes.h"
-#include "speaker/levelled_diagnostics.h"
+#include "speaker/levelled_diagnostic.h"
 
 namespace speaker {
 namespace {

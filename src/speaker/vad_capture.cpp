@@ -4,7 +4,7 @@
 
 #include "json/json.h"
 #include "speaker/capture_modes.h"
-#include "speaker/levelled_diagnostics.h"
+#include "speaker/levelled_diagnostic.h"
 #include "speaker/voice_activity.h"
 #include "speaker/wav_base64.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "speaker/level_normalization.h"
-#include "speaker/levelled_diagnostics.h"
+#include "speaker/levelled_diagnostic.h"
 #include "speaker/wav.h"
 #include "text/base64.h"
 
