@@ -14,6 +14,11 @@
 // - The handle is aborted. The task gives up at its next wait for the stream
 //   and drops the stream: no delivery, no event, no end step.
 //
+// A run can end before the start fills the slot (a stream that ends at once,
+// settings that cannot be held): its end step empties the reservation and
+// clears the flag, and TaskSlot::fill then refuses the handle of a task that
+// has already finished.
+//
 // A mode that cannot reserve its buffers (settings that ask for too much)
 // raises an error diagnostic and goes through the end step like a run that
 // ended. The run emits only through the app handle; the app must outlive its

@@ -27,13 +27,20 @@ constexpr std::uint32_t kRate = 48'000;
 // for a run, the flag set.
 class CaptureTaskTest : public ::testing::Test {
  protected:
-  runtime::TaskHandle start(const VadConfig& config = {}) {
+  // Reserves the slot, sets the flag and spawns the run, without filling the
+  // slot yet.
+  runtime::TaskHandle launch(const VadConfig& config) {
     Result<std::optional<TaskSlot::Generation>> reserved = slot_->reserve();
     EXPECT_TRUE(reserved && *reserved);
     generation_ = **reserved;
     set_capturing(true);
-    runtime::TaskHandle handle = speaker::spawn_capture_task(
-        app_, CaptureTask{feed_.stream(kRate), config, kRate, slot_, generation_, capturing_});
+    return speaker::spawn_capture_task(app_,
+                                       CaptureTask{feed_.stream(kRate), config, kRate, slot_, generation_, capturing_});
+  }
+
+  // For a run that waits for samples, so that it cannot end before the fill.
+  runtime::TaskHandle start(const VadConfig& config = {}) {
+    runtime::TaskHandle handle = launch(config);
     EXPECT_TRUE(*slot_->fill(generation_, handle));
     return handle;
   }
@@ -127,7 +134,10 @@ TEST_F(CaptureTaskTest, SettingsThatCannotBeHeldEndTheRunThroughItsEndStep) {
   for (const VadConfig& config : {pre_roll, recording}) {
     feed_ = testing_support::SampleFeed();
     testing::internal::CaptureStderr();
-    start(config);
+    // The run may end before the slot is filled: its end step then empties
+    // the reservation, and the fill is refused.
+    runtime::TaskHandle handle = launch(config);
+    (void)*slot_->fill(generation_, handle);
     ASSERT_TRUE(wait_for_free_slot());
     const std::string diagnostics = testing::internal::GetCapturedStderr();
     EXPECT_EQ(diagnostics.rfind("[error] System-audio capture ended: ", 0), 0u) << diagnostics;
