@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/event_listeners.h"
 #include "app/state_registry.h"
 #include "app/windows.h"
 #include "common/result.h"
@@ -26,9 +27,14 @@ class AppHandle {
   // Where background work of the operations runs.
   virtual runtime::TaskPool& tasks() = 0;
 
-  // Sends an event to the page of every open window. payload_json is the
-  // event's payload as JSON text.
+  // Sends an event to the page of every open window and to the in-process
+  // listeners of that event (see EventListeners). payload_json is the event's
+  // payload as JSON text.
   virtual void emit(const std::string& event, const std::string& payload_json) = 0;
+
+  // Registers handler for the event inside the process until unlisten(id).
+  virtual ListenerId listen(const std::string& event, EventHandler handler) = 0;
+  virtual void unlisten(ListenerId id) = 0;
 
   // Ends the event loop; the process then exits with status.
   virtual void exit(int status) = 0;

@@ -181,6 +181,7 @@ void GtkApp::emit(const std::string& event, const std::string& payload_json) {
                                           nullptr);
     }
   });
+  listeners_.notify(event, payload_json);
 }
 
 void GtkApp::exit(int status) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_context.h"
@@ -68,6 +69,10 @@ class GtkApp final : public app::AppHandle {
   app::Windows& windows() override { return windows_service_; }
   runtime::TaskPool& tasks() override { return *tasks_; }
   void emit(const std::string& event, const std::string& payload_json) override;
+  app::ListenerId listen(const std::string& event, app::EventHandler handler) override {
+    return listeners_.add(event, std::move(handler));
+  }
+  void unlisten(app::ListenerId id) override { listeners_.remove(id); }
   void exit(int status) override;
   Result<std::filesystem::path> data_directory() override;
   Result<std::filesystem::path> downloads_directory() override;
@@ -101,6 +106,7 @@ class GtkApp final : public app::AppHandle {
   Options options_;
   MainThread main_thread_;
   app::StateRegistry states_;
+  app::EventListeners listeners_;
   GtkWindows windows_service_{*this};
   ipc::Dispatcher* dispatcher_ = nullptr;
   runtime::TaskPool* tasks_ = nullptr;

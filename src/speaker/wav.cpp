@@ -51,28 +51,41 @@ Result<std::vector<float>> resample_to_16k(std::span<const float> samples, std::
   return resampled;
 }
 
-Result<std::string> encode_wav_16k(std::span<const float> samples_16k) {
+Result<std::string> wav_header(std::size_t sample_count, std::uint32_t sample_rate) {
   constexpr std::uint64_t kLargestData = std::numeric_limits<std::uint32_t>::max() - (kWavHeaderBytes - 8);
-  const std::uint64_t data_bytes = 2 * static_cast<std::uint64_t>(samples_16k.size());
-  if (data_bytes > kLargestData) return error("The audio is too long for a WAV file");
+  const std::uint64_t data_bytes = 2 * static_cast<std::uint64_t>(sample_count);
+  if (sample_count > kLargestData / 2) return error("The audio is too long for a WAV file");
 
-  std::string wav;
-  wav.reserve(kWavHeaderBytes + data_bytes);
-  wav += "RIFF";
-  put_u32(wav, static_cast<std::uint32_t>(data_bytes + kWavHeaderBytes - 8));
-  wav += "WAVEfmt ";
-  put_u32(wav, 16);                  // format chunk size
-  put_u16(wav, 1);                   // integer PCM
-  put_u16(wav, 1);                   // one channel
-  put_u32(wav, kWavSampleRate);
-  put_u32(wav, kWavSampleRate * 2);  // bytes per second
-  put_u16(wav, 2);                   // block align
-  put_u16(wav, 16);                  // bits per sample
-  wav += "data";
-  put_u32(wav, static_cast<std::uint32_t>(data_bytes));
-  for (const float sample : samples_16k) put_u16(wav, static_cast<std::uint16_t>(to_pcm16(sample)));
+  std::string header;
+  header.reserve(kWavHeaderBytes);
+  header += "RIFF";
+  put_u32(header, static_cast<std::uint32_t>(data_bytes + kWavHeaderBytes - 8));
+  header += "WAVEfmt ";
+  put_u32(header, 16);               // format chunk size
+  put_u16(header, 1);                // integer PCM
+  put_u16(header, 1);                // one channel
+  put_u32(header, sample_rate);
+  put_u32(header, sample_rate * 2);  // bytes per second
+  put_u16(header, 2);                // block align
+  put_u16(header, 16);               // bits per sample
+  header += "data";
+  put_u32(header, static_cast<std::uint32_t>(data_bytes));
+  return header;
+}
+
+void append_pcm16(std::string& out, std::span<const float> samples) {
+  for (const float sample : samples) put_u16(out, static_cast<std::uint16_t>(to_pcm16(sample)));
+}
+
+Result<std::string> encode_wav(std::span<const float> samples, std::uint32_t sample_rate) {
+  Result<std::string> wav = wav_header(samples.size(), sample_rate);
+  if (!wav) return wav;
+  wav->reserve(kWavHeaderBytes + 2 * samples.size());
+  append_pcm16(*wav, samples);
   return wav;
 }
+
+Result<std::string> encode_wav_16k(std::span<const float> samples_16k) { return encode_wav(samples_16k, kWavSampleRate); }
 
 Result<std::string> samples_to_wav_16k(std::span<const float> samples, std::uint32_t sample_rate) {
   Result<std::vector<float>> resampled = resample_to_16k(samples, sample_rate);

@@ -1,4 +1,5 @@
-// The speech service's audio format: 16 kHz, mono, signed 16-bit PCM WAV.
+// The speech service's audio format: 16 kHz, mono, signed 16-bit PCM WAV; the
+// same WAV writer serves other rates.
 //
 // Hand-written rather than taken from a resampling or audio library, because
 // the output must be these numbers to the bit: a linear interpolation with no
@@ -27,9 +28,19 @@ inline constexpr std::size_t kWavHeaderBytes = 44;
 // output of no samples.
 Result<std::vector<float>> resample_to_16k(std::span<const float> samples, std::uint32_t sample_rate);
 
-// The 44-byte header and the samples as signed 16-bit integers: each clamped
+// A mono PCM WAV file at sample_rate: wav_header, then append_pcm16 of the
+// samples.
+Result<std::string> encode_wav(std::span<const float> samples, std::uint32_t sample_rate);
+
+// The 44-byte header of a mono 16-bit PCM WAV file of sample_count samples at
+// sample_rate. Fails only when the data would not fit its 32-bit sizes.
+Result<std::string> wav_header(std::size_t sample_count, std::uint32_t sample_rate);
+
+// Appends samples to out as signed 16-bit little-endian integers, each clamped
 // to [-1, 1], multiplied by 32767 and truncated toward zero (NaN becomes 0).
-// Fails only when the data would not fit the header's 32-bit sizes.
+void append_pcm16(std::string& out, std::span<const float> samples);
+
+// encode_wav at 16 kHz.
 Result<std::string> encode_wav_16k(std::span<const float> samples_16k);
 
 // resample_to_16k, then encode_wav_16k.

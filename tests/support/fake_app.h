@@ -4,6 +4,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,8 +23,27 @@ class FakeApp final : public app::AppHandle {
   FakeWindows& fake_windows() { return windows_; }
 
   void emit(const std::string& event, const std::string& payload_json) override {
+    {
+      std::lock_guard lock(mutex_);
+      events_.emplace_back(event, payload_json);
+    }
+    listeners_.notify(event, payload_json);
+  }
+  app::ListenerId listen(const std::string& event, app::EventHandler handler) override {
+    const app::ListenerId id = listeners_.add(event, std::move(handler));
     std::lock_guard lock(mutex_);
-    events_.emplace_back(event, payload_json);
+    live_listeners_.insert(id);
+    return id;
+  }
+  void unlisten(app::ListenerId id) override {
+    listeners_.remove(id);
+    std::lock_guard lock(mutex_);
+    live_listeners_.erase(id);
+  }
+  // How many in-process listeners are registered now.
+  std::size_t listener_count() {
+    std::lock_guard lock(mutex_);
+    return live_listeners_.size();
   }
 
   void exit(int status) override {
@@ -63,8 +83,10 @@ class FakeApp final : public app::AppHandle {
  private:
   app::StateRegistry states_;
   FakeWindows windows_;
+  app::EventListeners listeners_;
   std::mutex mutex_;
   std::vector<std::pair<std::string, std::string>> events_;
+  std::set<app::ListenerId> live_listeners_;
   std::optional<int> exit_status_;
   std::filesystem::path data_directory_ = "/nonexistent/quorel-test-data";
   std::function<void()> before_data_directory_;
