@@ -31,7 +31,8 @@ constexpr const char* kRepeatSystem =
 const std::string kDisagreed = "Tell me about a time you disagreed with your manager.";
 const std::string kKafka = "How did you size the Kafka partitions for billing events?";
 const std::string kRollback = "How would you roll back a failed schema migration?";
-const std::string kMixed = "\u0643\u064a\u0641 \u062a\u0633\u062a\u062e\u062f\u0645 Kafka\u061f";  // Arabic naming Kafka
+// An Arabic question naming Kafka in Latin letters, and one in Arabic alone.
+const std::string kMixed = "\u0643\u064a\u0641 \u062a\u0633\u062a\u062e\u062f\u0645 Kafka\u061f";
 const std::string kArabic = "\u0643\u064a\u0641 \u062a\u062e\u062a\u0628\u0631\u061f";
 
 // The model's answer with the given question and the usual other members.
@@ -390,23 +391,27 @@ TEST_F(NextQuestionTest, AnOwnQuestionIsLoggedWhileASuggestionAwaitsTheModel) {
   slow.delay = std::chrono::milliseconds(1500);
   fake.answer(slow);
 
+  // Both commands print; nothing is checked until the capture ends, since a
+  // failure's report would go into it.
   ::testing::internal::CaptureStdout();
-  std::future<ipc::Reply> suggested =
-      std::async(std::launch::async, [&] { return testing_support::invoke(dispatcher, "suggest_next_question", suggest_args(id)); });
+  std::future<ipc::Reply> suggested = std::async(std::launch::async, [&] {
+    return testing_support::invoke(dispatcher, "suggest_next_question", suggest_args(id));
+  });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (fake.requests().empty()) {
-    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the AI service was not asked";
+  while (fake.requests().empty() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-
-  const ipc::Reply custom = testing_support::invoke(dispatcher, "record_custom_question",
-                                   ipc::Json{{"sessionId", id_text(id)}, {"questionText", kRollback}}.dump());
-  EXPECT_EQ(custom.json, "null");
-  EXPECT_EQ(suggested.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
-      << "the own question waited for the model";
-
+  const bool asked = !fake.requests().empty();
+  const ipc::Reply custom = testing_support::invoke(
+      dispatcher, "record_custom_question", ipc::Json{{"sessionId", id_text(id)}, {"questionText", kRollback}}.dump());
+  const auto custom_done = std::chrono::steady_clock::now();
   const ipc::Reply suggestion_reply = suggested.get();
   ::testing::internal::GetCapturedStdout();
+
+  ASSERT_TRUE(asked) << "the AI service was not asked";
+  EXPECT_EQ(custom.json, "null");
+  EXPECT_LT(custom_done, fake.requests().at(0).received_at + slow.delay)
+      << "the own question waited for the model's answer";
   EXPECT_TRUE(suggestion_reply.ok) << suggestion_reply.json;
   const std::vector<QuestionAskedEntry> after = log(id);
   ASSERT_EQ(after.size(), 2u);
