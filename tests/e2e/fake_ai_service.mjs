@@ -1,5 +1,7 @@
 // A stand-in for the hosted AI chat service on 127.0.0.1: answers each chat
-// request with a canned JSON document chosen by what the prompt asks for.
+// request with a canned JSON document chosen by what the prompt asks for
+// (the resume analysis, the round's questions, a rubric, the next question of
+// a running round, or else a role profile).
 import { createServer } from "node:http";
 import { launchInOwnHome } from "./driver.mjs";
 
@@ -98,7 +100,21 @@ const holisticReport = {
 
 const comparison = { insight: "Scores held at 4; grow CI pipeline depth." };
 
+// The next question of a running round, as the model answers it.
+const nextQuestion = {
+  question: "How do you keep a suite of a thousand tests from flaking?",
+  rationale: "The resume claims ten years of suites without naming a flake rate.",
+  category: "deep_dive",
+  focus_area: "Test strategy",
+  expected_answer_traits: ["quarantines before fixing", "measures the flake rate"],
+  current_topic: "Testing: flaky suites",
+  difficulty: "Deep-Dive",
+  follow_up_style: "Probe deeper",
+  pacing_note: "",
+};
+
 function answerFor(prompt) {
+  if (prompt.includes("Suggest ONE next question")) return nextQuestion;
   if (prompt.includes("You are a meticulous senior hiring SME")) return resumeAnalysis;
   if (prompt.includes("generate a final hiring report")) return interviewReport;
   if (prompt.includes("Summarize this interview session in 3-5 bullets")) return sessionSummary;

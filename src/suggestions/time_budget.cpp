@@ -1,0 +1,43 @@
+#include "suggestions/time_budget.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "text/text.h"
+
+namespace suggestions {
+namespace {
+
+constexpr double kLongestRatio = 1.5;
+
+std::string phase_of(double ratio) {
+  if (ratio < 0.1) return "greeting";
+  if (ratio < 0.25) return "about_candidate";
+  if (ratio < 0.8) return "core";
+  return "closing";
+}
+
+double to_one_decimal(double minutes) { return std::round(minutes * 10.0) / 10.0; }
+
+}  // namespace
+
+TimeBudget time_budget(double planned_minutes, std::optional<double> elapsed_minutes) {
+  TimeBudget budget;
+  budget.target_minutes = std::isnan(planned_minutes) ? 1.0 : std::max(planned_minutes, 1.0);
+  budget.elapsed_minutes = elapsed_minutes ? std::max(*elapsed_minutes, 0.0) : 0.0;
+  budget.remaining_minutes = std::max(budget.target_minutes - budget.elapsed_minutes, 0.0);
+  budget.phase = phase_of(std::min(budget.elapsed_minutes / budget.target_minutes, kLongestRatio));
+  return budget;
+}
+
+SuggestionResult apply_timing_fields(SuggestionResult suggestion, std::string_view phase, std::string_view pacing_note,
+                                     double elapsed_minutes, double remaining_minutes, double target_minutes) {
+  suggestion.phase = phase;
+  suggestion.minutes_elapsed = to_one_decimal(elapsed_minutes);
+  suggestion.minutes_remaining = to_one_decimal(remaining_minutes);
+  suggestion.target_duration_minutes = target_minutes;
+  if (text::is_blank(suggestion.pacing_note) && !pacing_note.empty()) suggestion.pacing_note = pacing_note;
+  return suggestion;
+}
+
+}  // namespace suggestions
