@@ -7,57 +7,26 @@
 // time). coreutils runs as a child process on a file in a temporary folder,
 // so its figure includes its start, its file read and the pipe back to us.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "heap_counter.h"
 #include "speaker/level_normalization.h"
 #include "speaker/noise_gate.h"
 #include "speaker/voice_activity.h"
 #include "speaker/wav.h"
 #include "speaker/wav_base64.h"
 #include "text/base64.h"
-
-// Heap bytes in use and their peak, counted by every allocation of the program.
-namespace {
-std::atomic<std::size_t> heap_in_use{0};
-std::atomic<std::size_t> heap_peak{0};
-
-void* counted_allocation(std::size_t size) {
-  void* block = std::malloc(size == 0 ? 1 : size);
-  if (block == nullptr) throw std::bad_alloc();
-  const std::size_t now = heap_in_use.fetch_add(malloc_usable_size(block)) + malloc_usable_size(block);
-  std::size_t peak = heap_peak.load();
-  while (now > peak && !heap_peak.compare_exchange_weak(peak, now)) {
-  }
-  return block;
-}
-
-void counted_release(void* block) {
-  if (block == nullptr) return;
-  heap_in_use.fetch_sub(malloc_usable_size(block));
-  std::free(block);
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return counted_allocation(size); }
-void* operator new[](std::size_t size) { return counted_allocation(size); }
-void operator delete(void* block) noexcept { counted_release(block); }
-void operator delete[](void* block) noexcept { counted_release(block); }
-void operator delete(void* block, std::size_t) noexcept { counted_release(block); }
-void operator delete[](void* block, std::size_t) noexcept { counted_release(block); }
 
 namespace {
 
@@ -123,8 +92,7 @@ void BM_ContinuousRecordingDelivery(benchmark::State& state) {
   std::size_t peak_bytes = 0;
   std::size_t text_bytes = 0;
   for (auto _ : state) {
-    const std::size_t before = heap_in_use.load();
-    heap_peak.store(before);
+    const std::size_t before = bench::restart_heap_peak();
     std::vector<float> recording = recorded;
     speaker::apply_noise_gate(recording, 0.003f);
     Result<std::string> text = speaker::recording_to_wav_b64(kRate, recording);
@@ -133,7 +101,7 @@ void BM_ContinuousRecordingDelivery(benchmark::State& state) {
       break;
     }
     text_bytes = text->size();
-    peak_bytes = std::max(peak_bytes, heap_peak.load() - before);
+    peak_bytes = std::max(peak_bytes, bench::heap_peak_beyond(before));
   }
   state.counters["peak_heap_MB"] = static_cast<double>(peak_bytes) / 1e6;
   state.counters["base64_MB"] = static_cast<double>(text_bytes) / 1e6;

@@ -12,14 +12,11 @@
 // beforehand), counted by the replaced allocation functions below; max_rss_MB
 // is the process's high-water mark, message text included.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <iostream>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,6 +24,7 @@
 #include "db/db_state.h"
 #include "db/init_db.h"
 #include "dispatch_or_exit.h"
+#include "heap_counter.h"
 #include "started_database.h"
 #include "ipc/command.h"
 #include "ipc/command_table.h"
@@ -35,36 +33,6 @@
 #include "resume/resume_upload.h"
 #include "support/fake_app.h"
 #include "support/temp_dir.h"
-
-namespace {
-
-std::atomic<std::size_t> heap_in_use{0};
-std::atomic<std::size_t> heap_peak{0};
-
-void* counted_allocation(std::size_t size) {
-  void* block = std::malloc(size == 0 ? 1 : size);
-  if (block == nullptr) throw std::bad_alloc();
-  const std::size_t now = heap_in_use.fetch_add(malloc_usable_size(block)) + malloc_usable_size(block);
-  std::size_t peak = heap_peak.load();
-  while (now > peak && !heap_peak.compare_exchange_weak(peak, now)) {
-  }
-  return block;
-}
-
-void counted_release(void* block) {
-  if (block == nullptr) return;
-  heap_in_use.fetch_sub(malloc_usable_size(block));
-  std::free(block);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return counted_allocation(size); }
-void* operator new[](std::size_t size) { return counted_allocation(size); }
-void operator delete(void* block) noexcept { counted_release(block); }
-void operator delete[](void* block) noexcept { counted_release(block); }
-void operator delete(void* block, std::size_t) noexcept { counted_release(block); }
-void operator delete[](void* block, std::size_t) noexcept { counted_release(block); }
 
 namespace {
 
@@ -111,10 +79,9 @@ void count_memory(benchmark::State& state, std::size_t peak_beyond_start, std::s
 void measure(benchmark::State& state, ipc::Dispatcher& dispatcher, const std::string& text) {
   std::size_t peak_beyond_start = 0;
   for (auto _ : state) {
-    const std::size_t start = heap_in_use.load();
-    heap_peak.store(start);
+    const std::size_t start = bench::restart_heap_peak();
     deliver(dispatcher, text);
-    peak_beyond_start = std::max(peak_beyond_start, heap_peak.load() - start);
+    peak_beyond_start = std::max(peak_beyond_start, bench::heap_peak_beyond(start));
   }
   count_memory(state, peak_beyond_start, text.size());
 }
@@ -124,11 +91,10 @@ void BM_UploadMessageRead(benchmark::State& state) {
   const std::string text = upload_message("1");
   std::size_t peak_beyond_start = 0;
   for (auto _ : state) {
-    const std::size_t start = heap_in_use.load();
-    heap_peak.store(start);
+    const std::size_t start = bench::restart_heap_peak();
     Result<ipc::Message> message = ipc::parse_message(text);
     if (!message) exit_with(message.error());
-    peak_beyond_start = std::max(peak_beyond_start, heap_peak.load() - start);
+    peak_beyond_start = std::max(peak_beyond_start, bench::heap_peak_beyond(start));
   }
   count_memory(state, peak_beyond_start, text.size());
 }
