@@ -42,8 +42,6 @@ class StatementCache {
   // finalized at once. REQUIRES: called before the connection is closed.
   void close();
 
-  std::size_t size() const { return by_text_.size(); }
-
  private:
   struct Kept {
     std::string sql;
