@@ -26,6 +26,9 @@ constexpr std::string_view kCountRoleInterviewed =
 constexpr std::string_view kCountRoleCompleted =
     R"SQL(SELECT COUNT(*) FROM candidates WHERE role_id = ?1 AND pipeline_stage = 'completed')SQL";
 
+// The hire and rejection tests below are written exactly as the conditions of
+// the partial indexes idx_sessions_hired and idx_sessions_rejected (db/schema.h)
+// so that these counts read those indexes rather than every round.
 constexpr std::string_view kCountRoleHired =
     R"SQL(SELECT COUNT(DISTINCT c.id) FROM candidates c JOIN sessions s ON s.candidate_id = c.id
           WHERE c.role_id = ?1 AND LOWER(TRIM(s.decision)) IN ('yes', 'strong yes', 'hire', 'hired'))SQL";

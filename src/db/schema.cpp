@@ -142,6 +142,12 @@ CREATE INDEX IF NOT EXISTS idx_roles_created_at ON roles(id, created_at);
 const std::string_view kCreateIndexesOnMigratedColumns = R"SQL(
 CREATE INDEX IF NOT EXISTS idx_sessions_finished_or_opened
   ON sessions(datetime(COALESCE(NULLIF(completed_at, ''), created_at)));
+CREATE INDEX IF NOT EXISTS idx_sessions_hired
+  ON sessions(candidate_id, decision, completed_at)
+  WHERE LOWER(TRIM(decision)) IN ('yes', 'strong yes', 'hire', 'hired');
+CREATE INDEX IF NOT EXISTS idx_sessions_rejected
+  ON sessions(candidate_id, decision)
+  WHERE LOWER(TRIM(decision)) IN ('no', 'strong no', 'reject', 'rejected');
 )SQL";
 
 }  // namespace db

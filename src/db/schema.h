@@ -18,7 +18,11 @@ extern const std::string_view kCreateLookupIndexes;
 
 // Lookups on columns that an old file may lack until the migrations add them:
 // a round's completion-or-creation time, indexed by the very expression the
-// dashboard's count of the week's interviews compares.
+// dashboard's count of the week's interviews compares; and the rounds decided
+// as a hire, and as a rejection, each a partial index whose condition is the
+// very word-list test the dashboard's counts write. SQLite uses a partial
+// index only for a query that repeats its condition, so the two texts change
+// together or the counts fall back to reading every round.
 extern const std::string_view kCreateIndexesOnMigratedColumns;
 
 }  // namespace db

@@ -28,18 +28,32 @@ SqlValue nullable(const std::optional<std::int64_t>& value) {
 // Statement
 
 Statement::Statement(Statement&& other) noexcept
-    : statement_(std::exchange(other.statement_, nullptr)), connection_(other.connection_) {}
+    : statement_(std::exchange(other.statement_, nullptr)),
+      connection_(other.connection_),
+      cache_(std::move(other.cache_)),
+      sql_(std::move(other.sql_)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
   if (this != &other) {
-    sqlite3_finalize(statement_);
+    release();
     statement_ = std::exchange(other.statement_, nullptr);
     connection_ = other.connection_;
+    cache_ = std::move(other.cache_);
+    sql_ = std::move(other.sql_);
   }
   return *this;
 }
 
-Statement::~Statement() { sqlite3_finalize(statement_); }
+Statement::~Statement() { release(); }
+
+void Statement::release() {
+  if (statement_ == nullptr) return;
+  if (cache_) {
+    cache_->give_back(sql_, std::exchange(statement_, nullptr));
+  } else {
+    sqlite3_finalize(std::exchange(statement_, nullptr));
+  }
+}
 
 Result<void> Statement::bind(std::initializer_list<SqlValue> values) {
   sqlite3_reset(statement_);
@@ -119,20 +133,32 @@ Result<Connection> Connection::open(const std::filesystem::path& path) {
   }
   sqlite3_extended_result_codes(handle, 1);
   sqlite3_busy_timeout(handle, kBusyTimeoutMs);
-  return Connection(handle);
+  Connection connection(handle);
+  const std::string cache_size = "PRAGMA cache_size = -" + std::to_string(kPageCacheKiB);
+  if (Result<void> sized = connection.execute_batch(cache_size); !sized) return error(sized.error());
+  return connection;
 }
 
-Connection::Connection(Connection&& other) noexcept : connection_(std::exchange(other.connection_, nullptr)) {}
+Connection::Connection(Connection&& other) noexcept
+    : connection_(std::exchange(other.connection_, nullptr)), statements_(std::move(other.statements_)) {}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
   if (this != &other) {
-    sqlite3_close_v2(connection_);
+    close();
     connection_ = std::exchange(other.connection_, nullptr);
+    statements_ = std::move(other.statements_);
   }
   return *this;
 }
 
-Connection::~Connection() { sqlite3_close_v2(connection_); }
+Connection::~Connection() { close(); }
+
+void Connection::close() {
+  // The kept statements go first: a connection with statements left open
+  // stays open until the last is finalized.
+  if (statements_) statements_->close();
+  sqlite3_close_v2(connection_);
+}
 
 Result<void> Connection::execute_batch(std::string_view sql) {
   const std::string text(sql);
@@ -146,12 +172,13 @@ Result<void> Connection::execute_batch(std::string_view sql) {
 }
 
 Result<Statement> Connection::prepare(std::string_view sql) {
+  if (sqlite3_stmt* kept = statements_->take(sql)) return Statement(kept, connection_, statements_, sql);
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(connection_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
     return error(sqlite3_errmsg(connection_));
   }
   if (statement == nullptr) return error("the statement is empty");
-  return Statement(statement, connection_);
+  return Statement(statement, connection_, statements_, sql);
 }
 
 Result<Statement> Connection::prepare(std::string_view sql, std::initializer_list<SqlValue> values) {

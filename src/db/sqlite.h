@@ -1,6 +1,10 @@
 // A thin layer over SQLite: one connection, prepared statements with bound
 // parameters only, typed column reads and a transaction guard.
 //
+// The connection keeps the statements it prepares (statement_cache.h): a
+// Statement hands its compiled statement back when destroyed, and the next
+// prepare() of the same text reuses it, reset and with no bindings.
+//
 // Errors are the SQLite message texts ("UNIQUE constraint failed: ..."), plus
 // "Query returned no rows" and "Invalid column type {} at index: {}, name: {}"
 // for reads that find no row or a value of another type. A Connection is not
@@ -14,12 +18,14 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "common/result.h"
+#include "db/statement_cache.h"
 
 namespace db {
 
@@ -48,9 +54,14 @@ class Statement {
 
  private:
   friend class Connection;
-  Statement(sqlite3_stmt* statement, sqlite3* connection) : statement_(statement), connection_(connection) {}
+  Statement(sqlite3_stmt* statement, sqlite3* connection, std::shared_ptr<StatementCache> cache, std::string_view sql)
+      : statement_(statement), connection_(connection), cache_(std::move(cache)), sql_(sql) {}
+  void release();
+
   sqlite3_stmt* statement_;
   sqlite3* connection_;
+  std::shared_ptr<StatementCache> cache_;  // where statement_ goes back to
+  std::string sql_;                        // its key there
 };
 
 // The current row of a statement; valid until the next step.
@@ -72,8 +83,13 @@ class Row {
 class Connection {
  public:
   // Opens or creates the file read-write with URI names and without SQLite's
-  // own mutex, extended result codes on and a 5 s busy timeout.
+  // own mutex, extended result codes on, a 5 s busy timeout and a page cache
+  // of up to kPageCacheKiB.
   static Result<Connection> open(const std::filesystem::path& path);
+
+  // Large enough to hold a file of ten thousand candidates whole, so that the
+  // views that read every role and round read memory, not the file, each time.
+  static constexpr int kPageCacheKiB = 64 * 1024;
 
   Connection(Connection&& other) noexcept;
   Connection& operator=(Connection&& other) noexcept;
@@ -85,6 +101,8 @@ class Connection {
   // statements before it staying applied. No parameters.
   Result<void> execute_batch(std::string_view sql);
 
+  // A statement of sql alone: the kept one of this text when there is one,
+  // else newly compiled.
   Result<Statement> prepare(std::string_view sql);
   // Prepares sql and binds values to ?1, ?2, ...
   Result<Statement> prepare(std::string_view sql, std::initializer_list<SqlValue> values);
@@ -106,8 +124,14 @@ class Connection {
   sqlite3* handle() const { return connection_; }
 
  private:
-  explicit Connection(sqlite3* connection) : connection_(connection) {}
+  explicit Connection(sqlite3* connection)
+      : connection_(connection), statements_(std::make_shared<StatementCache>()) {}
+  void close();
+
   sqlite3* connection_;
+  // Shared with the Statements handed out, so that one outliving its
+  // connection finds the cache closed rather than gone.
+  std::shared_ptr<StatementCache> statements_;
 };
 
 // Begins a transaction; unless commit() succeeds, the destructor rolls it back,
