@@ -106,16 +106,19 @@ export async function launchInOwnHome(extraEnv = {}) {
   };
 }
 
-// invoke() from the page, as the page itself would call it.
+// invoke() from the page, as the page itself would call it. The outcome comes
+// back as JSON text, because the driver's own transfer of an object does not
+// keep its key order.
 export async function invokeFromPage(driver, command, args = {}) {
-  return driver.executeAsyncScript(
+  const text = await driver.executeAsyncScript(
     `const [command, args, done] = arguments;
      window.__QUOREL_IPC__.invoke(command, args).then(
-       (value) => done({ ok: true, value }),
-       (error) => done({ ok: false, error }));`,
+       (value) => done(JSON.stringify({ ok: true, value })),
+       (error) => done(JSON.stringify({ ok: false, error })));`,
     command,
     args,
   );
+  return JSON.parse(text);
 }
 
 export async function until(condition, what, timeoutMs = 10000) {

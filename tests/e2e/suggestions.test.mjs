@@ -2,20 +2,6 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
-// The command's reply as the page holds it, read back from its JSON text: the
-// driver's own transfer of an object does not keep its key order.
-async function replyTextFromPage(driver, command, args) {
-  const text = await driver.executeAsyncScript(
-    `const [command, args, done] = arguments;
-     window.__QUOREL_IPC__.invoke(command, args).then(
-       (value) => done(JSON.stringify(value)),
-       (error) => done(JSON.stringify({ error })));`,
-    command,
-    args,
-  );
-  return JSON.parse(text);
-}
-
 describe("next-question suggestions during a round", () => {
   let app;
   const invoke = (command, args) => app.invoke(command, args);
@@ -39,7 +25,7 @@ describe("next-question suggestions during a round", () => {
     const sessionId = String(context.session_id);
 
     assert.equal(await invoke("warm_suggestion_cache", { sessionId }), null);
-    const suggestion = await replyTextFromPage(app.driver, "suggest_next_question", {
+    const suggestion = await invoke("suggest_next_question", {
       sessionId,
       recentTranscript: "Interviewer: Tell me about flaky tests.\nCandidate: I quarantine them first.",
       previousSessionsSummary: "",
