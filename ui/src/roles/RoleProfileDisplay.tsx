@@ -2,6 +2,7 @@
 // skill lists and the suggested shape of the interview. The new role form
 // shows it under the editable JSON and the role view as its "Role DNA".
 // Every value is untrusted model output and is drawn as text only.
+import type { ReactNode } from "react";
 import { profileLabel, type RoleProfile } from "./roleProfile";
 import "./roles.css";
 
@@ -34,7 +35,7 @@ function BulletList({ items }: { items: string[] }) {
   );
 }
 
-function ProfileSection({ heading, children }: { heading: string; children: React.ReactNode }) {
+function ProfileSection({ heading, children }: { heading: string; children: ReactNode }) {
   return (
     <section className="quorel-profile-section">
       <h4>{heading}</h4>
