@@ -1,0 +1,37 @@
+// Archived and soft-deleted candidates of every role, to restore or delete for
+// good, and the export of the whole database.
+import type { ArchivedCandidate } from "./records";
+import type { AdminPanelState } from "./useAdminPanel";
+
+export function ArchivedCandidates({ panel }: { panel: AdminPanelState }) {
+  const deleteForGood = (candidate: ArchivedCandidate) => {
+    if (window.confirm(`Permanently delete ${candidate.name} and all sessions? This cannot be undone.`)) {
+      void panel.deleteCandidate(candidate.id);
+    }
+  };
+
+  return (
+    <section className="quorel-admin-section">
+      <div className="quorel-admin-section-head">
+        <h3>Archived Candidates</h3>
+        <button type="button" onClick={() => void panel.exportAll()}>
+          Export All Data
+        </button>
+      </div>
+      {panel.archived.length === 0 && <p>No archived candidates.</p>}
+      {panel.archived.map((candidate) => (
+        <div key={candidate.id} className="quorel-admin-row">
+          <span className="quorel-admin-text">
+            {candidate.name} · {candidate.email ?? ""}
+          </span>
+          <button type="button" onClick={() => void panel.restoreCandidate(candidate.id)}>
+            Restore
+          </button>
+          <button type="button" className="quorel-danger-btn" onClick={() => deleteForGood(candidate)}>
+            Delete Permanently
+          </button>
+        </div>
+      ))}
+    </section>
+  );
+}
