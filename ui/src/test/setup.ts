@@ -1,8 +1,12 @@
 // Each test starts from an empty document.
-import { cleanup } from "@testing-library/react";
+import { cleanup, configure } from "@testing-library/react";
 import { afterEach } from "vitest";
 
 afterEach(cleanup);
+
+// The suites run in parallel workers; on a busy machine a view can take longer
+// than the library's default second to appear.
+configure({ asyncUtilTimeout: 5000 });
 
 // jsdom lays nothing out, so it has no scrolling; views may still ask for it.
 Element.prototype.scrollIntoView ??= function scrollIntoView() {};
