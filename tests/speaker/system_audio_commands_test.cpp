@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <ostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -123,6 +124,7 @@ struct StartFailure {
   ScriptedSystemAudio::Script script;
   const char* error;
   const char* diagnostic;  // the line on standard error, if any
+  friend void PrintTo(const StartFailure& c, std::ostream* out) { *out << c.name; }
 };
 
 class StartFailures : public SystemAudioCommandsTest, public ::testing::WithParamInterface<StartFailure> {};
@@ -308,6 +310,7 @@ struct SettingsCase {
   const char* name;
   std::function<void(VadConfig&)> change;
   const char* error;  // "" when the settings are accepted
+  friend void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class Settings : public SystemAudioCommandsTest, public ::testing::WithParamInterface<SettingsCase> {};
