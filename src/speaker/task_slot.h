@@ -40,7 +40,7 @@ class TaskSlot {
   // Empties the slot, voiding a reservation, and returns the task it held so
   // that the caller can abort it; nothing when it held none. When latest is
   // given it receives the generation of the newest reservation made so far
-  // (the one just taken out, or 0 before the first). A poisoned lock fails
+  // (0 before the first), for a later if_latest(). A poisoned lock fails
   // with "Failed to acquire task lock: {}".
   Result<std::optional<runtime::TaskHandle>> take(Generation* latest = nullptr);
 
