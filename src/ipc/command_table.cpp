@@ -13,7 +13,8 @@ std::vector<Command> command_table() {
                     candidate_lifecycle_commands, interview_round_commands, session_commands,
                     round_record_commands, report_commands, report_generation_commands, report_insight_commands,
                     suggestion_commands, dashboard_commands, comparison_commands, resume_commands,
-                    resume_analysis_commands, window_commands, shortcut_commands, audio_commands}) {
+                    resume_analysis_commands, window_commands, shortcut_commands, audio_commands,
+                    system_audio_commands}) {
     std::vector<Command> area = rows();
     table.insert(table.end(), std::make_move_iterator(area.begin()), std::make_move_iterator(area.end()));
   }

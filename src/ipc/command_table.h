@@ -34,6 +34,7 @@ std::vector<Command> resume_analysis_commands();
 std::vector<Command> window_commands();
 std::vector<Command> shortcut_commands();
 std::vector<Command> audio_commands();
+std::vector<Command> system_audio_commands();
 std::vector<Command> resume_commands();
 
 }  // namespace ipc

@@ -11,6 +11,7 @@
 #include "runtime/poisonable.h"
 #include "speaker/input_backend.h"
 #include "speaker/pulse_input.h"
+#include "speaker/system_audio_input.h"
 #include "speaker/task_slot.h"
 #include "speaker/vad_config.h"
 
@@ -31,6 +32,10 @@ struct AudioState {
   std::function<std::shared_ptr<InputBackend>()> microphone = [] {
     return std::shared_ptr<InputBackend>(pulse_input_backend());
   };
+  // Where system-audio capture and its probes get the device they tap: the
+  // sound server's sinks. Tests put a scripted source here before the first
+  // command; it is never changed while a command may read it.
+  SystemAudioSource system_audio = open_speaker_input;
 };
 
 }  // namespace speaker

@@ -22,12 +22,21 @@ Result<bool> TaskSlot::fill(Generation generation, runtime::TaskHandle task) {
   return true;
 }
 
-Result<std::optional<runtime::TaskHandle>> TaskSlot::take() {
+Result<std::optional<runtime::TaskHandle>> TaskSlot::take(Generation* latest) {
   auto contents = contents_.lock("Failed to acquire task lock: ");
   if (!contents) return error(contents.error());
+  if (latest) *latest = (*contents)->last_generation;
   std::optional<Occupant> occupant = std::exchange((*contents)->occupant, std::nullopt);
   if (!occupant) return std::optional<runtime::TaskHandle>();
   return std::move(occupant->task);
+}
+
+Result<bool> TaskSlot::if_latest(Generation generation, const std::function<void()>& action) {
+  auto contents = contents_.lock("Failed to acquire task lock: ");
+  if (!contents) return error(contents.error());
+  if ((*contents)->last_generation != generation) return false;
+  action();
+  return true;
 }
 
 bool TaskSlot::release_if(Generation generation, const std::function<void()>& while_releasing) {

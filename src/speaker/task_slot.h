@@ -38,9 +38,19 @@ class TaskSlot {
   Result<bool> fill(Generation generation, runtime::TaskHandle task);
 
   // Empties the slot, voiding a reservation, and returns the task it held so
-  // that the caller can abort it; nothing when it held none. A poisoned lock
-  // fails with "Failed to acquire task lock: {}".
-  Result<std::optional<runtime::TaskHandle>> take();
+  // that the caller can abort it; nothing when it held none. When latest is
+  // given it receives the generation of the newest reservation made so far
+  // (0 before the first), for a later if_latest(). A poisoned lock fails
+  // with "Failed to acquire task lock: {}".
+  Result<std::optional<runtime::TaskHandle>> take(Generation* latest = nullptr);
+
+  // Runs action under the slot's lock when generation is still the newest
+  // reservation ever made, so that no start after it can be affected; returns
+  // whether it ran. A poisoned lock fails with "Failed to acquire task lock:
+  // {}" and runs nothing.
+  // REQUIRES: action takes no lock that anyone holds while calling into this
+  // slot.
+  Result<bool> if_latest(Generation generation, const std::function<void()>& action);
 
   // Empties the slot only while it is still reserved or filled for
   // generation, running while_releasing before the lock is let go so that

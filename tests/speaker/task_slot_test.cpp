@@ -78,6 +78,29 @@ TEST(TaskSlotTest, ARunEndingLateLeavesTheNewerRunAlone) {
   EXPECT_FALSE(slot.release_if(new_run)) << "an empty slot belongs to no run";
 }
 
+// What a stop settles after its wait belongs to it only while no start has
+// reserved the slot since it took the slot out, even a start that gave up.
+TEST(TaskSlotTest, AStopActsLaterOnlyWhileNoStartCameAfterIt) {
+  TaskSlot slot;
+  TaskSlot::Generation taken = 99;
+  EXPECT_EQ(*slot.take(&taken), std::nullopt);
+  EXPECT_EQ(taken, 0u) << "before the first reservation";
+  bool acted = false;
+  EXPECT_TRUE(*slot.if_latest(taken, [&] { acted = true; }));
+  EXPECT_TRUE(acted);
+
+  const TaskSlot::Generation run = reserve(slot);
+  ASSERT_TRUE(*slot.fill(run, new_task()));
+  ASSERT_TRUE(*slot.take(&taken));
+  EXPECT_EQ(taken, run);
+  EXPECT_TRUE(*slot.if_latest(taken, [] {}));
+
+  EXPECT_TRUE(slot.release_if(reserve(slot)));
+  acted = false;
+  EXPECT_FALSE(*slot.if_latest(taken, [&] { acted = true; }));
+  EXPECT_FALSE(acted);
+}
+
 TEST(TaskSlotTest, AStartThatGivesUpBeforeFillingHandsTheSlotBack) {
   TaskSlot slot;
   const TaskSlot::Generation abandoned = reserve(slot);
@@ -96,6 +119,8 @@ TEST(TaskSlotTest, APoisonedSlotRefusesEveryStepWithItsOwnText) {
   EXPECT_EQ(slot.fill(failing, new_task()).error(), "Failed to store task: " + poisoned);
   EXPECT_EQ(slot.take().error(), "Failed to acquire task lock: " + poisoned);
   bool released_beside = false;
+  EXPECT_EQ(slot.if_latest(failing, [&] { released_beside = true; }).error(),
+            "Failed to acquire task lock: " + poisoned);
   EXPECT_FALSE(slot.release_if(failing, [&] { released_beside = true; }));
   EXPECT_FALSE(released_beside);
 }
