@@ -8,6 +8,7 @@ import { Root } from "./shell/Root";
 import "./styles/index.css";
 import "./shell/shell.css";
 import "./main/main.css";
+import "./main/dashboard/dashboard.css";
 import { ThemeProvider } from "./theme";
 
 createRoot(document.getElementById("root")!).render(

@@ -7,6 +7,7 @@ import { useLanguage } from "../i18n";
 import type { MainShellProps } from "../shell/Root";
 import { writeCachedProfile, writeStored } from "../storage";
 import type { UserProfile } from "../types";
+import { ArchivedCandidatesDialog } from "./ArchivedCandidatesDialog";
 import { MenuPanel } from "./MenuPanel";
 import { ShellHeader } from "./ShellHeader";
 import { ShellViews } from "./ShellViews";
@@ -101,6 +102,7 @@ export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellPro
           onClose={() => setUserChoices(null)}
         />
       )}
+      {shell.archived !== null && <ArchivedCandidatesDialog list={shell.archived} shell={shell} profile={profile} />}
       <HelpGuide open={helpOpen} onClose={() => setHelpOpen(false)} language={lang} />
     </div>
   );
