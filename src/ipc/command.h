@@ -46,16 +46,31 @@ struct CommandCall {
 
 // One value a command reads from the page's argument object, as the page
 // must send it: its key, its JSON type and whether it may be left out.
+// One field of a record the page sends as an argument value.
+struct RecordField {
+  std::string key;
+  std::string type;  // as Parameter::type; an optional field names its value's type
+  bool required = false;
+};
+
 struct Parameter {
   std::string key;
   std::string type;  // string, boolean, integer, number, array, object or any
   bool optional = false;
+  std::vector<RecordField> fields = {};  // the value's fields when it is a record, else empty
 };
+
+template <class T>
+inline constexpr bool kIsOptional = false;
+template <class T>
+inline constexpr bool kIsOptional<std::optional<T>> = true;
 
 // The JSON type the page sends for a value of type T.
 template <class T>
 std::string json_type_name() {
-  if constexpr (std::is_same_v<T, std::string>) {
+  if constexpr (kIsOptional<T>) {
+    return json_type_name<typename T::value_type>();
+  } else if constexpr (std::is_same_v<T, std::string>) {
     return "string";
   } else if constexpr (std::is_same_v<T, bool>) {
     return "boolean";
@@ -71,6 +86,22 @@ std::string json_type_name() {
     return "array";
   } else {
     return "object";  // a record
+  }
+}
+
+// The fields of a record type as the page must send them; empty for any other type.
+template <class T>
+std::vector<RecordField> record_fields() {
+  if constexpr (json::IsRecord<T>) {
+    return std::apply(
+        [](const auto&... field) {
+          return std::vector<RecordField>{
+              {std::string(field.key), json_type_name<typename std::decay_t<decltype(field)>::Type>(),
+               field.presence == json::Presence::Required}...};
+        },
+        json::Record<T>::fields);
+  } else {
+    return {};
   }
 }
 
@@ -93,7 +124,9 @@ template <class T>
 struct Arg {
   const char* key;
   using Value = T;
-  void describe(std::vector<Parameter>& page) const { page.push_back({key, json_type_name<T>(), false}); }
+  void describe(std::vector<Parameter>& page) const {
+    page.push_back({key, json_type_name<T>(), false, record_fields<T>()});
+  }
   T fetch(const CommandCall& call) const {
     std::optional<T> value;
     if (!read_argument(call, key, [&](json::Source& source) { value.emplace(json::Codec<T>::read(source)); })) {
@@ -108,7 +141,9 @@ template <class T>
 struct OptionalArg {
   const char* key;
   using Value = std::optional<T>;
-  void describe(std::vector<Parameter>& page) const { page.push_back({key, json_type_name<T>(), true}); }
+  void describe(std::vector<Parameter>& page) const {
+    page.push_back({key, json_type_name<T>(), true, record_fields<T>()});
+  }
   std::optional<T> fetch(const CommandCall& call) const {
     std::optional<T> value;
     read_argument(call, key, [&](json::Source& source) { value = json::Codec<std::optional<T>>::read(source); });

@@ -29,7 +29,16 @@ std::string describe_command_table(const std::vector<Command>& table) {
   for (const Command* command : sorted) {
     nlohmann::ordered_json parameters = nlohmann::ordered_json::array();
     for (const Parameter& parameter : command->parameters) {
-      parameters.push_back({{"key", parameter.key}, {"type", parameter.type}, {"optional", parameter.optional}});
+      nlohmann::ordered_json described = {
+          {"key", parameter.key}, {"type", parameter.type}, {"optional", parameter.optional}};
+      if (!parameter.fields.empty()) {
+        nlohmann::ordered_json fields = nlohmann::ordered_json::array();
+        for (const RecordField& field : parameter.fields) {
+          fields.push_back({{"key", field.key}, {"type", field.type}, {"required", field.required}});
+        }
+        described["fields"] = fields;
+      }
+      parameters.push_back(described);
     }
     commands.push_back({{"name", command->name},
                         {"kind", command->kind == CommandKind::Sync ? "sync" : "async"},

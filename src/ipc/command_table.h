@@ -11,7 +11,9 @@ namespace ipc {
 std::vector<Command> command_table();
 
 // What the page may send: every command's name, kind and page parameters, as
-// pretty JSON sorted by name. The page's tests check their calls against it.
+// pretty JSON sorted by name; a parameter whose value is a record also lists
+// the record's fields (key, JSON type, required). The page's tests check their
+// calls against it.
 std::string describe_command_table(const std::vector<Command>& table);
 
 // The rows of each area, gathered by command_table().

@@ -12,7 +12,7 @@ describe("the application under the driver", () => {
     await app?.close();
   });
 
-  test("a first run shows profile set-up, then the main window with the version", async () => {
+  test("a first run shows profile set-up, then the main window with the user in its menu", async () => {
     const { driver } = app;
     const heading = await driver.wait(driverUntil.elementLocated(By.css("h1")), 10000);
     await driver.wait(driverUntil.elementTextIs(heading, "Welcome to Quorel"), 10000);
@@ -25,10 +25,12 @@ describe("the application under the driver", () => {
 
     await driver.findElement(By.css("input[placeholder='Your name']")).sendKeys("Ada Lovelace");
     await driver.findElement(By.xpath("//button[normalize-space()='Get Started']")).click();
-    const version = await driver.wait(driverUntil.elementLocated(By.id("app-version")), 10000);
-    await driver.wait(driverUntil.elementTextIs(version, "0.1.0"), 10000);
-    assert.match(await driver.findElement(By.css("body")).getText(), /Ada Lovelace/);
+    const menu = await driver.wait(driverUntil.elementLocated(By.css(".quorel-main-header button[aria-label='Menu']")), 10000);
     await saveScreenshot(driver, "main-window");
+    await menu.click();
+    const panel = await driver.wait(driverUntil.elementLocated(By.css(".quorel-menu-panel")), 10000);
+    assert.match(await panel.getText(), /Ada Lovelace/);
+    await driver.findElement(By.css("button[aria-label='Close menu']")).click();
   });
 
   test("answers commands through the bridge", async () => {
@@ -62,7 +64,7 @@ describe("the application under the driver", () => {
     await driver.executeScript("window.location.href = 'https://example.invalid/'");
     await driver.sleep(500);
     assert.match(await driver.getCurrentUrl(), /^quorel:\/\/localhost\/index\.html/);
-    assert.equal(await driver.findElement(By.id("app-version")).getText(), "0.1.0");
+    assert.equal((await driver.findElements(By.css(".quorel-app-shell"))).length, 1);
   });
 
   test("exit_app ends the process with status 0", async () => {

@@ -33,7 +33,21 @@ describe("the page's languages and themes", () => {
 
   const button = (text) => app.driver.findElement(By.xpath(`//button[contains(normalize-space(), '${text}')]`));
   const waitFor = (xpath) => app.driver.wait(driverUntil.elementLocated(By.xpath(xpath)), 10000);
-  const mainView = () => waitFor("//*[contains(text(), 'Signed in as')]");
+  const mainView = () => waitFor("//header//button[@aria-label='Toggle language']");
+  const languagePill = () => app.driver.findElement(By.css("button[aria-label='Toggle language']"));
+  const openMenu = async () => {
+    await (await app.driver.findElement(By.css(".quorel-main-header button:last-child"))).click();
+    return waitFor("//aside[contains(@class, 'quorel-menu-panel')]");
+  };
+  const closeMenu = async () => {
+    await (await app.driver.findElement(By.css("button[aria-label='Close menu']"))).click();
+    await app.driver.wait(async () => (await app.driver.findElements(By.css(".quorel-menu-panel"))).length === 0, 5000);
+  };
+  // Help, Switch Role and Switch User close the menu themselves.
+  const fromMenu = async (text) => {
+    await openMenu();
+    await (await button(text)).click();
+  };
   const profileSetup = () => waitFor("//h1[text()='Welcome to Quorel']");
   // Colours fade over .15 s and a screenshot shows the last painted frame. The
   // pointer is moved off the controls first: a hovered button rises by 2 px.
@@ -53,8 +67,10 @@ describe("the page's languages and themes", () => {
       properties,
     );
   const setLook = async (look) => {
+    await openMenu();
     await (await button(look)).click();
     await until(async () => (await documentState())[2] === (look === "Dark"), `the ${look} look`);
+    await closeMenu();
   };
   // Selects a field's text and types over it, as a person would; clearing the
   // value from outside would not reach React.
@@ -65,7 +81,7 @@ describe("the page's languages and themes", () => {
   };
   const setLanguage = async (language) => {
     if ((await documentState())[1] === language) return;
-    await (await button(language === "ar" ? "العربية" : "English")).click();
+    await (await languagePill()).click();
     await until(async () => (await documentState())[1] === language, `the language ${language}`);
   };
 
@@ -76,7 +92,10 @@ describe("the page's languages and themes", () => {
     await driver.findElement(By.css("input[placeholder='Your name']")).sendKeys("Hana");
     await (await button("Get Started")).click();
     await mainView();
-    assert.match(await driver.findElement(By.css("body")).getText(), /Hana[\s\S]*\(Admin\)/);
+    const menu = await openMenu();
+    assert.match(await menu.getText(), /Hana/);
+    assert.equal(await menu.findElement(By.css("select[aria-label='Switch test role']")).getAttribute("value"), "admin");
+    await closeMenu();
   });
 
   test("Arabic turns the document right-to-left and survives a reload", async () => {
@@ -84,20 +103,21 @@ describe("the page's languages and themes", () => {
     await (await button("العربية")).click();
     assert.deepEqual(await documentState(), ["rtl", "ar", false]);
     await driver.navigate().refresh();
-    await waitFor("//button[normalize-space()='English']");
+    await waitFor("//button[@aria-label='Toggle language' and contains(., 'EN')]");
     assert.deepEqual((await documentState()).slice(0, 2), ["rtl", "ar"]);
   });
 
   test("buttons and fields are drawn as controls", async () => {
     const { driver } = app;
     await setLook("Light");
+    await openMenu();
     const [border, radius, padding, weight] = await style(await button("Switch Role"), "border-top-width",
       "border-top-left-radius", "padding-top", "font-weight");
     assert.deepEqual([border, radius, weight], ["1px", "8px", "600"]);
     assert.ok(parseFloat(padding) >= 8, `a button's inner spacing is ${padding}`);
-    // "العربية" beside "Switch Role" and the theme labels: one baseline for the row.
+    // The theme buttons share one row: one baseline whatever their symbols.
     const baselines = await driver.executeScript(`
-      return [...document.querySelectorAll(".quorel-form-actions button")].map((control) => {
+      return [...document.querySelectorAll(".theme-toggle button")].map((control) => {
         const probe = document.createElement("span");
         probe.style.cssText = "display: inline-block; width: 0; height: 0; vertical-align: baseline";
         control.append(probe);
@@ -105,7 +125,7 @@ describe("the page's languages and themes", () => {
         probe.remove();
         return baseline;
       });`);
-    assert.ok(baselines.length >= 4 && Math.max(...baselines) - Math.min(...baselines) < 0.5, `baselines ${baselines}`);
+    assert.ok(baselines.length === 3 && Math.max(...baselines) - Math.min(...baselines) < 0.5, `baselines ${baselines}`);
 
     await (await button("Switch Role")).click();
     await profileSetup();
@@ -126,12 +146,19 @@ describe("the page's languages and themes", () => {
         await setLanguage(language);
         const suffix = `${language}-${look.toLowerCase()}`;
 
-        const card = await driver.findElement(By.css(".quorel-signed-in")).getRect();
+        const header = await driver.findElement(By.css(".quorel-main-header")).getRect();
+        const menuButton = await driver.findElement(By.css(".quorel-main-header button:last-child")).getRect();
         const width = await driver.executeScript("return window.innerWidth");
-        assert.ok(card.x >= 24 && card.x + card.width <= width - 24, `the card spans ${card.x}..${card.x + card.width} of ${width}`);
+        assert.ok(menuButton.x + menuButton.width <= width - 24, `the menu button ends at ${menuButton.x + menuButton.width} of ${width}`);
+        assert.deepEqual(await style(await driver.findElement(By.css(".quorel-main-header")), "direction"), ["ltr"]);
+        assert.ok(header.x >= 0 && header.x + header.width <= width, `the header spans ${header.x}..${header.x + header.width}`);
         await shot(`main-${suffix}`);
 
-        await (await button("Help")).click();
+        const panel = await (await openMenu()).getRect();
+        const sideOk = language === "ar" ? panel.x === 0 : panel.x + panel.width === width;
+        assert.ok(sideOk, `the menu panel spans ${panel.x}..${panel.x + panel.width} of ${width}`);
+        await shot(`menu-${suffix}`);
+        await (await button(language === "ar" ? "دليل المساعدة" : "Help Guide")).click();
         await waitFor(`//h2[text()='${language === "ar" ? "دليل المساعدة" : "Help Guide"}']`);
         await (await button(language === "ar" ? "حل المشكلات" : "Troubleshooting")).click();
         const visible = await driver.executeScript(`
@@ -146,9 +173,8 @@ describe("the page's languages and themes", () => {
         await shot(`help-${suffix}`);
         await driver.actions().sendKeys(Key.ESCAPE).perform();
         await driver.wait(async () => (await driver.findElements(By.css("[role='dialog']"))).length === 0, 5000);
-        assert.equal(await driver.executeScript("return document.activeElement.textContent"), "Help");
 
-        await (await button("Switch Role")).click();
+        await fromMenu("Switch Role");
         await profileSetup();
         await shot(`profile-setup-${suffix}`);
         await (await button("Cancel")).click();
@@ -161,7 +187,7 @@ describe("the page's languages and themes", () => {
   test("Latin typed into a field of the Arabic page keeps its own order", async () => {
     const { driver } = app;
     await setLanguage("ar");
-    await (await button("Switch Role")).click();
+    await fromMenu("Switch Role");
     await profileSetup();
     const name = await driver.findElement(By.css("input[placeholder='Your name']"));
     await typeInto(name, "Sam O.");
@@ -223,7 +249,7 @@ describe("the page's languages and themes", () => {
     await setLanguage("en");
     for (const look of ["Light", "Dark"]) {
       await setLook(look);
-      await (await button("Help")).click();
+      await fromMenu("Help Guide");
       await waitFor("//h2[text()='Help Guide']");
       await driver.executeScript("document.querySelector('.quorel-help-layer').remove()");
       await driver.actions().sendKeys(Key.ESCAPE).perform();

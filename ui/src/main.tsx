@@ -1,12 +1,14 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { LanguageProvider } from "./i18n";
+import { MainShell } from "./main/MainShell";
 import { ErrorBoundary } from "./shell/ErrorBoundary";
-import { MainPlaceholder } from "./shell/MainPlaceholder";
 import { OverlayPlaceholder } from "./shell/OverlayPlaceholder";
 import { Root } from "./shell/Root";
 import "./styles/index.css";
 import "./shell/shell.css";
+import "./main/main.css";
+import "./main/dashboard/dashboard.css";
 import { ThemeProvider } from "./theme";
 
 createRoot(document.getElementById("root")!).render(
@@ -14,7 +16,7 @@ createRoot(document.getElementById("root")!).render(
     <ThemeProvider>
       <LanguageProvider>
         <ErrorBoundary>
-          <Root renderMain={(props) => <MainPlaceholder {...props} />} renderOverlay={() => <OverlayPlaceholder />} />
+          <Root renderMain={(props) => <MainShell {...props} />} renderOverlay={() => <OverlayPlaceholder />} />
         </ErrorBoundary>
       </LanguageProvider>
     </ThemeProvider>

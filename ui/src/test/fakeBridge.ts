@@ -1,17 +1,27 @@
 // A stand-in for the native bridge in page tests. It refuses, as a failed
 // test should, every call that the core would not accept: an unknown command,
-// a missing or unknown argument key, or a value of the wrong JSON type. The
-// command table it checks against is generated from the core.
+// a missing or unknown argument key, or a value of the wrong JSON type; and
+// for a record value, a missing required field, a field of the wrong type, or
+// a field the record does not have (the core would ignore it, so it is a
+// mistake of the page). The command table it checks against is generated
+// from the core.
 import table from "../generated/command-table.json";
 import type { BridgeEvent } from "../bridge";
+
+interface RecordField {
+  key: string;
+  type: string;
+  required: boolean;
+}
 
 interface Parameter {
   key: string;
   type: string;
   optional: boolean;
+  fields?: RecordField[];
 }
 
-const COMMANDS = new Map<string, Parameter[]>(table.commands.map((c) => [c.name, c.parameters]));
+const COMMANDS = new Map<string, Parameter[]>(table.commands.map((c) => [c.name, c.parameters as Parameter[]]));
 
 function matchesType(value: unknown, type: string): boolean {
   switch (type) {
@@ -47,6 +57,25 @@ export function refusal(command: string, args: Record<string, unknown>): string 
       continue;
     }
     if (!matchesType(value, parameter.type)) return `${command} needs \`${parameter.key}\` as ${parameter.type}`;
+    if (parameter.fields) {
+      const refused = recordRefusal(`${command} \`${parameter.key}\``, value as Record<string, unknown>, parameter.fields);
+      if (refused) return refused;
+    }
+  }
+  return null;
+}
+
+function recordRefusal(where: string, record: Record<string, unknown>, fields: RecordField[]): string | null {
+  for (const key of Object.keys(record)) {
+    if (!fields.some((field) => field.key === key)) return `${where} has no field \`${key}\``;
+  }
+  for (const field of fields) {
+    const value = record[field.key];
+    if (value === undefined || value === null) {
+      if (field.required) return `${where} needs the field \`${field.key}\``;
+      continue;
+    }
+    if (!matchesType(value, field.type)) return `${where} needs the field \`${field.key}\` as ${field.type}`;
   }
   return null;
 }

@@ -1,0 +1,84 @@
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { By, until as driverUntil } from "selenium-webdriver";
+import { invokeFromPage, launch, saveScreenshot } from "./driver.mjs";
+import { startFakeAiService } from "./fake_ai_service.mjs";
+
+describe("the dashboard", () => {
+  let service;
+  let app;
+  before(async () => {
+    service = await startFakeAiService();
+    app = await launch({ QUOREL_AI_BASE_URL: service.baseUrl, QUOREL_AI_API_KEY: "e2e-key" });
+    const admin = await invokeFromPage(app.driver, "upsert_user_profile", {
+      input: { name: "Ada", email: "ada@example.com", role: "admin" },
+    });
+    assert.equal(admin.ok, true, admin.error);
+  });
+  after(async () => {
+    await app?.close();
+    await service?.close();
+  });
+
+  // The page reads its language and look once when it starts.
+  const showIn = async (language, look) => {
+    const { driver } = app;
+    await driver.executeScript(
+      "localStorage.setItem('quorel-language', arguments[0]); localStorage.setItem('quorel:theme', arguments[1]);" +
+        "location.hash = '#/dashboard'; location.reload();",
+      language,
+      look,
+    );
+    await driver.wait(driverUntil.elementLocated(By.css(".quorel-stats-grid")), 10000);
+    await driver.actions().move({ x: 4, y: 790 }).move({ x: 2, y: 798 }).perform();
+    await driver.sleep(500);
+  };
+
+  const layout = () =>
+    app.driver.executeScript(`
+      const box = (selector) => document.querySelector(selector)?.getBoundingClientRect();
+      const dashboard = box(".quorel-dashboard");
+      const header = document.querySelector(".quorel-main-header");
+      const button = getComputedStyle(document.querySelector(".quorel-quick-actions button"));
+      return {
+        dir: getComputedStyle(document.querySelector(".quorel-app-shell")).direction,
+        headerDir: getComputedStyle(header).direction,
+        left: dashboard.left, right: window.innerWidth - dashboard.right,
+        buttonBorder: button.borderTopWidth, buttonRadius: button.borderTopLeftRadius,
+      };`);
+
+  const everyLook = async (name, check) => {
+    for (const look of ["light", "dark"]) {
+      for (const language of ["en", "ar"]) {
+        await showIn(language, look);
+        const seen = await layout();
+        assert.deepEqual([seen.dir, seen.headerDir], [language === "ar" ? "rtl" : "ltr", "ltr"]);
+        assert.ok(seen.left >= 24 && seen.right >= 24, `the dashboard keeps ${seen.left} and ${seen.right} px from the edges`);
+        assert.deepEqual([seen.buttonBorder, seen.buttonRadius], ["1px", "8px"]);
+        await check?.(language);
+        await saveScreenshot(app.driver, `${name}-${language}-${look}`);
+      }
+    }
+  };
+
+  test("an empty dashboard offers the first role", async () => {
+    await everyLook("dashboard-empty", async () => {
+      await app.driver.findElement(By.xpath("//button[contains(., '+ Create your first role')]"));
+    });
+  });
+
+  test("a role's card keeps its Latin title in its own order in Arabic", async () => {
+    const created = await invokeFromPage(app.driver, "create_role_and_generate", {
+      input: { title: "QA Lead (Platform) v2", seniority: "Senior", jd_text: "Own the test strategy.", primary_language: "en" },
+    });
+    assert.equal(created.ok, true, created.error);
+    await everyLook("dashboard-role", async (language) => {
+      const title = await app.driver.findElement(By.css(".quorel-role-card-title"));
+      assert.equal(await title.getAttribute("textContent"), "QA Lead (Platform) v2");
+      assert.deepEqual(await app.driver.executeScript("return getComputedStyle(arguments[0]).direction", title), "ltr");
+      assert.ok((await title.getRect()).height > 10, "the title is drawn");
+      const candidates = await app.driver.findElement(By.xpath("//article//span[contains(., 'candidates') or contains(., 'مرشحين')]"));
+      assert.equal(await candidates.getText(), language === "ar" ? "٠ مرشحين" : "0 candidates");
+    });
+  });
+});

@@ -1,0 +1,138 @@
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { LanguageProvider } from "../i18n";
+import { PROFILE_CACHE_KEY } from "../storage";
+import { installFakeBridge } from "../test/fakeBridge";
+import { ThemeProvider } from "../theme";
+import { installSystemScheme } from "../theme/testSupport";
+import type { UserProfile } from "../types";
+import { MainShell } from "./MainShell";
+
+const ADA: UserProfile = { id: 1, name: "Ada", email: "", role: "admin", created_by: null, created_at: "t", updated_at: "t" };
+const REA: UserProfile = { ...ADA, id: 2, name: "Rea", role: "recruiter" };
+const DASHBOARD = { overview: {}, velocity: {}, roles: [] };
+
+function renderShell(profile = ADA, handlers: Parameters<typeof installFakeBridge>[0] = {}) {
+  const bridge = installFakeBridge({ get_main_dashboard: () => DASHBOARD, get_admin_interview_mode: () => "auto", ...handlers });
+  const onSwitchRole = vi.fn();
+  const onUserChanged = vi.fn();
+  render(
+    <ThemeProvider>
+      <LanguageProvider>
+        <MainShell profile={profile} onSwitchRole={onSwitchRole} onUserChanged={onUserChanged} />
+      </LanguageProvider>
+    </ThemeProvider>,
+  );
+  return { bridge, onSwitchRole, onUserChanged };
+}
+
+const openMenu = (label = "Menu") => {
+  fireEvent.click(screen.getByRole("button", { name: label }));
+  return screen.getByRole("dialog", { name: label });
+};
+
+describe("MainShell", () => {
+  beforeEach(() => {
+    localStorage.clear();
+    installSystemScheme(false);
+    window.history.replaceState(null, "", "#/dashboard");
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    delete window.__QUOREL_IPC__;
+    window.history.replaceState(null, "", window.location.pathname);
+  });
+
+  it("shows a role's title as text, with no markup made from it", async () => {
+    window.history.replaceState(null, "", "#/roles/7");
+    const title = "<img src=x onerror=alert(1)>";
+    renderShell(ADA, { get_role: () => ({ id: 7, title, status: "active", seniority: "Senior", primary_language: null }) });
+    expect(await screen.findByRole("heading", { name: title })).toBeTruthy();
+    expect(document.querySelector("header img[src='x']")).toBeNull();
+    expect(screen.getByRole("button", { name: "← Back" })).toBeTruthy();
+  });
+
+  it("goes back from a role to the dashboard", async () => {
+    window.history.replaceState(null, "", "#/roles/7");
+    renderShell(ADA, { get_role: () => ({ id: 7, title: "Analyst", status: "active", seniority: "Mid", primary_language: null }) });
+    fireEvent.click(await screen.findByRole("button", { name: "← Back" }));
+    expect(window.location.hash).toBe("#/dashboard");
+    expect(screen.queryByRole("heading", { name: "Analyst" })).toBeNull();
+    expect(screen.queryByRole("button", { name: "← Back" })).toBeNull();
+  });
+
+  it("turns the shell right-to-left in Arabic, with the pill offering English", async () => {
+    renderShell();
+    const pill = screen.getByRole("button", { name: "Toggle language" });
+    expect([pill.textContent, pill.title]).toEqual(["🇬🇧 العربية", "Switch to Arabic"]);
+    fireEvent.click(pill);
+    expect([pill.textContent, pill.title]).toEqual(["🇸🇦 EN", "Switch to English"]);
+    expect(document.querySelector(".quorel-app-shell")!.getAttribute("dir")).toBe("rtl");
+    expect(document.documentElement.dir).toBe("rtl");
+    expect(within(openMenu("القائمة")).getByText("دليل المساعدة")).toBeTruthy();
+  });
+
+  it("opens the help guide and Switch Role from the menu, closing the menu", async () => {
+    const { onSwitchRole } = renderShell();
+    fireEvent.click(within(openMenu()).getByText("Help Guide"));
+    expect(screen.queryByRole("dialog", { name: "Menu" })).toBeNull();
+    expect(screen.getByRole("heading", { name: "Help Guide" })).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: /close/i }));
+    fireEvent.click(within(openMenu()).getByText("Switch Role"));
+    expect(onSwitchRole).toHaveBeenCalledOnce();
+    expect(screen.queryByRole("dialog", { name: "Menu" })).toBeNull();
+  });
+
+  it("switches the active user from the list of users", async () => {
+    const { bridge, onUserChanged } = renderShell(ADA, {
+      list_user_choices: () => [ADA, REA],
+      switch_active_user: () => REA,
+    });
+    fireEvent.click(within(openMenu()).getByText("Switch User"));
+    const dialog = await screen.findByRole("dialog", { name: "Switch User" });
+    fireEvent.click(within(dialog).getByText("Rea").closest("button")!);
+    await waitFor(() => expect(onUserChanged).toHaveBeenCalledWith(REA));
+    expect(screen.queryByRole("dialog", { name: "Switch User" })).toBeNull();
+    expect(bridge.calls.at(-1)).toEqual({ command: "switch_active_user", args: { userId: 2 } });
+    expect(bridge.refused).toEqual([]);
+  });
+
+  it("keeps the user list open and shows the refusal when switching fails", async () => {
+    renderShell(ADA, { list_user_choices: () => [REA], switch_active_user: () => Promise.reject("User 2 not found") });
+    fireEvent.click(within(openMenu()).getByText("Switch User"));
+    fireEvent.click((await screen.findByText("Rea")).closest("button")!);
+    expect(await screen.findByText("User 2 not found")).toBeTruthy();
+    expect(screen.getByRole("dialog", { name: "Switch User" })).toBeTruthy();
+  });
+
+  it("changes the test role: the core, both stored copies, then a reload", async () => {
+    const reload = vi.fn();
+    vi.spyOn(window, "location", "get").mockReturnValue({ ...window.location, reload, hash: "#/dashboard" } as Location);
+    const { bridge } = renderShell(REA);
+    const select = within(openMenu()).getByRole("combobox", { name: "Switch test role" }) as HTMLSelectElement;
+    expect(select.value).toBe("recruiter");
+    fireEvent.change(select, { target: { value: "interviewer" } });
+    await waitFor(() => expect(reload).toHaveBeenCalledOnce());
+    vi.restoreAllMocks();
+    expect(bridge.calls.at(-1)).toEqual({ command: "update_user_role", args: { role: "interviewer" } });
+    expect(localStorage.getItem("user_role")).toBe("interviewer");
+    expect(JSON.parse(localStorage.getItem(PROFILE_CACHE_KEY)!).role).toBe("interviewer");
+  });
+
+  it("shows a refused test role change in the error line", async () => {
+    renderShell(REA, { update_user_role: () => Promise.reject("Role switching is disabled") });
+    fireEvent.change(within(openMenu()).getByRole("combobox", { name: "Switch test role" }), { target: { value: "admin" } });
+    expect(await screen.findByText("Role switching is disabled")).toBeTruthy();
+    expect(localStorage.getItem("user_role")).toBeNull();
+  });
+
+  it("reads the interview mode for an administrator only", async () => {
+    const admin = renderShell(ADA);
+    await waitFor(() => expect(admin.bridge.calls.map((c) => c.command)).toContain("get_admin_interview_mode"));
+    await act(async () => {});
+    document.body.innerHTML = "";
+    const recruiter = renderShell(REA);
+    await waitFor(() => expect(recruiter.bridge.calls.map((c) => c.command)).toContain("get_main_dashboard"));
+    expect(recruiter.bridge.calls.map((c) => c.command)).not.toContain("get_admin_interview_mode");
+  });
+});

@@ -1,0 +1,109 @@
+// The frame of the main window once a user is active: header, menu, the
+// toast and error line, and one view at a time chosen by the hash router.
+import { useCallback, useState } from "react";
+import { errorText, invoke } from "../bridge";
+import { HelpGuide } from "../help/HelpGuide";
+import { useLanguage } from "../i18n";
+import type { MainShellProps } from "../shell/Root";
+import { writeCachedProfile, writeStored } from "../storage";
+import type { UserProfile } from "../types";
+import { ArchivedCandidatesDialog } from "./ArchivedCandidatesDialog";
+import { MenuPanel } from "./MenuPanel";
+import { ShellHeader } from "./ShellHeader";
+import { ShellViews } from "./ShellViews";
+import { SwitchUserDialog } from "./SwitchUserDialog";
+import { useMainShell } from "./useMainShell";
+
+export const USER_ROLE_KEY = "user_role";
+
+export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellProps) {
+  const shell = useMainShell(profile);
+  const { lang, dir } = useLanguage();
+  const [menuOpen, setMenuOpen] = useState(false);
+  const [helpOpen, setHelpOpen] = useState(false);
+  const [userChoices, setUserChoices] = useState<UserProfile[] | null>(null);
+  const { setError, setBusy } = shell;
+
+  const changeTestRole = useCallback(
+    async (role: string) => {
+      try {
+        await invoke("update_user_role", { role });
+        writeStored(USER_ROLE_KEY, role);
+        writeCachedProfile({ ...profile, role });
+        window.location.reload();
+      } catch (reason) {
+        setError(errorText(reason));
+      }
+    },
+    [profile, setError],
+  );
+
+  const openUserChoices = useCallback(async () => {
+    setMenuOpen(false);
+    try {
+      setUserChoices(await invoke<UserProfile[]>("list_user_choices"));
+    } catch (reason) {
+      setError(errorText(reason));
+    }
+  }, [setError]);
+
+  const chooseUser = useCallback(
+    async (user: UserProfile) => {
+      setBusy(true);
+      try {
+        onUserChanged(await invoke<UserProfile>("switch_active_user", { userId: user.id }));
+        setUserChoices(null);
+      } catch (reason) {
+        setError(errorText(reason));
+      } finally {
+        setBusy(false);
+      }
+    },
+    [onUserChanged, setBusy, setError],
+  );
+
+  return (
+    <div className="quorel-app-shell" dir={dir}>
+      <ShellHeader view={shell.view} role={shell.role} onBack={shell.goBack} onOpenMenu={() => setMenuOpen(true)} />
+      <main className="quorel-content">
+        {shell.toast !== null && (
+          <div className="quorel-toast" role="status" style={{ position: "fixed", top: 18, right: 18 }}>
+            {shell.toast}
+          </div>
+        )}
+        {shell.error !== null && (
+          <p className="quorel-error-line" role="alert">
+            {shell.error}
+          </p>
+        )}
+        <ShellViews shell={shell} profile={profile} />
+      </main>
+      {menuOpen && (
+        <MenuPanel
+          profile={profile}
+          onClose={() => setMenuOpen(false)}
+          onChangeRole={changeTestRole}
+          onSwitchRole={() => {
+            setMenuOpen(false);
+            onSwitchRole();
+          }}
+          onSwitchUser={openUserChoices}
+          onOpenHelp={() => {
+            setMenuOpen(false);
+            setHelpOpen(true);
+          }}
+        />
+      )}
+      {userChoices !== null && (
+        <SwitchUserDialog
+          users={userChoices}
+          busy={shell.busy}
+          onChoose={chooseUser}
+          onClose={() => setUserChoices(null)}
+        />
+      )}
+      {shell.archived !== null && <ArchivedCandidatesDialog list={shell.archived} shell={shell} profile={profile} />}
+      <HelpGuide open={helpOpen} onClose={() => setHelpOpen(false)} language={lang} />
+    </div>
+  );
+}

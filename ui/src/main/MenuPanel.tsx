@@ -1,0 +1,88 @@
+// The side panel behind the header's menu button: theme, the test role, the
+// account actions, the overlay's shortcuts and the help guide. It sits on the
+// reading end of the window: right in English, left in Arabic.
+import { useRef } from "react";
+import { useLanguage } from "../i18n";
+import { useModalDialog } from "../shell/useModalDialog";
+import { Logo, ThemeToggle } from "../theme";
+import type { UserProfile } from "../types";
+import { TEST_ROLE_OPTIONS } from "./roleLabels";
+
+export interface MenuPanelProps {
+  profile: UserProfile | null;
+  onClose: () => void;
+  onChangeRole: (role: string) => void;
+  onSwitchRole: () => void;
+  onSwitchUser: () => void;
+  onOpenHelp: () => void;
+}
+
+export const SHORTCUTS_TEXT = "⌘S Suggest · ⌘M Mute · Tab Speaker · I Mark me";
+
+export function MenuPanel({ profile, onClose, onChangeRole, onSwitchRole, onSwitchUser, onOpenHelp }: MenuPanelProps) {
+  const { t, lang } = useLanguage();
+  const panelRef = useRef<HTMLElement>(null);
+  useModalDialog(true, panelRef, onClose);
+  return (
+    <div className="quorel-menu-backdrop" onClick={onClose}>
+      <aside
+        ref={panelRef}
+        className="quorel-menu-panel"
+        role="dialog"
+        aria-modal="true"
+        aria-label={t("menu")}
+        tabIndex={-1}
+        onClick={(event) => event.stopPropagation()}
+      >
+        <div className="quorel-menu-panel__row quorel-menu-panel__title">
+          <strong>{t("menu")}</strong>
+          <button type="button" aria-label="Close menu" onClick={onClose}>
+            ✕
+          </button>
+        </div>
+        <div className="quorel-menu-panel__row">
+          <span className="quorel-menu-panel__label">Theme</span>
+          <ThemeToggle />
+        </div>
+        {profile && (
+          <div className="quorel-menu-panel__row">
+            <span className="quorel-menu-panel__label">Role</span>
+            <select
+              aria-label="Switch test role"
+              value={profile.role}
+              onChange={(event) => onChangeRole(event.target.value)}
+            >
+              {TEST_ROLE_OPTIONS.map((option) => (
+                <option key={option.value} value={option.value}>
+                  {option.label}
+                </option>
+              ))}
+            </select>
+          </div>
+        )}
+        <div className="quorel-menu-panel__row">
+          <strong className="quorel-pre-wrap" dir="auto">{profile?.name || "Account"}</strong>
+          <button type="button" onClick={onSwitchRole}>
+            Switch Role
+          </button>
+          <button type="button" onClick={onSwitchUser}>
+            Switch User
+          </button>
+        </div>
+        <div className="quorel-menu-panel__row">
+          <span className="quorel-menu-panel__label">Shortcuts</span>
+          <span className="quorel-menu-panel__shortcuts" dir="ltr">{SHORTCUTS_TEXT}</span>
+        </div>
+        <div className="quorel-menu-panel__row">
+          <button type="button" onClick={onOpenHelp}>
+            <span aria-hidden="true">❓</span> {lang === "ar" ? "دليل المساعدة" : "Help Guide"}
+          </button>
+        </div>
+        <div className="quorel-menu-panel__row quorel-menu-panel__footer">
+          <Logo height={16} />
+          <span>Interview Co-Pilot · v0.1</span>
+        </div>
+      </aside>
+    </div>
+  );
+}

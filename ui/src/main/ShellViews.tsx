@@ -1,0 +1,32 @@
+// The one view the content area shows. Each view that has no component yet
+// keeps an empty container with its name, where that component plugs in.
+import type { UserProfile } from "../types";
+import { DashboardView } from "./dashboard/DashboardView";
+import type { MainShellState, ShellView } from "./useMainShell";
+
+export interface ShellViewsProps {
+  shell: MainShellState;
+  profile: UserProfile;
+}
+
+function EmptyView({ view }: { view: ShellView }) {
+  return <section className="quorel-view" data-view={view} />;
+}
+
+export function ShellViews({ shell, profile }: ShellViewsProps) {
+  const { view, role, reportTarget, profileTarget } = shell;
+  switch (view) {
+    case "list":
+      return <DashboardView shell={shell} profile={profile} />;
+    case "detail":
+    case "add-candidate":
+      // Both views work on the current role and show nothing without one.
+      return role ? <EmptyView view={view} /> : null;
+    case "form":
+      return <EmptyView view="form" />;
+    case "report":
+      return reportTarget ? <EmptyView view="report" /> : null;
+    case "profile":
+      return profileTarget ? <EmptyView view="profile" /> : null;
+  }
+}

@@ -1,0 +1,240 @@
+import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { LanguageProvider, PAGE_LANGUAGE_KEY } from "../../i18n";
+import { installFakeBridge } from "../../test/fakeBridge";
+import { ThemeProvider } from "../../theme";
+import { installSystemScheme } from "../../theme/testSupport";
+import type { UserProfile } from "../../types";
+import { MainShell } from "../MainShell";
+
+const PROFILES: Record<string, UserProfile> = Object.fromEntries(
+  ["admin", "recruiter", "hiring_manager", "interviewer"].map((role, index) => [
+    role,
+    { id: index + 1, name: "Ada", email: "", role, created_by: null, created_at: "t", updated_at: "t" },
+  ]),
+);
+
+function role(id: number, title: string, status: string, extra: Record<string, unknown> = {}) {
+  return { role: { id, title, status, seniority: "Senior", location: null, work_mode: null, primary_language: null, ...extra }, total_candidates: id * 10 };
+}
+
+function dashboard(roles: ReturnType<typeof role>[] = []) {
+  return {
+    overview: { active_roles: 12, active_candidates: 34, closing_roles: 1, closing_candidates: 5, closed_roles: 2, deleted_roles: 3 },
+    velocity: { average_time_to_hire_days: 6.6, interviews_this_week: 4, qualified_candidates: 7, rejected_candidates: 8, pending_candidates: 19 },
+    roles,
+  };
+}
+
+function renderDashboard(roleName: string, handlers: Parameters<typeof installFakeBridge>[0] = {}) {
+  const bridge = installFakeBridge({ get_main_dashboard: () => dashboard(), get_admin_interview_mode: () => "auto", ...handlers });
+  render(
+    <ThemeProvider>
+      <LanguageProvider>
+        <MainShell profile={PROFILES[roleName]!} onSwitchRole={() => {}} onUserChanged={() => {}} />
+      </LanguageProvider>
+    </ThemeProvider>,
+  );
+  return bridge;
+}
+
+const loaded = () => screen.findByText("Pipeline Velocity", { selector: "h3" });
+
+describe("DashboardView", () => {
+  beforeEach(() => {
+    localStorage.clear();
+    installSystemScheme(false);
+    window.history.replaceState(null, "", "#/dashboard");
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    vi.restoreAllMocks();
+    delete window.__QUOREL_IPC__;
+    window.history.replaceState(null, "", window.location.pathname);
+  });
+
+  it.each([
+    ["recruiter", true],
+    ["hiring_manager", false],
+  ])("shows the empty box to a %s, with the create button: %s", async (who, canCreate) => {
+    renderDashboard(who);
+    expect(await screen.findByText("No active roles yet")).toBeTruthy();
+    expect(screen.queryByText("+ Create your first role") !== null).toBe(canCreate);
+    expect(screen.queryByText("New Role +") !== null).toBe(canCreate);
+    if (canCreate) {
+      fireEvent.click(screen.getByText("+ Create your first role"));
+      expect(screen.getByRole("heading", { name: "New Role +" })).toBeTruthy();
+    }
+  });
+
+  it("lists open roles with their facts and shows an untrusted title as text", async () => {
+    const title = "<img src=x onerror=alert(1)>";
+    renderDashboard("admin", {
+      get_main_dashboard: () =>
+        dashboard([
+          role(1, title, "active", { location: " Riyadh ", work_mode: "", seniority: "Senior" }),
+          role(2, "Closed one", "closed"),
+        ]),
+    });
+    expect(await screen.findByText(title)).toBeTruthy();
+    expect(document.querySelector("img[src='x']")).toBeNull();
+    expect(screen.getByText("Riyadh · Senior")).toBeTruthy();
+    expect(screen.getByText("10 candidates")).toBeTruthy();
+    expect(screen.queryByText("Closed one")).toBeNull();
+  });
+
+  describe("Email All Candidates", () => {
+    const roles = [role(1, "A", "active"), role(2, "B", "closing_soon"), role(3, "C", "closed")];
+
+    it("opens one link with every address in role order, duplicates kept", async () => {
+      const open = vi.spyOn(window, "open").mockReturnValue(null);
+      const bridge = renderDashboard("admin", {
+        get_main_dashboard: () => dashboard(roles),
+        list_candidates_for_role: ({ roleId }) =>
+          roleId === 1
+            ? [{ email: " sam@x.io " }, { email: "" }, { email: null }]
+            : [{ email: "rana+1@x.io" }, { email: "sam@x.io" }],
+      });
+      await loaded();
+      fireEvent.click(screen.getByText("Email All Candidates"));
+      await waitFor(() => expect(open).toHaveBeenCalledOnce());
+      expect(open.mock.calls[0]![0]).toBe(
+        "mailto:?bcc=sam%40x.io%2Crana%2B1%40x.io%2Csam%40x.io&subject=Hiring%20process%20update",
+      );
+      expect(bridge.calls.filter((c) => c.command === "list_candidates_for_role").map((c) => c.args)).toEqual([
+        { roleId: 1 },
+        { roleId: 2 },
+      ]);
+      expect(bridge.refused).toEqual([]);
+    });
+
+    it("says so when no address is left, and opens nothing", async () => {
+      const open = vi.spyOn(window, "open").mockReturnValue(null);
+      renderDashboard("admin", {
+        get_main_dashboard: () => dashboard(roles),
+        list_candidates_for_role: () => [{ email: "  " }],
+      });
+      await loaded();
+      fireEvent.click(screen.getByText("Email All Candidates"));
+      expect(await screen.findByText("No candidate email addresses found")).toBeTruthy();
+      expect(open).not.toHaveBeenCalled();
+    });
+
+    it("puts a refused list in the error line and opens nothing", async () => {
+      const open = vi.spyOn(window, "open").mockReturnValue(null);
+      renderDashboard("admin", {
+        get_main_dashboard: () => dashboard(roles),
+        list_candidates_for_role: ({ roleId }) => (roleId === 2 ? Promise.reject("Role 2 not found") : [{ email: "a@x.io" }]),
+      });
+      await loaded();
+      fireEvent.click(screen.getByText("Email All Candidates"));
+      expect(await screen.findByText("Role 2 not found")).toBeTruthy();
+      expect(open).not.toHaveBeenCalled();
+    });
+  });
+
+  it.each([
+    ["admin", ["Restore", "Permanently Delete"]],
+    ["recruiter", ["→ View Role"]],
+  ])("offers a deleted role's recovery to %s as %j", async (who, actions) => {
+    renderDashboard(who, { get_main_dashboard: () => dashboard([role(4, "Gone", "deleted")]) });
+    await loaded();
+    fireEvent.click(screen.getByText("Show Closed Roles"));
+    const card = screen.getByText("Gone").closest("article")!;
+    expect(within(card).getAllByRole("button").map((b) => b.textContent)).toEqual(actions);
+  });
+
+  it("restores a deleted role and permanently deletes one only after the confirmation", async () => {
+    const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(false).mockReturnValueOnce(true);
+    const bridge = renderDashboard("admin", { get_main_dashboard: () => dashboard([role(4, "Gone", "deleted")]) });
+    await loaded();
+    fireEvent.click(screen.getByText("Show Closed Roles"));
+    fireEvent.click(screen.getByText("Permanently Delete"));
+    expect(confirm).toHaveBeenLastCalledWith("Permanently delete Gone and all candidate data? This cannot be undone.");
+    expect(bridge.calls.map((c) => c.command)).not.toContain("permanently_delete_role");
+    fireEvent.click(screen.getByText("Permanently Delete"));
+    await waitFor(() => expect(bridge.calls.at(-1)?.command).toBe("get_main_dashboard"));
+    fireEvent.click(screen.getByText("Restore"));
+    await waitFor(() => expect(bridge.calls.at(-1)?.command).toBe("get_main_dashboard"));
+    expect(bridge.calls.filter((c) => c.command.endsWith("_role"))).toEqual([
+      { command: "permanently_delete_role", args: { roleId: 4 } },
+      { command: "restore_role", args: { roleId: 4 } },
+    ]);
+  });
+
+  it("reopens a closed role for those who may edit roles", async () => {
+    const bridge = renderDashboard("recruiter", {
+      get_main_dashboard: () => dashboard([role(5, "Paused", "closed")]),
+      reopen_role: () => role(5, "Paused", "active").role,
+    });
+    await loaded();
+    fireEvent.click(screen.getByText("Show Closed Roles"));
+    fireEvent.click(screen.getByText("Reopen Role"));
+    expect(await screen.findByText("Role marked Active")).toBeTruthy();
+    expect(bridge.calls.find((c) => c.command === "reopen_role")?.args).toEqual({ roleId: 5 });
+  });
+
+  it("writes Arabic digits everywhere but the pending count of the pace card", async () => {
+    localStorage.setItem(PAGE_LANGUAGE_KEY, "ar");
+    renderDashboard("admin");
+    const pace = (await screen.findByText("سرعة مسار التوظيف", { selector: "h3" })).closest("section")!;
+    const pairs = Array.from(pace.querySelectorAll("dd")).map((dd) => dd.textContent);
+    expect(pairs).toEqual(["٧ days", "٤", "٧", "٨", "19"]);
+    const values = Array.from(document.querySelectorAll(".quorel-stat-card__value")).map((v) => v.textContent);
+    expect(values).toEqual(["١٢", "١", "٢", "٤"]);
+    expect(document.querySelectorAll(".quorel-stat-card__detail")[3]!.textContent).toBe("٧ مؤهل · ١٩ قيد الانتظار");
+  });
+
+  it("keeps the mode the core returns when the administrator changes it", async () => {
+    const bridge = renderDashboard("admin", { set_admin_interview_mode: () => "recruiter" });
+    await loaded();
+    const select = screen.getByRole("combobox", { name: "Interview mode" }) as HTMLSelectElement;
+    fireEvent.change(select, { target: { value: "recruiter" } });
+    await waitFor(() => expect(select.value).toBe("recruiter"));
+    expect(bridge.calls.at(-1)).toEqual({ command: "set_admin_interview_mode", args: { mode: "recruiter" } });
+  });
+
+  describe("archived candidates", () => {
+    const archived = [
+      { id: 8, role_id: 1, name: "Sam", email: "sam@x.io", status: "archived" },
+      { id: 9, role_id: 1, name: "Rana", email: "", status: "archived" },
+    ];
+
+    it("restores a candidate: unarchived, the dashboard refreshed, the row gone", async () => {
+      const bridge = renderDashboard("admin", { list_archived_candidates: () => archived });
+      await loaded();
+      fireEvent.click(screen.getByText("All Archived Candidates"));
+      const dialog = await screen.findByRole("dialog", { name: "Archived Candidates" });
+      bridge.calls.length = 0;
+      fireEvent.click(within(within(dialog).getByText("Sam · sam@x.io").closest("li")!).getByText("Restore"));
+      expect(await screen.findByText("Candidate unarchived")).toBeTruthy();
+      expect(within(dialog).queryByText("Sam · sam@x.io")).toBeNull();
+      expect(bridge.calls.map((c) => c.command)).toEqual(["unarchive_candidate", "get_main_dashboard"]);
+      expect(bridge.calls[0]!.args).toEqual({ candidateId: 8 });
+    });
+
+    it("shows a refused permanent deletion and keeps the row", async () => {
+      vi.spyOn(window, "confirm").mockReturnValue(true);
+      renderDashboard("admin", {
+        list_archived_candidates: () => archived,
+        permanently_delete_candidate: () => Promise.reject("Candidate must be soft-deleted before permanent deletion"),
+      });
+      await loaded();
+      fireEvent.click(screen.getByText("All Archived Candidates"));
+      const dialog = await screen.findByRole("dialog", { name: "Archived Candidates" });
+      const rana = within(dialog).getAllByRole("listitem")[1]!;
+      expect(rana.firstChild!.textContent).toBe("Rana · ");
+      fireEvent.click(within(rana).getByText("Delete Permanently"));
+      expect(await screen.findByText("Candidate must be soft-deleted before permanent deletion")).toBeTruthy();
+      expect(within(dialog).getAllByRole("listitem")).toHaveLength(2);
+    });
+
+    it("shows no permanent deletion without the right to delete candidates", async () => {
+      renderDashboard("recruiter", { list_archived_candidates: () => [] });
+      await loaded();
+      fireEvent.click(screen.getByText("All Archived Candidates"));
+      const dialog = await screen.findByRole("dialog", { name: "Archived Candidates" });
+      expect(within(dialog).getByText("No archived candidates.")).toBeTruthy();
+    });
+  });
+});

@@ -1,0 +1,92 @@
+// The hiring overview across all roles: figures, the open roles, the closed
+// and deleted ones with their way back, and the quick actions.
+import { useState } from "react";
+import { useLanguage } from "../../i18n";
+import { hasPermission } from "../../permissions";
+import type { UserProfile } from "../../types";
+import type { MainShellState } from "../useMainShell";
+import { ClosedRoleCard, OpenRoleCard } from "./RoleCards";
+import { QuickActions } from "./QuickActions";
+import { DashboardFigures } from "./DashboardFigures";
+
+export interface DashboardViewProps {
+  shell: MainShellState;
+  profile: UserProfile;
+}
+
+const isOpen = (status: string) => status === "active" || status === "closing_soon";
+const isClosed = (status: string) => status === "closed" || status === "deleted";
+
+export function DashboardView({ shell, profile }: DashboardViewProps) {
+  const { t } = useLanguage();
+  const [showClosed, setShowClosed] = useState(false);
+  const canCreate = hasPermission(profile.role, "create_roles");
+  const { dashboard } = shell;
+
+  const startNewRole = () => {
+    shell.setRoleLanguage("en");
+    shell.setView("form");
+    shell.setError(null);
+  };
+
+  const openRoles = dashboard?.roles.filter((entry) => isOpen(entry.role.status)) ?? [];
+  const closedRoles = dashboard?.roles.filter((entry) => isClosed(entry.role.status)) ?? [];
+
+  return (
+    <div className="quorel-dashboard">
+      <div className="quorel-dashboard__heading">
+        <div>
+          <h2>{t("dashboardTitle")}</h2>
+          <p className="quorel-muted">{t("dashboardSubtitle")}</p>
+        </div>
+        {canCreate && (
+          <button type="button" className="quorel-primary-btn" onClick={startNewRole}>
+            {t("newRole")}
+          </button>
+        )}
+      </div>
+      {shell.dashboardLoading || !dashboard ? (
+        <p>{t("loading")}</p>
+      ) : (
+        <>
+          <DashboardFigures dashboard={dashboard} />
+          <section className="quorel-dashboard__section">
+            <h3 className="quorel-section-label">{t("activeRoles")}</h3>
+            {openRoles.length > 0 ? (
+              <div className="quorel-role-grid">
+                {openRoles.map((entry) => (
+                  <OpenRoleCard key={entry.role.id} entry={entry} onOpen={() => shell.openRole(entry.role)} />
+                ))}
+              </div>
+            ) : (
+              <div className="quorel-empty-box">
+                <strong>No active roles yet</strong>
+                <p>Create a role to start tracking candidates and interview pipelines.</p>
+                {canCreate && (
+                  <button type="button" className="quorel-primary-btn" onClick={startNewRole}>
+                    + Create your first role
+                  </button>
+                )}
+              </div>
+            )}
+          </section>
+          <section className="quorel-dashboard__section">
+            <div>
+              <button type="button" onClick={() => setShowClosed((shown) => !shown)}>
+                {showClosed ? t("hideClosedRoles") : t("showClosedRoles")}
+              </button>
+            </div>
+            {showClosed && closedRoles.length > 0 && (
+              <div className="quorel-role-grid">
+                {closedRoles.map((entry) => (
+                  <ClosedRoleCard key={entry.role.id} entry={entry} shell={shell} profile={profile} />
+                ))}
+              </div>
+            )}
+          </section>
+          <QuickActions shell={shell} profile={profile} />
+        </>
+      )}
+    </div>
+  );
+}

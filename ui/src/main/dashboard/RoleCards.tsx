@@ -1,0 +1,115 @@
+// A role's card on the dashboard: open roles lead to their view; closed and
+// deleted roles offer their way back to those allowed to take it.
+import { errorText, invoke } from "../../bridge";
+import { useLanguage } from "../../i18n";
+import { hasPermission } from "../../permissions";
+import type { UserProfile } from "../../types";
+import type { MainDashboard } from "../records";
+import { changeRoleLifecycle } from "../roleLifecycle";
+import { StatusPill } from "../StatusPill";
+import type { MainShellState } from "../useMainShell";
+
+type RoleEntry = MainDashboard["roles"][number];
+
+function CandidateCount({ total }: { total: number }) {
+  const { t, formatNumber } = useLanguage();
+  return (
+    <span className="quorel-muted">
+      {formatNumber(total)} {t("candidates")}
+    </span>
+  );
+}
+
+export function OpenRoleCard({ entry, onOpen }: { entry: RoleEntry; onOpen: () => void }) {
+  const { t } = useLanguage();
+  const { role } = entry;
+  const facts = [role.location, role.work_mode, role.seniority]
+    .map((fact) => (fact ?? "").trim())
+    .filter((fact) => fact !== "")
+    .join(" · ");
+  return (
+    <article className="quorel-role-card quorel-card">
+      <div className="quorel-role-card-body">
+        <h4 className="quorel-role-card-title" dir="auto">{role.title}</h4>
+        {facts !== "" && <span className="quorel-muted quorel-pre-wrap" dir="auto">{facts}</span>}
+        <CandidateCount total={entry.total_candidates} />
+        <span>
+          <StatusPill status={role.status} />
+        </span>
+        <div className="quorel-role-card-actions">
+          <button type="button" className="quorel-outline-btn" onClick={onOpen}>
+            {t("viewRole")}
+          </button>
+        </div>
+      </div>
+    </article>
+  );
+}
+
+export interface ClosedRoleCardProps {
+  entry: RoleEntry;
+  shell: MainShellState;
+  profile: UserProfile;
+}
+
+export function ClosedRoleCard({ entry, shell, profile }: ClosedRoleCardProps) {
+  const { t } = useLanguage();
+  const { role } = entry;
+  const deleted = role.status === "deleted";
+  const canRecover = deleted && hasPermission(profile.role, "delete_roles");
+
+  const run = async (command: "restore_role" | "permanently_delete_role") => {
+    shell.setBusy(true);
+    try {
+      await invoke(command, { roleId: role.id });
+      void shell.refreshDashboard();
+    } catch (reason) {
+      shell.setError(errorText(reason));
+    } finally {
+      shell.setBusy(false);
+    }
+  };
+  const deleteForGood = () => {
+    if (window.confirm(`Permanently delete ${role.title} and all candidate data? This cannot be undone.`)) {
+      void run("permanently_delete_role");
+    }
+  };
+
+  return (
+    <article className="quorel-role-card quorel-card" style={deleted ? { opacity: 0.72 } : undefined}>
+      <div className="quorel-role-card-body">
+        <h4 className="quorel-role-card-title" dir="auto">{role.title}</h4>
+        <CandidateCount total={entry.total_candidates} />
+        <span>
+          <StatusPill status={role.status} />
+        </span>
+        <div className="quorel-role-card-actions quorel-row-actions">
+          {!canRecover && (
+            <button type="button" onClick={() => shell.openRole(role)}>
+              {t("viewRole")}
+            </button>
+          )}
+          {role.status === "closed" && hasPermission(profile.role, "edit_roles") && (
+            <button
+              type="button"
+              disabled={shell.busy}
+              onClick={() => void changeRoleLifecycle(shell, role, "active")}
+            >
+              {t("reopenRole")}
+            </button>
+          )}
+          {canRecover && (
+            <>
+              <button type="button" disabled={shell.busy} onClick={() => void run("restore_role")}>
+                Restore
+              </button>
+              <button type="button" className="quorel-danger-btn" disabled={shell.busy} onClick={deleteForGood}>
+                Permanently Delete
+              </button>
+            </>
+          )}
+        </div>
+      </div>
+    </article>
+  );
+}

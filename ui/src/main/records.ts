@@ -1,0 +1,65 @@
+// The core's records as the main window reads them. Only the fields the views
+// use are named; the rest of each record passes through untouched.
+
+export type RoleStatus = "active" | "closing_soon" | "closed" | "deleted";
+
+export interface Role {
+  id: number;
+  title: string;
+  status: RoleStatus | string;
+  seniority: string;
+  location: string | null;
+  work_mode: string | null;
+  primary_language: string | null;
+  [field: string]: unknown;
+}
+
+export interface Candidate {
+  id: number;
+  role_id: number;
+  name: string;
+  email: string | null;
+  status: string;
+  [field: string]: unknown;
+}
+
+export interface MainDashboard {
+  overview: {
+    active_roles: number;
+    active_candidates: number;
+    closing_roles: number;
+    closing_candidates: number;
+    closed_roles: number;
+    deleted_roles: number;
+  };
+  velocity: {
+    average_time_to_hire_days: number | null;
+    interviews_this_week: number;
+    qualified_candidates: number;
+    rejected_candidates: number;
+    pending_candidates: number;
+  };
+  roles: Array<{ role: Role; total_candidates: number }>;
+}
+
+/** The role's pipeline as `get_role_pipeline_dashboard` replies it; read by the role view. */
+export type RolePipelineDashboard = Record<string, unknown>;
+
+/** One row of `get_candidate_comparison_data`; read by the comparison view. */
+export type CandidateComparison = Record<string, unknown>;
+
+/** Everything the views of one role show, loaded together. */
+export interface RoleData {
+  candidates: Candidate[];
+  pipeline: RolePipelineDashboard | null;
+  comparison: CandidateComparison[];
+}
+
+export const NO_ROLE_DATA: RoleData = { candidates: [], pipeline: null, comparison: [] };
+
+/** The payload of "interview-ended"; each id may be null or missing. */
+export interface InterviewEnded {
+  reportId?: number | null;
+  candidateId?: number | null;
+  roleId?: number | null;
+}

@@ -1,0 +1,60 @@
+// Moves a role between active, closing soon and closed, asking first where
+// the change needs it. Shared by the dashboard's "Reopen Role" and the role
+// view's status controls.
+import { errorText, invoke } from "../bridge";
+import type { Role } from "./records";
+import { DASHBOARD_HASH } from "./routes";
+import { navigate, type MainShellState } from "./useMainShell";
+
+export const LIFECYCLE_TOAST_MS = 2500;
+
+const STATUS_WORDS: Record<string, string> = {
+  active: "Active",
+  closing_soon: "Closing Soon",
+  closed: "Closed",
+  deleted: "Deleted",
+};
+
+type LifecycleShell = Pick<
+  MainShellState,
+  "role" | "replaceRole" | "clearCurrentRole" | "setView" | "setBusy" | "setError" | "showToast" | "refreshDashboard"
+>;
+
+export async function changeRoleLifecycle(shell: LifecycleShell, role: Role, status: string): Promise<void> {
+  if (status === "closed" && !window.confirm(`Close ${role.title}? It will become read-only.`)) return;
+  let closingDate = typeof role.closing_date === "string" ? role.closing_date : "";
+  if (status === "closing_soon") {
+    const entered = window.prompt("Optional closing date (YYYY-MM-DD)", closingDate);
+    if (entered !== null) closingDate = entered;
+  }
+  shell.setBusy(true);
+  shell.setError(null);
+  try {
+    let changed: Role;
+    if (status === "closed") changed = await invoke<Role>("close_role", { roleId: role.id });
+    else if (status === "active" && role.status === "closed") changed = await invoke<Role>("reopen_role", { roleId: role.id });
+    else {
+      changed = await invoke<Role>("update_role_lifecycle", {
+        input: { role_id: role.id, status, closing_date: closingDate },
+      });
+    }
+    const isCurrent = shell.role?.id === role.id;
+    if (status === "closed") {
+      if (isCurrent) {
+        shell.clearCurrentRole();
+        shell.setView("list");
+        navigate(DASHBOARD_HASH);
+      }
+      void shell.refreshDashboard();
+      shell.showToast("Role closed — moved out of Active", LIFECYCLE_TOAST_MS);
+      return;
+    }
+    if (isCurrent) shell.replaceRole(changed);
+    void shell.refreshDashboard();
+    shell.showToast(`Role marked ${STATUS_WORDS[status] ?? status}`, LIFECYCLE_TOAST_MS);
+  } catch (reason) {
+    shell.setError(errorText(reason));
+  } finally {
+    shell.setBusy(false);
+  }
+}

@@ -1,0 +1,322 @@
+// The main window's state and the operations its views share: the hash router,
+// the dashboard and role-data loaders, the toast, the error line, the busy
+// flag and the two events the core sends to the main window.
+//
+// Replies arrive in any order. Every route resolution, role-data load and
+// dashboard refresh takes a generation number when it starts and applies its
+// reply only while that number is still the latest, so a slow reply for an
+// earlier route never lands under a later one: the later route wins.
+import { useCallback, useEffect, useRef, useState } from "react";
+import { errorText, invoke, listen } from "../bridge";
+import { readRoleLanguage, asContentLanguage, type ContentLanguage } from "../i18n";
+import type { UserProfile } from "../types";
+import {
+  NO_ROLE_DATA,
+  type Candidate,
+  type CandidateComparison,
+  type InterviewEnded,
+  type MainDashboard,
+  type Role,
+  type RoleData,
+  type RolePipelineDashboard,
+} from "./records";
+import {
+  DASHBOARD_HASH,
+  hashPath,
+  parseRoute,
+  profileHash,
+  reportHash,
+  roleHash,
+  type ProfileTarget,
+  type ReportTarget,
+} from "./routes";
+
+/** What the archived candidates dialog lists: every role's, or the current role's only. */
+export interface ArchivedList {
+  candidates: Candidate[];
+  forCurrentRole: boolean;
+}
+
+export type ShellView = "list" | "detail" | "form" | "add-candidate" | "report" | "profile";
+
+export const REPORT_SAVED_TOAST_MS = 3000;
+
+/** Navigation only sets the hash; the hash-change handler resolves it. */
+export function navigate(hash: string): void {
+  window.location.hash = hash;
+}
+
+function generation() {
+  const ref = { current: 0 };
+  return { next: () => ++ref.current, isLatest: (tag: number) => tag === ref.current };
+}
+
+type Generation = ReturnType<typeof generation>;
+
+/** The role's interview language: its own when valid, else the one stored for it, else "mixed". */
+function roleLanguageOf(role: Role): ContentLanguage {
+  return asContentLanguage(role.primary_language) ?? readRoleLanguage(role.id);
+}
+
+export function useMainShell(profile: UserProfile) {
+  const [view, setViewState] = useState<ShellView>("list");
+  const [dashboard, setDashboard] = useState<MainDashboard | null>(null);
+  const [dashboardLoading, setDashboardLoading] = useState(true);
+  const [role, setRoleState] = useState<Role | null>(null);
+  const [roleData, setRoleData] = useState<RoleData>(NO_ROLE_DATA);
+  const [roleLanguage, setRoleLanguage] = useState<ContentLanguage>("mixed");
+  const [reportTarget, setReportTarget] = useState<ReportTarget | null>(null);
+  const [profileTarget, setProfileTarget] = useState<ProfileTarget | null>(null);
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [toast, setToast] = useState<string | null>(null);
+  const [adminInterviewMode, setAdminInterviewMode] = useState("auto");
+  const [archived, setArchived] = useState<ArchivedList | null>(null);
+
+  // Handlers run outside React's render and must see the state of the moment.
+  const viewRef = useRef(view);
+  const roleRef = useRef(role);
+  const [routes] = useState<Generation>(generation);
+  const [roleLoads] = useState<Generation>(generation);
+  const [dashboardLoads] = useState<Generation>(generation);
+
+  const setView = useCallback((next: ShellView) => {
+    viewRef.current = next;
+    setViewState(next);
+  }, []);
+
+  const takeRole = useCallback((next: Role) => {
+    roleRef.current = next;
+    setRoleState(next);
+    setRoleLanguage(roleLanguageOf(next));
+  }, []);
+
+  const clearRole = useCallback(() => {
+    roleLoads.next();
+    roleRef.current = null;
+    setRoleState(null);
+    setRoleData(NO_ROLE_DATA);
+  }, [roleLoads]);
+
+  const showToast = useCallback((text: string, lifetimeMs: number | null) => {
+    setToast(text);
+    if (lifetimeMs !== null) window.setTimeout(() => setToast(null), lifetimeMs);
+  }, []);
+
+  /** Resolves false when the core refused; the refusal goes to the error line unless `quiet`. */
+  const refreshDashboard = useCallback(
+    async (quiet = false): Promise<boolean> => {
+      const tag = dashboardLoads.next();
+      setDashboardLoading(true);
+      setError(null);
+      try {
+        const reply = await invoke<MainDashboard>("get_main_dashboard");
+        if (dashboardLoads.isLatest(tag)) setDashboard(reply);
+        return true;
+      } catch (reason) {
+        if (!quiet && dashboardLoads.isLatest(tag)) setError(errorText(reason));
+        return false;
+      } finally {
+        if (dashboardLoads.isLatest(tag)) setDashboardLoading(false);
+      }
+    },
+    [dashboardLoads],
+  );
+
+  /** The three calls at once; a refused comparison counts as no rows. */
+  const loadRoleData = useCallback(
+    async (roleId: number, quiet = false): Promise<boolean> => {
+      const tag = roleLoads.next();
+      try {
+        const [candidates, pipeline, comparison] = await Promise.all([
+          invoke<Candidate[]>("list_candidates_for_role", { roleId }),
+          invoke<RolePipelineDashboard>("get_role_pipeline_dashboard", { roleId }),
+          invoke<CandidateComparison[]>("get_candidate_comparison_data", { roleId }).catch(() => []),
+        ]);
+        if (roleLoads.isLatest(tag)) setRoleData({ candidates, pipeline, comparison });
+        return true;
+      } catch (reason) {
+        if (!quiet && roleLoads.isLatest(tag)) setError(errorText(reason));
+        return false;
+      }
+    },
+    [roleLoads],
+  );
+
+  /** Fetches the role for a route; null when the route was superseded meanwhile. */
+  const fetchRouteRole = useCallback(
+    async (tag: number, roleId: number): Promise<Role | null> => {
+      const fetched = await invoke<Role>("get_role", { id: roleId });
+      if (!routes.isLatest(tag)) return null;
+      takeRole(fetched);
+      void loadRoleData(fetched.id);
+      return fetched;
+    },
+    [routes, takeRole, loadRoleData],
+  );
+
+  const resolveRoute = useCallback(async () => {
+    const tag = routes.next();
+    // Whatever the previous route was still loading belongs to it.
+    roleLoads.next();
+    const route = parseRoute(window.location.hash);
+    const reportError = (reason: unknown) => routes.isLatest(tag) && setError(errorText(reason));
+
+    if (route.report) {
+      setReportTarget(route.report);
+      setProfileTarget(null);
+      setView("report");
+      await fetchRouteRole(tag, route.report.roleId).catch(reportError);
+      return;
+    }
+    setReportTarget(null);
+    if (route.profile) {
+      setProfileTarget(route.profile);
+      setView("profile");
+      await fetchRouteRole(tag, route.profile.roleId).catch(reportError);
+      return;
+    }
+    setProfileTarget(null);
+    if (route.viewHint === "list") {
+      setView("list");
+      clearRole();
+      void refreshDashboard();
+      return;
+    }
+    if (route.roleId !== null) {
+      try {
+        if (await fetchRouteRole(tag, route.roleId)) setView("detail");
+      } catch (reason) {
+        if (!routes.isLatest(tag)) return;
+        setError(errorText(reason));
+        setView("list");
+      }
+      return;
+    }
+    if (viewRef.current !== "form" && viewRef.current !== "add-candidate") setView("list");
+    if (hashPath(window.location.hash) === "/") clearRole();
+  }, [routes, roleLoads, setView, fetchRouteRole, clearRole, refreshDashboard]);
+
+  const onInterviewEnded = useCallback(
+    async (payload: InterviewEnded | null | undefined) => {
+      const { reportId = null, candidateId = null, roleId = null } = payload ?? {};
+      const tag = routes.next();
+      roleLoads.next();
+      try {
+        if (roleId !== null) {
+          const fetched = await invoke<Role>("get_role", { id: roleId });
+          if (!routes.isLatest(tag)) return;
+          takeRole(fetched);
+          if (!(await loadRoleData(fetched.id, true))) return;
+        } else if (roleRef.current) {
+          if (!(await loadRoleData(roleRef.current.id, true))) return;
+        }
+        if (!(await refreshDashboard(true)) || !routes.isLatest(tag)) return;
+        if (reportId !== null && candidateId !== null && roleId !== null) {
+          showToast("Report Saved", REPORT_SAVED_TOAST_MS);
+          navigate(reportHash(roleId, candidateId, reportId));
+          return;
+        }
+        if (roleId !== null) navigate(roleHash(roleId));
+        setView("detail");
+      } catch {
+        // The interview already ended in its own window; nothing here to tell.
+      }
+    },
+    [routes, roleLoads, takeRole, loadRoleData, refreshDashboard, showToast, setView],
+  );
+
+  // Start-up: the empty hash means the dashboard; then the route, now and on every change.
+  useEffect(() => {
+    if (hashPath(window.location.hash) === "/") {
+      window.history.replaceState(null, "", DASHBOARD_HASH);
+    }
+    if (parseRoute(window.location.hash).viewHint !== "list") void refreshDashboard();
+    void resolveRoute();
+    const onHashChange = () => void resolveRoute();
+    window.addEventListener("hashchange", onHashChange);
+    return () => window.removeEventListener("hashchange", onHashChange);
+  }, [resolveRoute, refreshDashboard]);
+
+  useEffect(() => {
+    const unlistenEnded = listen<InterviewEnded | null>("interview-ended", (event) => void onInterviewEnded(event.payload));
+    const unlistenProfile = listen<ProfileTarget>("navigate-candidate-profile", ({ payload }) => {
+      if (payload) navigate(profileHash(payload.roleId, payload.candidateId));
+    });
+    return () => {
+      unlistenEnded();
+      unlistenProfile();
+    };
+  }, [onInterviewEnded]);
+
+  useEffect(() => {
+    if (profile.role !== "admin") return;
+    let current = true;
+    invoke<string>("get_admin_interview_mode").then(
+      (mode) => current && setAdminInterviewMode(mode),
+      (reason) => current && setError(errorText(reason)),
+    );
+    return () => {
+      current = false;
+    };
+  }, [profile.id, profile.role]);
+
+  /** Leaves the current view the way its back button does. */
+  const goBack = useCallback(() => {
+    const from = viewRef.current;
+    if (from === "add-candidate" || from === "report" || from === "profile") {
+      const current = roleRef.current;
+      navigate(current ? roleHash(current.id) : DASHBOARD_HASH);
+      setView(current ? "detail" : "list");
+      setReportTarget(null);
+      setProfileTarget(null);
+      return;
+    }
+    navigate(DASHBOARD_HASH);
+    setView("list");
+    clearRole();
+    setError(null);
+  }, [setView, clearRole]);
+
+  const openRole = useCallback(
+    (next: Role) => {
+      takeRole(next);
+      setError(null);
+      navigate(roleHash(next.id));
+      setView("detail");
+      void loadRoleData(next.id);
+    },
+    [takeRole, setView, loadRoleData],
+  );
+
+  return {
+    view,
+    setView,
+    dashboard,
+    dashboardLoading,
+    refreshDashboard,
+    role,
+    replaceRole: takeRole,
+    clearCurrentRole: clearRole,
+    roleData,
+    loadRoleData,
+    openRole,
+    roleLanguage,
+    setRoleLanguage,
+    reportTarget,
+    profileTarget,
+    busy,
+    setBusy,
+    error,
+    setError,
+    toast,
+    showToast,
+    adminInterviewMode,
+    setAdminInterviewMode,
+    archived,
+    setArchived,
+    goBack,
+  };
+}
+
+export type MainShellState = ReturnType<typeof useMainShell>;
