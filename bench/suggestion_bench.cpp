@@ -80,9 +80,9 @@ std::vector<QuestionAskedEntry> round_log(std::int64_t round) {
 std::string question_bank() {
   nlohmann::json bank = nlohmann::json::array();
   for (int i = 1; i <= 12; ++i) {
-    bank.push_back({{"id", "q" + std::to_string(i)},
+    bank.push_back({{"id", std::string("q").append(std::to_string(i))},
                     {"category", "deep_dive"},
-                    {"text_en", "Bank question " + std::to_string(i) + ": walk me through a design you owned."}});
+                    {"text_en", std::string("Bank question ").append(std::to_string(i)).append(": walk me through a design you owned.")}});
   }
   return bank.dump();
 }

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
 #include "reports/report_fixture.h"
 
 namespace {
@@ -15,9 +19,13 @@ class SessionComparisonTest : public testing_support::ReportFixture {
  protected:
   Outcome compare(const std::string& ids) { return call("compare_interview_sessions", R"({"sessionIds":)" + ids + "}"); }
 
-  std::string ids(std::int64_t first, std::int64_t second) {
-    return "[" + std::to_string(first) + "," + std::to_string(second) + "]";
+  // The ids as a JSON array.
+  std::string ids(std::initializer_list<std::int64_t> list) {
+    std::string text = "[";
+    for (std::int64_t id : list) text.append(text.size() > 1 ? "," : "").append(std::to_string(id));
+    return text.append("]");
   }
+  std::string ids(std::int64_t first, std::int64_t second) { return ids({first, second}); }
 };
 
 TEST_F(SessionComparisonTest, RequestsThatCannotBeComparedNeverReachTheService) {
@@ -34,7 +42,7 @@ TEST_F(SessionComparisonTest, RequestsThatCannotBeComparedNeverReachTheService) 
       {"admin", ids(second, other_candidate), "Sessions must belong to the same candidate"},
       {"", ids(session_id, second), "403 Forbidden: complete user setup first"},
       {"", "[]", "Select at least two sessions"},
-      {"", "[" + std::to_string(session_id) + "]", "Select at least two sessions"},
+      {"", ids({session_id}), "Select at least two sessions"},
   };
   for (const Case& c : cases) {
     act_as(c.acting);
@@ -50,8 +58,7 @@ TEST_F(SessionComparisonTest, EveryRoundGivenIsComparedFromItsSummariesAndScores
   const std::int64_t open = open_round("session_number, final_scores_json", "2, 'not json'");
   fake.answer(chat_reply("Steady."));
 
-  EXPECT_EQ(compare("[" + std::to_string(session_id) + "," + std::to_string(open) + "," + std::to_string(session_id) +
-                    "]")
+  EXPECT_EQ(compare(ids({session_id, open, session_id}))
                 .reply,
             json("Steady.").dump());
   const std::string archived_entry = R"({
