@@ -1,6 +1,6 @@
 // The full-window form that creates the first user, and lets the active user
 // edit their name, e-mail and (for an administrator) role.
-import { useEffect, useState, type FormEvent } from "react";
+import { useEffect, useRef, useState, type FormEvent } from "react";
 import { TextInput } from "../forms/TextField";
 import type { ProfileInput, UserProfile } from "../types";
 
@@ -32,7 +32,13 @@ export function ProfileSetup({
   const [email, setEmail] = useState(initialProfile?.email ?? "");
   const [role, setRole] = useState(initialProfile?.role ?? "hiring_manager");
 
+  // A profile that changes while the form is open refills it. The form's first
+  // values are already the initial ones: refilling on mount could wipe what was
+  // typed before the mount's effects ran.
+  const filledFrom = useRef(initialProfile);
   useEffect(() => {
+    if (filledFrom.current === initialProfile) return;
+    filledFrom.current = initialProfile;
     setName(initialProfile?.name ?? "");
     setEmail(initialProfile?.email ?? "");
     setRole(initialProfile?.role ?? "hiring_manager");
