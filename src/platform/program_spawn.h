@@ -1,0 +1,30 @@
+// Starting a program without a shell: the arguments reach it as they are.
+//
+// The program reads /dev/null and gets default signal handling and an empty
+// signal mask, since the application's threads may block signals. Thread-safe.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+
+namespace platform {
+
+struct SpawnOptions {
+  int stdout_fd = -1;  // where standard output goes; -1: where the application's goes
+  int stderr_fd = -1;  // likewise for standard error
+  // The program leads a process group of its own, so that whatever it starts
+  // can be stopped with it.
+  bool own_process_group = false;
+};
+
+// Starts arguments[0] (looked up through PATH when it holds no "/") with the
+// whole vector as its arguments and returns its process id; the caller reaps
+// it. Fails with the system's text alone ("No such file or directory").
+// REQUIRES: arguments is not empty.
+Result<pid_t> spawn_program(const std::vector<std::string>& arguments, const SpawnOptions& options = {});
+
+}  // namespace platform
