@@ -1,0 +1,32 @@
+// What the live-transcript base of the overlay offers the suggestion, scoring
+// and ending parts. They receive it as one object and never reach into the
+// base's state directly, so every operation reads the newest transcript even
+// from inside a timer or an event listener.
+import type { InterviewContext, QuestionAskedEntry } from "./records";
+import type { Speaker, TranscriptEntry } from "./transcriptEntry";
+
+export interface OverlayBase {
+  /** The running interview, or null before one arrives. */
+  context: InterviewContext | null;
+  transcript: TranscriptEntry[];
+  questionHistory: QuestionAskedEntry[];
+  listening: boolean;
+  muted: boolean;
+  /** "ar", "en" or "mixed": the context's, else the candidate's or role's stored one, else "mixed". */
+  interviewLanguage: string;
+
+  /** Reloads the round's question log (`list_question_history`); errors keep the old list. */
+  refreshQuestionHistory(): Promise<void>;
+  /** Stops transcription, then system-audio capture; errors ignored. */
+  stopCapture(): Promise<void>;
+  /** One line per entry of the newest transcript, in order. */
+  transcriptLines(): string[];
+  /** The lines of entries at most `windowMs` old, joined by line feeds; "" when none. */
+  recentWindow(windowMs: number): string;
+  showError(text: string | null): void;
+  /** Re-marks the last entry's speaker and remembers the choice as the manual speaker. */
+  markLastEntry(speaker: Speaker): void;
+  pulseVoice(speaker: Speaker): void;
+  /** Mirrors a line to the core's pipeline log; errors ignored. */
+  log(text: string): Promise<void>;
+}
