@@ -1,6 +1,7 @@
 // What the live-transcript base of the overlay offers the suggestion, scoring
 // and ending parts. They receive it as one object and never reach into the
-// base's state directly, so every operation reads the newest transcript even
+// base's state directly (the base in turn takes the ending flag, since no
+// autosave may run while the interview ends), so every operation reads the newest transcript even
 // from inside a timer or an event listener.
 import type { InterviewContext, QuestionAskedEntry } from "./records";
 import type { Speaker, TranscriptEntry } from "./transcriptEntry";
@@ -14,6 +15,11 @@ export interface OverlayBase {
   muted: boolean;
   /** "ar", "en" or "mixed": the context's, else the candidate's or role's stored one, else "mixed". */
   interviewLanguage: string;
+  /**
+   * Counts "interview-context" events (the start call's context does not
+   * count): a change tells the other parts to reset their per-interview state.
+   */
+  contextArrivals: number;
 
   /** Reloads the round's question log (`list_question_history`); errors keep the old list. */
   refreshQuestionHistory(): Promise<void>;
@@ -27,6 +33,9 @@ export interface OverlayBase {
   /** Re-marks the last entry's speaker and remembers the choice as the manual speaker. */
   markLastEntry(speaker: Speaker): void;
   pulseVoice(speaker: Speaker): void;
+  clearListening(): void;
+  /** Records lines the ending stored, so autosave does not send them again. */
+  markSaved(lines: string[]): void;
   /** Mirrors a line to the core's pipeline log; errors ignored. */
   log(text: string): Promise<void>;
 }
