@@ -2,8 +2,7 @@
 // candidates and the audit log. Its texts are English whatever the page
 // language, so it is laid out left to right. The core checks the caller's
 // permissions on every call; the panel only shows what it refuses.
-import { useRef } from "react";
-import { useModalDialog } from "../shell/useModalDialog";
+import { ModalDialog } from "../shell/ModalDialog";
 import { ArchivedCandidates } from "./ArchivedCandidates";
 import { AuditLog } from "./AuditLog";
 import { TeamMembers } from "./TeamMembers";
@@ -16,40 +15,28 @@ export interface AdminPanelProps {
 
 export function AdminPanel({ onClose }: AdminPanelProps) {
   const panel = useAdminPanel();
-  const cardRef = useRef<HTMLDivElement>(null);
-  useModalDialog(true, cardRef, onClose);
 
   return (
-    <div className="quorel-admin-layer">
-      <div
-        ref={cardRef}
-        className="quorel-card quorel-admin-card"
-        role="dialog"
-        aria-modal="true"
-        aria-label="Admin Panel"
-        tabIndex={-1}
-        lang="en"
-        dir="ltr"
-      >
-        <header className="quorel-admin-header">
-          <div>
-            <h2>Admin Panel</h2>
-            <p>Team, audit log and archived candidates</p>
-          </div>
-          <button type="button" onClick={onClose}>
-            ✕ Close
-          </button>
-        </header>
-        {panel.error && (
-          <p role="alert" className="quorel-admin-error">
-            {panel.error}
-          </p>
-        )}
-        {panel.notice && <p role="status">{panel.notice}</p>}
-        <TeamMembers panel={panel} />
-        <ArchivedCandidates panel={panel} />
-        <AuditLog entries={panel.audit} />
-      </div>
-    </div>
+    <ModalDialog
+      title="Admin Panel"
+      subtitle="Team, audit log and archived candidates"
+      closeText="✕ Close"
+      onClose={onClose}
+      layerClassName="quorel-admin-layer"
+      cardClassName="quorel-admin-card"
+      closeOnBackdrop={false}
+      lang="en"
+      dir="ltr"
+    >
+      {panel.error && (
+        <p role="alert" className="quorel-admin-error">
+          {panel.error}
+        </p>
+      )}
+      {panel.notice && <p role="status">{panel.notice}</p>}
+      <TeamMembers panel={panel} />
+      <ArchivedCandidates panel={panel} />
+      <AuditLog entries={panel.audit} />
+    </ModalDialog>
   );
 }

@@ -1,11 +1,10 @@
 // The archived candidates of every role, or of the current role, with the way
 // back for each: Restore undoes both archiving and soft deletion; with the
 // right, a candidate can also be deleted for good.
-import { useRef } from "react";
 import { errorText, invoke } from "../bridge";
 import { useLanguage } from "../i18n";
 import { hasPermission } from "../permissions";
-import { useModalDialog } from "../shell/useModalDialog";
+import { ModalDialog } from "../shell/ModalDialog";
 import type { UserProfile } from "../types";
 import type { Candidate } from "./records";
 import type { ArchivedList, MainShellState } from "./useMainShell";
@@ -25,9 +24,7 @@ export interface ArchivedCandidatesDialogProps {
 
 export function ArchivedCandidatesDialog({ list, shell, profile }: ArchivedCandidatesDialogProps) {
   const { t } = useLanguage();
-  const dialogRef = useRef<HTMLDivElement>(null);
   const close = () => shell.setArchived(null);
-  useModalDialog(true, dialogRef, close);
 
   const title = list.forCurrentRole && shell.role ? `${t("archive")} · ${shell.role.title}` : t("archivedCandidates");
   const removeRow = (candidate: Candidate) =>
@@ -60,46 +57,28 @@ export function ArchivedCandidatesDialog({ list, shell, profile }: ArchivedCandi
   };
 
   return (
-    <div className="quorel-dialog-layer" onClick={close}>
-      <div
-        ref={dialogRef}
-        className="quorel-dialog quorel-card"
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby="quorel-archived-title"
-        tabIndex={-1}
-        onClick={(event) => event.stopPropagation()}
-      >
-        <div className="quorel-dialog__header">
-          <h2 id="quorel-archived-title" className="quorel-pre-wrap">
-            {title}
-          </h2>
-          <button type="button" aria-label="Close" onClick={close}>
-            ✕
-          </button>
-        </div>
-        {list.candidates.length === 0 ? (
-          <p>No archived candidates.</p>
-        ) : (
-          <ul className="quorel-dialog__list quorel-archived-list">
-            {list.candidates.map((candidate) => (
-              <li key={candidate.id} className="quorel-archived-row">
-                <span className="quorel-pre-wrap" dir="auto">{[candidate.name, candidate.email ?? ""].join(" · ")}</span>
-                <span className="quorel-row-actions">
-                  <button type="button" disabled={shell.busy} onClick={() => void restore(candidate)}>
-                    Restore
+    <ModalDialog title={title} onClose={close}>
+      {list.candidates.length === 0 ? (
+        <p>No archived candidates.</p>
+      ) : (
+        <ul className="quorel-dialog__list quorel-archived-list">
+          {list.candidates.map((candidate) => (
+            <li key={candidate.id} className="quorel-archived-row">
+              <span className="quorel-pre-wrap" dir="auto">{[candidate.name, candidate.email ?? ""].join(" · ")}</span>
+              <span className="quorel-row-actions">
+                <button type="button" disabled={shell.busy} onClick={() => void restore(candidate)}>
+                  Restore
+                </button>
+                {hasPermission(profile.role, "delete_candidate") && (
+                  <button type="button" className="quorel-danger-btn" onClick={() => void deleteForGood(candidate)}>
+                    Delete Permanently
                   </button>
-                  {hasPermission(profile.role, "delete_candidate") && (
-                    <button type="button" className="quorel-danger-btn" onClick={() => void deleteForGood(candidate)}>
-                      Delete Permanently
-                    </button>
-                  )}
-                </span>
-              </li>
-            ))}
-          </ul>
-        )}
-      </div>
-    </div>
+                )}
+              </span>
+            </li>
+          ))}
+        </ul>
+      )}
+    </ModalDialog>
   );
 }
