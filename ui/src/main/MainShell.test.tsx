@@ -69,7 +69,12 @@ describe("MainShell", () => {
     expect([pill.textContent, pill.title]).toEqual(["🇸🇦 EN", "Switch to English"]);
     expect(document.querySelector(".quorel-app-shell")!.getAttribute("dir")).toBe("rtl");
     expect(document.documentElement.dir).toBe("rtl");
-    expect(within(openMenu("القائمة")).getByText("دليل المساعدة")).toBeTruthy();
+    const menu = openMenu("القائمة");
+    expect(within(menu).getByText("دليل المساعدة")).toBeTruthy();
+    // The texts dictionary has none of these; they stay English on an Arabic page.
+    for (const english of ["Theme", "Role", "Switch Role", "Switch User", "Admin Panel", "Shortcuts"]) {
+      expect(within(menu).getByText(english)).toBeTruthy();
+    }
   });
 
   it("opens the help guide and Switch Role from the menu, closing the menu", async () => {
@@ -124,6 +129,134 @@ describe("MainShell", () => {
     fireEvent.change(within(openMenu()).getByRole("combobox", { name: "Switch test role" }), { target: { value: "admin" } });
     expect(await screen.findByText("Role switching is disabled")).toBeTruthy();
     expect(localStorage.getItem("user_role")).toBeNull();
+  });
+
+  describe("the new role form", () => {
+    const CREATED = {
+      id: 41,
+      title: "Backend Engineer",
+      seniority: "Senior",
+      jd_text: "Build services",
+      notes: null,
+      company_context: null,
+      status: "active",
+      closing_date: null,
+      hiring_target: 1,
+      primary_language: "en",
+      role_profile_json: "",
+      location: "",
+      work_mode: "",
+    };
+
+    const openForm = async () => {
+      fireEvent.click(await screen.findByRole("button", { name: "New Role +" }));
+      return screen.findByPlaceholderText("e.g. Senior Frontend Engineer");
+    };
+
+    const goTo = async (hash: string) => {
+      await act(async () => {
+        window.history.replaceState(null, "", hash);
+        window.dispatchEvent(new HashChangeEvent("hashchange"));
+      });
+    };
+
+    it("survives a hash of no route, leaves on the dashboard's, and keeps its draft through Back", async () => {
+      renderShell();
+      fireEvent.change(await openForm(), { target: { value: "Data Engineer" } });
+      expect(screen.getByRole("heading", { name: "New Role +" })).toBeTruthy();
+
+      await goTo("#/nowhere");
+      expect(screen.getByPlaceholderText("e.g. Senior Frontend Engineer")).toBeTruthy();
+      await goTo("#/dashboard");
+      expect(screen.queryByPlaceholderText("e.g. Senior Frontend Engineer")).toBeNull();
+      expect(await screen.findByText("No active roles yet")).toBeTruthy();
+
+      expect((await openForm()) as HTMLInputElement).toHaveProperty("value", "Data Engineer");
+      fireEvent.click(screen.getByRole("button", { name: "← Back" }));
+      expect(screen.queryByPlaceholderText("e.g. Senior Frontend Engineer")).toBeNull();
+      expect((await openForm()) as HTMLInputElement).toHaveProperty("value", "Data Engineer");
+    });
+
+    it("leaves for the dashboard on Cancel, emptied", async () => {
+      renderShell();
+      fireEvent.change(await openForm(), { target: { value: "Data Engineer" } });
+      fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
+      expect(await screen.findByText("No active roles yet")).toBeTruthy();
+      expect((await openForm()) as HTMLInputElement).toHaveProperty("value", "");
+    });
+
+    it.each([
+      ["saved", () => ({ ...CREATED, company_context: "Values" }), null],
+      ["refused", () => Promise.reject("Role 41 is closed"), "Role 41 is closed"],
+    ])("opens the created role's view with its interview context %s", async (_, saveContext, shownError) => {
+      const { bridge } = renderShell(ADA, {
+        create_role_and_generate: () => CREATED,
+        update_role_details: saveContext,
+        get_role: () => CREATED,
+      });
+      fireEvent.change(await openForm(), { target: { value: "Backend Engineer" } });
+      fireEvent.change(screen.getByPlaceholderText("Paste the job description here…"), { target: { value: "Build services" } });
+      fireEvent.change(screen.getByPlaceholderText(/^Company values/), { target: { value: "Values" } });
+      const dashboardLoads = bridge.calls.filter((c) => c.command === "get_main_dashboard").length;
+      fireEvent.click(screen.getByRole("button", { name: "Create Intelligent Role" }));
+
+      expect(await screen.findByRole("heading", { name: "Backend Engineer" })).toBeTruthy();
+      expect(window.location.hash).toBe("#/roles/41");
+      expect(screen.queryByPlaceholderText("e.g. Senior Frontend Engineer")).toBeNull();
+      const commands = bridge.calls.map((c) => c.command);
+      expect(commands.slice(commands.indexOf("create_role_and_generate"), commands.indexOf("create_role_and_generate") + 3)).toEqual([
+        "create_role_and_generate",
+        "update_role_details",
+        "get_main_dashboard",
+      ]);
+      expect(commands.filter((c) => c === "get_main_dashboard").length).toBeGreaterThan(dashboardLoads);
+      await waitFor(() => expect(commands).toContain("list_candidates_for_role"));
+      if (shownError === null) expect(screen.queryByRole("alert")).toBeNull();
+      else expect(screen.getByRole("alert").textContent).toBe(shownError);
+      expect(localStorage.getItem("quorel:role-language:41")).toBe("en");
+      expect(bridge.refused).toEqual([]);
+    });
+  });
+
+  describe("the admin panel", () => {
+    const LISTS = { list_team_users: () => [ADA], get_audit_log: () => [], list_archived_candidates: () => [] };
+
+    it("opens from the menu for a user who manages users, and closes back to the page", async () => {
+      const { bridge } = renderShell(ADA, LISTS);
+      fireEvent.click(within(openMenu()).getByRole("button", { name: "Admin Panel" }));
+      expect(screen.queryByRole("dialog", { name: "Menu" })).toBeNull();
+      const panel = await screen.findByRole("dialog", { name: "Admin Panel" });
+      await waitFor(() => expect(within(panel).getByRole("textbox", { name: "Member name" })).toHaveProperty("value", "Ada"));
+      expect(bridge.calls.map((c) => c.command)).toEqual(expect.arrayContaining(Object.keys(LISTS)));
+      fireEvent.click(within(panel).getByRole("button", { name: "✕ Close" }));
+      expect(screen.queryByRole("dialog", { name: "Admin Panel" })).toBeNull();
+      expect(screen.getByRole("heading", { name: "QUOREL DASHBOARD" })).toBeTruthy();
+      expect(bridge.refused).toEqual([]);
+    });
+
+    it("is not offered without manage_users", () => {
+      renderShell(REA);
+      expect(within(openMenu()).queryByRole("button", { name: "Admin Panel" })).toBeNull();
+    });
+  });
+
+  it("lets every text field of the form and the admin panel take its direction from its value in Arabic", async () => {
+    localStorage.setItem("quorel-language", "ar");
+    renderShell(ADA, {
+      classify_role: () => ({ role_category: "data", question_complexity: "deep_technical" }),
+      list_team_users: () => [ADA],
+      get_audit_log: () => [],
+      list_archived_candidates: () => [],
+    });
+    fireEvent.click(await screen.findByRole("button", { name: "+ وظيفة جديدة" }));
+    fireEvent.change(await screen.findByPlaceholderText("Paste the job description here…"), { target: { value: "x" } });
+    fireEvent.click(screen.getByRole("button", { name: "Analyze Role" }));
+    await screen.findByRole("textbox", { name: "Editable Role Intelligence Profile" });
+    fireEvent.click(within(openMenu("القائمة")).getByRole("button", { name: "Admin Panel" }));
+    await screen.findByRole("textbox", { name: "Member name" });
+    const fields = [...document.querySelectorAll("input, textarea")];
+    expect(fields.length).toBeGreaterThanOrEqual(8);
+    expect(fields.filter((field) => field.getAttribute("dir") !== "auto")).toEqual([]);
   });
 
   it("reads the interview mode for an administrator only", async () => {

@@ -1,6 +1,7 @@
 // The frame of the main window once a user is active: header, menu, the
 // toast and error line, and one view at a time chosen by the hash router.
 import { useCallback, useState } from "react";
+import { AdminPanel } from "../admin/AdminPanel";
 import { errorText, invoke } from "../bridge";
 import { HelpGuide } from "../help/HelpGuide";
 import { useLanguage } from "../i18n";
@@ -21,6 +22,7 @@ export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellPro
   const { lang, dir } = useLanguage();
   const [menuOpen, setMenuOpen] = useState(false);
   const [helpOpen, setHelpOpen] = useState(false);
+  const [adminPanelOpen, setAdminPanelOpen] = useState(false);
   const [userChoices, setUserChoices] = useState<UserProfile[] | null>(null);
   const { setError, setBusy } = shell;
 
@@ -88,6 +90,10 @@ export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellPro
             onSwitchRole();
           }}
           onSwitchUser={openUserChoices}
+          onOpenAdminPanel={() => {
+            setMenuOpen(false);
+            setAdminPanelOpen(true);
+          }}
           onOpenHelp={() => {
             setMenuOpen(false);
             setHelpOpen(true);
@@ -103,6 +109,7 @@ export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellPro
         />
       )}
       {shell.archived !== null && <ArchivedCandidatesDialog list={shell.archived} shell={shell} profile={profile} />}
+      {adminPanelOpen && <AdminPanel onClose={() => setAdminPanelOpen(false)} />}
       <HelpGuide open={helpOpen} onClose={() => setHelpOpen(false)} language={lang} />
     </div>
   );

@@ -3,6 +3,7 @@
 // reading end of the window: right in English, left in Arabic.
 import { useRef } from "react";
 import { useLanguage } from "../i18n";
+import { hasPermission } from "../permissions";
 import { useModalDialog } from "../shell/useModalDialog";
 import { Logo, ThemeToggle } from "../theme";
 import type { UserProfile } from "../types";
@@ -14,12 +15,21 @@ export interface MenuPanelProps {
   onChangeRole: (role: string) => void;
   onSwitchRole: () => void;
   onSwitchUser: () => void;
+  onOpenAdminPanel: () => void;
   onOpenHelp: () => void;
 }
 
 export const SHORTCUTS_TEXT = "⌘S Suggest · ⌘M Mute · Tab Speaker · I Mark me";
 
-export function MenuPanel({ profile, onClose, onChangeRole, onSwitchRole, onSwitchUser, onOpenHelp }: MenuPanelProps) {
+export function MenuPanel({
+  profile,
+  onClose,
+  onChangeRole,
+  onSwitchRole,
+  onSwitchUser,
+  onOpenAdminPanel,
+  onOpenHelp,
+}: MenuPanelProps) {
   const { t, lang } = useLanguage();
   const panelRef = useRef<HTMLElement>(null);
   useModalDialog(true, panelRef, onClose);
@@ -68,6 +78,11 @@ export function MenuPanel({ profile, onClose, onChangeRole, onSwitchRole, onSwit
           <button type="button" onClick={onSwitchUser}>
             Switch User
           </button>
+          {profile && hasPermission(profile.role, "manage_users") && (
+            <button type="button" onClick={onOpenAdminPanel}>
+              Admin Panel
+            </button>
+          )}
         </div>
         <div className="quorel-menu-panel__row">
           <span className="quorel-menu-panel__label">Shortcuts</span>

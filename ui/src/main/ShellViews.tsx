@@ -2,6 +2,7 @@
 // keeps an empty container with its name, where that component plugs in.
 import type { UserProfile } from "../types";
 import { DashboardView } from "./dashboard/DashboardView";
+import { NewRoleView } from "./NewRoleView";
 import type { MainShellState, ShellView } from "./useMainShell";
 
 export interface ShellViewsProps {
@@ -23,7 +24,7 @@ export function ShellViews({ shell, profile }: ShellViewsProps) {
       // Both views work on the current role and show nothing without one.
       return role ? <EmptyView view={view} /> : null;
     case "form":
-      return <EmptyView view="form" />;
+      return <NewRoleView shell={shell} />;
     case "report":
       return reportTarget ? <EmptyView view="report" /> : null;
     case "profile":

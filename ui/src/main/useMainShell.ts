@@ -9,6 +9,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { errorText, invoke, listen } from "../bridge";
 import { readRoleLanguage, asContentLanguage, type ContentLanguage } from "../i18n";
+import { EMPTY_NEW_ROLE_DRAFT, type NewRoleDraft } from "../roles/newRoleDraft";
 import type { UserProfile } from "../types";
 import {
   NO_ROLE_DATA,
@@ -72,6 +73,8 @@ export function useMainShell(profile: UserProfile) {
   const [toast, setToast] = useState<string | null>(null);
   const [adminInterviewMode, setAdminInterviewMode] = useState("auto");
   const [archived, setArchived] = useState<ArchivedList | null>(null);
+  // Kept here, not in the form, so leaving by the back button keeps what was typed.
+  const [newRoleDraft, setNewRoleDraft] = useState<NewRoleDraft>(EMPTY_NEW_ROLE_DRAFT);
 
   // Handlers run outside React's render and must see the state of the moment.
   const viewRef = useRef(view);
@@ -315,6 +318,8 @@ export function useMainShell(profile: UserProfile) {
     setAdminInterviewMode,
     archived,
     setArchived,
+    newRoleDraft,
+    setNewRoleDraft,
     goBack,
   };
 }

@@ -33,6 +33,8 @@ function role(overrides: Partial<Role> = {}): Role {
     hiring_target: 0,
     primary_language: "en",
     role_profile_json: "",
+    location: "",
+    work_mode: "",
     ...overrides,
   };
 }

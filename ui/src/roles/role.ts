@@ -1,12 +1,8 @@
-// The role record as the core sends it (snake_case keys), the fields the
-// page reads of it.
+// The role record as the core sends it (snake_case keys): the fields the main
+// window reads of every role, and those the role form and views read besides.
+import type { Role as ShellRole, RoleStatus } from "../main/records";
 
-export type RoleStatus = "active" | "closing_soon" | "closed" | "deleted";
-
-export interface Role {
-  id: number;
-  title: string;
-  seniority: string;
+export interface Role extends ShellRole {
   jd_text: string;
   notes: string | null;
   company_context: string | null;
