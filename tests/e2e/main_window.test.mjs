@@ -1,0 +1,208 @@
+// The main window as a hiring team uses it: a role made from its job
+// description, its view, the dashboard's list, and the admin panel; the
+// shell's layout in both languages and both looks.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { By, until as driverUntil } from "selenium-webdriver";
+import { invokeFromPage, saveScreenshot, launch, until } from "./driver.mjs";
+import { startFakeAiService } from "./fake_ai_service.mjs";
+
+const TITLE = "Backend Engineer (Payments) v2";
+const LOOKS = [
+  ["en", "light"],
+  ["en", "dark"],
+  ["ar", "light"],
+  ["ar", "dark"],
+];
+
+describe("the main window", () => {
+  let service;
+  let app;
+  before(async () => {
+    service = await startFakeAiService();
+    app = await launch({ QUOREL_AI_BASE_URL: service.baseUrl, QUOREL_AI_API_KEY: "e2e-key" });
+    const admin = await invokeFromPage(app.driver, "upsert_user_profile", {
+      input: { name: "Ada", email: "ada@example.com", role: "admin" },
+    });
+    assert.equal(admin.ok, true, admin.error);
+  });
+  after(async () => {
+    await app?.close();
+    await service?.close();
+  });
+
+  const find = (css) => app.driver.wait(driverUntil.elementLocated(By.css(css)), 10000);
+  const button = (text) =>
+    app.driver.wait(driverUntil.elementLocated(By.xpath(`//button[normalize-space(.)=${JSON.stringify(text)}]`)), 10000);
+  const style = (element, property) =>
+    app.driver.executeScript("return getComputedStyle(arguments[0])[arguments[1]]", element, property);
+
+  // The page reads its language and look once when it starts.
+  const showIn = async (language, look) => {
+    const { driver } = app;
+    await driver.executeScript(
+      "localStorage.setItem('quorel-language', arguments[0]); localStorage.setItem('quorel:theme', arguments[1]);" +
+        "location.hash = '#/dashboard'; window.__leaving = true; location.reload();",
+      language,
+      look,
+    );
+    // The page being left may still answer for a moment; only the new one counts.
+    await until(async () => {
+      try {
+        return await driver.executeScript("return !window.__leaving && !!document.querySelector('.quorel-stats-grid')");
+      } catch {
+        return false;
+      }
+    }, "the reloaded dashboard");
+    // The pointer rests in a corner, so no button shows its hover look.
+    await driver.actions().move({ x: 4, y: 790 }).move({ x: 2, y: 798 }).perform();
+  };
+
+  const settleAndSave = async (name) => {
+    await app.driver.sleep(400);
+    await saveScreenshot(app.driver, name);
+  };
+
+  // The shell's direction, the header's, and how far the view keeps from the window's sides.
+  const shellLayout = () =>
+    app.driver.executeScript(`
+      const view = document.querySelector(".quorel-content > :not(.quorel-toast, .quorel-error-line)").getBoundingClientRect();
+      return {
+        shell: getComputedStyle(document.querySelector(".quorel-app-shell")).direction,
+        header: getComputedStyle(document.querySelector(".quorel-main-header")).direction,
+        left: view.left, right: window.innerWidth - view.right,
+      };`);
+
+  const assertShellLayout = async (language) => {
+    const seen = await shellLayout();
+    assert.deepEqual([seen.shell, seen.header], [language === "ar" ? "rtl" : "ltr", "ltr"]);
+    assert.ok(seen.left >= 24 && seen.right >= 24, `the view keeps ${seen.left} and ${seen.right} px from the sides`);
+  };
+
+  const openForm = async (language) => {
+    await (await button(language === "ar" ? "+ وظيفة جديدة" : "New Role +")).click();
+    await (await find("input[placeholder='e.g. Senior Frontend Engineer']")).sendKeys(TITLE);
+    await (await find("textarea[placeholder='Paste the job description here…']")).sendKeys(
+      "Own the payments service.\nRun it in production.",
+    );
+    await (await button("Analyze Role")).click();
+    await find(".quorel-role-profile");
+  };
+
+  const openMenu = async () => {
+    await (await find(".quorel-main-header__end button:last-child")).click();
+    return find(".quorel-menu-panel");
+  };
+
+  const openAdminPanel = async () => {
+    await (await openMenu()).findElement(By.xpath(".//button[normalize-space(.)='Admin Panel']")).click();
+    return find(".quorel-admin-card");
+  };
+
+  test("an empty dashboard offers the first role", async () => {
+    await showIn("en", "light");
+    await app.driver.findElement(By.xpath("//*[normalize-space(.)='No active roles yet']"));
+    await button("+ Create your first role");
+  });
+
+  test("a role made from its job description opens in its view and is listed on the dashboard", async () => {
+    const { driver } = app;
+    await showIn("en", "light");
+    await openForm("en");
+    const profileText = await (await find(".quorel-role-profile-json")).getAttribute("value");
+    assert.equal(JSON.parse(profileText).role_category, "technical_engineering");
+    await (await find("textarea[placeholder^='Company values']")).sendKeys("Probe on-call habits.");
+    await (await button("Create Intelligent Role")).click();
+
+    await until(
+      async () => (await driver.findElement(By.css(".quorel-main-header__title")).getAttribute("textContent")) === TITLE,
+      "the role's view",
+      15000,
+    );
+    assert.match(await driver.executeScript("return location.hash"), /^#\/roles\/\d+$/);
+    const roleId = Number((await driver.executeScript("return location.hash")).split("/")[2]);
+    const stored = await invokeFromPage(driver, "get_role", { id: roleId });
+    assert.equal(stored.value.company_context, "Probe on-call habits.");
+    assert.equal(await driver.executeScript(`return localStorage.getItem("quorel:role-language:${roleId}")`), "en");
+
+    await (await button("← Back")).click();
+    const card = await find(".quorel-role-card-title");
+    assert.equal(await card.getAttribute("textContent"), TITLE);
+  });
+
+  test("the form with its profile, in every look", async () => {
+    for (const [language, look] of LOOKS) {
+      await showIn(language, look);
+      await openForm(language);
+      await assertShellLayout(language);
+      const title = await find("input[placeholder='e.g. Senior Frontend Engineer']");
+      assert.equal(await title.getAttribute("dir"), "auto");
+      assert.equal(await style(title, "direction"), "ltr", "a Latin title keeps its own direction");
+      await settleAndSave(`main-form-profile-${language}-${look}`);
+    }
+  });
+
+  test("the dashboard with a role, in every look", async () => {
+    for (const [language, look] of LOOKS) {
+      await showIn(language, look);
+      await find(".quorel-role-card-title");
+      await assertShellLayout(language);
+      await settleAndSave(`main-dashboard-role-${language}-${look}`);
+    }
+  });
+
+  test("the menu sits on the reading end of the window, in every look", async () => {
+    for (const [language, look] of LOOKS) {
+      await showIn(language, look);
+      const panel = await openMenu();
+      const { left, right } = await app.driver.executeScript(
+        "const box = arguments[0].getBoundingClientRect(); return { left: box.left, right: window.innerWidth - box.right };",
+        panel,
+      );
+      if (language === "ar") assert.equal(left, 0, "the Arabic menu opens on the left");
+      else assert.equal(right, 0, "the English menu opens on the right");
+      await assertShellLayout(language);
+      await settleAndSave(`main-menu-${language}-${look}`);
+    }
+  });
+
+  test("the admin panel adds a member, changes a role and shows the role's creation in the log", async () => {
+    const { driver } = app;
+    await showIn("en", "light");
+    const panel = await openAdminPanel();
+    await (await panel.findElement(By.css("input[aria-label='Name']"))).sendKeys("Sam O.");
+    await (await panel.findElement(By.css("input[aria-label='Email']"))).sendKeys("sam@example.com");
+    await panel.findElement(By.css("select[aria-label='New member role'] option[value='recruiter']")).click();
+    await (await button("Add Member")).click();
+
+    const samRole = await find("select[aria-label='Role of Sam O.']");
+    assert.equal(await samRole.getAttribute("value"), "recruiter");
+    assert.equal(await (await find("input[aria-label='Name']")).getAttribute("value"), "", "the new member row is cleared");
+    await samRole.findElement(By.css("option[value='hiring_manager']")).click();
+    const saved = await until(async () => {
+      const users = await invokeFromPage(driver, "list_team_users");
+      const sam = users.value.find((user) => user.name === "Sam O.");
+      return sam?.role === "hiring_manager" && sam;
+    }, "the changed role to be stored");
+    assert.equal(saved.email, "sam@example.com");
+
+    const log = await find(".quorel-admin-audit");
+    await until(async () => (await log.getText()).includes("create_role"), "create_role in the audit log");
+    assert.match(await log.getText(), /Ada · create_role · role #\d+/);
+    await (await button("✕ Close")).click();
+    await driver.wait(async () => (await driver.findElements(By.css(".quorel-admin-card"))).length === 0, 5000);
+    await find(".quorel-stats-grid");
+  });
+
+  test("the admin panel, in every look", async () => {
+    for (const [language, look] of LOOKS) {
+      await showIn(language, look);
+      const card = await openAdminPanel();
+      await find("select[aria-label='Role of Sam O.']");
+      assert.equal(await style(card, "direction"), "ltr", "the panel's English texts read left to right");
+      const name = await find("input[aria-label='Member name']");
+      assert.equal(await style(name, "direction"), "ltr");
+      await settleAndSave(`main-admin-panel-${language}-${look}`);
+    }
+  });
+});
