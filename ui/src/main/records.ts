@@ -3,14 +3,34 @@
 
 export type RoleStatus = "active" | "closing_soon" | "closed" | "deleted";
 
+/**
+ * A role as the core writes it. The core always sends every field; the texts
+ * marked nullable read as empty when null.
+ */
 export interface Role {
   id: number;
   title: string;
   status: RoleStatus | string;
   seniority: string;
-  location: string | null;
-  work_mode: string | null;
+  jd_text: string;
+  notes: string | null;
+  company_context: string | null;
+  closing_date: string | null;
+  hiring_target: number | null;
   primary_language: string | null;
+  role_profile_json: string;
+  question_bank_json: string;
+  question_bank_cache_json: string;
+  recruiter_bank_json: string;
+  interviewer_bank_json: string;
+  hiring_manager_bank_json: string;
+  company_name: string | null;
+  company_description: string | null;
+  target_market: string | null;
+  tech_stack: string | null;
+  employee_count: string | null;
+  work_mode: string | null;
+  location: string | null;
   [field: string]: unknown;
 }
 
