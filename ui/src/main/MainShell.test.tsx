@@ -47,8 +47,9 @@ describe("MainShell", () => {
     window.history.replaceState(null, "", "#/roles/7");
     const title = "<img src=x onerror=alert(1)>";
     renderShell(ADA, { get_role: () => ({ id: 7, title, status: "active", seniority: "Senior", primary_language: null }) });
-    expect(await screen.findByRole("heading", { name: title })).toBeTruthy();
-    expect(document.querySelector("header img[src='x']")).toBeNull();
+    // The header and the role view both name the role.
+    expect(await screen.findAllByRole("heading", { name: title })).toHaveLength(2);
+    expect(document.querySelector("img[src='x']")).toBeNull();
     expect(screen.getByRole("button", { name: "← Back" })).toBeTruthy();
   });
 

@@ -59,11 +59,18 @@ export interface MainDashboard {
     rejected_candidates: number;
     pending_candidates: number;
   };
-  roles: Array<{ role: Role; total_candidates: number }>;
+  roles: Array<{ role: Role; total_candidates: number; hired_candidates: number; progress_percent: number }>;
 }
 
-/** The role's pipeline as `get_role_pipeline_dashboard` replies it; read by the role view. */
-export type RolePipelineDashboard = Record<string, unknown>;
+/** The pipeline of a role as `get_role_pipeline_dashboard` replies it; a count may be missing. */
+export interface RolePipelineDashboard {
+  stats: Partial<Record<"not_started" | "in_progress" | "pending_review" | "completed", number>>;
+  average_score: number | null;
+  strongest_candidate: string | null;
+  common_gaps: string[];
+  time_to_hire_days: number | null;
+  [field: string]: unknown;
+}
 
 /** One row of `get_candidate_comparison_data`; read by the comparison view. */
 export type CandidateComparison = Record<string, unknown>;

@@ -30,6 +30,7 @@ import {
   type ProfileTarget,
   type ReportTarget,
 } from "./routes";
+import { useRoleViewState } from "./role/useRoleViewState";
 
 /** What the archived candidates dialog lists: every role's, or the current role's only. */
 export interface ArchivedList {
@@ -72,6 +73,11 @@ export function useMainShell(profile: UserProfile) {
   const [toast, setToast] = useState<string | null>(null);
   const [adminInterviewMode, setAdminInterviewMode] = useState("auto");
   const [archived, setArchived] = useState<ArchivedList | null>(null);
+  // Rows of the comparison view while it is open; apart from the role data,
+  // whose comparison rows the candidate cards read.
+  const [comparisonRows, setComparisonRows] = useState<CandidateComparison[] | null>(null);
+  const roleView = useRoleViewState();
+  const { copyFrom } = roleView;
 
   // Handlers run outside React's render and must see the state of the moment.
   const viewRef = useRef(view);
@@ -85,11 +91,15 @@ export function useMainShell(profile: UserProfile) {
     setViewState(next);
   }, []);
 
-  const takeRole = useCallback((next: Role) => {
-    roleRef.current = next;
-    setRoleState(next);
-    setRoleLanguage(roleLanguageOf(next));
-  }, []);
+  const takeRole = useCallback(
+    (next: Role) => {
+      roleRef.current = next;
+      setRoleState(next);
+      setRoleLanguage(roleLanguageOf(next));
+      copyFrom(next);
+    },
+    [copyFrom],
+  );
 
   const clearRole = useCallback(() => {
     roleLoads.next();
@@ -315,6 +325,9 @@ export function useMainShell(profile: UserProfile) {
     setAdminInterviewMode,
     archived,
     setArchived,
+    comparisonRows,
+    setComparisonRows,
+    roleView,
     goBack,
   };
 }
