@@ -4,7 +4,6 @@ import { TextArea, TextInput } from "../../forms/TextField";
 import type { RoleViewState } from "./useRoleViewState";
 import { QuestionBankList } from "./QuestionBankList";
 import type { ListedBank } from "./questionBank";
-import { hiringTargetFrom } from "./roleDraft";
 
 export interface RoleEditorProps {
   roleView: RoleViewState;
@@ -39,10 +38,8 @@ export function RoleEditor({ roleView, bank, busy, onSave }: RoleEditorProps) {
             value={details.interviewContext}
             onChange={(event) => editDetails({ interviewContext: event.target.value })}
           />
-          <span className="quorel-role-fields__hint">
-            Set once here and it will be reused across the full candidate pipeline.
-          </span>
         </label>
+        <p className="quorel-role-fields__hint">Set once here and it will be reused across the full candidate pipeline.</p>
         <div className="quorel-role-fields quorel-role-fields--grid">
           <label>
             Closing Date (Optional)
@@ -58,7 +55,7 @@ export function RoleEditor({ roleView, bank, busy, onSave }: RoleEditorProps) {
               type="number"
               min={1}
               value={details.hiringTarget}
-              onChange={(event) => editDetails({ hiringTarget: hiringTargetFrom(event.target.value) })}
+              onChange={(event) => editDetails({ hiringTarget: event.target.value })}
             />
           </label>
         </div>

@@ -8,7 +8,8 @@ export interface RoleDetailsDraft {
   notes: string;
   interviewContext: string;
   closingDate: string;
-  hiringTarget: number;
+  /** The target as typed; hiringTargetFrom gives the value that is saved. */
+  hiringTarget: string;
 }
 
 export interface CompanyDraft {
@@ -21,7 +22,7 @@ export interface CompanyDraft {
   location: string;
 }
 
-export const EMPTY_DETAILS: RoleDetailsDraft = { jdText: "", notes: "", interviewContext: "", closingDate: "", hiringTarget: 1 };
+export const EMPTY_DETAILS: RoleDetailsDraft = { jdText: "", notes: "", interviewContext: "", closingDate: "", hiringTarget: "1" };
 
 export const EMPTY_COMPANY: CompanyDraft = {
   companyName: "",
@@ -50,7 +51,7 @@ export function detailsFrom(role: Role): RoleDetailsDraft {
     notes: text(role.notes),
     interviewContext: text(role.company_context),
     closingDate: text(role.closing_date),
-    hiringTarget: hiringTargetFrom(role.hiring_target),
+    hiringTarget: String(hiringTargetFrom(role.hiring_target)),
   };
 }
 

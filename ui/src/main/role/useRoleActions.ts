@@ -6,6 +6,7 @@ import type { CandidateComparison, Candidate, Role } from "../records";
 import { DASHBOARD_HASH } from "../routes";
 import { navigate, type MainShellState } from "../useMainShell";
 import type { RoleHiringReport } from "./hiringReport";
+import { hiringTargetFrom } from "./roleDraft";
 
 export const CONTEXT_SAVED_TOAST_MS = 2500;
 
@@ -60,7 +61,7 @@ export function useRoleActions(shell: MainShellState, role: Role) {
           notes: details.notes,
           company_context: details.interviewContext,
           closing_date: details.closingDate,
-          hiring_target: details.hiringTarget,
+          hiring_target: hiringTargetFrom(details.hiringTarget),
         },
       });
       storeRole(changed);
