@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LanguageProvider } from "../i18n";
 import { PROFILE_CACHE_KEY } from "../storage";
 import { installFakeBridge } from "../test/fakeBridge";
+import { roleRecord } from "../test/roleRecord";
 import { ThemeProvider } from "../theme";
 import { installSystemScheme } from "../theme/testSupport";
 import type { UserProfile } from "../types";
@@ -47,8 +48,9 @@ describe("MainShell", () => {
     window.history.replaceState(null, "", "#/roles/7");
     const title = "<img src=x onerror=alert(1)>";
     renderShell(ADA, { get_role: () => ({ id: 7, title, status: "active", seniority: "Senior", primary_language: null }) });
-    expect(await screen.findByRole("heading", { name: title })).toBeTruthy();
-    expect(document.querySelector("header img[src='x']")).toBeNull();
+    // The header and the role view both name the role.
+    expect(await screen.findAllByRole("heading", { name: title })).toHaveLength(2);
+    expect(document.querySelector("img[src='x']")).toBeNull();
     expect(screen.getByRole("button", { name: "← Back" })).toBeTruthy();
   });
 
@@ -132,21 +134,7 @@ describe("MainShell", () => {
   });
 
   describe("the new role form", () => {
-    const CREATED = {
-      id: 41,
-      title: "Backend Engineer",
-      seniority: "Senior",
-      jd_text: "Build services",
-      notes: null,
-      company_context: null,
-      status: "active",
-      closing_date: null,
-      hiring_target: 1,
-      primary_language: "en",
-      role_profile_json: "",
-      location: "",
-      work_mode: "",
-    };
+    const CREATED = roleRecord({ id: 41, title: "Backend Engineer", company_context: null });
 
     const openForm = async () => {
       fireEvent.click(await screen.findByRole("button", { name: "New Role +" }));
@@ -200,8 +188,8 @@ describe("MainShell", () => {
       const dashboardLoads = bridge.calls.filter((c) => c.command === "get_main_dashboard").length;
       fireEvent.click(screen.getByRole("button", { name: "Create Intelligent Role" }));
 
-      expect(await screen.findByRole("heading", { name: "Backend Engineer" })).toBeTruthy();
-      expect(window.location.hash).toBe("#/roles/41");
+      await waitFor(() => expect(window.location.hash).toBe("#/roles/41"));
+      expect(document.querySelector(".quorel-main-header__title")?.textContent).toBe("Backend Engineer");
       expect(screen.queryByPlaceholderText("e.g. Senior Frontend Engineer")).toBeNull();
       const commands = bridge.calls.map((c) => c.command);
       expect(commands.slice(commands.indexOf("create_role_and_generate"), commands.indexOf("create_role_and_generate") + 3)).toEqual([

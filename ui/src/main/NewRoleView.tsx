@@ -2,7 +2,7 @@
 // draft, the interview language, busy and the error line; a created role
 // opens in its own view.
 import { NewRoleForm } from "../roles/NewRoleForm";
-import type { Role } from "../roles/role";
+import type { Role } from "./records";
 import type { MainShellState } from "./useMainShell";
 
 export function NewRoleView({ shell }: { shell: MainShellState }) {

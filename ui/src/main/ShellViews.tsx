@@ -3,6 +3,7 @@
 import type { UserProfile } from "../types";
 import { DashboardView } from "./dashboard/DashboardView";
 import { NewRoleView } from "./NewRoleView";
+import { RoleView } from "./role/RoleView";
 import type { MainShellState, ShellView } from "./useMainShell";
 
 export interface ShellViewsProps {
@@ -19,9 +20,10 @@ export function ShellViews({ shell, profile }: ShellViewsProps) {
   switch (view) {
     case "list":
       return <DashboardView shell={shell} profile={profile} />;
+    // Both views work on the current role and show nothing without one.
     case "detail":
+      return role ? <RoleView role={role} shell={shell} profile={profile} /> : null;
     case "add-candidate":
-      // Both views work on the current role and show nothing without one.
       return role ? <EmptyView view={view} /> : null;
     case "form":
       return <NewRoleView shell={shell} />;

@@ -3,14 +3,34 @@
 
 export type RoleStatus = "active" | "closing_soon" | "closed" | "deleted";
 
+/**
+ * A role as the core writes it. The core always sends every field; the texts
+ * marked nullable read as empty when null.
+ */
 export interface Role {
   id: number;
   title: string;
   status: RoleStatus | string;
   seniority: string;
-  location: string | null;
-  work_mode: string | null;
+  jd_text: string;
+  notes: string | null;
+  company_context: string | null;
+  closing_date: string | null;
+  hiring_target: number | null;
   primary_language: string | null;
+  role_profile_json: string;
+  question_bank_json: string;
+  question_bank_cache_json: string;
+  recruiter_bank_json: string;
+  interviewer_bank_json: string;
+  hiring_manager_bank_json: string;
+  company_name: string | null;
+  company_description: string | null;
+  target_market: string | null;
+  tech_stack: string | null;
+  employee_count: string | null;
+  work_mode: string | null;
+  location: string | null;
   [field: string]: unknown;
 }
 
@@ -39,11 +59,18 @@ export interface MainDashboard {
     rejected_candidates: number;
     pending_candidates: number;
   };
-  roles: Array<{ role: Role; total_candidates: number }>;
+  roles: Array<{ role: Role; total_candidates: number; hired_candidates: number; progress_percent: number }>;
 }
 
-/** The role's pipeline as `get_role_pipeline_dashboard` replies it; read by the role view. */
-export type RolePipelineDashboard = Record<string, unknown>;
+/** The pipeline of a role as `get_role_pipeline_dashboard` replies it; a count may be missing. */
+export interface RolePipelineDashboard {
+  stats: Partial<Record<"not_started" | "in_progress" | "pending_review" | "completed", number>>;
+  average_score: number | null;
+  strongest_candidate: string | null;
+  common_gaps: string[];
+  time_to_hire_days: number | null;
+  [field: string]: unknown;
+}
 
 /** One row of `get_candidate_comparison_data`; read by the comparison view. */
 export type CandidateComparison = Record<string, unknown>;

@@ -17,7 +17,15 @@ const STATUS_WORDS: Record<string, string> = {
 
 type LifecycleShell = Pick<
   MainShellState,
-  "role" | "replaceRole" | "clearCurrentRole" | "setView" | "setBusy" | "setError" | "showToast" | "refreshDashboard"
+  | "role"
+  | "replaceRole"
+  | "clearCurrentRole"
+  | "setView"
+  | "setBusy"
+  | "setError"
+  | "showToast"
+  | "refreshDashboard"
+  | "roleView"
 >;
 
 export async function changeRoleLifecycle(shell: LifecycleShell, role: Role, status: string): Promise<void> {
@@ -42,6 +50,7 @@ export async function changeRoleLifecycle(shell: LifecycleShell, role: Role, sta
     if (status === "closed") {
       if (isCurrent) {
         shell.clearCurrentRole();
+        shell.roleView.setEditorOpen(false);
         shell.setView("list");
         navigate(DASHBOARD_HASH);
       }
@@ -49,7 +58,11 @@ export async function changeRoleLifecycle(shell: LifecycleShell, role: Role, sta
       shell.showToast("Role closed — moved out of Active", LIFECYCLE_TOAST_MS);
       return;
     }
-    if (isCurrent) shell.replaceRole(changed);
+    if (isCurrent) {
+      shell.replaceRole(changed);
+      // Only an active role can be edited.
+      if (changed.status !== "active") shell.roleView.setEditorOpen(false);
+    }
     void shell.refreshDashboard();
     shell.showToast(`Role marked ${STATUS_WORDS[status] ?? status}`, LIFECYCLE_TOAST_MS);
   } catch (reason) {

@@ -31,6 +31,7 @@ import {
   type ProfileTarget,
   type ReportTarget,
 } from "./routes";
+import { useRoleViewState } from "./role/useRoleViewState";
 
 /** What the archived candidates dialog lists: every role's, or the current role's only. */
 export interface ArchivedList {
@@ -75,6 +76,11 @@ export function useMainShell(profile: UserProfile) {
   const [archived, setArchived] = useState<ArchivedList | null>(null);
   // Kept here, not in the form, so leaving by the back button keeps what was typed.
   const [newRoleDraft, setNewRoleDraft] = useState<NewRoleDraft>(EMPTY_NEW_ROLE_DRAFT);
+  // Rows of the comparison view while it is open; apart from the role data,
+  // whose comparison rows the candidate cards read.
+  const [comparisonRows, setComparisonRows] = useState<CandidateComparison[] | null>(null);
+  const roleView = useRoleViewState();
+  const { copyFrom } = roleView;
 
   // Handlers run outside React's render and must see the state of the moment.
   const viewRef = useRef(view);
@@ -88,11 +94,15 @@ export function useMainShell(profile: UserProfile) {
     setViewState(next);
   }, []);
 
-  const takeRole = useCallback((next: Role) => {
-    roleRef.current = next;
-    setRoleState(next);
-    setRoleLanguage(roleLanguageOf(next));
-  }, []);
+  const takeRole = useCallback(
+    (next: Role) => {
+      roleRef.current = next;
+      setRoleState(next);
+      setRoleLanguage(roleLanguageOf(next));
+      copyFrom(next);
+    },
+    [copyFrom],
+  );
 
   const clearRole = useCallback(() => {
     roleLoads.next();
@@ -320,6 +330,9 @@ export function useMainShell(profile: UserProfile) {
     setArchived,
     newRoleDraft,
     setNewRoleDraft,
+    comparisonRows,
+    setComparisonRows,
+    roleView,
     goBack,
   };
 }

@@ -4,9 +4,10 @@ import { useState } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ContentLanguage } from "../i18n";
 import { installFakeBridge, type FakeBridge } from "../test/fakeBridge";
+import { roleRecord } from "../test/roleRecord";
 import { EMPTY_NEW_ROLE_DRAFT, type NewRoleDraft } from "./newRoleDraft";
 import { NewRoleForm } from "./NewRoleForm";
-import type { Role } from "./role";
+import type { Role } from "../main/records";
 
 const PROFILE = {
   role_category: "backend_engineering",
@@ -20,23 +21,9 @@ const PROFILE = {
   red_flags_to_probe: [],
 };
 
+// Null texts and a zero target, as a role may come back before its details are set.
 function role(overrides: Partial<Role> = {}): Role {
-  return {
-    id: 41,
-    title: "Backend Engineer",
-    seniority: "Senior",
-    jd_text: "Build services",
-    notes: null,
-    company_context: null,
-    status: "active",
-    closing_date: null,
-    hiring_target: 0,
-    primary_language: "en",
-    role_profile_json: "",
-    location: "",
-    work_mode: "",
-    ...overrides,
-  };
+  return roleRecord({ notes: null, company_context: null, closing_date: null, hiring_target: 0, ...overrides });
 }
 
 // The shell's side of the form: the draft, the shared language, busy and the error line.

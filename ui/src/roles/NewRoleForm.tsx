@@ -14,7 +14,7 @@ import { TextArea, TextInput } from "../forms/TextField";
 import { useLanguage, type ContentLanguage } from "../i18n";
 import { createRoleAndGenerate, finishNewRole } from "./createRole";
 import { EMPTY_NEW_ROLE_DRAFT, SENIORITY_LEVELS, type NewRoleDraft } from "./newRoleDraft";
-import type { Role } from "./role";
+import type { Role } from "../main/records";
 import { RoleProfileDisplay } from "./RoleProfileDisplay";
 import { readRoleProfile } from "./roleProfile";
 import "./roles.css";

@@ -5,7 +5,7 @@
 import { errorText, invoke } from "../bridge";
 import { writeRoleLanguage, type ContentLanguage } from "../i18n";
 import type { NewRoleDraft } from "./newRoleDraft";
-import type { Role } from "./role";
+import type { Role } from "../main/records";
 
 export interface CreatedRole {
   role: Role;
