@@ -83,11 +83,25 @@ describe("the main window", () => {
     await (await button(language === "ar" ? "+ وظيفة جديدة" : "New Role +")).click();
     await (await find("input[placeholder='e.g. Senior Frontend Engineer']")).sendKeys(TITLE);
     await (await find("textarea[placeholder='Paste the job description here…']")).sendKeys(
-      "Own the payments service.\nRun it in production.",
+      "Own the payments service and run it in production.",
     );
     await (await button("Analyze Role")).click();
     await find(".quorel-role-profile");
   };
+
+  const scrollTo = (element, block = "start") =>
+    app.driver.executeScript("arguments[0].scrollIntoView({ block: arguments[1] })", element, block);
+
+  const openRoleView = async () => {
+    await (await find(".quorel-role-card .quorel-outline-btn")).click();
+    await find(".quorel-role-view");
+  };
+
+  const toastSays = (text) =>
+    until(async () => {
+      const toasts = await app.driver.findElements(By.css(".quorel-toast"));
+      return toasts.length > 0 && (await toasts[0].getText()) === text;
+    }, `the toast "${text}"`);
 
   const openMenu = async () => {
     await (await find(".quorel-main-header__end button:last-child")).click();
@@ -125,7 +139,37 @@ describe("the main window", () => {
     assert.equal(stored.value.company_context, "Probe on-call habits.");
     assert.equal(await driver.executeScript(`return localStorage.getItem("quorel:role-language:${roleId}")`), "en");
 
+    await (await button("Edit Role")).click();
+    const bank = await find(".quorel-question-bank h3");
+    assert.equal(await bank.getText(), "Technical Deep-Dive Bank (12) — auto-selected");
+    await (await find("textarea[placeholder^='Assigned topic']")).sendKeys("Ask about the last outage.");
+    await (await button("Save Role Details")).click();
+    await until(
+      async () => (await invokeFromPage(driver, "get_role", { id: roleId })).value.notes === "Ask about the last outage.",
+      "the notes to be saved",
+    );
+
     await (await button("← Back")).click();
+    const card = await find(".quorel-role-card-title");
+    assert.equal(await card.getAttribute("textContent"), TITLE);
+  });
+
+  test("a role closed from its view, after the confirmation, is reopened from the dashboard", async () => {
+    const { driver } = app;
+    await showIn("en", "light");
+    await openRoleView();
+    await (await button("Close Role")).click();
+    const confirmation = await driver.wait(driverUntil.alertIsPresent(), 5000);
+    assert.equal(await confirmation.getText(), `Close ${TITLE}? It will become read-only.`);
+    await confirmation.accept();
+    await toastSays("Role closed — moved out of Active");
+    assert.equal(await driver.executeScript("return location.hash"), "#/dashboard");
+    await driver.findElement(By.xpath("//*[normalize-space(.)='No active roles yet']"));
+
+    await (await button("Show Closed Roles")).click();
+    await (await button("Reopen Role")).click();
+    await toastSays("Role marked Active");
+    await (await button("Hide Closed Roles")).click();
     const card = await find(".quorel-role-card-title");
     assert.equal(await card.getAttribute("textContent"), TITLE);
   });
@@ -138,6 +182,7 @@ describe("the main window", () => {
       const title = await find("input[placeholder='e.g. Senior Frontend Engineer']");
       assert.equal(await title.getAttribute("dir"), "auto");
       assert.equal(await style(title, "direction"), "ltr", "a Latin title keeps its own direction");
+      await scrollTo(await find(".quorel-role-profile-box"));
       await settleAndSave(`main-form-profile-${language}-${look}`);
     }
   });
@@ -147,7 +192,22 @@ describe("the main window", () => {
       await showIn(language, look);
       await find(".quorel-role-card-title");
       await assertShellLayout(language);
+      await scrollTo(await find(".quorel-role-grid"), "center");
       await settleAndSave(`main-dashboard-role-${language}-${look}`);
+    }
+  });
+
+  test("the role's view with its editor, and its hiring report, in every look", async () => {
+    for (const [language, look] of LOOKS) {
+      await showIn(language, look);
+      await openRoleView();
+      await assertShellLayout(language);
+      await (await button(language === "ar" ? "تعديل الوظيفة" : "Edit Role")).click();
+      await scrollTo(await find(".quorel-role-editor"));
+      await settleAndSave(`main-role-editor-${language}-${look}`);
+      await (await button(language === "ar" ? "📊 إنشاء التقرير" : "📊 Generate Report")).click();
+      await find("[role='dialog']");
+      await settleAndSave(`main-hiring-report-${language}-${look}`);
     }
   });
 
