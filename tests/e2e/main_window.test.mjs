@@ -182,6 +182,8 @@ describe("the main window", () => {
       const title = await find("input[placeholder='e.g. Senior Frontend Engineer']");
       assert.equal(await title.getAttribute("dir"), "auto");
       assert.equal(await style(title, "direction"), "ltr", "a Latin title keeps its own direction");
+      const json = await style(await find(".quorel-role-profile-json"), "textAlign");
+      assert.ok(["left", "start"].includes(json), `the profile JSON is aligned ${json}, not from the left`);
       await scrollTo(await find(".quorel-role-profile-box"));
       await settleAndSave(`main-form-profile-${language}-${look}`);
     }
@@ -260,6 +262,7 @@ describe("the main window", () => {
       const card = await openAdminPanel();
       await find("select[aria-label='Role of Sam O.']");
       assert.equal(await style(card, "direction"), "ltr", "the panel's English texts read left to right");
+      assert.equal(await style(await card.findElement(By.css("h2")), "textAlign"), "left", "and start on the left");
       const name = await find("input[aria-label='Member name']");
       assert.equal(await style(name, "direction"), "ltr");
       await settleAndSave(`main-admin-panel-${language}-${look}`);

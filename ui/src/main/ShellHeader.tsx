@@ -54,7 +54,12 @@ export function ShellHeader({ view, role, onBack, onOpenMenu }: ShellHeaderProps
     <DragRegion className="quorel-main-header">
       <div className="quorel-main-header__start">
         <Logo height={32} />
-        {title !== null && <h1 className="quorel-main-header__title">{title}</h1>}
+        {title !== null && (
+          // A role's title or an Arabic text reads in its own direction inside the left-to-right row.
+          <h1 className="quorel-main-header__title" dir="auto">
+            {title}
+          </h1>
+        )}
         {view !== "list" && (
           <button type="button" onClick={onBack}>
             {t("back")}
