@@ -8,6 +8,7 @@ import { ThemeProvider } from "../theme";
 import { installSystemScheme } from "../theme/testSupport";
 import type { UserProfile } from "../types";
 import { MainShell } from "./MainShell";
+import { SHORTCUTS_TEXT } from "./MenuPanel";
 
 const ADA: UserProfile = { id: 1, name: "Ada", email: "", role: "admin", created_by: null, created_at: "t", updated_at: "t" };
 const REA: UserProfile = { ...ADA, id: 2, name: "Rea", role: "recruiter" };
@@ -77,6 +78,7 @@ describe("MainShell", () => {
     for (const english of ["Theme", "Role", "Switch Role", "Switch User", "Admin Panel", "Shortcuts"]) {
       expect(within(menu).getByText(english)).toBeTruthy();
     }
+    expect(menu.querySelector(".quorel-menu-panel__shortcuts")!.textContent).toBe(SHORTCUTS_TEXT);
   });
 
   it("opens the help guide and Switch Role from the menu, closing the menu", async () => {

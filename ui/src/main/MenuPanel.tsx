@@ -86,7 +86,15 @@ export function MenuPanel({
         </div>
         <div className="quorel-menu-panel__row">
           <span className="quorel-menu-panel__label">Shortcuts</span>
-          <span className="quorel-menu-panel__shortcuts" dir="ltr">{SHORTCUTS_TEXT}</span>
+          <span className="quorel-menu-panel__shortcuts" dir="ltr">
+            {/* A line breaks between shortcuts, never inside one ("I Mark me"). */}
+            {SHORTCUTS_TEXT.split(" · ").map((shortcut, index) => (
+              <span key={shortcut}>
+                {index > 0 && " · "}
+                <span className="quorel-menu-panel__shortcut">{shortcut}</span>
+              </span>
+            ))}
+          </span>
         </div>
         <div className="quorel-menu-panel__row">
           <button type="button" onClick={onOpenHelp}>
