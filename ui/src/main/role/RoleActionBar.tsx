@@ -65,7 +65,7 @@ export function RoleActionBar({ role, shell, profile, actions }: RoleActionBarPr
         )}
       </div>
       {notice && (
-        <p className="quorel-role-notice" role="note">
+        <p className="quorel-role-notice" role="note" dir="auto">
           {notice}
         </p>
       )}
