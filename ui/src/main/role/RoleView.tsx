@@ -12,7 +12,7 @@ import { RoleEditor } from "./RoleEditor";
 import { RoleHeader } from "./RoleHeader";
 import { RoleHiringReportDialog } from "./RoleHiringReportDialog";
 import { RoleProgress } from "./RoleProgress";
-import { useRoleActions } from "./useRoleActions";
+import { roleActions } from "./roleActions";
 import "./role-view.css";
 
 export interface RoleViewProps {
@@ -23,7 +23,7 @@ export interface RoleViewProps {
 
 export function RoleView({ role, shell, profile }: RoleViewProps) {
   const { roleView } = shell;
-  const actions = useRoleActions(shell, role);
+  const actions = roleActions(shell, role);
   const bank = listedQuestionBank(role, effectiveInterviewerRole(profile.role, shell.adminInterviewMode));
   const dashboardRow = shell.dashboard?.roles.find((entry) => entry.role.id === role.id);
 

@@ -10,7 +10,7 @@ import { hiringTargetFrom } from "./roleDraft";
 
 export const CONTEXT_SAVED_TOAST_MS = 2500;
 
-export function useRoleActions(shell: MainShellState, role: Role) {
+export function roleActions(shell: MainShellState, role: Role) {
   const { roleView } = shell;
 
   /** Runs a long action under the busy flag with a cleared error line. */
@@ -115,3 +115,5 @@ export function useRoleActions(shell: MainShellState, role: Role) {
 
   return { generateQuestions, saveContext, saveDetails, showHiringReport, deleteRole, loadComparison, openArchived };
 }
+
+export type RoleActions = ReturnType<typeof roleActions>;
