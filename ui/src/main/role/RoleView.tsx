@@ -1,6 +1,7 @@
 // The main window's page for one role: header and lifecycle, Role DNA, the
 // company, the editor with its question bank, progress and pipeline figures,
 // the action bar, and below them the role's pipeline board.
+import { useEffect } from "react";
 import type { UserProfile } from "../../types";
 import type { Role } from "../records";
 import type { MainShellState } from "../useMainShell";
@@ -23,6 +24,9 @@ export interface RoleViewProps {
 
 export function RoleView({ role, shell, profile }: RoleViewProps) {
   const { roleView } = shell;
+  const { setHiringReport } = roleView;
+  // The report belongs to the role it was made for; it closes when the view leaves that role.
+  useEffect(() => () => setHiringReport(null), [role.id, setHiringReport]);
   const actions = roleActions(shell, role);
   const bank = listedQuestionBank(role, effectiveInterviewerRole(profile.role, shell.adminInterviewMode));
   const dashboardRow = shell.dashboard?.roles.find((entry) => entry.role.id === role.id);

@@ -26,8 +26,9 @@ export function roleActions(shell: MainShellState, role: Role) {
     }
   };
 
+  // A reply that arrives after the user moved to another role updates only the dashboard.
   const storeRole = (changed: Role) => {
-    shell.replaceRole(changed);
+    if (shell.isCurrentRole(changed.id)) shell.replaceRole(changed);
     void shell.refreshDashboard();
   };
 
@@ -78,7 +79,7 @@ export function roleActions(shell: MainShellState, role: Role) {
     shell.setError(null);
     try {
       await invoke("delete_role", { id: role.id });
-      if (shell.role?.id === role.id) {
+      if (shell.isCurrentRole(role.id)) {
         shell.clearCurrentRole();
         shell.setView("list");
         navigate(DASHBOARD_HASH);
