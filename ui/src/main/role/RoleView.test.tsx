@@ -403,6 +403,24 @@ describe("RoleView", () => {
     expect((await screen.findByRole("alert")).textContent).toBe("Role 7 not found");
   });
 
+  it("opens the archived candidates of this role, or shows the refusal", async () => {
+    let refuse = false;
+    await openRoleView(role(), "recruiter", {
+      list_archived_candidates_for_role: () =>
+        refuse ? Promise.reject("Role 7 not found") : [{ id: 3, role_id: 7, name: "Sam", email: "sam@x.io", status: "archived" }],
+    });
+    const ui = userEvent.setup();
+    await ui.click(button("Archived Candidates"));
+    const dialog = await screen.findByRole("dialog", { name: "Archive · Platform Engineer" });
+    expect(within(dialog).getByText("Sam · sam@x.io")).toBeTruthy();
+    expect(callsTo("list_archived_candidates_for_role")).toEqual([{ roleId: 7 }]);
+    await ui.click(within(dialog).getByRole("button", { name: "Close" }));
+    refuse = true;
+    await ui.click(button("Archived Candidates"));
+    expect((await screen.findByRole("alert")).textContent).toBe("Role 7 not found");
+    expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
   it("deletes the role without asking and returns to the dashboard", async () => {
     const confirm = vi.spyOn(window, "confirm");
     await openRoleView(role(), "admin");
