@@ -17,7 +17,7 @@ const STATUS_WORDS: Record<string, string> = {
 
 type LifecycleShell = Pick<
   MainShellState,
-  | "role"
+  | "isCurrentRole"
   | "replaceRole"
   | "clearCurrentRole"
   | "setView"
@@ -46,7 +46,8 @@ export async function changeRoleLifecycle(shell: LifecycleShell, role: Role, sta
         input: { role_id: role.id, status, closing_date: closingDate },
       });
     }
-    const isCurrent = shell.role?.id === role.id;
+    // The user may have moved to another role while the core was answering.
+    const isCurrent = shell.isCurrentRole(role.id);
     if (status === "closed") {
       if (isCurrent) {
         shell.clearCurrentRole();

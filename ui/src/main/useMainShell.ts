@@ -104,6 +104,9 @@ export function useMainShell(profile: UserProfile) {
     [copyFrom],
   );
 
+  /** Whether `roleId` is the current role now, not when the caller's render ran. */
+  const isCurrentRole = useCallback((roleId: number) => roleRef.current?.id === roleId, []);
+
   const clearRole = useCallback(() => {
     roleLoads.next();
     roleRef.current = null;
@@ -310,6 +313,7 @@ export function useMainShell(profile: UserProfile) {
     refreshDashboard,
     role,
     replaceRole: takeRole,
+    isCurrentRole,
     clearCurrentRole: clearRole,
     roleData,
     loadRoleData,

@@ -6,11 +6,14 @@ export function QuestionBankList({ bank }: { bank: ListedBank }) {
   const { formatNumber } = useLanguage();
   return (
     <section className="quorel-question-bank">
-      <h3>
+      {/* An English heading: on an Arabic page it keeps its own order. */}
+      <h3 dir="auto">
         {bank.label} ({formatNumber(bank.questions.length)}) — auto-selected
       </h3>
       {bank.questions.length === 0 ? (
-        <p className="quorel-muted">No questions generated yet.</p>
+        <p className="quorel-muted" dir="auto">
+          No questions generated yet.
+        </p>
       ) : (
         <ol className="quorel-question-bank__list">
           {bank.questions.map((question, index) => (

@@ -7,13 +7,13 @@ import type { Role } from "../records";
 import { changeRoleLifecycle } from "../roleLifecycle";
 import type { MainShellState } from "../useMainShell";
 import { isReadOnly } from "./roleFacts";
-import type { useRoleActions } from "./useRoleActions";
+import type { RoleActions } from "./roleActions";
 
 export interface RoleActionBarProps {
   role: Role;
   shell: MainShellState;
   profile: UserProfile;
-  actions: ReturnType<typeof useRoleActions>;
+  actions: RoleActions;
 }
 
 export function RoleActionBar({ role, shell, profile, actions }: RoleActionBarProps) {
@@ -65,7 +65,7 @@ export function RoleActionBar({ role, shell, profile, actions }: RoleActionBarPr
         )}
       </div>
       {notice && (
-        <p className="quorel-role-notice" role="note">
+        <p className="quorel-role-notice" role="note" dir="auto">
           {notice}
         </p>
       )}

@@ -14,7 +14,7 @@ export function RoleDnaSection({ role, roleView }: { role: Role; roleView: RoleV
       {profile ? (
         <RoleProfileDisplay profile={profile} titleLabel={role.title} />
       ) : (
-        <p className="quorel-muted">
+        <p className="quorel-muted" dir="auto">
           No Role DNA saved for this job yet. Open Edit Role, re-analyze the JD, and save to generate it.
         </p>
       )}

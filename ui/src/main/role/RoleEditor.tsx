@@ -39,7 +39,7 @@ export function RoleEditor({ roleView, bank, busy, onSave }: RoleEditorProps) {
             onChange={(event) => editDetails({ interviewContext: event.target.value })}
           />
         </label>
-        <p className="quorel-role-fields__hint">Set once here and it will be reused across the full candidate pipeline.</p>
+        <p className="quorel-role-fields__hint" dir="auto">Set once here and it will be reused across the full candidate pipeline.</p>
         <div className="quorel-role-fields quorel-role-fields--grid">
           <label>
             Closing Date (Optional)

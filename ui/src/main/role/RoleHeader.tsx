@@ -9,7 +9,7 @@ import { changeRoleLifecycle } from "../roleLifecycle";
 import { roleStatusLabel, StatusPill } from "../StatusPill";
 import type { MainShellState } from "../useMainShell";
 import { isEditable, languageLabel } from "./roleFacts";
-import type { useRoleActions } from "./useRoleActions";
+import type { RoleActions } from "./roleActions";
 
 const LIFECYCLE_STATUSES = ["active", "closing_soon", "closed"];
 
@@ -17,7 +17,7 @@ export interface RoleHeaderProps {
   role: Role;
   shell: MainShellState;
   profile: UserProfile;
-  actions: ReturnType<typeof useRoleActions>;
+  actions: RoleActions;
 }
 
 export function RoleHeader({ role, shell, profile, actions }: RoleHeaderProps) {

@@ -72,7 +72,9 @@ export function RoleHiringReportDialog({ report, onClose }: RoleHiringReportDial
         ))}
       </div>
       {report.candidates.length === 0 ? (
-        <p className="quorel-muted">No candidates for this role yet.</p>
+        <p className="quorel-muted" dir="auto">
+          No candidates for this role yet.
+        </p>
       ) : (
         report.candidates.map((entry) => <CandidateBlock key={entry.candidate_id} entry={entry} />)
       )}

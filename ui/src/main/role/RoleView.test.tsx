@@ -219,6 +219,52 @@ describe("RoleView", () => {
     expect(screen.getByText("1/1 Hired · 50%")).toBeTruthy();
   });
 
+  describe("a reply that arrives after the user moved to another role", () => {
+    const analyst = role({ id: 8, title: "Data Analyst" });
+
+    it.each([
+      [
+        "saved details",
+        "update_role_details",
+        async (ui: ReturnType<typeof userEvent.setup>) => {
+          await ui.type(screen.getByRole("textbox", { name: "Notes & Interviewer Briefing" }), "!");
+          await ui.click(button("Save Role Details"));
+        },
+      ],
+      [
+        "a lifecycle change",
+        "update_role_lifecycle",
+        async (ui: ReturnType<typeof userEvent.setup>) => {
+          vi.spyOn(window, "prompt").mockReturnValue("2027-02-01");
+          await ui.selectOptions(screen.getByRole("combobox", { name: "Role status" }), "closing_soon");
+        },
+      ],
+    ])("leaves the other role shown after %s", async (_, command, start) => {
+      let answer: (value: unknown) => void = () => {};
+      await openRoleView(role(), "recruiter", {
+        get_role: ({ id }) => (id === 8 ? analyst : role()),
+        [command]: () => new Promise((resolve) => (answer = resolve)),
+      });
+      const ui = userEvent.setup();
+      await ui.click(button("Edit Role"));
+      await start(ui);
+      expect(callsTo(command)).toHaveLength(1);
+      await act(async () => {
+        window.location.hash = "#/roles/8";
+        window.dispatchEvent(new HashChangeEvent("hashchange"));
+      });
+      expect(await screen.findAllByRole("heading", { name: "Data Analyst" })).toHaveLength(2);
+      // Role 7's reply: its notes and status must not land on role 8.
+      await act(async () => answer(role({ notes: "changed", status: "closing_soon" })));
+      for (let turn = 0; turn < 5; turn++) await act(async () => {});
+      expect(screen.getAllByRole("heading", { name: "Data Analyst" })).toHaveLength(2);
+      expect(screen.queryByRole("heading", { name: "Platform Engineer" })).toBeNull();
+      expect((screen.getByRole("textbox", { name: "Notes & Interviewer Briefing" }) as HTMLTextAreaElement).value).toBe(
+        "Probe on-call",
+      );
+    });
+  });
+
   it("gives every text field of the editor and the company its own direction", async () => {
     await openRoleView(role());
     const ui = userEvent.setup();
@@ -355,6 +401,24 @@ describe("RoleView", () => {
     refuse = true;
     await ui.click(button("📊 Compare Candidates"));
     expect((await screen.findByRole("alert")).textContent).toBe("Role 7 not found");
+  });
+
+  it("opens the archived candidates of this role, or shows the refusal", async () => {
+    let refuse = false;
+    await openRoleView(role(), "recruiter", {
+      list_archived_candidates_for_role: () =>
+        refuse ? Promise.reject("Role 7 not found") : [{ id: 3, role_id: 7, name: "Sam", email: "sam@x.io", status: "archived" }],
+    });
+    const ui = userEvent.setup();
+    await ui.click(button("Archived Candidates"));
+    const dialog = await screen.findByRole("dialog", { name: "Archive · Platform Engineer" });
+    expect(within(dialog).getByText("Sam · sam@x.io")).toBeTruthy();
+    expect(callsTo("list_archived_candidates_for_role")).toEqual([{ roleId: 7 }]);
+    await ui.click(within(dialog).getByRole("button", { name: "Close" }));
+    refuse = true;
+    await ui.click(button("Archived Candidates"));
+    expect((await screen.findByRole("alert")).textContent).toBe("Role 7 not found");
+    expect(screen.queryByRole("dialog")).toBeNull();
   });
 
   it("deletes the role without asking and returns to the dashboard", async () => {

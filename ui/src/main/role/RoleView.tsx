@@ -1,6 +1,7 @@
 // The main window's page for one role: header and lifecycle, Role DNA, the
 // company, the editor with its question bank, progress and pipeline figures,
 // the action bar, and below them the role's pipeline board.
+import { useEffect } from "react";
 import type { UserProfile } from "../../types";
 import type { Role } from "../records";
 import type { MainShellState } from "../useMainShell";
@@ -12,7 +13,7 @@ import { RoleEditor } from "./RoleEditor";
 import { RoleHeader } from "./RoleHeader";
 import { RoleHiringReportDialog } from "./RoleHiringReportDialog";
 import { RoleProgress } from "./RoleProgress";
-import { useRoleActions } from "./useRoleActions";
+import { roleActions } from "./roleActions";
 import "./role-view.css";
 
 export interface RoleViewProps {
@@ -23,7 +24,10 @@ export interface RoleViewProps {
 
 export function RoleView({ role, shell, profile }: RoleViewProps) {
   const { roleView } = shell;
-  const actions = useRoleActions(shell, role);
+  const { setHiringReport } = roleView;
+  // The report belongs to the role it was made for; it closes when the view leaves that role.
+  useEffect(() => () => setHiringReport(null), [role.id, setHiringReport]);
+  const actions = roleActions(shell, role);
   const bank = listedQuestionBank(role, effectiveInterviewerRole(profile.role, shell.adminInterviewMode));
   const dashboardRow = shell.dashboard?.roles.find((entry) => entry.role.id === role.id);
 

@@ -10,7 +10,7 @@ import { hiringTargetFrom } from "./roleDraft";
 
 export const CONTEXT_SAVED_TOAST_MS = 2500;
 
-export function useRoleActions(shell: MainShellState, role: Role) {
+export function roleActions(shell: MainShellState, role: Role) {
   const { roleView } = shell;
 
   /** Runs a long action under the busy flag with a cleared error line. */
@@ -26,8 +26,9 @@ export function useRoleActions(shell: MainShellState, role: Role) {
     }
   };
 
+  // A reply that arrives after the user moved to another role updates only the dashboard.
   const storeRole = (changed: Role) => {
-    shell.replaceRole(changed);
+    if (shell.isCurrentRole(changed.id)) shell.replaceRole(changed);
     void shell.refreshDashboard();
   };
 
@@ -78,7 +79,7 @@ export function useRoleActions(shell: MainShellState, role: Role) {
     shell.setError(null);
     try {
       await invoke("delete_role", { id: role.id });
-      if (shell.role?.id === role.id) {
+      if (shell.isCurrentRole(role.id)) {
         shell.clearCurrentRole();
         shell.setView("list");
         navigate(DASHBOARD_HASH);
@@ -115,3 +116,5 @@ export function useRoleActions(shell: MainShellState, role: Role) {
 
   return { generateQuestions, saveContext, saveDetails, showHiringReport, deleteRole, loadComparison, openArchived };
 }
+
+export type RoleActions = ReturnType<typeof roleActions>;
