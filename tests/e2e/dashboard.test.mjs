@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, launch, saveScreenshot } from "./driver.mjs";
+import { invokeFromPage, launch, reloadPage, saveScreenshot } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 
 describe("the dashboard", () => {
@@ -23,7 +23,8 @@ describe("the dashboard", () => {
   // The page reads its language and look once when it starts.
   const showIn = async (language, look) => {
     const { driver } = app;
-    await driver.executeScript(
+    await reloadPage(
+      driver,
       "localStorage.setItem('quorel-language', arguments[0]); localStorage.setItem('quorel:theme', arguments[1]);" +
         "location.hash = '#/dashboard'; location.reload();",
       language,

@@ -131,6 +131,20 @@ export async function until(condition, what, timeoutMs = 10000) {
   }
 }
 
+// Runs `script`, which reloads the page, and returns once the new page
+// answers. The page being left can still answer for a moment, so a wait for
+// one of its elements right after the reload could find the old one.
+export async function reloadPage(driver, script, ...args) {
+  await driver.executeScript(`window.__quorelLeaving = true; ${script}`, ...args);
+  await until(async () => {
+    try {
+      return await driver.executeScript("return !window.__quorelLeaving && document.readyState === 'complete'");
+    } catch {
+      return false;
+    }
+  }, "the page to reload");
+}
+
 // Keeps what the driver's current window shows as build/e2e-artefacts/<name>.png.
 export async function saveScreenshot(driver, name) {
   mkdirSync(artefacts, { recursive: true });

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, saveScreenshot, launch, until } from "./driver.mjs";
+import { invokeFromPage, launch, reloadPage, saveScreenshot, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 
 const TITLE = "Backend Engineer (Payments) v2";
@@ -40,20 +40,14 @@ describe("the main window", () => {
   // The page reads its language and look once when it starts.
   const showIn = async (language, look) => {
     const { driver } = app;
-    await driver.executeScript(
+    await reloadPage(
+      driver,
       "localStorage.setItem('quorel-language', arguments[0]); localStorage.setItem('quorel:theme', arguments[1]);" +
-        "location.hash = '#/dashboard'; window.__leaving = true; location.reload();",
+        "location.hash = '#/dashboard'; location.reload();",
       language,
       look,
     );
-    // The page being left may still answer for a moment; only the new one counts.
-    await until(async () => {
-      try {
-        return await driver.executeScript("return !window.__leaving && !!document.querySelector('.quorel-stats-grid')");
-      } catch {
-        return false;
-      }
-    }, "the reloaded dashboard");
+    await find(".quorel-stats-grid");
     // The pointer rests in a corner, so no button shows its hover look.
     await driver.actions().move({ x: 4, y: 790 }).move({ x: 2, y: 798 }).perform();
   };
