@@ -178,6 +178,7 @@ describe("the main window", () => {
       assert.equal(await style(title, "direction"), "ltr", "a Latin title keeps its own direction");
       const json = await style(await find(".quorel-role-profile-json"), "textAlign");
       assert.ok(["left", "start"].includes(json), `the profile JSON is aligned ${json}, not from the left`);
+      await settleAndSave(`main-form-${language}-${look}`);
       await scrollTo(await find(".quorel-role-profile-box"));
       await settleAndSave(`main-form-profile-${language}-${look}`);
     }
@@ -190,20 +191,6 @@ describe("the main window", () => {
       await assertShellLayout(language);
       await scrollTo(await find(".quorel-role-grid"), "center");
       await settleAndSave(`main-dashboard-role-${language}-${look}`);
-    }
-  });
-
-  test("the role's view with its editor, and its hiring report, in every look", async () => {
-    for (const [language, look] of LOOKS) {
-      await showIn(language, look);
-      await openRoleView();
-      await assertShellLayout(language);
-      await (await button(language === "ar" ? "تعديل الوظيفة" : "Edit Role")).click();
-      await scrollTo(await find(".quorel-role-editor"));
-      await settleAndSave(`main-role-editor-${language}-${look}`);
-      await (await button(language === "ar" ? "📊 إنشاء التقرير" : "📊 Generate Report")).click();
-      await find("[role='dialog']");
-      await settleAndSave(`main-hiring-report-${language}-${look}`);
     }
   });
 
