@@ -114,6 +114,11 @@ describe("the role view", () => {
         await driver.sleep(200);
         await saveScreenshot(driver, `role-view-editor-${language}-${look}`);
 
+        await driver.findElement(By.css(".quorel-role-section:nth-of-type(2) .quorel-role-section__toggle")).click();
+        await driver.executeScript("document.querySelectorAll('.quorel-role-section')[1].scrollIntoView({ block: 'start' })");
+        await restPointer();
+        await saveScreenshot(driver, `role-view-company-${language}-${look}`);
+
         await driver.findElement(By.xpath("//div[contains(@class, 'quorel-role-action-bar')]/button[1]")).click();
         const dialog = await driver.wait(driverUntil.elementLocated(By.css("[role='dialog']")), 5000);
         assert.match(await dialog.getText(), /Role Hiring Report/);

@@ -387,7 +387,7 @@ describe("RoleView", () => {
     });
   });
 
-  it("keeps the comparison rows apart from the role data and shows a refusal", async () => {
+  it("hands the comparison rows to the comparison view and shows a refusal", async () => {
     const log = vi.spyOn(console, "log").mockImplementation(() => {});
     let refuse = false;
     await openRoleView(role(), "recruiter", {
