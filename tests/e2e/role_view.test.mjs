@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, launch, saveScreenshot, until } from "./driver.mjs";
+import { invokeFromPage, launch, reloadPage, saveScreenshot, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 
 describe("the role view", () => {
@@ -41,7 +41,8 @@ describe("the role view", () => {
   // The page reads its language and look once when it starts.
   const showRole = async (language, look) => {
     const { driver } = app;
-    await driver.executeScript(
+    await reloadPage(
+      driver,
       "localStorage.setItem('quorel-language', arguments[0]); localStorage.setItem('quorel:theme', arguments[1]);" +
         "location.hash = arguments[2]; location.reload();",
       language,
