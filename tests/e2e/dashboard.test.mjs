@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, launch, reloadPage, saveScreenshot } from "./driver.mjs";
+import { invokeFromPage, launch, reloadIn, restPointer, saveScreenshot } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 
 describe("the dashboard", () => {
@@ -23,15 +23,9 @@ describe("the dashboard", () => {
   // The page reads its language and look once when it starts.
   const showIn = async (language, look) => {
     const { driver } = app;
-    await reloadPage(
-      driver,
-      "localStorage.setItem('quorel-language', arguments[0]); localStorage.setItem('quorel:theme', arguments[1]);" +
-        "location.hash = '#/dashboard'; location.reload();",
-      language,
-      look,
-    );
+    await reloadIn(driver, language, look, "#/dashboard");
     await driver.wait(driverUntil.elementLocated(By.css(".quorel-stats-grid")), 10000);
-    await driver.actions().move({ x: 4, y: 790 }).move({ x: 2, y: 798 }).perform();
+    await restPointer(driver);
     await driver.sleep(500);
   };
 

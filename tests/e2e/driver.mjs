@@ -145,6 +145,24 @@ export async function reloadPage(driver, script, ...args) {
   }, "the page to reload");
 }
 
+// Reloads the page at `hash` in a language ("en", "ar") and a look ("light",
+// "dark"), which the page reads once when it starts.
+export async function reloadIn(driver, language, look, hash) {
+  await reloadPage(
+    driver,
+    "localStorage.setItem('quorel-language', arguments[0]); localStorage.setItem('quorel:theme', arguments[1]);" +
+      "location.hash = arguments[2]; location.reload();",
+    language,
+    look,
+    hash,
+  );
+}
+
+// Moves the pointer to a corner of the window, so no button is drawn hovered.
+export async function restPointer(driver) {
+  await driver.actions().move({ x: 4, y: 790 }).move({ x: 2, y: 798 }).perform();
+}
+
 // Keeps what the driver's current window shows as build/e2e-artefacts/<name>.png.
 export async function saveScreenshot(driver, name) {
   mkdirSync(artefacts, { recursive: true });

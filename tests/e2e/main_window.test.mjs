@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, launch, reloadPage, saveScreenshot, until } from "./driver.mjs";
+import { invokeFromPage, launch, reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 
 const TITLE = "Backend Engineer (Payments) v2";
@@ -40,16 +40,9 @@ describe("the main window", () => {
   // The page reads its language and look once when it starts.
   const showIn = async (language, look) => {
     const { driver } = app;
-    await reloadPage(
-      driver,
-      "localStorage.setItem('quorel-language', arguments[0]); localStorage.setItem('quorel:theme', arguments[1]);" +
-        "location.hash = '#/dashboard'; location.reload();",
-      language,
-      look,
-    );
+    await reloadIn(driver, language, look, "#/dashboard");
     await find(".quorel-stats-grid");
-    // The pointer rests in a corner, so no button shows its hover look.
-    await driver.actions().move({ x: 4, y: 790 }).move({ x: 2, y: 798 }).perform();
+    await restPointer(driver);
   };
 
   const settleAndSave = async (name) => {

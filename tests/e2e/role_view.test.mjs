@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, launch, reloadPage, saveScreenshot, until } from "./driver.mjs";
+import { invokeFromPage, launch, reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 
 describe("the role view", () => {
@@ -41,22 +41,15 @@ describe("the role view", () => {
   // The page reads its language and look once when it starts.
   const showRole = async (language, look) => {
     const { driver } = app;
-    await reloadPage(
-      driver,
-      "localStorage.setItem('quorel-language', arguments[0]); localStorage.setItem('quorel:theme', arguments[1]);" +
-        "location.hash = arguments[2]; location.reload();",
-      language,
-      look,
-      `#/roles/${role.id}`,
-    );
+    await reloadIn(driver, language, look, `#/roles/${role.id}`);
     await driver.wait(driverUntil.elementLocated(By.css(".quorel-role-view")), 10000);
     await driver.wait(driverUntil.elementLocated(By.css(".quorel-role-progress")), 10000);
-    await restPointer();
+    await settlePointer();
   };
 
   // The pointer rests away from the cards and buttons so that none is drawn hovered.
-  const restPointer = async () => {
-    await app.driver.actions().move({ x: 4, y: 790 }).move({ x: 2, y: 798 }).perform();
+  const settlePointer = async () => {
+    await restPointer(app.driver);
     await app.driver.sleep(300);
   };
 
@@ -109,7 +102,7 @@ describe("the role view", () => {
         assert.equal(await notes.getAttribute("value"), "Probe incident reviews and the last outage.");
         // Latin text keeps its own direction on an Arabic page.
         assert.equal(await driver.executeScript("return getComputedStyle(arguments[0]).direction", notes), "ltr");
-        await restPointer();
+        await settlePointer();
         await saveScreenshot(driver, `role-view-${language}-${look}`);
         await driver.executeScript("document.querySelector('.quorel-role-editor').scrollIntoView({ block: 'start' })");
         await driver.sleep(200);
@@ -117,14 +110,14 @@ describe("the role view", () => {
 
         await driver.findElement(By.css(".quorel-role-section:nth-of-type(2) .quorel-role-section__toggle")).click();
         await driver.executeScript("document.querySelectorAll('.quorel-role-section')[1].scrollIntoView({ block: 'start' })");
-        await restPointer();
+        await settlePointer();
         await saveScreenshot(driver, `role-view-company-${language}-${look}`);
 
         await driver.findElement(By.xpath("//div[contains(@class, 'quorel-role-action-bar')]/button[1]")).click();
         const dialog = await driver.wait(driverUntil.elementLocated(By.css("[role='dialog']")), 5000);
         assert.match(await dialog.getText(), /Role Hiring Report/);
         assert.match(await dialog.getText(), /Dana Li/);
-        await restPointer();
+        await settlePointer();
         await saveScreenshot(driver, `role-hiring-report-${language}-${look}`);
         await driver.findElement(By.css("[role='dialog'] button[aria-label='Close']")).click();
         await until(async () => (await driver.findElements(By.css("[role='dialog']"))).length === 0, "the report to close");
