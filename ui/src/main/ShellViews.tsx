@@ -1,6 +1,7 @@
 // The one view the content area shows. Each view that has no component yet
 // keeps an empty container with its name, where that component plugs in.
 import type { UserProfile } from "../types";
+import { AddCandidateView } from "./addCandidate/AddCandidateView";
 import { DashboardView } from "./dashboard/DashboardView";
 import { NewRoleView } from "./NewRoleView";
 import { RoleView } from "./role/RoleView";
@@ -24,7 +25,7 @@ export function ShellViews({ shell, profile }: ShellViewsProps) {
     case "detail":
       return role ? <RoleView role={role} shell={shell} profile={profile} /> : null;
     case "add-candidate":
-      return role ? <EmptyView view={view} /> : null;
+      return role ? <AddCandidateView role={role} shell={shell} /> : null;
     case "form":
       return <NewRoleView shell={shell} />;
     case "report":
