@@ -39,9 +39,9 @@ export function AnalysisPanel({ candidate, profile, state, setError }: AnalysisP
   };
 
   return (
-    <section className="quorel-card quorel-profile-card" aria-label={t("aiAnalysis")}>
-      <div className="quorel-profile-section-head">
-        <h3 className="quorel-profile-title">{t("aiAnalysis")}</h3>
+    <section className="quorel-card quorel-cprofile-card" aria-label={t("aiAnalysis")}>
+      <div className="quorel-cprofile-section-head">
+        <h3 className="quorel-cprofile-title">{t("aiAnalysis")}</h3>
         {hasPermission(profile.role, "add_candidate") && (
           <button type="button" disabled={analyzing || resumeText.trim() === ""} onClick={() => void reanalyze()}>
             {analyzing ? "Analyzing…" : `🔄 ${t("reanalyze")}`}
@@ -54,7 +54,7 @@ export function AnalysisPanel({ candidate, profile, state, setError }: AnalysisP
           {reading.error && <p className="quorel-muted quorel-pre-wrap">{reading.error}</p>}
           {resumeText.trim() !== "" ? (
             <>
-              <h4 className="quorel-profile-title">Resume Text</h4>
+              <h4 className="quorel-cprofile-title">Resume Text</h4>
               <div className="quorel-analysis-resume quorel-pre-wrap" dir="auto">
                 {resumeText}
               </div>

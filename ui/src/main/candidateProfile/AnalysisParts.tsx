@@ -30,7 +30,7 @@ export function MarkedList({ items, mark, empty }: { items: readonly string[]; m
 export function Block({ title, children }: { title: string; children: ReactNode }) {
   return (
     <div className="quorel-analysis-block">
-      <h4 className="quorel-profile-title">{title}</h4>
+      <h4 className="quorel-cprofile-title">{title}</h4>
       {children}
     </div>
   );

@@ -187,7 +187,7 @@ describe("CandidateProfileView", () => {
     for (const name of ["Start Interview", "+ Start New Round"]) {
       expect(buttons(name).every((button) => (button as HTMLButtonElement).disabled)).toBe(true);
     }
-    const header = within(document.querySelector<HTMLElement>(".quorel-profile-header")!);
+    const header = within(document.querySelector<HTMLElement>(".quorel-cprofile-header")!);
     for (const name of ["Reject", "Archive", "Edit"]) {
       expect(header.getByRole("button", { name })).toHaveProperty("disabled", true);
     }

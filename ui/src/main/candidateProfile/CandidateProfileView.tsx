@@ -44,14 +44,14 @@ export function CandidateProfileView({ target, shell, profile }: CandidateProfil
 
   if (state.loading) {
     return (
-      <section className="quorel-view quorel-profile-view" data-view="profile">
+      <section className="quorel-view quorel-cprofile-view" data-view="profile">
         <p>{t("loading")}</p>
       </section>
     );
   }
   if (!payload) {
     return (
-      <section className="quorel-view quorel-profile-view" data-view="profile">
+      <section className="quorel-view quorel-cprofile-view" data-view="profile">
         <div>
           <button type="button" onClick={back}>
             {t("back")}
@@ -86,19 +86,19 @@ export function CandidateProfileView({ target, shell, profile }: CandidateProfil
   };
 
   return (
-    <div className="quorel-view quorel-profile-view" data-view="profile">
+    <div className="quorel-view quorel-cprofile-view" data-view="profile">
       <div>
         <button type="button" onClick={back}>
           {t("back")}
         </button>
       </div>
       {readOnly && (
-        <p className="quorel-profile-banner" role="note">
+        <p className="quorel-cprofile-banner" role="note">
           This candidate belongs to a closed or deleted role and is read-only.
         </p>
       )}
       {candidate.status === "rejected" && (
-        <div className="quorel-profile-banner quorel-profile-rejected">
+        <div className="quorel-cprofile-banner quorel-cprofile-rejected">
           <p>This candidate was rejected</p>
           <TextArea
             rows={2}

@@ -28,8 +28,8 @@ export function FinalDecisionBlock({ payload, profile, actions, busy }: FinalDec
   const { hires, rounds } = hireTally(payload.sessions);
   const decide = (decision: Decision) => void actions.decide(decision);
   return (
-    <section className="quorel-profile-block" aria-label="Final Decision">
-      <h3 className="quorel-profile-title">Final Decision</h3>
+    <section className="quorel-cprofile-block" aria-label="Final Decision">
+      <h3 className="quorel-cprofile-title">Final Decision</h3>
       <p>
         {formatNumber(hires)} of {formatNumber(rounds)} rounds recommend hire · Current:{" "}
         {profileDecisionLabel(payload.candidate.final_decision, t)}
@@ -39,7 +39,7 @@ export function FinalDecisionBlock({ payload, profile, actions, busy }: FinalDec
           <button type="button" disabled={busy} onClick={() => decide("hire")}>
             {t("hire")}
           </button>
-          <button type="button" className="quorel-profile-btn--active" disabled={busy} onClick={() => decide("reject")}>
+          <button type="button" className="quorel-cprofile-btn--active" disabled={busy} onClick={() => decide("reject")}>
             {t("reject")}
           </button>
           <button type="button" disabled={busy} onClick={() => decide("more_info")}>
@@ -59,8 +59,8 @@ export function YourInput({ actions, busy }: { actions: ProfileActions; busy: bo
   const [decision, setDecision] = useState("Yes");
   const [notes, setNotes] = useState("");
   return (
-    <section className="quorel-profile-block" aria-label="Your Input">
-      <h3 className="quorel-profile-title">Your Input</h3>
+    <section className="quorel-cprofile-block" aria-label="Your Input">
+      <h3 className="quorel-cprofile-title">Your Input</h3>
       <div className="quorel-your-input">
         <TextInput
           type="number"

@@ -31,9 +31,9 @@ export function InterviewHistory(props: InterviewHistoryProps) {
   );
 
   return (
-    <section className="quorel-card quorel-profile-card" aria-label={t("interviewHistory")}>
-      <div className="quorel-profile-section-head">
-        <h3 className="quorel-profile-title">
+    <section className="quorel-card quorel-cprofile-card" aria-label={t("interviewHistory")}>
+      <div className="quorel-cprofile-section-head">
+        <h3 className="quorel-cprofile-title">
           {t("interviewHistory")} · {formatNumber(sessions.length)}
         </h3>
         {startButton}

@@ -32,9 +32,9 @@ export function ProfileActionsSection(props: ProfileActionsSectionProps) {
   };
 
   return (
-    <section className="quorel-card quorel-profile-card">
-      <h3 className="quorel-profile-title">Actions</h3>
-      <div className="quorel-row-actions quorel-profile-buttons">
+    <section className="quorel-card quorel-cprofile-card">
+      <h3 className="quorel-cprofile-title">Actions</h3>
+      <div className="quorel-row-actions quorel-cprofile-buttons">
         <button type="button" disabled={startLocked} onClick={onStart}>
           {t("startInterview")}
         </button>
@@ -50,7 +50,7 @@ export function ProfileActionsSection(props: ProfileActionsSectionProps) {
           </button>
         )}
         {hasPermission(profile.role, "final_decision") && (
-          <button type="button" className="quorel-profile-btn--active" disabled={busy || readOnly} onClick={() => void actions.sendRejectionEmail()}>
+          <button type="button" className="quorel-cprofile-btn--active" disabled={busy || readOnly} onClick={() => void actions.sendRejectionEmail()}>
             Send Rejection Email
           </button>
         )}

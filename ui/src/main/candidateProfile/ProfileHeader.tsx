@@ -44,20 +44,20 @@ export function ProfileHeader(props: ProfileHeaderProps) {
   };
 
   return (
-    <section className="quorel-card quorel-profile-card quorel-profile-header">
-      <div className="quorel-profile-header__facts">
+    <section className="quorel-card quorel-cprofile-card quorel-cprofile-header">
+      <div className="quorel-cprofile-header__facts">
         {editing ? (
-          <div className="quorel-profile-header__fields">
+          <div className="quorel-cprofile-header__fields">
             <TextInput aria-label="Name" placeholder="Name" value={name} onChange={(e) => setName(e.target.value)} />
             <TextInput aria-label={t("email")} placeholder={t("email")} value={email} onChange={(e) => setEmail(e.target.value)} />
           </div>
         ) : (
           <>
-            <h2 className="quorel-profile-header__name quorel-pre-wrap">{candidate.name}</h2>
+            <h2 className="quorel-cprofile-header__name quorel-pre-wrap">{candidate.name}</h2>
             <p className="quorel-muted quorel-pre-wrap">{candidate.email || "No email"}</p>
           </>
         )}
-        <p className="quorel-profile-header__status">
+        <p className="quorel-cprofile-header__status">
           <span>{t("candidateStatus")}</span>
           <span className={statusPillClass(Boolean(candidate.is_archived), rejected)}>
             {t(candidateStatusKey(candidate, sessions))}
@@ -69,13 +69,13 @@ export function ProfileHeader(props: ProfileHeaderProps) {
           </p>
         )}
       </div>
-      <div className="quorel-row-actions quorel-profile-buttons">
+      <div className="quorel-row-actions quorel-cprofile-buttons">
         <button type="button" disabled={startLocked} onClick={onStart}>
           {t("startInterview")}
         </button>
         {mayArchive && (
           <>
-            <button type="button" className="quorel-profile-btn--active" disabled={busy || readOnly} onClick={() => void actions.toggleRejected()}>
+            <button type="button" className="quorel-cprofile-btn--active" disabled={busy || readOnly} onClick={() => void actions.toggleRejected()}>
               {rejected ? t("unreject") : t("reject")}
             </button>
             <button type="button" disabled={busy || readOnly} onClick={() => void actions.toggleArchived()}>

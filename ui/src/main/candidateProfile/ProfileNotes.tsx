@@ -8,8 +8,8 @@ export function ProfileNotes({ initial, actions, busy, locked }: { initial: stri
   const { t } = useLanguage();
   const [notes, setNotes] = useState(initial);
   return (
-    <section className="quorel-card quorel-profile-card">
-      <h3 className="quorel-profile-title">{t("addNote")}</h3>
+    <section className="quorel-card quorel-cprofile-card">
+      <h3 className="quorel-cprofile-title">{t("addNote")}</h3>
       <TextArea
         aria-label={t("addNote")}
         rows={5}

@@ -12,8 +12,8 @@ export function ResumePanel({ candidate, actions }: { candidate: ProfileCandidat
   const [expanded, setExpanded] = useState(false);
   const text = candidate.resume_text ?? "";
   return (
-    <section className="quorel-card quorel-profile-card" aria-label={t("resume")}>
-      <h3 className="quorel-profile-title">{t("resume")}</h3>
+    <section className="quorel-card quorel-cprofile-card" aria-label={t("resume")}>
+      <h3 className="quorel-cprofile-title">{t("resume")}</h3>
       <div className="quorel-row-actions">
         <button type="button" disabled={!candidate.resume_file_path} onClick={() => void actions.downloadResume()}>
           📄 Download Original

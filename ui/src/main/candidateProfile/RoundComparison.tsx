@@ -11,7 +11,7 @@ export function RoundComparison({ sessions, comparison }: { sessions: readonly P
   if (rounds.length < 2) return null;
   return (
     <section className="quorel-round-comparison" aria-label="Round comparison">
-      <h3 className="quorel-profile-title">
+      <h3 className="quorel-cprofile-title">
         {t("session")} · {t("candidateComparison")}
       </h3>
       <div className="quorel-round-comparison__grid" style={{ gridTemplateColumns: `repeat(${Math.min(rounds.length, 3)}, minmax(180px, 1fr))` }}>
@@ -26,7 +26,9 @@ export function RoundComparison({ sessions, comparison }: { sessions: readonly P
               <span className="quorel-muted">
                 {sessionTypeLabel(session.session_type, t, "interview")} · {profileDecisionLabel(session.decision, t)}
               </span>
-              <p className="quorel-pre-wrap">{session.ai_summary_text || "No summary."}</p>
+              <p className="quorel-pre-wrap" dir="auto">
+                {session.ai_summary_text || "No summary."}
+              </p>
             </div>
           );
         })}

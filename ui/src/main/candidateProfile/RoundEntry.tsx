@@ -64,15 +64,19 @@ export function RoundEntry(props: RoundEntryProps) {
         <p className="quorel-muted quorel-pre-wrap">{details.join(" · ")}</p>
         {showsVerdict && (
           <p className="quorel-round__verdict">
-            <span className="quorel-chip" style={{ background: scoreColour }}>
+            <span className="quorel-cprofile-chip" style={{ color: scoreColour }}>
               {t("score")} {score === null ? "—" : `${formatNumber(score.toFixed(1))}/5`}
             </span>
-            <span className="quorel-chip" style={{ background: decisionColour(decision) }}>
+            <span className="quorel-cprofile-chip" style={{ color: decisionColour(decision) }}>
               {profileDecisionLabel(decision, t)}
             </span>
           </p>
         )}
-        {session.ai_summary_text && <p className="quorel-pre-wrap">{session.ai_summary_text}</p>}
+        {session.ai_summary_text && (
+          <p className="quorel-pre-wrap" dir="auto">
+            {session.ai_summary_text}
+          </p>
+        )}
         <div className="quorel-row-actions">
           {state === "completed" && (
             <>
@@ -102,7 +106,7 @@ export function RoundEntry(props: RoundEntryProps) {
               {runs && (
                 <button
                   type="button"
-                  className="quorel-profile-btn--active"
+                  className="quorel-cprofile-btn--active"
                   disabled={busy || readOnly}
                   onClick={() => void actions.endRound(session)}
                 >

@@ -85,7 +85,7 @@ export function StartRoundDialog({ fields, onChange, sessions, roundNumber, busy
         </label>
       </div>
       <div className="quorel-row-actions">
-        <button type="button" className="quorel-primary-btn" disabled={busy} onClick={onStart}>
+        <button type="button" disabled={busy} onClick={onStart}>
           {busy ? t("loading") : `${t("startInterview")} · ${t("round")} ${roundNumber}`}
         </button>
       </div>
