@@ -112,7 +112,7 @@ const Para = ({ children }: { children: React.ReactNode }) =>
   children ? <p className="quorel-pre-wrap">{children}</p> : null;
 
 export function ExpertAnalysis({ analysis, short }: { analysis: JsonRecord; short: unknown }) {
-  const { t } = useLanguage();
+  const { t, formatNumber } = useLanguage();
   const seniority = analysis.seniority_assessment;
   const overqualified = analysis.overqualification_check;
   const mismatch = analysis.domain_mismatch;
@@ -136,7 +136,7 @@ export function ExpertAnalysis({ analysis, short }: { analysis: JsonRecord; shor
         <Block title={t("seniorityAssessment")}>
           <p>
             <strong>{text(seniority, "calculated_level") || experienceLevel(analysis, short)}</strong>
-            {years !== null && ` · ${years}`}
+            {years !== null && ` · ${formatNumber(years)}`}
             {text(seniority, "confidence") && ` · ${text(seniority, "confidence")} confidence`}
           </p>
           <Quote text={text(seniority, "evidence")} />
