@@ -365,6 +365,42 @@ describe("CandidateProfileView", () => {
     expect(screen.queryByRole("status")).toBeNull();
   });
 
+  it("saves an edited name and e-mail with the stored profile JSON", async () => {
+    await openProfile(payload([]), ADA, {
+      update_candidate_profile: (args) => {
+        const { name, email } = args.input as { name: string; email: string };
+        return candidate({ name, email });
+      },
+    });
+    await shownProfile();
+    await userEvent.click(screen.getByRole("button", { name: "Edit" }));
+    const name = screen.getByRole("textbox", { name: "Name" });
+    await userEvent.clear(name);
+    await userEvent.type(name, "Sam O.");
+    await userEvent.click(screen.getByRole("button", { name: "Save" }));
+    expect(callsTo("update_candidate_profile")).toEqual([
+      { input: { candidate_id: 3, name: "Sam O.", email: "sam@example.com", profile_json: '{"source":"referral"}' } },
+    ]);
+    expect(await screen.findByRole("heading", { name: "Sam O." })).toBeTruthy();
+    expect(screen.getByRole("status").textContent).toBe("Profile updated");
+  });
+
+  it("archives only once the user agrees, then tells the role's list", async () => {
+    const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(false).mockReturnValueOnce(true);
+    await openProfile(payload([]), ADA, { archive_candidate: () => candidate({ is_archived: true }) });
+    await shownProfile();
+    const listLoads = callsTo("list_candidates_for_role").length;
+    const header = within(document.querySelector<HTMLElement>(".quorel-cprofile-header")!);
+    await userEvent.click(header.getByRole("button", { name: "Archive" }));
+    expect(confirm).toHaveBeenLastCalledWith("Archive Sam Otieno? The candidate can be restored later.");
+    expect(callsTo("archive_candidate")).toEqual([]);
+    await userEvent.click(header.getByRole("button", { name: "Archive" }));
+    expect(callsTo("archive_candidate")).toEqual([{ candidateId: 3 }]);
+    expect(await header.findByRole("button", { name: "Unarchive" })).toBeTruthy();
+    expect(header.getByText("Archived").className).toContain("quorel-status-pill--closed");
+    expect(callsTo("list_candidates_for_role").length).toBe(listLoads + 1);
+  });
+
   it("shows untrusted text as text", async () => {
     const markup = "<img src=x onerror=alert(1)>";
     await openProfile(payload([round(1, { ai_summary_text: markup })], { name: markup, resume_text: markup }));
@@ -396,6 +432,29 @@ describe("CandidateProfileView", () => {
       const section = await screen.findByRole("region", { name: "AI Analysis" });
       expect(within(section).getByText(headline)).toBeTruthy();
       if (error) expect(within(section).getByText(error)).toBeTruthy();
+    });
+
+    it.each([
+      ["None", false],
+      ["NONE", false],
+      ["high", true],
+    ])("a domain mismatch of severity %s is shown: %s", async (severity, shown) => {
+      const analysis = JSON.stringify({
+        match_percentage: 55,
+        domain_mismatch: { candidate_domain: "Games", role_domain: "Payments", severity, reasoning: "Different risk." },
+      });
+      await openProfile(payload([], { sme_analysis_json: analysis }));
+      await shownProfile();
+      expect(screen.queryByText("Domain Mismatch") !== null).toBe(shown);
+    });
+
+    it("falls back to the short analysis, each strength once", async () => {
+      const short = JSON.stringify({ strengths: ["Go", "Mentoring"], confirmed_skills: ["Go"], gaps_vs_jd: [], red_flags: [], experience_level: "" });
+      await openProfile(payload([], { resume_analysis_json: short }));
+      const section = await screen.findByRole("region", { name: "AI Analysis" });
+      expect(within(section).getByText("Experience Level: Unknown")).toBeTruthy();
+      expect(within(section).getAllByRole("listitem").map((item) => item.textContent)).toEqual(["🟢 Go", "🟢 Mentoring"]);
+      expect(within(section).getByText("No gaps identified.")).toBeTruthy();
     });
 
     it("re-analyzes with the id as text, then reloads", async () => {
