@@ -1,12 +1,13 @@
 // The selected rounds side by side, with the AI's reading of them.
 import { useLanguage } from "../../i18n";
+import { scoreText } from "./scoreText";
 import { roundScore } from "./profileFacts";
 import { profileDecisionLabel, sessionTypeLabel } from "./profileLabels";
 import type { ProfileSession } from "./profileRecords";
 import type { RoundComparisonState } from "./useRoundComparison";
 
 export function RoundComparison({ sessions, comparison }: { sessions: readonly ProfileSession[]; comparison: RoundComparisonState }) {
-  const { t, formatNumber } = useLanguage();
+  const { t, lang, formatNumber } = useLanguage();
   const rounds = sessions.filter((session) => comparison.selected.includes(session.id));
   if (rounds.length < 2) return null;
   return (
@@ -22,7 +23,7 @@ export function RoundComparison({ sessions, comparison }: { sessions: readonly P
               <strong>
                 {t("round")} {formatNumber(session.session_number)}
               </strong>
-              <span className="quorel-round-comparison__score">{score === null ? "—" : formatNumber(score.toFixed(1))}</span>
+              <span className="quorel-round-comparison__score">{score === null ? "—" : scoreText(score, lang)}</span>
               <span className="quorel-muted">
                 {sessionTypeLabel(session.session_type, t, "interview")} · {profileDecisionLabel(session.decision, t)}
               </span>

@@ -6,6 +6,7 @@ import { formatStoredDate } from "../../time/storedTime";
 import type { UserProfile } from "../../types";
 import type { ProfileActions } from "./profileActions";
 import { roundScore, roundState, runsRound } from "./profileFacts";
+import { scoreText } from "./scoreText";
 import { decisionColour, NEUTRAL_COLOUR, profileDecisionLabel, sessionTypeLabel } from "./profileLabels";
 import type { ProfileSession } from "./profileRecords";
 
@@ -65,7 +66,7 @@ export function RoundEntry(props: RoundEntryProps) {
         {showsVerdict && (
           <p className="quorel-round__verdict">
             <span className="quorel-cprofile-chip" style={{ color: scoreColour }}>
-              {t("score")} {score === null ? "—" : `${formatNumber(score.toFixed(1))}/5`}
+              {t("score")} {score === null ? "—" : `${scoreText(score, lang)}/5`}
             </span>
             <span className="quorel-cprofile-chip" style={{ color: decisionColour(decision) }}>
               {profileDecisionLabel(decision, t)}
