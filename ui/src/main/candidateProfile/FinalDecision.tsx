@@ -30,7 +30,7 @@ export function FinalDecisionBlock({ payload, profile, actions, busy }: FinalDec
   return (
     <section className="quorel-cprofile-block" aria-label="Final Decision">
       <h3 className="quorel-cprofile-title">Final Decision</h3>
-      <p>
+      <p className="quorel-cprofile-english-line">
         {formatNumber(hires)} of {formatNumber(rounds)} rounds recommend hire · Current:{" "}
         {profileDecisionLabel(payload.candidate.final_decision, t)}
       </p>
