@@ -77,7 +77,8 @@ export function CandidateProfileView({ target, shell, profile }: CandidateProfil
       await state.load();
     }
   };
-  const withComparison = {
+  // A round that is archived or restored leaves the comparison.
+  const historyActions = {
     ...actions,
     setRoundArchived: async (...args: Parameters<typeof actions.setRoundArchived>) => {
       comparison.drop(args[0].id);
@@ -125,7 +126,7 @@ export function CandidateProfileView({ target, shell, profile }: CandidateProfil
       <InterviewHistory
         payload={payload}
         profile={profile}
-        actions={withComparison}
+        actions={historyActions}
         comparison={comparison}
         busy={busy}
         readOnly={readOnly}

@@ -1,5 +1,6 @@
 // The expert resume analysis: the match card first, then each block whose
 // data the stored record holds.
+import type { ReactNode } from "react";
 import { useLanguage } from "../../i18n";
 import {
   evidenceColour,
@@ -96,7 +97,7 @@ function RoleDna({ dna }: { dna: unknown }) {
   );
 }
 
-function Items({ items, render }: { items: unknown[]; render: (item: unknown) => React.ReactNode }) {
+function Items({ items, render }: { items: unknown[]; render: (item: unknown) => ReactNode }) {
   return (
     <>
       {items.map((item, index) => (
@@ -108,7 +109,7 @@ function Items({ items, render }: { items: unknown[]; render: (item: unknown) =>
   );
 }
 
-const Para = ({ children }: { children: React.ReactNode }) =>
+const Para = ({ children }: { children: ReactNode }) =>
   children ? <p className="quorel-pre-wrap">{children}</p> : null;
 
 export function ExpertAnalysis({ analysis, short }: { analysis: JsonRecord; short: unknown }) {

@@ -4,8 +4,7 @@
 import { invoke } from "../../bridge";
 import { navigate } from "../useMainShell";
 import { profileHash, reportHash } from "../routes";
-import type { StartRoundFields } from "./profileFacts";
-import { latestRound, SCORE_RANGE_ERROR, readInputScore } from "./profileFacts";
+import { latestRound, readInputScore, SCORE_RANGE_ERROR, type StartRoundFields } from "./profileFacts";
 import type { CandidateProfilePayload, InterviewContext, ProfileCandidate, ProfileSession } from "./profileRecords";
 import { rejectionMailLink } from "./rejectionMail";
 import type { CandidateProfileState } from "./useCandidateProfile";
