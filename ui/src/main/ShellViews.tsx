@@ -2,6 +2,7 @@
 // keeps an empty container with its name, where that component plugs in.
 import type { UserProfile } from "../types";
 import { AddCandidateView } from "./addCandidate/AddCandidateView";
+import { CandidateProfileView } from "./candidateProfile/CandidateProfileView";
 import { DashboardView } from "./dashboard/DashboardView";
 import { NewRoleView } from "./NewRoleView";
 import { RoleView } from "./role/RoleView";
@@ -31,6 +32,14 @@ export function ShellViews({ shell, profile }: ShellViewsProps) {
     case "report":
       return reportTarget ? <EmptyView view="report" /> : null;
     case "profile":
-      return profileTarget ? <EmptyView view="profile" /> : null;
+      // Keyed by candidate, so nothing typed for one candidate shows on the next.
+      return profileTarget ? (
+        <CandidateProfileView
+          key={`${profileTarget.roleId}/${profileTarget.candidateId}`}
+          target={profileTarget}
+          shell={shell}
+          profile={profile}
+        />
+      ) : null;
   }
 }

@@ -1,0 +1,273 @@
+// The expert resume analysis: the match card first, then each block whose
+// data the stored record holds.
+import type { ReactNode } from "react";
+import { useLanguage } from "../../i18n";
+import {
+  evidenceColour,
+  experienceLevel,
+  field,
+  finiteNumber,
+  fitLabel,
+  listOf,
+  matchPercentage,
+  proficiencyColour,
+  seniorityYears,
+  STRONG_MATCH_FROM,
+  textOf,
+  textsOf,
+  type JsonRecord,
+} from "./analysisReading";
+import { Block, Chip, MarkedList, Quote } from "./AnalysisParts";
+
+const text = (record: unknown, key: string) => textOf(field(record, key));
+
+function MatchCard({ analysis, short }: { analysis: JsonRecord; short: unknown }) {
+  const { t, formatNumber } = useLanguage();
+  const percentage = matchPercentage(analysis);
+  const strong = percentage >= STRONG_MATCH_FROM;
+  const years = seniorityYears(analysis);
+  const confidence = textOf(analysis.experience_level_confidence);
+  const domain = text(analysis.role_dna, "domain");
+  const summary = text(analysis.role_dna, "summary");
+  return (
+    <div className={`quorel-match-card${strong ? " quorel-match-card--strong" : ""}`} data-match={percentage}>
+      <span>{t("overallMatch")}</span>
+      <span className="quorel-match-card__figure">{formatNumber(percentage)}%</span>
+      <strong>{fitLabel(analysis, percentage)}</strong>
+      <span>
+        {t("experience")}: {experienceLevel(analysis, short)}
+        {years !== null && ` | ${formatNumber(years)}`}
+        {confidence && ` · confidence ${confidence}`}
+      </span>
+      {(domain || summary) && (
+        <span className="quorel-pre-wrap">
+          {domain && <strong>{domain}</strong>}
+          {domain && summary && " — "}
+          {summary}
+        </span>
+      )}
+    </div>
+  );
+}
+
+function RoleDna({ dna }: { dna: unknown }) {
+  const { t } = useLanguage();
+  const activities = listOf(field(dna, "core_activities"));
+  const tools = textsOf(field(dna, "tools_required"));
+  const mustHaves = textsOf(field(dna, "must_haves"));
+  if (activities.length + tools.length + mustHaves.length === 0) return null;
+  return (
+    <Block title={t("roleDNA")}>
+      {text(dna, "summary") && <p className="quorel-pre-wrap">{text(dna, "summary")}</p>}
+      {mustHaves.length > 0 && (
+        <>
+          <h5>Must-haves</h5>
+          <MarkedList items={mustHaves} mark="◆" />
+        </>
+      )}
+      {tools.length > 0 && (
+        <p>
+          Tools required (JD):{" "}
+          {tools.map((tool, index) => (
+            <Chip key={index} colour="#2a3a4a">
+              {tool}
+            </Chip>
+          ))}
+        </p>
+      )}
+      {activities.map((activity, index) => {
+        const strength = text(activity, "evidence_strength") || "none";
+        const score = finiteNumber(field(activity, "score"));
+        return (
+          <div key={index} className="quorel-analysis-item">
+            <strong className="quorel-pre-wrap">{text(activity, "activity")}</strong>{" "}
+            <Chip>{text(activity, "importance") || "important"}</Chip>{" "}
+            <Chip colour={evidenceColour(strength)}>
+              {strength}
+              {score !== null && ` · ${Math.round(score * 100)}%`}
+            </Chip>
+            <div>
+              <Quote text={text(activity, "evidence_quote")} />
+            </div>
+            {text(activity, "skeptical_reading") && <p className="quorel-pre-wrap">{text(activity, "skeptical_reading")}</p>}
+          </div>
+        );
+      })}
+    </Block>
+  );
+}
+
+function Items({ items, render }: { items: unknown[]; render: (item: unknown) => ReactNode }) {
+  return (
+    <>
+      {items.map((item, index) => (
+        <div key={index} className="quorel-analysis-item">
+          {render(item)}
+        </div>
+      ))}
+    </>
+  );
+}
+
+const Para = ({ children }: { children: ReactNode }) =>
+  children ? <p className="quorel-pre-wrap">{children}</p> : null;
+
+export function ExpertAnalysis({ analysis, short }: { analysis: JsonRecord; short: unknown }) {
+  const { t, formatNumber } = useLanguage();
+  const seniority = analysis.seniority_assessment;
+  const overqualified = analysis.overqualification_check;
+  const mismatch = analysis.domain_mismatch;
+  const severity = text(mismatch, "severity");
+  const strategy = analysis.interview_strategy;
+  const strategyAreas = textsOf(field(strategy, "focus_areas"));
+  const focusAreas = textsOf(analysis.focus_areas);
+  const tools = listOf(analysis.tools_found);
+  const skills = listOf(analysis.hard_skills_verified);
+  const transferable = listOf(analysis.transferable_skills);
+  const gaps = listOf(analysis.gaps);
+  const flags = listOf(analysis.red_flags);
+  const strengths = listOf(analysis.hidden_strengths);
+  const years = seniorityYears(analysis);
+
+  return (
+    <div className="quorel-analysis">
+      <MatchCard analysis={analysis} short={short} />
+      <RoleDna dna={analysis.role_dna} />
+      {seniority !== undefined && seniority !== null && (
+        <Block title={t("seniorityAssessment")}>
+          <p>
+            <strong>{text(seniority, "calculated_level") || experienceLevel(analysis, short)}</strong>
+            {years !== null && ` · ${formatNumber(years)}`}
+            {text(seniority, "confidence") && ` · ${text(seniority, "confidence")} confidence`}
+          </p>
+          <Quote text={text(seniority, "evidence")} />
+        </Block>
+      )}
+      {field(overqualified, "is_overqualified") === true && (
+        <Block title="Overqualification Check">
+          <p>Candidate may be overqualified.</p>
+          <Para>{text(overqualified, "reasoning")}</Para>
+          <Para>{text(overqualified, "risk") && `Risk: ${text(overqualified, "risk")}`}</Para>
+          <Para>{text(overqualified, "mitigation") && `Mitigation: ${text(overqualified, "mitigation")}`}</Para>
+        </Block>
+      )}
+      {tools.length > 0 && (
+        <Block title="Tools Found">
+          <Items
+            items={tools}
+            render={(tool) => (
+              <>
+                <strong>{text(tool, "tool")}</strong>{" "}
+                <Chip colour={proficiencyColour(text(tool, "proficiency") || "known")}>{text(tool, "proficiency") || "known"}</Chip>
+                <Para>{text(tool, "context")}</Para>
+              </>
+            )}
+          />
+        </Block>
+      )}
+      {Array.isArray(analysis.tools_missing) && (
+        <Block title="Tools Missing">
+          <MarkedList items={textsOf(analysis.tools_missing)} mark="⚪" empty="None" />
+        </Block>
+      )}
+      {skills.length > 0 && (
+        <Block title={t("skillAssessment")}>
+          <Items
+            items={skills}
+            render={(skill) => (
+              <>
+                <strong>{text(skill, "skill")}</strong> <Chip>{text(skill, "claimed_level") || t("claimed")}</Chip>{" "}
+                <Chip colour="#444">evidence: {text(skill, "evidence_strength") || "n/a"}</Chip>
+                <div>
+                  <Quote text={text(skill, "evidence_quote")} />
+                </div>
+                <Para>{text(skill, "skeptical_reading") && `Skeptical reading: ${text(skill, "skeptical_reading")}`}</Para>
+                <Para>{text(skill, "verification_question") && `Probe: ${text(skill, "verification_question")}`}</Para>
+              </>
+            )}
+          />
+        </Block>
+      )}
+      {transferable.length > 0 && (
+        <Block title={t("transferableSkills")}>
+          <Items
+            items={transferable}
+            render={(item) => (
+              <>
+                <strong>{text(item, "candidate_skill")}</strong> → <strong>{text(item, "role_requirement")}</strong>{" "}
+                <Chip>{text(item, "transferability")}</Chip>
+                <Para>{text(item, "reasoning")}</Para>
+                <Para>{text(item, "risk") && `Risk: ${text(item, "risk")}`}</Para>
+                <Para>{text(item, "probe_question") && `Probe: ${text(item, "probe_question")}`}</Para>
+              </>
+            )}
+          />
+        </Block>
+      )}
+      {severity !== "" && severity.toLowerCase() !== "none" && (
+        <Block title="Domain Mismatch">
+          <p>
+            {text(mismatch, "candidate_domain") || "Candidate domain"} → {text(mismatch, "role_domain") || "Role domain"}{" "}
+            <Chip colour="#7c2d12">{severity}</Chip>
+          </p>
+          <Para>{text(mismatch, "reasoning")}</Para>
+        </Block>
+      )}
+      {gaps.length > 0 && (
+        <Block title="Gaps">
+          <Items
+            items={gaps}
+            render={(gap) => (
+              <>
+                🟡 <strong>{text(gap, "gap")}</strong> <Chip>{text(gap, "role_importance")}</Chip>{" "}
+                <Chip colour="#333">{text(gap, "recoverability") || "n/a"}</Chip>
+                <Para>{text(gap, "interview_focus") && `Interview focus: ${text(gap, "interview_focus")}`}</Para>
+              </>
+            )}
+          />
+        </Block>
+      )}
+      {flags.length > 0 && (
+        <Block title={t("redFlag")}>
+          <Items
+            items={flags}
+            render={(flag) => (
+              <>
+                🔴 <strong>{text(flag, "flag")}</strong> <Chip colour="#7f1d1d">{text(flag, "severity")}</Chip>
+                <div>
+                  <Quote text={text(flag, "evidence")} />
+                </div>
+                <Para>{text(flag, "actual_assessment")}</Para>
+              </>
+            )}
+          />
+        </Block>
+      )}
+      {strengths.length > 0 && (
+        <Block title={t("strengths")}>
+          <Items
+            items={strengths}
+            render={(item) => (
+              <>
+                ✨ <strong>{text(item, "strength")}</strong>
+                <Para>{text(item, "value")}</Para>
+                {text(item, "evidence") && <em className="quorel-pre-wrap">{text(item, "evidence")}</em>}
+              </>
+            )}
+          />
+        </Block>
+      )}
+      <Block title="Focus Areas for Interview">
+        <MarkedList items={focusAreas.length > 0 ? focusAreas : strategyAreas} mark="📌" empty="No focus areas identified." />
+      </Block>
+      {strategy !== undefined && strategy !== null && (
+        <Block title="Interview Strategy">
+          <p>
+            Confidence: <strong>{text(strategy, "confidence_level") || "medium"}</strong>
+          </p>
+          <MarkedList items={strategyAreas} mark="🎯" />
+        </Block>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,13 @@
+// A round score as the profile shows it: always one decimal, so 4 reads "4.0"
+// (in Arabic "٤٫٠"), which the page's plain number format would shorten to "4".
+import type { PageLanguage } from "../../i18n";
+
+const ARABIC_ONE_DECIMAL = new Intl.NumberFormat("ar-SA", {
+  numberingSystem: "arab",
+  minimumFractionDigits: 1,
+  maximumFractionDigits: 1,
+});
+
+export function scoreText(score: number, lang: PageLanguage | string): string {
+  return lang === "ar" ? ARABIC_ONE_DECIMAL.format(score) : score.toFixed(1);
+}
