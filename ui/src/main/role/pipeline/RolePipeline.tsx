@@ -12,6 +12,9 @@ import { PipelineBoard } from "./PipelineBoard";
 import type { ComparisonScores, PipelineCandidate } from "./pipelineRecords";
 import "./pipeline.css";
 
+/** A reply's list; anything else (a role data not loaded yet) lists nothing. */
+const listOf = <T,>(value: unknown): T[] => (Array.isArray(value) ? (value as T[]) : []);
+
 export interface RolePipelineProps {
   role: Role;
   shell: MainShellState;
@@ -20,18 +23,14 @@ export interface RolePipelineProps {
 
 export function RolePipeline({ role, shell, profile }: RolePipelineProps) {
   const { pipelineView: view, roleData } = shell;
-  const listed = roleData.pipeline?.candidates;
-  const rows = (Array.isArray(listed) ? listed : []) as PipelineCandidate[];
+  const rows = listOf<PipelineCandidate>(roleData.pipeline?.candidates);
   const candidatesById = useMemo(
-    () => new Map<number, Candidate>(roleData.candidates.map((candidate) => [candidate.id, candidate])),
+    () => new Map(listOf<Candidate>(roleData.candidates).map((candidate) => [candidate.id, candidate])),
     [roleData.candidates],
   );
   // The role data's own comparison rows: the comparison view keeps its rows apart.
   const comparisonById = useMemo(
-    () =>
-      new Map<number, ComparisonScores>(
-        (roleData.comparison as unknown as ComparisonScores[]).map((entry) => [entry.candidate_id, entry]),
-      ),
+    () => new Map(listOf<ComparisonScores>(roleData.comparison).map((entry) => [entry.candidate_id, entry])),
     [roleData.comparison],
   );
   const actions = pipelineActions(shell, role, view);
