@@ -33,7 +33,7 @@ export function RolePipeline({ role, shell, profile }: RolePipelineProps) {
     () => new Map(listOf<ComparisonScores>(roleData.comparison).map((entry) => [entry.candidate_id, entry])),
     [roleData.comparison],
   );
-  const actions = pipelineActions(shell, role, view);
+  const actions = pipelineActions(shell, role, view, candidatesById);
 
   return (
     <section className="quorel-role-pipeline" data-part="pipeline">

@@ -3,7 +3,7 @@
 // Starting, continuing and exporting run under the card's own busy mark, so
 // a second press while the first one's calls run does nothing.
 import { errorText, invoke } from "../../../bridge";
-import type { Role } from "../../records";
+import type { Candidate, Role } from "../../records";
 import { profileHash, reportHash } from "../../routes";
 import { navigate, type MainShellState } from "../../useMainShell";
 import { isReadOnly } from "../roleFacts";
@@ -14,7 +14,12 @@ import type { PipelineViewState } from "./usePipelineViewState";
 /** Read by the report view, which exports the named candidate's report once. */
 export const AUTO_EXPORT_REPORT_KEY = "quorel:auto-export-report";
 
-export function pipelineActions(shell: MainShellState, role: Role, view: PipelineViewState) {
+export function pipelineActions(
+  shell: MainShellState,
+  role: Role,
+  view: PipelineViewState,
+  candidatesById: ReadonlyMap<number, Candidate>,
+) {
   const reportError = (reason: unknown) => shell.setError(errorText(reason));
 
   /** A drop on the card's own column is sent too; the core keeps the stage. */
@@ -33,7 +38,7 @@ export function pipelineActions(shell: MainShellState, role: Role, view: Pipelin
 
   const startInterview = (row: PipelineCandidate) =>
     view.whileCardBusy(row.id, async () => {
-      const candidate = shell.roleData.candidates.find((entry) => entry.id === row.id);
+      const candidate = candidatesById.get(row.id);
       if (!candidate) return;
       shell.setError(null);
       try {
