@@ -18,8 +18,9 @@ describe("the pipeline board and the candidate list", () => {
     });
     // Created oldest first, so the list's newest-first order is the reverse.
     for (const [key, name, email] of [
-      ["dana", "Dana Li", "dana@example.com"],
       ["omar", "Omar Haddad", ""],
+      ["dana", "Dana Li", "dana@example.com"],
+      ["noor", "Noor Saleh", "noor@example.com"],
       ["layla", "ليلى حسن", "layla@example.com"],
       ["sam", "Sam Ortiz", "sam@example.com"],
     ]) {
@@ -30,6 +31,14 @@ describe("the pipeline board and the candidate list", () => {
       // Creation times are stored to the second; a second apart keeps their order.
       await new Promise((done) => setTimeout(done, 1100));
     }
+    // Noor's first round is over and scored: the board shows her completed, with a report.
+    const round = await invoke("start_interview_session", { candidateId: ids.noor });
+    for (const [question, score] of [["Model a slowly changing dimension.", 4], ["Backfill a broken partition.", 5]]) {
+      await invoke("save_rubric_score", { sessionId: round.session_id, questionText: question, category: "Technical", score });
+    }
+    await invoke("end_interview_session", {
+      input: { session_id: round.session_id, transcripts: ["Interviewer: Hello."], scores: [4, 5], current_question_index: 2 },
+    });
     await invoke("reject_candidate", { candidateId: ids.omar });
     await invoke("archive_candidate", { candidateId: ids.sam });
   });
@@ -77,6 +86,7 @@ describe("the pipeline board and the candidate list", () => {
     assert.equal(await columnOf(ids.omar), null);
     assert.equal(await columnOf(ids.sam), null);
 
+    await driver.executeScript("document.querySelector('.quorel-pipeline-board').scrollIntoView({ block: 'start' })");
     await driver.actions().dragAndDrop(await card(ids.dana), await column("in_progress")).perform();
     const movedByPointer = await until(async () => (await columnOf(ids.dana)) === "in_progress", "", 2000).catch(
       () => false,
@@ -106,24 +116,24 @@ describe("the pipeline board and the candidate list", () => {
 
   test("the list's tabs filter and its sorts order the candidates", async () => {
     await showRole();
-    assert.deepEqual(await listedNames(), ["ليلى حسن", "Dana Li"]);
+    assert.deepEqual(await listedNames(), ["ليلى حسن", "Noor Saleh", "Dana Li"]);
     await button("Rejected Candidates (1)").click();
     await until(async () => (await listedNames()).join() === "Omar Haddad", "the rejected tab");
     await button("Archived Candidates (1)").click();
     await until(async () => (await listedNames()).join() === "Sam Ortiz", "the archived tab");
-    await button("All (4)").click();
-    await until(async () => (await listedNames()).length === 4, "the all tab");
-    assert.deepEqual(await listedNames(), ["Sam Ortiz", "ليلى حسن", "Omar Haddad", "Dana Li"]);
+    await button("All (5)").click();
+    await until(async () => (await listedNames()).length === 5, "the all tab");
+    assert.deepEqual(await listedNames(), ["Sam Ortiz", "ليلى حسن", "Noor Saleh", "Dana Li", "Omar Haddad"]);
     const sort = app.driver.findElement(By.css("select[aria-label='Sort candidates']"));
     await sort.findElement(By.css("option[value='name']")).click();
     await until(async () => (await listedNames())[0] === "Dana Li", "the name sort");
-    assert.deepEqual(await listedNames(), ["Dana Li", "Omar Haddad", "Sam Ortiz", "ليلى حسن"]);
+    assert.deepEqual(await listedNames(), ["Dana Li", "Noor Saleh", "Omar Haddad", "Sam Ortiz", "ليلى حسن"]);
     await sort.findElement(By.css("option[value='status']")).click();
-    // Dana is the one in progress; the others share a stage and keep the reply's newest-first order.
-    await until(async () => (await listedNames()).at(-1) === "Dana Li", "the status sort");
-    assert.deepEqual(await listedNames(), ["Sam Ortiz", "ليلى حسن", "Omar Haddad", "Dana Li"]);
+    // Rows of one stage keep the reply's newest-first order.
+    await until(async () => (await listedNames()).at(-1) === "Noor Saleh", "the status sort");
+    assert.deepEqual(await listedNames(), ["Sam Ortiz", "ليلى حسن", "Omar Haddad", "Dana Li", "Noor Saleh"]);
     await sort.findElement(By.css("option[value='date']")).click();
-    await button("Active Candidates (2)").click();
+    await button("Active Candidates (3)").click();
   });
 
   for (const look of ["light", "dark"]) {
@@ -152,6 +162,7 @@ describe("the pipeline board and the candidate list", () => {
         await driver.executeScript(
           "document.querySelector('.quorel-candidate-list').scrollIntoView({ block: 'start' })",
         );
+        await driver.findElement(By.xpath("//div[contains(@class,'quorel-candidate-list__tabs')]/button[4]")).click();
         await driver.findElement(By.css(`input[aria-label='Select Dana Li for comparison']`)).click();
         await driver.findElement(By.css(`input[aria-label='Select ليلى حسن for comparison']`)).click();
         await driver.findElement(By.xpath("//div[contains(@class,'quorel-candidate-list__controls')]/button")).click();
@@ -179,6 +190,9 @@ describe("the pipeline board and the candidate list", () => {
     assert.equal(active.candidate_id, ids.layla);
     assert.equal(active.session_type, "screening");
     assert.equal(active.target_duration_minutes, 30);
+    await until(async () => (await driver.executeScript(
+      "return document.getElementById('app-version')?.textContent")) === "0.1.0", "the overlay page to render");
+    await driver.sleep(500);
     await saveScreenshot(driver, "pipeline-start-overlay");
 
     await driver.switchTo().window(main);
