@@ -20,10 +20,7 @@ export interface CandidateListProps {
 export function CandidateList({ rows, candidatesById, comparisonById, view, actions }: CandidateListProps) {
   const { t, formatNumber } = useLanguage();
   const { tab, sort, selectedIds } = view;
-  const listed = sortRows(
-    rows.filter((row) => inTab(row, tab)),
-    sort,
-  );
+  const listed = sortRows(rows.filter((row) => inTab(row, tab)), sort);
   const selectedRows = rows.filter((row) => selectedIds.includes(row.id));
 
   return (
