@@ -31,6 +31,7 @@ import {
   type ProfileTarget,
   type ReportTarget,
 } from "./routes";
+import { usePipelineViewState } from "./role/pipeline/usePipelineViewState";
 import { useRoleViewState } from "./role/useRoleViewState";
 
 /** What the archived candidates dialog lists: every role's, or the current role's only. */
@@ -81,6 +82,7 @@ export function useMainShell(profile: UserProfile) {
   const [comparisonRows, setComparisonRows] = useState<CandidateComparison[] | null>(null);
   const roleView = useRoleViewState();
   const { copyFrom } = roleView;
+  const pipelineView = usePipelineViewState();
 
   // Handlers run outside React's render and must see the state of the moment.
   const viewRef = useRef(view);
@@ -337,6 +339,7 @@ export function useMainShell(profile: UserProfile) {
     comparisonRows,
     setComparisonRows,
     roleView,
+    pipelineView,
     goBack,
   };
 }

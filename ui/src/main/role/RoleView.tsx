@@ -1,6 +1,6 @@
 // The main window's page for one role: header and lifecycle, Role DNA, the
 // company, the editor with its question bank, progress and pipeline figures,
-// the action bar, and below them the role's pipeline board.
+// the action bar, and below them the role's pipeline board and candidate list.
 import { useEffect } from "react";
 import type { UserProfile } from "../../types";
 import type { Role } from "../records";
@@ -12,6 +12,7 @@ import { RoleDnaSection } from "./RoleDnaSection";
 import { RoleEditor } from "./RoleEditor";
 import { RoleHeader } from "./RoleHeader";
 import { RoleHiringReportDialog } from "./RoleHiringReportDialog";
+import { RolePipeline } from "./pipeline/RolePipeline";
 import { RoleProgress } from "./RoleProgress";
 import { roleActions } from "./roleActions";
 import "./role-view.css";
@@ -41,8 +42,7 @@ export function RoleView({ role, shell, profile }: RoleViewProps) {
       )}
       <RoleProgress role={role} row={dashboardRow} pipeline={shell.roleData.pipeline} />
       <RoleActionBar role={role} shell={shell} profile={profile} actions={actions} />
-      {/* The pipeline board and the candidate list go here. */}
-      <section className="quorel-role-pipeline" data-part="pipeline" />
+      <RolePipeline role={role} shell={shell} profile={profile} />
       {shell.comparisonRows !== null && <section data-view="compare" />}
       {roleView.hiringReport && (
         <RoleHiringReportDialog report={roleView.hiringReport} onClose={() => roleView.setHiringReport(null)} />

@@ -1,0 +1,84 @@
+// Which candidates the board and the list show, and in what order. Pure, so
+// the membership and sort rules are tested on their own.
+import type { TextKey } from "../../../i18n";
+import { readStoredTime } from "../../../time/storedTime";
+import type { PipelineCandidate, PipelineStage } from "./pipelineRecords";
+
+export const STAGES: ReadonlyArray<{ stage: PipelineStage; label: TextKey }> = [
+  { stage: "not_started", label: "notStarted" },
+  { stage: "in_progress", label: "inProgress" },
+  { stage: "pending_review", label: "pendingReview" },
+  { stage: "completed", label: "completed" },
+];
+
+const CLOSED_STATUSES = new Set(["rejected", "hired", "archived", "deleted"]);
+
+/** Any status but the four that end a candidacy counts as open, "Resume uploaded" included. */
+export function isOpenStatus(status: string): boolean {
+  return !CLOSED_STATUSES.has(status.trim().toLowerCase());
+}
+
+/** The board's column of a row: a stage the board does not know reads as not started. */
+export function stageOf(row: PipelineCandidate): PipelineStage {
+  const known = STAGES.find(({ stage }) => stage === row.pipeline_status);
+  return known ? known.stage : "not_started";
+}
+
+/** The rows of one board column, in row order. */
+export function columnRows(rows: readonly PipelineCandidate[], stage: PipelineStage): PipelineCandidate[] {
+  return rows.filter((row) => !row.is_archived && isOpenStatus(row.status) && stageOf(row) === stage);
+}
+
+export type CandidateTab = "active" | "rejected" | "archived" | "all";
+
+export const TABS: ReadonlyArray<{ tab: CandidateTab; label: TextKey }> = [
+  { tab: "active", label: "activeCandidates" },
+  { tab: "rejected", label: "rejectedCandidates" },
+  { tab: "archived", label: "archivedCandidates" },
+  { tab: "all", label: "all" },
+];
+
+export function inTab(row: PipelineCandidate, tab: CandidateTab): boolean {
+  switch (tab) {
+    case "active":
+      return !row.is_archived && isOpenStatus(row.status);
+    case "rejected":
+      return !row.is_archived && row.status.trim().toLowerCase() === "rejected";
+    case "archived":
+      return row.is_archived;
+    case "all":
+      return true;
+  }
+}
+
+export type CandidateSort = "name" | "score" | "date" | "status";
+
+export const SORTS: ReadonlyArray<{ sort: CandidateSort; label: string }> = [
+  { sort: "name", label: "By Name" },
+  { sort: "score", label: "By Score" },
+  { sort: "date", label: "Newest First" },
+  { sort: "status", label: "By Status" },
+];
+
+const stageIndex = (row: PipelineCandidate) => STAGES.findIndex(({ stage }) => stage === stageOf(row));
+const scoreOf = (row: PipelineCandidate) => (typeof row.overall_score === "number" ? row.overall_score : -1);
+
+/** An unreadable creation time sorts as the oldest. */
+const createdAt = (row: PipelineCandidate) => readStoredTime(row.candidate_created_at)?.getTime() ?? -Infinity;
+
+const COMPARE: Record<CandidateSort, (a: PipelineCandidate, b: PipelineCandidate) => number> = {
+  name: (a, b) => a.name.localeCompare(b.name),
+  score: (a, b) => scoreOf(b) - scoreOf(a),
+  status: (a, b) => stageIndex(a) - stageIndex(b),
+  date: (a, b) => createdAt(b) - createdAt(a) || b.id - a.id,
+};
+
+/** A sorted copy; rows that compare equal keep their order. */
+export function sortRows(rows: readonly PipelineCandidate[], sort: CandidateSort): PipelineCandidate[] {
+  return [...rows].sort(COMPARE[sort]);
+}
+
+/** "yes" or "strong yes", in any case and spacing, marks a hire on the board. */
+export function isHireDecision(decision: string): boolean {
+  return /^(strong\s+)?yes$/i.test(decision.trim());
+}
