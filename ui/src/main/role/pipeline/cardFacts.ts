@@ -1,6 +1,7 @@
 // What a candidate card of the list derives from its pipeline row, its
 // comparison row and the role's candidate record. Pure, so the rules are
 // tested on their own.
+import { matchPercentage, readExpertAnalysis } from "../../candidateProfile/analysisReading";
 import type { Candidate } from "../../records";
 import type { ComparisonScores } from "./pipelineRecords";
 
@@ -16,20 +17,8 @@ export function latestInterviewScore(comparison: ComparisonScores | undefined): 
 
 /** The match a stored resume analysis gives, 0 to 100; 0 when there is none to read. */
 export function analysisMatch(analysisJson: unknown): number {
-  if (typeof analysisJson !== "string" || analysisJson.trim() === "") return 0;
-  let analysis: unknown;
-  try {
-    analysis = JSON.parse(analysisJson);
-  } catch {
-    return 0;
-  }
-  if (analysis === null || typeof analysis !== "object") return 0;
-  const { match_percentage: match, overall_fit_score: fit } = analysis as Record<string, unknown>;
-  let value = 0;
-  if (typeof match === "number" && match !== 0) value = match;
-  // A fit of at most 1 is a fraction; above that it was written as a percentage.
-  else if (typeof fit === "number") value = fit <= 1 ? fit * 100 : fit;
-  return Number.isFinite(value) ? Math.min(100, Math.max(0, Math.round(value))) : 0;
+  const analysis = readExpertAnalysis(typeof analysisJson === "string" ? analysisJson : null);
+  return analysis ? matchPercentage(analysis) : 0;
 }
 
 /** The comparison row's match when it has one, else the role candidate's analysis. */
