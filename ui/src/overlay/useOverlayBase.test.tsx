@@ -104,6 +104,15 @@ describe("useOverlayBase", () => {
       expect(base.context?.session_number).toBe(2);
       expect(base.transcriptLines()).toEqual(["[candidate][EN] round twelve"]);
     });
+    it("keeps a context that an event brought while the start call was answering", async () => {
+      let answer: (value: unknown) => void = () => {};
+      const { bridge, hook } = start({ get_active_interview: () => new Promise((resolve) => (answer = resolve)) });
+      await deliver(bridge, "interview-context", ROUND_12);
+      await act(async () => answer(ROUND_11));
+      await settle();
+      expect(hook.result.current.base.context?.session_id).toBe(12);
+      expect(calls(bridge, "get_session").map((c) => c.args.sessionId)).not.toContain(11);
+    });
   });
 
   describe("capture start", () => {

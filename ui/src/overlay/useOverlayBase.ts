@@ -168,7 +168,8 @@ export function useOverlayBase(ending: boolean): { base: OverlayBase; view: Over
   useEffect(() => {
     let alive = true;
     invoke<InterviewContext | null>("get_active_interview").then(
-      (found) => alive && found && arrive(found, false),
+      // An event that came first carries the newer context.
+      (found) => alive && found && arrival.current === 0 && arrive(found, false),
       (reason) => alive && showError(errorText(reason)),
     );
     const removers = [
