@@ -108,6 +108,27 @@ describe("OverlayScreen", () => {
     expect(screen.getByText("🎤 Candidate speaking")).toBeTruthy();
   });
 
+  it("stops following the transcript when scrolled 32 px or more from its end, until asked to scroll back", async () => {
+    const { bridge } = show(interviewContext());
+    await say(bridge, "First words");
+    await screen.findByText("First words");
+    const list = screen.getByTestId("transcript-list");
+    Object.defineProperty(list, "scrollHeight", { configurable: true, value: 1000 });
+    Object.defineProperty(list, "clientHeight", { configurable: true, value: 200 });
+    const scrollTo = async (top: number) => {
+      list.scrollTop = top;
+      await act(async () => list.dispatchEvent(new Event("scroll")));
+    };
+    await scrollTo(769);
+    expect(screen.queryByText("Scroll to bottom")).toBeNull();
+    await scrollTo(768);
+    await say(bridge, "More words arrive meanwhile");
+    expect(list.scrollTop).toBe(768);
+    await userEvent.click(screen.getByText("Scroll to bottom"));
+    expect(list.scrollTop).toBe(1000);
+    expect(screen.queryByText("Scroll to bottom")).toBeNull();
+  });
+
   describe("keys", () => {
     const ownQuestion: OverlaySlots = {
       ownQuestionBox: (
