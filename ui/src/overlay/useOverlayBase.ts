@@ -117,7 +117,7 @@ export function useOverlayBase(ending: boolean): { base: OverlayBase; view: Over
     return lines;
   }, []);
 
-  /** Sends a waiting save at once, for the round it was waiting for. */
+  /** Sends at once what the current round has not stored yet, in place of a waiting save. */
   const flushSave = useCallback(async () => {
     clearTimeout(saveTimer.current);
     saveTimer.current = undefined;
@@ -127,7 +127,8 @@ export function useOverlayBase(ending: boolean): { base: OverlayBase; view: Over
 
   const arrive = useCallback(
     (next: InterviewContext, fromEvent: boolean) => {
-      const waitingSave = saveTimer.current !== undefined ? flushSave() : Promise.resolve();
+      // Whatever the old round has not stored yet goes before the switch.
+      const waitingSave = flushSave();
       const token = ++arrival.current;
       contextRef.current = next;
       setContext(next);
@@ -145,12 +146,10 @@ export function useOverlayBase(ending: boolean): { base: OverlayBase; view: Over
         await waitingSave;
         try {
           const round = await invoke<StoredRound>("get_session", { sessionId: next.session_id });
-          if (arrival.current !== token) return;
-          if (round.id === next.session_id) {
-            const numbered = { ...next, session_number: round.session_number };
-            contextRef.current = numbered;
-            setContext(numbered);
-          }
+          if (arrival.current !== token || round.id !== next.session_id) return;
+          const numbered = { ...next, session_number: round.session_number };
+          contextRef.current = numbered;
+          setContext(numbered);
           const lines = storedTranscriptLines(round.transcript_json);
           dispatch({ type: "seed", lines });
           lastSaved.current = lines.join("\n");
