@@ -61,6 +61,14 @@ describe("the live overlay", () => {
       text: item.querySelector('.ov-bubble').textContent,
     }));`);
 
+  // A screenshot shows the last painted frame, which may lag the page by a render or two.
+  const screenshot = async (name) => {
+    await app.driver.executeAsyncScript(
+      "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));");
+    await app.driver.sleep(300);
+    await saveScreenshot(app.driver, name);
+  };
+
   const closeOverlay = async (main, context) => {
     await app.driver.switchTo().window(main);
     const closed = await invokeFromPage(app.driver, "close_interview_overlay",
@@ -86,7 +94,7 @@ describe("the live overlay", () => {
     sound.playPhrase();
     await until(async () => (await bubbles()).length === 1, "the first bubble", 30000);
     assert.deepEqual(await bubbles(), [{ speaker: "interviewer", dir: "ltr", text: ENGLISH }]);
-    await saveScreenshot(app.driver, "overlay-live-en-light");
+    await screenshot("overlay-live-en-light");
     await until(async () => (await storedLines(context.session_id)).length === 1, "the autosave", 10000);
     assert.deepEqual(await storedLines(context.session_id), [`[interviewer][EN] ${ENGLISH}`]);
     await closeOverlay(main, context);
@@ -98,7 +106,7 @@ describe("the live overlay", () => {
     await until(async () => (await bubbles()).length === 2, "the second bubble", 30000);
     assert.deepEqual((await bubbles())[1], { speaker: "interviewer", dir: "rtl", text: ARABIC });
     assert.equal(await app.driver.executeScript("return document.querySelector('.ov-window').getAttribute('dir')"), "rtl");
-    await saveScreenshot(app.driver, "overlay-live-ar-dark");
+    await screenshot("overlay-live-ar-dark");
     await until(async () => (await storedLines(context.session_id)).length === 2, "the autosave after the resume", 10000);
     assert.deepEqual(await storedLines(context.session_id),
       [`[interviewer][EN] ${ENGLISH}`, `[interviewer][AR] ${ARABIC}`]);
