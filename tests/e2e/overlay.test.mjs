@@ -38,7 +38,7 @@ describe("the interview overlay", () => {
     const rect = await driver.manage().window().getRect();
     assert.deepEqual([rect.width, rect.height], [600, 800]);
     await until(async () => (await driver.executeScript(
-      "return document.getElementById('app-version')?.textContent")) === "0.1.0", "the overlay page to render");
+      "return document.getElementById('overlay-title')?.textContent")) === "Ann · QA Lead", "the overlay to show the round");
     await saveScreenshot(driver, "overlay-window");
 
     // Closed from the main page: a script still running in the overlay could
