@@ -42,3 +42,8 @@ export function notesExportText(notes: readonly OverlayNote[]): string {
 export function notesExportName(now: Date): string {
   return `interview-notes-${now.toISOString().slice(0, 19).replace(/[:T]/g, "-")}.txt`;
 }
+
+/** What the notes button and tab append to their label: " (3)", or nothing without notes. */
+export function notesCountSuffix(count: number): string {
+  return count > 0 ? ` (${count})` : "";
+}
