@@ -97,7 +97,8 @@ export function createFakeOverlayBase(initial: Partial<FakeBaseState> = {}) {
     log: async () => {},
   };
 
-  function useBase(): OverlayBase {
+  /** The base as the parts see it, plus the banner text the real screen would show. */
+  function useBase(): OverlayBase & { error: string | null } {
     const snapshot = useSyncExternalStore(subscribe, () => state);
     return useMemo(() => ({ ...snapshot, ...operations }), [snapshot]);
   }

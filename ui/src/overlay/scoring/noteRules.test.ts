@@ -1,4 +1,4 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import { autoNoteTexts } from "./autoNotes";
 import { makeNote, notesExportName, notesExportText } from "./overlayNote";
 
@@ -20,12 +20,11 @@ describe("autoNoteTexts", () => {
 });
 
 describe("notes export", () => {
-  const savedZone = process.env.TZ;
   beforeAll(() => {
-    process.env.TZ = "America/Los_Angeles";
+    vi.stubEnv("TZ", "America/Los_Angeles");
   });
   afterAll(() => {
-    process.env.TZ = savedZone;
+    vi.unstubAllEnvs();
   });
 
   it("names the file from the UTC time", () => {

@@ -1,4 +1,4 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import { interviewContext, preparedQuestion } from "../../test/fakeOverlayBase";
 import { focusArea, preparedQuestionText } from "./currentQuestion";
 import { elapsedMinutes } from "./elapsedMinutes";
@@ -8,12 +8,11 @@ import { revisionText, suggestionErrorText, suggestionTimeLine } from "./suggest
 
 // A zone far from UTC, so that reading the database's zone-less time as local
 // time shows up as a wrong number of minutes.
-const savedZone = process.env.TZ;
 beforeAll(() => {
-  process.env.TZ = "Asia/Tokyo";
+  vi.stubEnv("TZ", "Asia/Tokyo");
 });
 afterAll(() => {
-  process.env.TZ = savedZone;
+  vi.unstubAllEnvs();
 });
 
 describe("elapsedMinutes", () => {
