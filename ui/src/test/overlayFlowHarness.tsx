@@ -7,6 +7,7 @@ import { useLanguage } from "../i18n";
 import { EndSplash } from "../overlay/ending/EndSplash";
 import { useEndState } from "../overlay/ending/useEnding";
 import { useOverlayFlow, type OverlayFlow } from "../overlay/ending/useOverlayFlow";
+import type { OverlayBase } from "../overlay/overlayBase";
 import { BreakdownPanel } from "../overlay/scoring/BreakdownPanel";
 import { NotesPanel } from "../overlay/scoring/NotesPanel";
 import { notesCountSuffix } from "../overlay/scoring/overlayNote";
@@ -22,6 +23,7 @@ export function renderOverlayFlow(initial: Partial<FakeBaseState>, handlers: Han
   const bridge = installFakeBridge(handlers, "overlay");
   const { useBase, control } = createFakeOverlayBase(initial);
   let latest: OverlayFlow | undefined;
+  let latestBase: OverlayBase | undefined;
 
   function Screen() {
     const { t } = useLanguage();
@@ -29,6 +31,7 @@ export function renderOverlayFlow(initial: Partial<FakeBaseState>, handlers: Han
     const base = useBase();
     const flow = useOverlayFlow(base, endState);
     latest = flow;
+    latestBase = base;
     const suggest = suggestButtonState(
       {
         hasContext: base.context !== null,
@@ -68,6 +71,7 @@ export function renderOverlayFlow(initial: Partial<FakeBaseState>, handlers: Han
     bridge,
     control,
     current: () => latest!,
+    base: () => latestBase!,
     /** Changes the base's state the way its events would, inside act. */
     change: (run: () => void) => act(run),
   };
