@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import type { FakeBridge } from "../../test/fakeBridge";
 import { interviewContext, preparedQuestion } from "../../test/fakeOverlayBase";
 import { heldReply, renderOverlayFlow, settle } from "../../test/overlayFlowHarness";
+import { clampScores } from "./useScoring";
 
 const THREE = ["First?", "Second?", "Third?"].map((text_en, index) =>
   preparedQuestion({ id: `q${index}`, text_en, category: index === 1 ? "behavioral" : "technical" }),
@@ -149,6 +150,12 @@ describe("scoring", () => {
     await score(5);
     await view.change(() => view.control.set({ context: { ...view.control.state.context!, session_number: 2 } }));
     expect(view.current().scoring.questionScores).toEqual([5, 0]);
+  });
+});
+
+describe("clampScores", () => {
+  it("keeps every score the end sends within 0..5", () => {
+    expect(clampScores([7, -1, 2.6, Number.NaN, 0, 5])).toEqual([5, 0, 3, 0, 0, 5]);
   });
 });
 
