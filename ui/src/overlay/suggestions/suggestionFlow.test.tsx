@@ -98,6 +98,15 @@ describe("requesting a suggestion", () => {
     ]);
   });
 
+  it("goes out from the shortcut while not listening, though the button is disabled", async () => {
+    const view = await live();
+    bridge = view.bridge;
+    await view.change(() => view.control.set({ listening: false }));
+    expect(isDisabled(suggestButton())).toBe(true);
+    await act(async () => view.current().suggestions.requestSuggestion());
+    expect(suggestCalls(view.bridge)).toHaveLength(1);
+  });
+
   it("with the last line 200 s old sends nothing and changes nothing", async () => {
     const view = await live({}, interviewContext(), 200_000);
     bridge = view.bridge;
@@ -188,6 +197,15 @@ describe("automatic suggestions", () => {
     expect(suggestCalls(view.bridge)).toHaveLength(2);
   });
 
+  it("keep their rhythm when the same context comes back with its round number", async () => {
+    const view = await live();
+    bridge = view.bridge;
+    await advance(20_000);
+    await view.change(() => view.control.set({ context: { ...view.control.state.context!, session_number: 2 } }));
+    await advance(10_000);
+    expect(suggestCalls(view.bridge)).toHaveLength(1);
+  });
+
   it.each([
     ["muted", { muted: true }],
     ["not listening", { listening: false }],
@@ -268,6 +286,14 @@ describe("the question card", () => {
     expect(within(card).getByText("Any questions for us?")).toBeTruthy();
     expect(within(card).getByText("Time is up")).toBeTruthy();
     expect(within(card).queryAllByRole("button")).toEqual([]);
+  });
+
+  it("lays an Arabic question out right to left", async () => {
+    const view = await live({ suggest_next_question: () => answer({ question: "كيف قسمت جداول الفوترة؟" }) });
+    bridge = view.bridge;
+    await suggestNow();
+    expect(screen.getByText("كيف قسمت جداول الفوترة؟").getAttribute("dir")).toBe("rtl");
+    expect(screen.getByText("Probes the claimed scale").getAttribute("dir")).toBeNull();
   });
 
   it("draws a suggestion's markup as text", async () => {

@@ -287,12 +287,15 @@ export function useSuggestions(base: OverlayBase, addNote: AddNote): SuggestionF
     latestRequest.current = requestSuggestion;
   });
 
+  // Keyed on the round and the arrivals rather than the context object, so a
+  // copy of the same context (its round number filled in) keeps the rhythm.
   const automatic = context !== null && base.listening && !base.muted;
+  const sessionId = context?.session_id;
   useEffect(() => {
     if (!automatic) return;
     const timer = setInterval(() => void latestRequest.current(false), AUTOMATIC_INTERVAL_MS);
     return () => clearInterval(timer);
-  }, [automatic, context, base.listening, base.muted, coolingDown]);
+  }, [automatic, sessionId, base.contextArrivals, base.listening, base.muted, coolingDown]);
 
   useEffect(
     () => () => {
