@@ -32,16 +32,17 @@ export function renderOverlayFlow(initial: Partial<FakeBaseState>, handlers: Han
     const flow = useOverlayFlow(base, endState);
     latest = flow;
     latestBase = base;
+    const { controls } = flow;
     const suggest = suggestButtonState(
       {
         hasContext: base.context !== null,
         listening: base.listening,
-        loading: flow.suggestions.loading,
-        coolingDown: flow.suggestions.coolingDown,
+        loading: controls.suggestLoading,
+        coolingDown: controls.coolingDown,
       },
       t,
     );
-    if (flow.end.endSplash) return <EndSplash error={base.error} />;
+    if (controls.endSplash) return <EndSplash error={base.error} />;
     return (
       <>
         {base.error !== null && <p role="alert">{base.error}</p>}
@@ -52,11 +53,11 @@ export function renderOverlayFlow(initial: Partial<FakeBaseState>, handlers: Han
         />
         <OwnQuestionBox flow={flow.suggestions} />
         <div>
-          <button type="button" disabled={suggest.disabled} onClick={() => void flow.suggestions.requestSuggestion()}>
+          <button type="button" disabled={suggest.disabled} onClick={controls.requestSuggestion}>
             💡 {suggest.text}
           </button>
-          <button type="button">📝 {`${t("notes")}${notesCountSuffix(flow.notes.notes.length)}`}</button>
-          <button type="button" disabled={flow.end.ending} onClick={() => void flow.end.endInterview()}>
+          <button type="button">📝 {`${t("notes")}${notesCountSuffix(controls.notesCount)}`}</button>
+          <button type="button" disabled={controls.ending} onClick={controls.endInterview}>
             ⏹ {t("stop")}
           </button>
         </div>

@@ -7,19 +7,34 @@
 //   const flow = useOverlayFlow(base, endState);
 //
 // and hands the parts to QuestionCard, OwnQuestionBox, NotesPanel,
-// BreakdownPanel and EndSplash; the action bar reads suggestButtonState,
-// notesCountSuffix and `end.ending` (Stop disabled).
+// BreakdownPanel and EndSplash; `controls` is what the action bar, the keys
+// and the end screen switch read.
 import type { OverlayBase } from "../overlayBase";
 import { useNotes, type NotesState } from "../scoring/useNotes";
 import { useScoring, type ScoringState } from "../scoring/useScoring";
 import { useSuggestions, type SuggestionFlow } from "../suggestions/useSuggestions";
 import { useEnding, type Ending, type EndState } from "./useEnding";
 
+/** What the screen frame's action bar, keys and end screen need from the flow. */
+export interface OverlayFlowControls {
+  suggestLoading: boolean;
+  coolingDown: boolean;
+  /** Request a suggestion, not forced: the Suggest button and Ctrl/Cmd+S. */
+  requestSuggestion: () => void;
+  notesCount: number;
+  /** Stop is disabled while set. */
+  ending: boolean;
+  /** The end screen replaces the interview screen while set. */
+  endSplash: boolean;
+  endInterview: () => void;
+}
+
 export interface OverlayFlow {
   notes: NotesState;
   suggestions: SuggestionFlow;
   scoring: ScoringState;
   end: Ending;
+  controls: OverlayFlowControls;
 }
 
 export function useOverlayFlow(base: OverlayBase, endState: EndState): OverlayFlow {
@@ -31,5 +46,14 @@ export function useOverlayFlow(base: OverlayBase, endState: EndState): OverlayFl
     questionScores: scoring.questionScores,
     clearSuggestion: suggestions.clearSuggestion,
   });
-  return { notes, suggestions, scoring, end };
+  const controls: OverlayFlowControls = {
+    suggestLoading: suggestions.loading,
+    coolingDown: suggestions.coolingDown,
+    requestSuggestion: () => void suggestions.requestSuggestion(),
+    notesCount: notes.notes.length,
+    ending: end.ending,
+    endSplash: end.endSplash,
+    endInterview: () => void end.endInterview(),
+  };
+  return { notes, suggestions, scoring, end, controls };
 }

@@ -392,6 +392,7 @@ describe("asking an own question", () => {
   it("records it, makes it current, notes it and confirms for a moment", async () => {
     const view = await live();
     bridge = view.bridge;
+    const scrolled = vi.spyOn(Element.prototype, "scrollIntoView");
     const input = screen.getByRole("textbox", { name: "Ask My Question" });
     fireEvent.change(input, { target: { value: `  ${sixty}  ` } });
     fireEvent.keyDown(input, { key: "Enter" });
@@ -405,6 +406,7 @@ describe("asking an own question", () => {
     expect(screen.getByText(sixty)).toBeTruthy();
     expect(view.current().notes.notes.map((note) => [note.type, note.text])).toEqual([["manual", `Asked (custom): ${sixty}`]]);
     expect(screen.getByRole("status").textContent).toContain("Set as current question");
+    expect(scrolled.mock.contexts).toEqual([screen.getByRole("region", { name: "Current question" })]);
     await advance(1_800);
     expect(screen.queryByText("Set as current question")).toBeNull();
   });

@@ -8,8 +8,8 @@
 // keyboard shortcut and the automatic timer in the same tick cannot both pass
 // it. Per-interview state resets when `base.contextArrivals` changes.
 //
-// The screen's scrolling body should carry `data-overlay-body`: after an own
-// question it is scrolled to its top so the question card shows.
+// After an own question the question card is scrolled into view and the
+// screen's scrolling body (the card's nearest scrolling ancestor) to its top.
 import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
 import { errorText, invoke } from "../../bridge";
 import type { OverlayBase } from "../overlayBase";
@@ -339,6 +339,16 @@ export function useSuggestions(base: OverlayBase, addNote: AddNote): SuggestionF
 function bringQuestionCardIntoView(card: HTMLElement | null) {
   if (!card) return;
   card.scrollIntoView({ behavior: "smooth", block: "nearest" });
-  const body = card.closest<HTMLElement>("[data-overlay-body]");
+  const body = scrollingAncestor(card);
   if (body && typeof body.scrollTo === "function") body.scrollTo({ top: 0, behavior: "smooth" });
+}
+
+// The screen's body, which scrolls as a whole; found by its style so the card
+// needs to know nothing of the screen around it.
+function scrollingAncestor(element: HTMLElement): HTMLElement | null {
+  for (let node = element.parentElement; node; node = node.parentElement) {
+    const overflow = getComputedStyle(node).overflowY;
+    if (overflow === "auto" || overflow === "scroll") return node;
+  }
+  return null;
 }
