@@ -10,7 +10,7 @@
 // sequence can be given the base:
 //
 //   const endState = useEndState();
-//   const base = useOverlayBase(endState.ending);
+//   const { base } = useOverlayBase(endState.ending);
 //   const end = useEnding(base, endState, { questionIndex, questionScores, clearSuggestion });
 import { useRef, useState } from "react";
 import { errorText, invoke } from "../../bridge";
