@@ -1,11 +1,14 @@
 // The row of controls at the foot of the overlay. Suggest, Score, Notes and
 // Stop belong to the suggestion and ending parts; the bar only draws them.
 import { useLanguage } from "../i18n";
+import { notesCountSuffix } from "./scoring/overlayNote";
 
 export interface ActionBarProps {
+  hasContext: boolean;
+  listening: boolean;
   suggestLoading: boolean;
   coolingDown: boolean;
-  suggestDisabled: boolean;
+  /** Ctrl/Cmd+S runs it too, also while the button is disabled for not listening. */
   onSuggest: () => void;
   breakdownOpen: boolean;
   onToggleBreakdown: () => void;
@@ -18,17 +21,13 @@ export interface ActionBarProps {
   onStop: () => void;
 }
 
-/** " (n)" after the notes label once there are notes. */
-export function notesCountSuffix(count: number): string {
-  return count > 0 ? ` (${count})` : "";
-}
-
 export function ActionBar(props: ActionBarProps) {
   const { t } = useLanguage();
   const suggestText = props.suggestLoading ? t("thinking") : props.coolingDown ? "Please wait" : t("suggestNow");
+  const suggestDisabled = !props.hasContext || !props.listening || props.suggestLoading || props.coolingDown;
   return (
     <div className="ov-actions">
-      <button type="button" className="ov-btn ov-btn--main" disabled={props.suggestDisabled} onClick={props.onSuggest}>
+      <button type="button" className="ov-btn ov-btn--main" disabled={suggestDisabled} onClick={props.onSuggest}>
         💡 {suggestText} <kbd className="ov-key">⌘S</kbd>
       </button>
       <button

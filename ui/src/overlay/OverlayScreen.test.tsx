@@ -70,13 +70,13 @@ describe("OverlayScreen", () => {
   it("live: names the round, glows, and opens the candidate's profile in the main window", async () => {
     const { bridge } = show(interviewContext({ question_mode: "recruiter" }));
     await waitFor(() => expect(screen.getByText("Listening...")).toBeTruthy());
-    expect(title()).toBe("Ann · QA Lead");
+    expect(title()).toBe("Lina Haddad · Backend Engineer");
     expect(screen.getByText("Round 3")).toBeTruthy();
     expect(screen.getByText("Recruiter Screening")).toBeTruthy();
     expect(suggestButton()).toHaveProperty("disabled", false);
     expect(document.querySelector(".ov-column")?.className).toContain("aurora-active");
     await userEvent.click(screen.getByText("View candidate profile"));
-    expect(bridge.calls.at(-1)).toEqual({ command: "open_candidate_profile_in_main", args: { roleId: 3, candidateId: 7 } });
+    expect(bridge.calls.at(-1)).toEqual({ command: "open_candidate_profile_in_main", args: { roleId: 7, candidateId: 3 } });
     expect(bridge.refused).toEqual([]);
   });
 

@@ -24,7 +24,9 @@ export interface OverlayFlowControls {
   /** Request a suggestion, not forced: the Suggest button and Ctrl/Cmd+S. */
   requestSuggestion: () => void;
   notesCount: number;
+  /** Stop is disabled while set. */
   ending: boolean;
+  /** The end screen replaces the interview screen while set. */
   endSplash: boolean;
   endInterview: () => void;
 }
@@ -101,9 +103,10 @@ export function OverlayScreen({ base, view, flow, slots = {} }: OverlayScreenPro
               {slots.ownQuestionBox}
             </div>
             <ActionBar
+              hasContext={base.context !== null}
+              listening={base.listening}
               suggestLoading={flow.suggestLoading}
               coolingDown={flow.coolingDown}
-              suggestDisabled={!base.context || flow.suggestLoading || flow.coolingDown || !base.listening}
               onSuggest={flow.requestSuggestion}
               breakdownOpen={openPanel === "breakdown"}
               onToggleBreakdown={() => togglePanel("breakdown")}

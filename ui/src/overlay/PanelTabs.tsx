@@ -1,7 +1,7 @@
 // The notes and breakdown tabs, and the open panel under them.
 import type { ReactNode } from "react";
 import { useLanguage } from "../i18n";
-import { notesCountSuffix } from "./ActionBar";
+import { notesCountSuffix } from "./scoring/overlayNote";
 
 export type OpenPanel = "none" | "notes" | "breakdown";
 

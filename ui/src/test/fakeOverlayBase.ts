@@ -7,28 +7,23 @@
 import { useMemo, useSyncExternalStore } from "react";
 import { invoke } from "../bridge";
 import type { OverlayBase } from "../overlay/overlayBase";
-import type { InterviewContext, InterviewQuestion, QuestionAskedEntry } from "../overlay/records";
-import type { Speaker, TranscriptEntry } from "../overlay/transcriptEntry";
+import type { InterviewContext, QuestionAskedEntry } from "../overlay/records";
+import type { Speaker } from "../overlay/transcriptEntry";
+import { entryLanguage, transcriptLine, transcriptLines } from "../overlay/transcriptLines";
 
-export interface FakeBaseState {
-  context: InterviewContext | null;
-  transcript: TranscriptEntry[];
-  questionHistory: QuestionAskedEntry[];
-  listening: boolean;
-  muted: boolean;
-  interviewLanguage: string;
-  contextArrivals: number;
-  error: string | null;
-}
+type BaseStateKey =
+  | "context"
+  | "transcript"
+  | "questionHistory"
+  | "listening"
+  | "muted"
+  | "interviewLanguage"
+  | "contextArrivals";
 
-type Operations = Omit<OverlayBase, keyof Omit<FakeBaseState, "error">>;
+/** The base's state, plus the banner text the real screen would show. */
+export type FakeBaseState = Pick<OverlayBase, BaseStateKey> & { error: string | null };
 
-const ARABIC = /[\u0600-\u06FF]/;
-
-/** The stored line form: speaker and language tags, a space, the text. */
-export function lineOf(entry: TranscriptEntry): string {
-  return `[${entry.speaker}][${entry.language === "ar" ? "AR" : "EN"}] ${entry.text}`;
-}
+type Operations = Omit<OverlayBase, BaseStateKey>;
 
 export function createFakeOverlayBase(initial: Partial<FakeBaseState> = {}) {
   let state: FakeBaseState = {
@@ -70,12 +65,12 @@ export function createFakeOverlayBase(initial: Partial<FakeBaseState> = {}) {
       await invoke("stop_groq_transcription").catch(() => {});
       await invoke("stop_system_audio_capture").catch(() => {});
     },
-    transcriptLines: () => state.transcript.map(lineOf),
+    transcriptLines: () => transcriptLines(state.transcript),
     recentWindow: (windowMs) => {
       const since = Date.now() - windowMs;
       return state.transcript
         .filter((entry) => entry.at >= since)
-        .map(lineOf)
+        .map(transcriptLine)
         .join("\n");
     },
     showError: (text) => {
@@ -111,7 +106,7 @@ export function createFakeOverlayBase(initial: Partial<FakeBaseState> = {}) {
     record,
     /** Appends an utterance heard `at` (now by default). */
     say(text: string, speaker: Speaker = "candidate", at = Date.now()) {
-      set({ transcript: [...state.transcript, { text, at, speaker, language: ARABIC.test(text) ? "ar" : "en" }] });
+      set({ transcript: [...state.transcript, { text, at, speaker, language: entryLanguage(text) }] });
     },
     /** A new "interview-context" event: the transcript starts afresh. */
     arrive(context: InterviewContext) {
@@ -119,59 +114,4 @@ export function createFakeOverlayBase(initial: Partial<FakeBaseState> = {}) {
     },
   };
   return { useBase, control };
-}
-
-export function preparedQuestion(overrides: Partial<InterviewQuestion> = {}): InterviewQuestion {
-  return {
-    id: "q1",
-    category: "technical",
-    text_en: "How do you design a rate limiter?",
-    text_ar: "",
-    rubric_en: "",
-    rubric_ar: "",
-    focus_area: "",
-    expected_depth: "",
-    follow_up_probes: [],
-    resume_connection: "",
-    ...overrides,
-  };
-}
-
-export function interviewContext(overrides: Partial<InterviewContext> = {}): InterviewContext {
-  return {
-    session_id: 71,
-    candidate_id: 3,
-    candidate_name: "Lina Haddad",
-    role_id: 7,
-    role_title: "Backend Engineer",
-    role_seniority: "Senior",
-    questions: [],
-    resume_analysis_json: "",
-    resume_text: "",
-    primary_language: "en",
-    preferred_language: "en",
-    interview_language: "en",
-    suggestion_language: "en",
-    interviewer_type: "interviewer",
-    question_mode: "",
-    interviewer_name: "Ada",
-    session_type: "technical",
-    session_number: 1,
-    started_at: "2026-12-12 10:00:00",
-    target_duration_minutes: 45,
-    previous_sessions_summary: "",
-    company_context: "",
-    role_profile: {
-      role_category: "",
-      seniority_level: "",
-      primary_skills: [],
-      secondary_skills: [],
-      key_responsibilities: [],
-      interview_focus_areas: [],
-      suggested_interview_structure: { screening: [], deep_dive: [], cultural: [] },
-      question_complexity: "",
-      red_flags_to_probe: [],
-    },
-    ...overrides,
-  };
 }

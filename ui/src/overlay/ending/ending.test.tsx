@@ -1,8 +1,8 @@
 import { act, fireEvent, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FakeBridge } from "../../test/fakeBridge";
-import { interviewContext, preparedQuestion } from "../../test/fakeOverlayBase";
-import { heldReply, renderOverlayFlow, settle } from "../../test/overlayFlowHarness";
+import { renderOverlayFlow } from "../../test/overlayFlowHarness";
+import { heldReply, interviewContext, preparedQuestion, settle } from "../testSupport";
 
 const THREE = ["First?", "Second?", "Third?"].map((text_en, index) => preparedQuestion({ id: `q${index}`, text_en }));
 const LINES = ["[interviewer][EN] Why Go?", "[candidate][AR] لأنها سريعة"];

@@ -6,28 +6,15 @@
 //   const { base } = useOverlayBase(endState.ending);
 //   const flow = useOverlayFlow(base, endState);
 //
-// and hands the parts to QuestionCard, OwnQuestionBox, NotesPanel,
-// BreakdownPanel and EndSplash; `controls` is what the action bar, the keys
-// and the end screen switch read.
+// and hands the parts to QuestionCard, OwnQuestionBox, NotesPanel and
+// BreakdownPanel; `controls` is what the action bar, the keys and the end
+// screen switch read.
 import type { OverlayBase } from "../overlayBase";
+import type { OverlayFlowControls } from "../OverlayScreen";
 import { useNotes, type NotesState } from "../scoring/useNotes";
 import { useScoring, type ScoringState } from "../scoring/useScoring";
 import { useSuggestions, type SuggestionFlow } from "../suggestions/useSuggestions";
 import { useEnding, type Ending, type EndState } from "./useEnding";
-
-/** What the screen frame's action bar, keys and end screen need from the flow. */
-export interface OverlayFlowControls {
-  suggestLoading: boolean;
-  coolingDown: boolean;
-  /** Request a suggestion, not forced: the Suggest button and Ctrl/Cmd+S. */
-  requestSuggestion: () => void;
-  notesCount: number;
-  /** Stop is disabled while set. */
-  ending: boolean;
-  /** The end screen replaces the interview screen while set. */
-  endSplash: boolean;
-  endInterview: () => void;
-}
 
 export interface OverlayFlow {
   notes: NotesState;

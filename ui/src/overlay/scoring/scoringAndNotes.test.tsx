@@ -1,8 +1,8 @@
 import { act, fireEvent, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { FakeBridge } from "../../test/fakeBridge";
-import { interviewContext, preparedQuestion } from "../../test/fakeOverlayBase";
-import { heldReply, renderOverlayFlow, settle } from "../../test/overlayFlowHarness";
+import { renderOverlayFlow } from "../../test/overlayFlowHarness";
+import { heldReply, interviewContext, preparedQuestion, settle } from "../testSupport";
 import { clampScores } from "./useScoring";
 
 const THREE = ["First?", "Second?", "Third?"].map((text_en, index) =>

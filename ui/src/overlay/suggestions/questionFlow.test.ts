@@ -1,10 +1,10 @@
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
-import { interviewContext, preparedQuestion } from "../../test/fakeOverlayBase";
 import { focusArea, preparedQuestionText } from "./currentQuestion";
 import { elapsedMinutes } from "./elapsedMinutes";
 import { questionCategory } from "./questionCategory";
 import { BUSY_MESSAGE, REVISIONS, type Suggestion } from "./suggestion";
 import { revisionText, suggestionErrorText, suggestionTimeLine } from "./suggestionTexts";
+import { interviewContext, preparedQuestion } from "../testSupport";
 
 // A zone far from UTC, so that reading the database's zone-less time as local
 // time shows up as a wrong number of minutes.

@@ -1,8 +1,8 @@
 import { act, fireEvent, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FakeBridge } from "../../test/fakeBridge";
-import { interviewContext, preparedQuestion } from "../../test/fakeOverlayBase";
-import { heldReply, renderOverlayFlow, settle } from "../../test/overlayFlowHarness";
+import { renderOverlayFlow } from "../../test/overlayFlowHarness";
+import { heldReply, interviewContext, preparedQuestion, settle } from "../testSupport";
 import { BUSY_MESSAGE, type Suggestion } from "./suggestion";
 
 const NOW = Date.UTC(2026, 11, 12, 10, 30, 0);
