@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { invokeFromPage, launch, openOverlayFromPage, saveScreenshot, until } from "./driver.mjs";
+import { invokeFromPage, launch, saveScreenshot, switchToNewOverlay, until } from "./driver.mjs";
 import { interviewContext } from "./interview_context.mjs";
 
 const context = interviewContext({ session_id: 11 });
@@ -22,15 +22,7 @@ describe("the interview overlay", () => {
       window.__QUOREL_IPC__.listen("interview-ended", (e) => window.__heard.push(e));
       return true;`);
 
-    assert.equal(await openOverlayFromPage(driver, context), "ok");
-    const handles = await until(async () => {
-      const all = await driver.getAllWindowHandles();
-      return all.length === 2 && all;
-    }, "the overlay window");
-
-    await driver.switchTo().window(handles.find((handle) => handle !== main));
-    await until(async () => (await driver.executeScript("return window.__QUOREL_IPC__?.label")) === "overlay",
-      "the overlay page");
+    assert.equal(await switchToNewOverlay(driver, context), main);
     const active = await invokeFromPage(driver, "get_active_interview");
     assert.equal(active.ok, true, active.error);
     assert.equal(active.value.session_id, 11);

@@ -61,6 +61,7 @@ export function BreakdownPanel({ scoring, flow, hasContext }: BreakdownPanelProp
             id={rationaleId}
             className="flow-input"
             type="text"
+            dir="auto"
             placeholder="Evidence or concern behind the score"
             value={form.rationale}
             onChange={(event) => scoring.setRationale(event.target.value)}

@@ -44,6 +44,7 @@ export function NotesPanel({ notes }: { notes: NotesState }) {
         <input
           className="flow-input"
           type="text"
+          dir="auto"
           aria-label="Manual note"
           placeholder="Add a manual note…"
           value={notes.noteInput}

@@ -22,6 +22,7 @@ export function OwnQuestionBox({ flow }: { flow: SuggestionFlow }) {
         <input
           className="flow-input"
           type="text"
+          dir="auto"
           aria-labelledby={headingId}
           placeholder="Type a custom question to ask the candidate..."
           value={flow.ownQuestionInput}
