@@ -5,22 +5,17 @@ import { installFakeBridge, type FakeBridge } from "../test/fakeBridge";
 import { InterviewOverlay } from "./InterviewOverlay";
 import type { InterviewContext } from "./records";
 import type { Suggestion } from "./suggestions/suggestion";
-import { heldReply, interviewContext, storedRound } from "./testSupport";
+import { heldReply, interviewContext, storedRound, suggestionAnswer } from "./testSupport";
 
 type Handlers = Parameters<typeof installFakeBridge>[0];
 
-const SUGGESTION: Suggestion = {
-  question: "How did you shard the billing tables?",
-  rationale: "Probes the claimed scale",
-  category: "technical",
-  current_topic: "Discussing: billing service",
-  exhausted: false,
-  focus_area: "Databases",
-  expected_answer_traits: [],
+// A suggestion without its own target length: the card falls back to the round's.
+const SUGGESTION = suggestionAnswer({
   phase: "about_candidate",
   minutes_remaining: 12,
+  target_duration_minutes: undefined,
   pacing_note: "Move on to system design soon",
-};
+});
 
 function open(active: InterviewContext | null, handlers: Handlers = {}) {
   const bridge = installFakeBridge(

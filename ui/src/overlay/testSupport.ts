@@ -1,8 +1,10 @@
 // Fixtures for the overlay's suites: a running round as the core hands it over,
-// a prepared question, the stored round get_session answers with, and ways to
-// let the fake bridge's answers land, or hold one back, under fake timers.
+// a prepared question, a suggestion, the stored round get_session answers
+// with, and ways to let the fake bridge's answers land, or hold one back,
+// under fake timers.
 import { act } from "@testing-library/react";
 import type { InterviewContext, InterviewQuestion } from "./records";
+import type { Suggestion } from "./suggestions/suggestion";
 
 export function interviewContext(overrides: Partial<InterviewContext> = {}): InterviewContext {
   return {
@@ -55,6 +57,24 @@ export function preparedQuestion(overrides: Partial<InterviewQuestion> = {}): In
     expected_depth: "",
     follow_up_probes: [],
     resume_connection: "",
+    ...overrides,
+  };
+}
+
+/** A suggestion as suggest_next_question answers it. */
+export function suggestionAnswer(overrides: Partial<Suggestion> = {}): Suggestion {
+  return {
+    question: "How did you shard the billing tables?",
+    rationale: "Probes the claimed scale",
+    category: "technical",
+    current_topic: "Discussing: billing service",
+    exhausted: false,
+    focus_area: "Databases",
+    expected_answer_traits: [],
+    phase: "core",
+    minutes_remaining: 20,
+    target_duration_minutes: 45,
+    pacing_note: "",
     ...overrides,
   };
 }

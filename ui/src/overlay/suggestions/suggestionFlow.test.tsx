@@ -2,27 +2,10 @@ import { act, fireEvent, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FakeBridge } from "../../test/fakeBridge";
 import { renderOverlayFlow } from "../../test/overlayFlowHarness";
-import { heldReply, interviewContext, preparedQuestion, settle } from "../testSupport";
+import { heldReply, interviewContext, preparedQuestion, settle, suggestionAnswer as answer } from "../testSupport";
 import { BUSY_MESSAGE, type Suggestion } from "./suggestion";
 
 const NOW = Date.UTC(2026, 11, 12, 10, 30, 0);
-
-function answer(overrides: Partial<Suggestion> = {}): Suggestion {
-  return {
-    question: "How did you shard the billing tables?",
-    rationale: "Probes the claimed scale",
-    category: "technical",
-    current_topic: "Discussing: billing service",
-    exhausted: false,
-    focus_area: "Databases",
-    expected_answer_traits: [],
-    phase: "core",
-    minutes_remaining: 20,
-    target_duration_minutes: 45,
-    pacing_note: "",
-    ...overrides,
-  };
-}
 
 type Handlers = Parameters<typeof renderOverlayFlow>[1];
 
