@@ -181,3 +181,20 @@ export async function openOverlayFromPage(driver, ctx) {
   );
   return until(() => driver.executeScript("return window.__opened"), "the open to finish");
 }
+
+// Opens the interview overlay from the current (main) page, switches the
+// driver to the overlay window once its page answers, and returns the main
+// window's handle.
+export async function switchToNewOverlay(driver, ctx) {
+  const main = await driver.getWindowHandle();
+  const opened = await openOverlayFromPage(driver, ctx);
+  if (opened !== "ok") throw new Error(`open_interview_overlay failed: ${opened}`);
+  const overlay = await until(async () => {
+    const all = await driver.getAllWindowHandles();
+    return all.length === 2 && all.find((handle) => handle !== main);
+  }, "the overlay window");
+  await driver.switchTo().window(overlay);
+  await until(async () => (await driver.executeScript("return window.__QUOREL_IPC__?.label")) === "overlay",
+    "the overlay page");
+  return main;
+}

@@ -125,14 +125,17 @@ function answerFor(prompt) {
   return profile;
 }
 
-export async function startFakeAiService() {
+// `beforeAnswer(prompt)`, when given, is awaited before each answer, so a
+// test can hold one back while it looks at what the application shows meanwhile.
+export async function startFakeAiService({ beforeAnswer } = {}) {
   const requests = [];
   const server = createServer((request, response) => {
     let body = "";
     request.on("data", (chunk) => (body += chunk));
-    request.on("end", () => {
+    request.on("end", async () => {
       requests.push({ path: request.url, body });
       const prompt = JSON.parse(body).messages.at(-1).content;
+      await beforeAnswer?.(prompt);
       const reply = { choices: [{ message: { role: "assistant", content: JSON.stringify(answerFor(prompt)) } }] };
       response.writeHead(200, { "Content-Type": "application/json" });
       response.end(JSON.stringify(reply));

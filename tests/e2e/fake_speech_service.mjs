@@ -1,5 +1,6 @@
 // A stand-in for the hosted speech-to-text service on 127.0.0.1: records each
-// request's raw body and answers every one with the same transcript.
+// request's raw body and answers it with the transcript, or with what the
+// transcript function gives at that moment.
 import { createServer } from "node:http";
 
 export async function startFakeSpeechService(transcript) {
@@ -10,7 +11,7 @@ export async function startFakeSpeechService(transcript) {
     request.on("end", () => {
       requests.push({ path: request.url, headers: request.headers, body: Buffer.concat(chunks) });
       response.writeHead(200, { "Content-Type": "application/json" });
-      response.end(JSON.stringify({ text: transcript }));
+      response.end(JSON.stringify({ text: typeof transcript === "function" ? transcript() : transcript }));
     });
   });
   await new Promise((done) => server.listen(0, "127.0.0.1", done));

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { invokeFromPage, openOverlayFromPage, until } from "./driver.mjs";
+import { invokeFromPage, switchToNewOverlay, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 describe("an interview round from its start to its end", () => {
@@ -40,15 +40,7 @@ describe("an interview round from its start to its end", () => {
     const again = await invokeFromPage(driver, "start_interview_session", { candidateId: candidate.id });
     assert.deepEqual(again, { ok: false, error: "This candidate already has an interview in progress" });
 
-    const main = await driver.getWindowHandle();
-    assert.equal(await openOverlayFromPage(driver, context), "ok");
-    const overlay = await until(async () => {
-      const all = await driver.getAllWindowHandles();
-      return all.length === 2 && all.find((handle) => handle !== main);
-    }, "the overlay window");
-    await driver.switchTo().window(overlay);
-    await until(async () => (await driver.executeScript("return window.__QUOREL_IPC__?.label")) === "overlay",
-      "the overlay page");
+    const main = await switchToNewOverlay(driver, context);
     assert.deepEqual(await invoke("get_active_interview", {}), context);
     await driver.switchTo().window(main);
 

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { invokeFromPage, launch, openOverlayFromPage, saveScreenshot, until } from "./driver.mjs";
+import { invokeFromPage, launch, saveScreenshot, switchToNewOverlay, until } from "./driver.mjs";
 import { interviewContext } from "./interview_context.mjs";
 
 const context = interviewContext({ session_id: 11 });
@@ -22,15 +22,7 @@ describe("the interview overlay", () => {
       window.__QUOREL_IPC__.listen("interview-ended", (e) => window.__heard.push(e));
       return true;`);
 
-    assert.equal(await openOverlayFromPage(driver, context), "ok");
-    const handles = await until(async () => {
-      const all = await driver.getAllWindowHandles();
-      return all.length === 2 && all;
-    }, "the overlay window");
-
-    await driver.switchTo().window(handles.find((handle) => handle !== main));
-    await until(async () => (await driver.executeScript("return window.__QUOREL_IPC__?.label")) === "overlay",
-      "the overlay page");
+    assert.equal(await switchToNewOverlay(driver, context), main);
     const active = await invokeFromPage(driver, "get_active_interview");
     assert.equal(active.ok, true, active.error);
     assert.equal(active.value.session_id, 11);
@@ -38,7 +30,7 @@ describe("the interview overlay", () => {
     const rect = await driver.manage().window().getRect();
     assert.deepEqual([rect.width, rect.height], [600, 800]);
     await until(async () => (await driver.executeScript(
-      "return document.getElementById('app-version')?.textContent")) === "0.1.0", "the overlay page to render");
+      "return document.getElementById('overlay-title')?.textContent")) === "Ann · QA Lead", "the overlay to show the round");
     await saveScreenshot(driver, "overlay-window");
 
     // Closed from the main page: a script still running in the overlay could

@@ -2,8 +2,8 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { LanguageProvider } from "./i18n";
 import { MainShell } from "./main/MainShell";
+import { InterviewOverlay } from "./overlay/InterviewOverlay";
 import { ErrorBoundary } from "./shell/ErrorBoundary";
-import { OverlayPlaceholder } from "./shell/OverlayPlaceholder";
 import { Root } from "./shell/Root";
 import "./styles/index.css";
 import "./shell/shell.css";
@@ -16,7 +16,7 @@ createRoot(document.getElementById("root")!).render(
     <ThemeProvider>
       <LanguageProvider>
         <ErrorBoundary>
-          <Root renderMain={(props) => <MainShell {...props} />} renderOverlay={() => <OverlayPlaceholder />} />
+          <Root renderMain={(props) => <MainShell {...props} />} renderOverlay={() => <InterviewOverlay />} />
         </ErrorBoundary>
       </LanguageProvider>
     </ThemeProvider>

@@ -9,4 +9,10 @@ export interface TranscriptEntry {
   at: number;
   language: "ar" | "en";
   speaker: Speaker;
+  /**
+   * For an entry read back from the round: the stored line, written back as
+   * it is (a line the page would write differently, or not in the line format
+   * at all, survives the next save). Dropped when the speaker is changed.
+   */
+  stored?: string;
 }

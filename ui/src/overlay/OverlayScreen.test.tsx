@@ -1,0 +1,216 @@
+import { act, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { installFakeBridge, type FakeBridge } from "../test/fakeBridge";
+import { OverlayScreen, type OverlayFlowControls, type OverlaySlots } from "./OverlayScreen";
+import type { InterviewContext } from "./records";
+import { interviewContext, storedRound } from "./testSupport";
+import { useOverlayBase } from "./useOverlayBase";
+
+function Harness({ flow, slots }: { flow: OverlayFlowControls; slots?: OverlaySlots }) {
+  const { base, view } = useOverlayBase(flow.ending);
+  return <OverlayScreen base={base} view={view} flow={flow} slots={slots} />;
+}
+
+function flowControls(overrides: Partial<OverlayFlowControls> = {}): OverlayFlowControls {
+  return {
+    suggestLoading: false,
+    coolingDown: false,
+    requestSuggestion: vi.fn(),
+    notesCount: 0,
+    ending: false,
+    endSplash: false,
+    endInterview: vi.fn(),
+    ...overrides,
+  };
+}
+
+function show(active: InterviewContext | null, flow = flowControls(), slots?: OverlaySlots) {
+  const bridge = installFakeBridge(
+    { get_active_interview: () => active, get_session: (args) => storedRound(args.sessionId as number, [], 3) },
+    "overlay",
+  );
+  render(<Harness flow={flow} slots={slots} />);
+  return { bridge, flow };
+}
+
+async function say(bridge: FakeBridge, text: string) {
+  await act(async () => {
+    bridge.emit("transcription-result", text);
+    bridge.emit("transcription-result", text);
+  });
+}
+
+const title = () => document.getElementById("overlay-title")?.textContent;
+const speakerBanner = () => document.querySelector(".ov-speaker-text")?.textContent;
+const suggestButton = () => screen.getByRole("button", { name: /Suggest Now/ });
+
+describe("OverlayScreen", () => {
+  beforeEach(() => {
+    vi.spyOn(console, "log").mockImplementation(() => {});
+    localStorage.clear();
+  });
+  afterEach(() => {
+    vi.restoreAllMocks();
+    delete window.__QUOREL_IPC__;
+  });
+
+  it("without a round: the plain title, no round badge or profile link, the default mode, suggest disabled", async () => {
+    const { bridge } = show(null);
+    await waitFor(() => expect(bridge.calls.map((c) => c.command)).toContain("get_active_interview"));
+    expect(title()).toBe("Interview Overlay");
+    expect(screen.queryByText(/^Round/)).toBeNull();
+    expect(screen.queryByText("View candidate profile")).toBeNull();
+    expect(screen.getByText("Assigned Topic")).toBeTruthy();
+    expect(screen.getByText("Idle")).toBeTruthy();
+    expect(suggestButton()).toHaveProperty("disabled", true);
+    expect(document.querySelector(".ov-column")?.className).toContain("aurora-idle");
+  });
+
+  it("live: names the round, glows, and opens the candidate's profile in the main window", async () => {
+    const { bridge } = show(interviewContext({ question_mode: "recruiter" }));
+    await waitFor(() => expect(screen.getByText("Listening...")).toBeTruthy());
+    expect(title()).toBe("Lina Haddad · Backend Engineer");
+    expect(screen.getByText("Round 3")).toBeTruthy();
+    expect(screen.getByText("Recruiter Screening")).toBeTruthy();
+    expect(suggestButton()).toHaveProperty("disabled", false);
+    expect(document.querySelector(".ov-column")?.className).toContain("aurora-active");
+    await userEvent.click(screen.getByText("View candidate profile"));
+    expect(bridge.calls.at(-1)).toEqual({ command: "open_candidate_profile_in_main", args: { roleId: 7, candidateId: 3 } });
+    expect(bridge.refused).toEqual([]);
+  });
+
+  it("shows the language the interview is in, then what was just said", async () => {
+    const { bridge } = show(interviewContext({ interview_language: "mixed" }));
+    await waitFor(() => expect(screen.getByText("AR/EN · Mixed")).toBeTruthy());
+    await say(bridge, "مرحبا، حدثني عن خبرتك في الأنظمة الموزعة");
+    await waitFor(() => expect(screen.getByText("AR · Arabic")).toBeTruthy());
+    expect(screen.getByText("مرحبا، حدثني عن خبرتك في الأنظمة الموزعة").closest("li")?.getAttribute("dir")).toBe("rtl");
+  });
+
+  it("draws a transcript that looks like markup as text", async () => {
+    const { bridge } = show(interviewContext());
+    const markup = '<img src="x" onerror="alert(1)"><b>bold</b>';
+    await say(bridge, markup);
+    await waitFor(() => expect(screen.getByText(markup)).toBeTruthy());
+    expect(document.querySelector(".ov-transcript img, .ov-transcript b")).toBeNull();
+    expect(screen.getAllByText(markup)).toHaveLength(1);
+  });
+
+  it("re-marks the last entry from the buttons under the transcript", async () => {
+    const { bridge } = show(interviewContext());
+    expect(screen.getByRole("button", { name: "Last was candidate" })).toHaveProperty("disabled", true);
+    await say(bridge, "Tell me about your last project");
+    const entry = await screen.findByText("Tell me about your last project");
+    expect(entry.closest("li")?.className).toContain("ov-entry--interviewer");
+    await userEvent.click(screen.getByRole("button", { name: "Last was candidate" }));
+    expect(entry.closest("li")?.className).toContain("ov-entry--candidate");
+    expect(screen.getByText("🎤 Candidate speaking")).toBeTruthy();
+  });
+
+  it("stops following the transcript when scrolled 32 px or more from its end, until asked to scroll back", async () => {
+    const { bridge } = show(interviewContext());
+    await say(bridge, "First words");
+    await screen.findByText("First words");
+    const list = screen.getByTestId("transcript-list");
+    Object.defineProperty(list, "scrollHeight", { configurable: true, value: 1000 });
+    Object.defineProperty(list, "clientHeight", { configurable: true, value: 200 });
+    const scrollTo = async (top: number) => {
+      list.scrollTop = top;
+      await act(async () => list.dispatchEvent(new Event("scroll")));
+    };
+    await scrollTo(769);
+    expect(screen.queryByText("Scroll to bottom")).toBeNull();
+    await scrollTo(768);
+    await say(bridge, "More words arrive meanwhile");
+    expect(list.scrollTop).toBe(768);
+    await userEvent.click(screen.getByText("Scroll to bottom"));
+    expect(list.scrollTop).toBe(1000);
+    expect(screen.queryByText("Scroll to bottom")).toBeNull();
+  });
+
+  describe("keys", () => {
+    const ownQuestion: OverlaySlots = {
+      ownQuestionBox: (
+        <div>
+          <input aria-label="Own question" />
+          <button type="button">Ask My Question</button>
+        </div>
+      ),
+    };
+
+    it("Tab in the own question input moves the focus; elsewhere it switches the speaker", async () => {
+      show(interviewContext(), flowControls(), ownQuestion);
+      const user = userEvent.setup();
+      const input = screen.getByLabelText("Own question");
+      await user.click(input);
+      await user.tab();
+      expect(document.activeElement).toBe(screen.getByRole("button", { name: "Ask My Question" }));
+      expect(speakerBanner()).toBe("🎤 You are speaking");
+
+      await user.click(document.body);
+      await user.keyboard("{Tab}");
+      expect(speakerBanner()).toBe("🎤 Candidate is speaking");
+      expect(screen.getByRole("button", { name: /Switch to You/ })).toBeTruthy();
+      await user.keyboard("{Shift>}{Tab}{/Shift}");
+      expect(speakerBanner()).toBe("🎤 You are speaking");
+    });
+
+    it.each([
+      ["Control+S asks for a suggestion", "{Control>}s{/Control}", "suggest"],
+      ["Command+S asks for a suggestion", "{Meta>}S{/Meta}", "suggest"],
+      ["Control+M mutes", "{Control>}m{/Control}", "mute"],
+      ["S alone does nothing", "s", "nothing"],
+      ["Alt+Tab does nothing", "{Alt>}{Tab}{/Alt}", "nothing"],
+    ])("%s", async (_, keys, outcome) => {
+      const { bridge, flow } = show(interviewContext());
+      await waitFor(() => expect(screen.getByText("Listening...")).toBeTruthy());
+      await userEvent.keyboard(keys);
+      expect(flow.requestSuggestion).toHaveBeenCalledTimes(outcome === "suggest" ? 1 : 0);
+      expect(bridge.calls.some((c) => c.command === "set_transcription_muted")).toBe(outcome === "mute");
+      expect(speakerBanner()).toBe("🎤 You are speaking");
+    });
+
+    it("I marks the last entry as the interviewer's, but not while typing", async () => {
+      const { bridge } = show(interviewContext(), flowControls(), ownQuestion);
+      await say(bridge, "Tell me about it");
+      const entry = await screen.findByText("Tell me about it");
+      await userEvent.click(screen.getByRole("button", { name: "Last was candidate" }));
+      await userEvent.type(screen.getByLabelText("Own question"), "i");
+      expect(entry.closest("li")?.className).toContain("ov-entry--candidate");
+      await userEvent.click(document.body);
+      await userEvent.keyboard("i");
+      expect(entry.closest("li")?.className).toContain("ov-entry--interviewer");
+    });
+  });
+
+  it("opens one panel at a time from the action bar and the tabs, and closes them for a new round", async () => {
+    const { bridge } = show(interviewContext(), flowControls({ notesCount: 3 }), {
+      notesPanel: <p>notes panel</p>,
+      breakdownPanel: <p>breakdown panel</p>,
+    });
+    await userEvent.click(screen.getByRole("button", { name: "⭐ Score" }));
+    expect(screen.getByText("breakdown panel")).toBeTruthy();
+    await userEvent.click(screen.getByRole("tab", { name: "📝 Notes (3)" }));
+    expect(screen.queryByText("breakdown panel")).toBeNull();
+    expect(screen.getByText("notes panel")).toBeTruthy();
+    expect(screen.getByRole("button", { name: "📝 Notes (3)" }).getAttribute("aria-pressed")).toBe("true");
+    await act(async () => bridge.emit("interview-context", interviewContext({ session_id: 12 })));
+    expect(screen.queryByText("notes panel")).toBeNull();
+  });
+
+  it("wires Pause and Stop, and shows the end screen while the report is written", async () => {
+    const flow = flowControls();
+    const { bridge } = show(interviewContext(), flow);
+    await userEvent.click(screen.getByRole("button", { name: /Pause/ }));
+    expect(screen.getByRole("button", { name: /Resume/ })).toBeTruthy();
+    expect(bridge.calls.filter((c) => c.command === "set_transcription_muted").map((c) => c.args)).toEqual([{ muted: true }]);
+    await userEvent.click(screen.getByRole("button", { name: /Stop/ }));
+    expect(flow.endInterview).toHaveBeenCalledTimes(1);
+
+    document.body.innerHTML = "";
+    show(interviewContext(), flowControls({ ending: true, endSplash: true }));
+    expect(screen.getByText("Interview ended — generating report…")).toBeTruthy();
+    expect(within(document.body).queryByRole("button")).toBeNull();
+  });
+});

@@ -1,0 +1,72 @@
+// The live transcript as speech bubbles. Every text is drawn as text: what a
+// transcription returns never reaches the page as markup.
+import type { RefObject, UIEvent } from "react";
+import { localClock } from "./screenLabels";
+import type { Speaker, TranscriptEntry } from "./transcriptEntry";
+
+export interface TranscriptAreaProps {
+  entries: readonly TranscriptEntry[];
+  areaRef: RefObject<HTMLDivElement | null>;
+  onScroll: (event: UIEvent<HTMLElement>) => void;
+  following: boolean;
+  onScrollToEnd: () => void;
+  onMarkLast: (speaker: Speaker) => void;
+}
+
+function EntryItem({ entry }: { entry: TranscriptEntry }) {
+  const who = entry.speaker === "interviewer" ? "🎤 You" : "🎤 Candidate";
+  return (
+    <li className={`ov-entry ov-entry--${entry.speaker}`} dir={entry.language === "ar" ? "rtl" : "ltr"}>
+      {/* Lines read back from the round carry no time. */}
+      <div className="ov-entry-head">{entry.at ? `${who} · ${localClock(entry.at)}` : who}</div>
+      <div className="ov-bubble">{entry.text}</div>
+    </li>
+  );
+}
+
+export function TranscriptArea({ entries, areaRef, onScroll, following, onScrollToEnd, onMarkLast }: TranscriptAreaProps) {
+  const empty = entries.length === 0;
+  return (
+    <section className="ov-transcript">
+      <h2 className="ov-heading">Live transcript</h2>
+      <div className="ov-transcript-frame">
+        <div className="ov-transcript-list" ref={areaRef} onScroll={onScroll} data-testid="transcript-list">
+          {empty ? (
+            <p className="ov-muted">Transcript will appear here when someone speaks...</p>
+          ) : (
+            <ol>
+              {entries.map((entry, index) => (
+                <EntryItem key={index} entry={entry} />
+              ))}
+            </ol>
+          )}
+        </div>
+        {!following && !empty && (
+          <button type="button" className="ov-small ov-scroll-end" onClick={onScrollToEnd}>
+            Scroll to bottom
+          </button>
+        )}
+      </div>
+      <div className="ov-mark-row">
+        <button
+          type="button"
+          className="ov-small"
+          title="Mark last transcript as interviewer (I)"
+          disabled={empty}
+          onClick={() => onMarkLast("interviewer")}
+        >
+          Last was me
+        </button>
+        <button
+          type="button"
+          className="ov-small"
+          title="Mark last transcript as candidate"
+          disabled={empty}
+          onClick={() => onMarkLast("candidate")}
+        >
+          Last was candidate
+        </button>
+      </div>
+    </section>
+  );
+}

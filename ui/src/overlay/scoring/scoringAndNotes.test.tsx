@@ -1,0 +1,268 @@
+import { act, fireEvent, screen } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import type { FakeBridge } from "../../test/fakeBridge";
+import { renderOverlayFlow } from "../../test/overlayFlowHarness";
+import { heldReply, interviewContext, preparedQuestion, settle } from "../testSupport";
+import { clampScores } from "./useScoring";
+
+const THREE = ["First?", "Second?", "Third?"].map((text_en, index) =>
+  preparedQuestion({ id: `q${index}`, text_en, category: index === 1 ? "behavioral" : "technical" }),
+);
+
+type Handlers = Parameters<typeof renderOverlayFlow>[1];
+
+const button = (name: string) => screen.getByRole("button", { name });
+const isDisabled = (element: HTMLElement) => (element as HTMLButtonElement).disabled;
+const star = (n: number) => screen.getByRole("button", { name: new RegExp(`^Score ${n} — `) });
+const rationale = () => screen.getByLabelText("Rationale") as HTMLInputElement;
+const category = () => screen.getByLabelText("Category") as HTMLSelectElement;
+const scoreSaves = (bridge: FakeBridge) => bridge.calls.filter((call) => call.command === "save_rubric_score");
+
+function interview(handlers: Handlers = {}, questions = THREE) {
+  return renderOverlayFlow({ context: interviewContext({ questions }), listening: true }, handlers);
+}
+
+async function score(stars: number, withRationale = "", withCategory?: string) {
+  fireEvent.change(rationale(), { target: { value: withRationale } });
+  if (withCategory) fireEvent.change(category(), { target: { value: withCategory } });
+  fireEvent.click(star(stars));
+  fireEvent.click(button("Submit score"));
+  await settle();
+}
+
+let bridge: FakeBridge | undefined;
+afterEach(() => {
+  if (bridge) expect(bridge.refused).toEqual([]);
+  bridge = undefined;
+  vi.restoreAllMocks();
+});
+
+describe("scoring", () => {
+  it("files a score under the current position and sends the round id as a number", async () => {
+    const view = interview();
+    bridge = view.bridge;
+    expect(view.current().scoring.questionScores).toEqual([0, 0, 0]);
+    fireEvent.click(button("Next"));
+    fireEvent.click(button("Next"));
+    await score(4, "  Clear answer  ", "Leadership");
+    expect(view.current().scoring.questionScores).toEqual([0, 0, 4]);
+    expect(scoreSaves(view.bridge).map((call) => call.args)).toEqual([
+      { sessionId: 71, questionText: "Third?", category: "Leadership", score: 4, rationale: "Clear answer" },
+    ]);
+    expect(screen.getByRole("status").textContent).toBe(
+      "Saved 4/5 — stay on this question or choose Next suggestion when ready.",
+    );
+    expect(screen.getByText("Last saved: 4/5")).toBeTruthy();
+    // The form starts afresh on the saved stars.
+    expect(rationale().value).toBe("");
+    expect(category().value).toBe("Technical");
+    expect(star(4).getAttribute("aria-pressed")).toBe("true");
+    expect(star(5).getAttribute("aria-pressed")).toBe("false");
+    expect(view.current().notes.notes.map((note) => [note.type, note.text])).toEqual([
+      ["score", "Score 4/5 on: Discussing: opening"],
+    ]);
+  });
+
+  it("sends no rationale when none was typed", async () => {
+    const view = interview();
+    bridge = view.bridge;
+    await score(2, "   ");
+    expect(scoreSaves(view.bridge)[0]!.args.rationale).toBeNull();
+  });
+
+  it("without prepared questions starts with no scores and keeps one after a score", async () => {
+    const view = interview({}, []);
+    bridge = view.bridge;
+    expect(view.current().scoring.questionScores).toEqual([]);
+    await score(3);
+    expect(view.current().scoring.questionScores).toEqual([3]);
+  });
+
+  it("a failed save keeps the score and puts the typed category and rationale back", async () => {
+    const view = interview({
+      save_rubric_score: () => {
+        throw "Database is locked";
+      },
+    });
+    bridge = view.bridge;
+    await score(5, "Vague on trade-offs", "Problem Solving");
+    expect(screen.getByRole("alert").textContent).toBe(
+      "Score saved locally, but rubric persistence failed: Database is locked",
+    );
+    expect(rationale().value).toBe("Vague on trade-offs");
+    expect(category().value).toBe("Problem Solving");
+    expect(view.current().scoring.questionScores).toEqual([5, 0, 0]);
+    expect(view.current().notes.notes.map((note) => note.type)).toEqual(["score"]);
+    expect(screen.queryByRole("status")).toBeNull();
+  });
+
+  it("saves once however often Submit is pressed while a save is out", async () => {
+    const reply = heldReply();
+    const view = interview({ save_rubric_score: () => reply.promise });
+    bridge = view.bridge;
+    fireEvent.click(star(3));
+    await act(async () => {
+      void view.current().scoring.submitScore();
+      void view.current().scoring.submitScore();
+    });
+    expect(button("Saving…")).toBeTruthy();
+    expect(isDisabled(button("Saving…"))).toBe(true);
+    expect(isDisabled(star(1))).toBe(true);
+    await act(async () => reply.answer(null));
+    await settle();
+    expect(scoreSaves(view.bridge)).toHaveLength(1);
+    expect(isDisabled(button("Submit score"))).toBe(false);
+  });
+
+  it("starts the form afresh for each question, on its default category and saved stars", async () => {
+    const view = interview();
+    bridge = view.bridge;
+    await score(4, "Solid");
+    // The same score again still clears what was typed for it.
+    await score(4, "Solid, on reflection");
+    expect(rationale().value).toBe("");
+    expect(scoreSaves(view.bridge).map((call) => call.args.rationale)).toEqual(["Solid", "Solid, on reflection"]);
+    fireEvent.change(rationale(), { target: { value: "half typed" } });
+    fireEvent.click(button("Next"));
+    expect(category().value).toBe("Culture Fit");
+    expect(rationale().value).toBe("");
+    expect(isDisabled(button("Submit score"))).toBe(true);
+    fireEvent.click(button("Prev"));
+    expect(star(4).getAttribute("aria-pressed")).toBe("true");
+    expect(screen.getByText("Last saved: 4/5")).toBeTruthy();
+  });
+
+  it("offers no stars and no submit without an interview", async () => {
+    const view = renderOverlayFlow({});
+    bridge = view.bridge;
+    expect([1, 2, 3, 4, 5].every((n) => isDisabled(star(n)))).toBe(true);
+    await act(async () => view.current().scoring.submitScore());
+    expect(scoreSaves(view.bridge)).toEqual([]);
+  });
+
+  it("gives each context a fresh list of zeros", async () => {
+    const view = interview();
+    bridge = view.bridge;
+    await score(2);
+    await view.change(() => view.control.arrive(interviewContext({ session_id: 72, questions: THREE.slice(0, 2) })));
+    expect(view.current().scoring.questionScores).toEqual([0, 0]);
+    // The same context again with its round number filled in keeps the list.
+    await score(5);
+    await view.change(() => view.control.set({ context: { ...view.control.state.context!, session_number: 2 } }));
+    expect(view.current().scoring.questionScores).toEqual([5, 0]);
+  });
+});
+
+describe("clampScores", () => {
+  it("keeps every score the end sends within 0..5", () => {
+    expect(clampScores([7, -1, 2.6, Number.NaN, 0, 5])).toEqual([5, 0, 3, 0, 0, 5]);
+  });
+});
+
+describe("notes", () => {
+  const notes = (view: ReturnType<typeof interview>) =>
+    view.current().notes.notes.map((note) => `${note.type}: ${note.text}`);
+
+  it("are written once for each new last entry, never again for a re-marked one", async () => {
+    const view = interview();
+    bridge = view.bridge;
+    await view.change(() => view.control.say("I have 6 years of experience with React and Go", "candidate", 1_000));
+    await view.change(() => view.base().markLastEntry("interviewer"));
+    await view.change(() => view.control.say("Mostly golang and javascript lately", "candidate", 2_000));
+    await view.change(() => view.control.say("We also used Docker", "interviewer", 3_000));
+    await view.change(() => view.base().markLastEntry("candidate"));
+    expect(notes(view)).toEqual([
+      "auto: Claimed: 6 years of experience",
+      "auto: Mentioned tools: React, Go",
+      "auto: Mentioned tools: Docker",
+    ]);
+    expect(screen.getByRole("button", { name: "📝 Notes (3)" })).toBeTruthy();
+  });
+
+  it("leave the round's stored lines alone, and start afresh for a new interview context", async () => {
+    const view = interview();
+    bridge = view.bridge;
+    await view.change(() => view.control.say("I used Python for 5 years of experience", "candidate", 1_000));
+    fireEvent.change(screen.getByRole("textbox", { name: "Manual note" }), { target: { value: "half typed" } });
+    await view.change(() => view.control.arrive(interviewContext({ session_id: 72 })));
+    expect(notes(view)).toEqual([]);
+    expect((screen.getByRole("textbox", { name: "Manual note" }) as HTMLInputElement).value).toBe("");
+    // The new round's stored lines, read back with no time of their own.
+    await view.change(() =>
+      view.control.set({
+        transcript: [
+          { text: "We use Kubernetes", at: 0, speaker: "candidate", language: "en" },
+          { text: "Rust too", at: 0, speaker: "candidate", language: "en" },
+        ],
+      }),
+    );
+    expect(notes(view)).toEqual([]);
+    await view.change(() => view.control.say("And AWS", "candidate", 5_000));
+    expect(notes(view)).toEqual(["auto: Mentioned tools: AWS"]);
+  });
+
+  it("take manual notes, trimmed, and none of whitespace", async () => {
+    const view = interview();
+    bridge = view.bridge;
+    const input = screen.getByRole("textbox", { name: "Manual note" }) as HTMLInputElement;
+    fireEvent.change(input, { target: { value: "   " } });
+    expect(isDisabled(button("Add"))).toBe(true);
+    fireEvent.keyDown(input, { key: "Enter" });
+    fireEvent.change(input, { target: { value: "  Hesitant on <script>  " } });
+    fireEvent.keyDown(input, { key: "Enter" });
+    expect(notes(view)).toEqual(["manual: Hesitant on <script>"]);
+    expect(input.value).toBe("");
+    expect(screen.getByText("Hesitant on <script>")).toBeTruthy();
+  });
+
+  it("are cleared only when the interviewer confirms", async () => {
+    const view = interview();
+    bridge = view.bridge;
+    expect(isDisabled(button("Clear"))).toBe(true);
+    await act(async () => view.current().notes.addNote("Good", "manual"));
+    const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(false).mockReturnValueOnce(true);
+    fireEvent.click(button("Clear"));
+    expect(notes(view)).toEqual(["manual: Good"]);
+    fireEvent.click(button("Clear"));
+    expect(confirm).toHaveBeenCalledWith("Clear all interview notes?");
+    expect(notes(view)).toEqual([]);
+    expect(screen.getByText(/^Notes appear automatically/)).toBeTruthy();
+  });
+
+  it("are exported as a text file named from the UTC time", async () => {
+    vi.useFakeTimers({ toFake: ["Date", "setTimeout"] });
+    vi.stubEnv("TZ", "America/Los_Angeles");
+    try {
+      vi.setSystemTime(Date.UTC(2026, 11, 12, 23, 5, 9));
+      const view = interview();
+      bridge = view.bridge;
+      expect(isDisabled(button("Export"))).toBe(true);
+      await act(async () => view.current().notes.addNote("Strong on caching", "manual"));
+      const blobs: Blob[] = [];
+      const create = vi.fn((blob: Blob) => {
+        blobs.push(blob);
+        return "blob:notes";
+      });
+      const revoke = vi.fn();
+      Object.assign(URL, { createObjectURL: create, revokeObjectURL: revoke });
+      const clicked: HTMLAnchorElement[] = [];
+      vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
+        clicked.push(this);
+      });
+      fireEvent.click(button("Export"));
+      expect(clicked.map((link) => [link.download, link.getAttribute("href")])).toEqual([
+        ["interview-notes-2026-12-12-23-05-09.txt", "blob:notes"],
+      ]);
+      expect(blobs[0]!.type).toBe("text/plain;charset=utf-8");
+      const timestamp = view.current().notes.notes[0]!.timestamp;
+      expect(timestamp).toMatch(/03:05:09/);
+      expect(await blobs[0]!.text()).toBe(`[${timestamp}] MANUAL: Strong on caching`);
+      vi.advanceTimersByTime(0);
+      expect(revoke).toHaveBeenCalledWith("blob:notes");
+      expect(document.querySelector("a[download]")).toBeNull();
+    } finally {
+      vi.unstubAllEnvs();
+      vi.useRealTimers();
+    }
+  });
+});

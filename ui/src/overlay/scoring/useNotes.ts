@@ -1,0 +1,74 @@
+// The interview notes: automatic ones from each new utterance, the score and
+// question notes the other parts add, and the interviewer's own. Notes reset
+// when `base.contextArrivals` changes (a new "interview-context"), not for the
+// start call's context.
+//
+// Automatic notes run once per new last entry, told apart by its `at`, so a
+// re-marked speaker or a re-render never repeats them. Lines read back from
+// the stored round carry `at` 0 and are never noted: they were heard before.
+import { useCallback, useEffect, useRef, useState } from "react";
+import type { OverlayBase } from "../overlayBase";
+import { autoNoteTexts } from "./autoNotes";
+import { downloadText } from "./downloadText";
+import { makeNote, notesExportName, notesExportText, type AddNote, type OverlayNote } from "./overlayNote";
+
+export const CLEAR_NOTES_QUESTION = "Clear all interview notes?";
+
+export interface NotesState {
+  notes: OverlayNote[];
+  addNote: AddNote;
+  noteInput: string;
+  setNoteInput: (text: string) => void;
+  addManualNote: () => void;
+  /** Asks in the system's confirmation dialog first. */
+  clearNotes: () => void;
+  exportNotes: () => void;
+}
+
+export function useNotes(base: Pick<OverlayBase, "transcript" | "contextArrivals">): NotesState {
+  const [notes, setNotes] = useState<OverlayNote[]>([]);
+  const [noteInput, setNoteInput] = useState("");
+  const lastAutoNoted = useRef(0);
+
+  const addNote = useCallback<AddNote>((text, type) => {
+    const note = makeNote(text, type, new Date());
+    if (note) setNotes((previous) => [...previous, note]);
+  }, []);
+
+  // Declared before the automatic rule so that a new interview's entries are
+  // judged against the reset mark.
+  const previousContextArrivals = useRef(base.contextArrivals);
+  useEffect(() => {
+    if (previousContextArrivals.current === base.contextArrivals) return;
+    previousContextArrivals.current = base.contextArrivals;
+    setNotes([]);
+    setNoteInput("");
+    lastAutoNoted.current = 0;
+  }, [base.contextArrivals]);
+
+  const lastEntry = base.transcript.at(-1);
+  useEffect(() => {
+    if (!lastEntry || lastEntry.at === 0 || lastEntry.at === lastAutoNoted.current) return;
+    lastAutoNoted.current = lastEntry.at;
+    for (const text of autoNoteTexts(lastEntry.text)) addNote(text, "auto");
+  }, [lastEntry, addNote]);
+
+  return {
+    notes,
+    addNote,
+    noteInput,
+    setNoteInput,
+    addManualNote: () => {
+      if (noteInput.trim() === "") return;
+      addNote(noteInput, "manual");
+      setNoteInput("");
+    },
+    clearNotes: () => {
+      if (notes.length > 0 && window.confirm(CLEAR_NOTES_QUESTION)) setNotes([]);
+    },
+    exportNotes: () => {
+      if (notes.length === 0) return;
+      downloadText(notesExportName(new Date()), notesExportText(notes), "text/plain;charset=utf-8");
+    },
+  };
+}
