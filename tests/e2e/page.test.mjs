@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { PNG } from "pngjs";
 import { By, Key, until as driverUntil } from "selenium-webdriver";
-import { launch, saveScreenshot, until } from "./driver.mjs";
+import { launch, reloadPage, saveScreenshot, until } from "./driver.mjs";
 
 // The first and last rows of a screenshot that hold dark ink within a rectangle.
 function inkRows(base64Png, { x, y, width, height }) {
@@ -267,7 +267,7 @@ describe("the page's languages and themes", () => {
           ["rgb(42, 86, 168)", "rgb(255, 255, 255)"]],
       );
       await shot(`crash-${look.toLowerCase()}`);
-      await (await button("Reload App")).click();
+      await reloadPage(driver, "[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Reload App')).click();");
       await mainView();
     }
   });
