@@ -13,6 +13,8 @@
 // each moves the main window between the dashboard and role 1 by its hash,
 // drops its first navigations (the engine's compilers warm up on them) and
 // keeps the rest. Prints p50 and p95 of every view beside the same view at 10.
+// The page's clock (performance.now()) counts whole milliseconds in this
+// engine, and so do the figures.
 //
 // Needs a display; bench/run-main-paint runs it under xvfb-run.
 //   bench_main_paint [--runs=N] [--navigations=N] [--warm-up=N]
