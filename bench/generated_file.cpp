@@ -36,6 +36,14 @@ std::string insert_rows(std::string_view table, std::int64_t count, const std::v
          std::string(from_also) + ";\n";
 }
 
+// The role of the candidate whose id is the SQL expression candidate.
+std::string role_of(const std::string& candidate, const FileShape& shape) {
+  if (shape.first_role_candidates <= 0) return "1 + " + candidate + " % " + std::to_string(shape.roles);
+  const std::string first = std::to_string(shape.first_role_candidates);
+  return "CASE WHEN " + candidate + " <= " + first + " THEN 1 ELSE 2 + (" + candidate + " - " + first + ") % " +
+         std::to_string(shape.roles - 1) + " END";
+}
+
 // Twelve questions of about 1.3 KB each, as a generated role has.
 std::string twelve_questions() {
   std::string bank = "[";
@@ -72,7 +80,7 @@ std::string role_rows(const FileShape& shape) {
 std::string candidate_rows(const FileShape& shape) {
   std::vector<Column> columns{
       {"id", "i"},
-      {"role_id", "1 + i % " + std::to_string(shape.roles)},
+      {"role_id", role_of("i", shape)},
       {"name", "'Candidate ' || i"},
       {"email", "'c' || i || '@example.com'"},
       {"sme_analysis_json",
@@ -103,7 +111,7 @@ std::string session_rows(const FileShape& shape) {
                               {"archived_at", "CASE i % 29 WHEN 0 THEN '2024-06-02 10:00:00' ELSE '' END"},
                               {"transcript_json", R"('["line one","line two"]')"}};
   if (shape.spread_activity) {
-    columns.push_back({"role_id", "1 + (1 + (i - 1) / 3) % " + std::to_string(shape.roles)});
+    columns.push_back({"role_id", role_of("(1 + (i - 1) / 3)", shape)});
     columns.push_back({"completed_at", "CASE i % 3 WHEN 0 THEN '' ELSE datetime('now', '-' || (i % 30) || ' days') END"});
     columns.push_back({"decision",
                        "CASE i % 5 WHEN 0 THEN 'yes' WHEN 1 THEN 'No' WHEN 2 THEN 'Strong Hire' WHEN 3 THEN ' hire ' "

@@ -1,5 +1,6 @@
 // A large generated hiring file for the benchmarks: roles, candidates spread
-// over the roles round-robin (candidate i belongs to role 1 + i % roles),
+// over the roles round-robin (candidate i belongs to role 1 + i % roles, or
+// the first ones to role 1 alone when the shape names how many),
 // three rounds per candidate (one in 29 archived, one in 3 still running) and
 // twenty rubric scores per candidate over five categories. Written by SQL
 // alone (recursive counters) so that 10,000 candidates take a second or two;
@@ -21,6 +22,9 @@ enum class QuestionBanks {
 struct FileShape {
   std::int64_t roles = 50;
   std::int64_t candidates = 1'000;
+  // When above 0, candidates 1 to this many belong to role 1 and the others
+  // go round-robin over the remaining roles. REQUIRES: roles >= 2 then.
+  std::int64_t first_role_candidates = 0;
   QuestionBanks question_banks = QuestionBanks::kOneQuestion;
   // Roles open, closing and closed; candidates over every status and pipeline
   // stage, with resumes, created over the last year; rounds completed over

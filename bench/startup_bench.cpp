@@ -17,7 +17,6 @@
 // Needs a display; bench/run-startup runs it under xvfb-run.
 //   bench_startup [--samples=N] [--rounds=N] [--calls=N] [--trip-runs=N]
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,11 +30,13 @@
 #include <nlohmann/json.hpp>
 
 #include "child_process.h"
+#include "number_argument.h"
 #include "startup_children.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::read_number;
 
 constexpr double kStartupGoal = 1.25;    // the application may take this many times the floor
 constexpr double kRoundTripGoal = 2.0;   // the same for a round trip
@@ -48,16 +49,6 @@ struct Arguments {
   int calls = 2000;
   int trip_runs = 3;
 };
-
-bool read_number(std::string_view argument, std::string_view prefix, int& number) {
-  if (!argument.starts_with(prefix)) return false;
-  const std::string_view digits = argument.substr(prefix.size());
-  int value = 0;
-  const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (failure != std::errc() || end != digits.data() + digits.size() || value <= 0) return false;
-  number = value;
-  return true;
-}
 
 std::optional<Arguments> parse_arguments(int argc, char** argv) {
   Arguments parsed;

@@ -103,13 +103,6 @@ void replace_all(std::string& text, const std::string& placeholder, const std::s
   }
 }
 
-std::string probe_with(const std::string& work) {
-  std::string script = kProbeScript;
-  replace_all(script, "__CHANNEL__", kProbeChannel);
-  replace_all(script, "__WORK__", work);
-  return script;
-}
-
 void write_report(int fd, const std::string& message) {
   const std::string line = message + "\n";
   std::size_t written = 0;
@@ -162,7 +155,14 @@ gboolean on_echo_message(WebKitUserContentManager*, JSCValue* value, WebKitScrip
 
 }  // namespace
 
-std::string first_paint_probe() { return probe_with(kReportFirstPaint); }
+std::string probe_after_first_paint(const std::string& work) {
+  std::string script = kProbeScript;
+  replace_all(script, "__CHANNEL__", kProbeChannel);
+  replace_all(script, "__WORK__", work);
+  return script;
+}
+
+std::string first_paint_probe() { return probe_after_first_paint(kReportFirstPaint); }
 
 std::string round_trip_probe(RoundTripPath path, int rounds, int calls) {
   std::string work = kRoundTrips;
@@ -171,7 +171,7 @@ std::string round_trip_probe(RoundTripPath path, int rounds, int calls) {
   replace_all(work, "__WARM_UP__", std::to_string(calls / 10));
   replace_all(work, "__ROUNDS__", std::to_string(rounds));
   replace_all(work, "__CALLS__", std::to_string(calls));
-  return probe_with(work);
+  return probe_after_first_paint(work);
 }
 
 int run_application_child(const char* program, int report_fd, const std::string& probe) {

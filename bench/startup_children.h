@@ -1,15 +1,23 @@
-// What the start-up benchmark's children run: the real application or a bare
-// web view, each with a probe script that watches the page from inside and
+// What the benchmarks' children run: the real application or a bare web
+// view, each with a probe script that watches the page from inside and
 // reports through a script message channel.
 //
 // Each child writes the probe's one message as a line to the report pipe it was
 // given and then quits. The messages are "first-paint", "round-trip" followed
-// by the mean microseconds of each round, or "error" and a text.
+// by the mean microseconds of each round, "error" and a text, or whatever a
+// probe made by probe_after_first_paint reports.
 #pragma once
 
 #include <string>
 
 namespace bench {
+
+// A probe that calls a function once #root has received the page's rendered
+// content and a frame has been painted after it. work is a JavaScript
+// expression, evaluated at document start before the page's scripts, whose
+// value is that function; it may be async and may call report(text) once. A
+// throw or a rejection is reported as "error" and its text.
+std::string probe_after_first_paint(const std::string& work);
 
 // Reports "first-paint" once #root has received the page's rendered content
 // and a frame has been painted after it.

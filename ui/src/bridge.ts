@@ -1,6 +1,7 @@
 // The page's only door to the native core. Everything else in the page talks
 // to the core through these functions, never through window.__QUOREL_IPC__.
 
+import { noteReply } from "./paintProbe";
 import type { QuorelIpc } from "./quorel-ipc";
 
 export interface BridgeEvent<T> {
@@ -35,6 +36,8 @@ export async function invoke<T>(
     return (await bridge.invoke(cmd, args)) as T;
   } catch (reason) {
     throw errorText(reason);
+  } finally {
+    noteReply(cmd);
   }
 }
 

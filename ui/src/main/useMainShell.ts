@@ -9,6 +9,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { errorText, invoke, listen } from "../bridge";
 import { readRoleLanguage, asContentLanguage, type ContentLanguage } from "../i18n";
+import { usePaintProbe } from "../paintProbe";
 import { EMPTY_NEW_ROLE_DRAFT, type NewRoleDraft } from "../roles/newRoleDraft";
 import type { UserProfile } from "../types";
 import {
@@ -48,6 +49,15 @@ export const REPORT_SAVED_TOAST_MS = 3000;
 export function navigate(hash: string): void {
   window.location.hash = hash;
 }
+
+// The replies each view is complete with, for a benchmark's paint probe.
+const DASHBOARD_REPLIES = ["get_main_dashboard"] as const;
+const ROLE_REPLIES = [
+  "get_role",
+  "list_candidates_for_role",
+  "get_role_pipeline_dashboard",
+  "get_candidate_comparison_data",
+] as const;
 
 function generation() {
   const ref = { current: 0 };
@@ -90,6 +100,9 @@ export function useMainShell(profile: UserProfile) {
   const [routes] = useState<Generation>(generation);
   const [roleLoads] = useState<Generation>(generation);
   const [dashboardLoads] = useState<Generation>(generation);
+
+  usePaintProbe("dashboard", dashboard, DASHBOARD_REPLIES);
+  usePaintProbe("role", roleData, ROLE_REPLIES);
 
   const setView = useCallback((next: ShellView) => {
     viewRef.current = next;
