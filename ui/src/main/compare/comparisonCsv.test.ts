@@ -37,7 +37,7 @@ describe("comparisonCsv", () => {
     ["Ana-Maria", `"Ana-Maria"`],
   ])("keeps %j as text in a spreadsheet", (name, field) => {
     const text = comparisonCsv([{ candidate_id: 1, name }], createTranslator("en").t);
-    expect(text.split("\n")[1].startsWith(`${field},`)).toBe(true);
+    expect(text.split("\n")[1]!.startsWith(`${field},`)).toBe(true);
   });
 });
 
