@@ -34,11 +34,13 @@ function SessionCard({ session }: { session: ComparisonSession }) {
         <ul className="quorel-compare-round__scores">
           {scores.map((score, index) => (
             <li key={score.id ?? index}>
+              {/* One reading order for the whole line, taken from the question. */}
               <span className="quorel-pre-wrap" dir="auto">
-                “{score.question_text}” —
-              </span>{" "}
-              <bdi>{score.category}</bdi>:{" "}
-              <span className={scoreClass(score.score ?? 0)}>{formatNumber(score.score ?? "")}/5</span>
+                “{score.question_text}” — {score.category}:{" "}
+                <span className={scoreClass(score.score ?? 0)}>
+                  {formatNumber(score.score ?? "")}/{formatNumber(5)}
+                </span>
+              </span>
               {score.rationale ? (
                 <em className="quorel-pre-wrap quorel-muted" dir="auto">
                   {score.rationale}
@@ -63,8 +65,8 @@ export function ComparisonBreakdown({ row }: { row: ComparisonRow }) {
         ))}
       </div>
       <p className="quorel-muted">
-        {t("finalScore")}: {formatNumber(rubricValue(row, "final_score").toFixed(1))}/5 · {weights}. Missing categories
-        are excluded and remaining weights are normalized.
+        {t("finalScore")}: {formatNumber(rubricValue(row, "final_score").toFixed(1))}/{formatNumber(5)} · {weights}.{" "}
+        <bdi>Missing categories are excluded and remaining weights are normalized.</bdi>
       </p>
       {row.decision_rationale ? (
         <p className="quorel-pre-wrap" dir="auto">

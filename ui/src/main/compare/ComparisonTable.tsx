@@ -65,7 +65,7 @@ export function ComparisonTable({ rows, sort, onSort, expanded, onToggle, onView
               <Fragment key={row.candidate_id}>
                 <tr className="quorel-compare-row" data-candidate={row.candidate_id}>
                   <td>
-                    <strong className="quorel-pre-wrap" dir="auto">
+                    <strong className="quorel-pre-wrap quorel-compare-name" dir="auto">
                       {row.name}
                     </strong>
                     <span className="quorel-muted quorel-compare-level">{row.experience_level || "Level n/a"}</span>

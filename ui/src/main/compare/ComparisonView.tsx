@@ -78,7 +78,7 @@ export function ComparisonView({ role, rows, onClose, onViewProfile }: Compariso
             <button
               key={choice}
               type="button"
-              className={choice === filter ? "quorel-compare-filter is-active" : "quorel-compare-filter"}
+              className={choice === filter ? "quorel-primary-btn" : undefined}
               aria-pressed={choice === filter}
               onClick={() => setFilter(choice)}
             >
