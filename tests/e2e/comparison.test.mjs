@@ -1,5 +1,5 @@
 import assert from "node:assert/strict";
-import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
@@ -95,6 +95,23 @@ describe("the candidate comparison", () => {
     assert.equal(readFileSync(second, "utf8"), EXPECTED_CSV);
     // The page stays where it was.
     assert.match(await app.driver.getCurrentUrl(), new RegExp(`#/roles/${role.id}$`));
+  });
+
+  test("reports a download it cannot save and leaves the page where it was", async () => {
+    // A file where the Downloads folder should be: the folder cannot be made.
+    const folder = join(app.home, "Downloads");
+    const savedBefore = (app.output.text.match(/UI: download saved /g) ?? []).length;
+    rmSync(folder, { recursive: true, force: true });
+    writeFileSync(folder, "");
+    try {
+      await openComparison("en", "light");
+      await button("Export CSV").click();
+      await until(() => /UI: download failed: Failed to locate Downloads: .+\n/.test(app.output.text), "the failure line");
+      assert.equal((app.output.text.match(/UI: download saved /g) ?? []).length, savedBefore);
+      assert.match(await app.driver.getCurrentUrl(), new RegExp(`#/roles/${role.id}$`));
+    } finally {
+      rmSync(folder, { force: true });
+    }
   });
 
   for (const look of ["light", "dark"]) {
