@@ -1,6 +1,7 @@
-// Downloads the page starts from an object URL (blob:), such as an exported
-// CSV file: saved straight into the Downloads folder, without a dialog, under
-// the page's suggested name made unique so that no file is ever overwritten.
+// Downloads the page starts, in practice its object-URL (blob:) files such as
+// an exported CSV, since every other navigation is refused: saved straight
+// into the Downloads folder, without a dialog, under the page's suggested name
+// made unique so that no file is ever overwritten.
 // Each one ends with "UI: download saved {path}" or "UI: download failed:
 // {error}" on standard output. Main thread only.
 #pragma once
