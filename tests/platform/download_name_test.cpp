@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -14,6 +15,9 @@ struct NameCase {
   std::set<std::string> taken;
   std::string expected;
 };
+
+// The case's name in test listings.
+void PrintTo(const NameCase& c, std::ostream* out) { *out << '"' << c.suggested << "\" -> \"" << c.expected << '"'; }
 
 class UniqueDownloadPath : public ::testing::TestWithParam<NameCase> {};
 
