@@ -18,9 +18,9 @@ const RUBRIC_HEADINGS: Record<RubricKey, TextKey> = {
 };
 
 function decisionClass(decision: string | undefined): string {
-  if (decision === "Strong Hire" || decision === "Hire") return "quorel-decision-pill quorel-decision-pill--hire";
-  if (decision === "No" || decision === "Strong No") return "quorel-decision-pill quorel-decision-pill--no";
-  return "quorel-decision-pill";
+  if (decision === "Strong Hire" || decision === "Hire") return "quorel-compare-decision quorel-compare-decision--hire";
+  if (decision === "No" || decision === "Strong No") return "quorel-compare-decision quorel-compare-decision--no";
+  return "quorel-compare-decision";
 }
 
 export interface ComparisonTableProps {
