@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "shell/asset_scheme.h"
 #include "shell/bridge_script.h"
+#include "shell/downloads.h"
 #include "shell/main_thread.h"
 #include "shell/shell_operations.h"
 #include "shell/x11_shortcuts.h"
@@ -103,9 +104,9 @@ void add_page_probe(WebKitUserContentManager* content, const PageProbe& probe, c
   webkit_user_content_manager_register_script_message_handler(content, probe.channel.c_str());
 }
 
-bool is_asset_uri(const char* uri) {
+bool has_scheme(const char* uri, const char* wanted) {
   const char* scheme = g_uri_peek_scheme(uri);  // interned: not ours to free
-  return scheme != nullptr && std::strcmp(scheme, kAssetScheme) == 0;
+  return scheme != nullptr && std::strcmp(scheme, wanted) == 0;
 }
 
 void open_with_desktop(const char* uri) {
@@ -117,7 +118,8 @@ void open_with_desktop(const char* uri) {
 }
 
 // Pages stay on the embedded page: links, dropped files and pop-ups that lead
-// elsewhere are refused; a mail link goes to the desktop's mail program.
+// elsewhere are refused; a mail link goes to the desktop's mail program, and a
+// link to one of the page's in-memory files becomes a download, never a page.
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     return FALSE;
@@ -125,8 +127,12 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_asset_uri(uri)) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && has_scheme(uri, kAssetScheme)) {
     webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && has_scheme(uri, kObjectUrlScheme)) {
+    webkit_policy_decision_download(decision);
     return TRUE;
   }
   if (g_str_has_prefix(uri, "mailto:")) open_with_desktop(uri);
@@ -155,6 +161,7 @@ WebKitWebContext* create_web_context(const app::Identity& identity) {
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
+  save_downloads_in_downloads_folder(context);
   return context;
 }
 

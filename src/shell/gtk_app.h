@@ -4,7 +4,8 @@
 // context, so they share the page's local storage, which lives under the data
 // directory. Pages are served from the embedded asset table through the
 // quorel:// scheme; every navigation elsewhere is refused (mailto: links go to
-// the desktop's mail program). AppHandle methods may be called from any thread;
+// the desktop's mail program, links to the page's blob: files are saved as
+// downloads, see downloads.h). AppHandle methods may be called from any thread;
 // everything else runs on the main thread, the thread that constructs it. Once
 // the event loop has ended, window requests fail at once and events are dropped.
 #pragma once

@@ -191,7 +191,8 @@ describe("the pipeline board and the candidate list", () => {
     assert.equal(active.session_type, "screening");
     assert.equal(active.target_duration_minutes, 30);
     await until(async () => (await driver.executeScript(
-      "return document.getElementById('app-version')?.textContent")) === "0.1.0", "the overlay page to render");
+      "return document.getElementById('overlay-title')?.textContent")) === active.candidate_name + " · " + active.role_title,
+      "the overlay page to render");
     await driver.sleep(500);
     await saveScreenshot(driver, "pipeline-start-overlay");
 

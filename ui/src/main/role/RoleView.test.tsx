@@ -390,17 +390,25 @@ describe("RoleView", () => {
   it("hands the comparison rows to the comparison view and shows a refusal", async () => {
     const log = vi.spyOn(console, "log").mockImplementation(() => {});
     let refuse = false;
+    const rows = [{ candidate_id: 3, name: "Sam", sessions: [{ session_number: 1, scores: [{ category: "Technical", score: 4 }] }] }];
     await openRoleView(role(), "recruiter", {
-      get_candidates_for_comparison: () => (refuse ? Promise.reject("Role 7 not found") : [{ candidate_id: 3 }]),
+      get_candidates_for_comparison: () => (refuse ? Promise.reject("Role 7 not found") : rows),
     });
     const ui = userEvent.setup();
     await ui.click(button("📊 Compare Candidates"));
     expect(callsTo("get_candidates_for_comparison")).toEqual([{ roleId: 7 }]);
-    expect(log).toHaveBeenCalledWith("Candidate comparison rows:", 1, [{ candidate_id: 3 }]);
-    expect(document.querySelector("[data-view='compare']")).not.toBeNull();
+    expect(log).toHaveBeenCalledWith("Candidate comparison rows:", 1, rows);
+    expect(screen.getByRole("dialog").textContent).toContain("Platform Engineer — Candidate Comparison");
+    await ui.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Close" }));
+    expect(document.querySelector("[data-view='compare']")).toBeNull();
     refuse = true;
     await ui.click(button("📊 Compare Candidates"));
     expect((await screen.findByRole("alert")).textContent).toBe("Role 7 not found");
+    refuse = false;
+    await ui.click(button("📊 Compare Candidates"));
+    await ui.click(within(screen.getByRole("dialog")).getByRole("button", { name: "View Profile →" }));
+    expect(window.location.hash).toBe("#/roles/7/candidates/3/profile");
+    expect(document.querySelector("[data-view='compare']")).toBeNull();
   });
 
   it("opens the archived candidates of this role, or shows the refusal", async () => {

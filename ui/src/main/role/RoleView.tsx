@@ -3,7 +3,11 @@
 // the action bar, and below them the role's pipeline board and candidate list.
 import { useEffect } from "react";
 import type { UserProfile } from "../../types";
+import { ComparisonView } from "../compare/ComparisonView";
+import { asComparisonRows } from "../compare/comparisonRow";
 import type { Role } from "../records";
+import { profileHash } from "../routes";
+import { navigate } from "../useMainShell";
 import type { MainShellState } from "../useMainShell";
 import { CompanyContext } from "./CompanyContext";
 import { effectiveInterviewerRole, listedQuestionBank } from "./questionBank";
@@ -43,7 +47,17 @@ export function RoleView({ role, shell, profile }: RoleViewProps) {
       <RoleProgress role={role} row={dashboardRow} pipeline={shell.roleData.pipeline} />
       <RoleActionBar role={role} shell={shell} profile={profile} actions={actions} />
       <RolePipeline role={role} shell={shell} profile={profile} />
-      {shell.comparisonRows !== null && <section data-view="compare" />}
+      {shell.comparisonRows !== null && (
+        <ComparisonView
+          role={role}
+          rows={asComparisonRows(shell.comparisonRows)}
+          onClose={() => shell.setComparisonRows(null)}
+          onViewProfile={(candidateId) => {
+            shell.setComparisonRows(null);
+            navigate(profileHash(role.id, candidateId));
+          }}
+        />
+      )}
       {roleView.hiringReport && (
         <RoleHiringReportDialog report={roleView.hiringReport} onClose={() => roleView.setHiringReport(null)} />
       )}

@@ -1,0 +1,19 @@
+// Downloads the page starts, in practice its object-URL (blob:) files such as
+// an exported CSV, since every other navigation is refused: saved straight
+// into the Downloads folder, without a dialog, under the page's suggested name
+// made unique so that no file is ever overwritten.
+// Each one ends with "UI: download saved {path}" or "UI: download failed:
+// {error}" on standard output. Main thread only.
+#pragma once
+
+typedef struct _WebKitWebContext WebKitWebContext;
+
+namespace shell {
+
+// The URL scheme of the page's in-memory files.
+inline constexpr const char* kObjectUrlScheme = "blob";
+
+// Handles every download started in `context`'s views.
+void save_downloads_in_downloads_folder(WebKitWebContext* context);
+
+}  // namespace shell

@@ -1,0 +1,155 @@
+import { render, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { LanguageProvider } from "../../i18n";
+import { roleRecord } from "../../test/roleRecord";
+import { ComparisonView } from "./ComparisonView";
+import { COMPARISON_ROWS } from "./comparisonFixture";
+import type { ComparisonRow } from "./comparisonRow";
+import ARABIC_GOLDEN from "./fixtures/comparison.ar.csv?raw";
+import ENGLISH_GOLDEN from "./fixtures/comparison.en.csv?raw";
+
+interface Download {
+  name: string;
+  type: string;
+  text: Promise<string>;
+}
+
+let downloads: Download[];
+
+function captureDownloads() {
+  downloads = [];
+  const blobs = new Map<string, Blob>();
+  URL.createObjectURL = (blob: Blob) => {
+    const url = `blob:quorel://localhost/${blobs.size}`;
+    blobs.set(url, blob);
+    return url;
+  };
+  URL.revokeObjectURL = () => {};
+  vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
+    const blob = blobs.get(this.href)!;
+    downloads.push({ name: this.download, type: blob.type, text: blob.text() });
+  });
+}
+
+function open(rows: ComparisonRow[] = COMPARISON_ROWS, title = "Sales & Marketing Lead") {
+  const onClose = vi.fn();
+  const onViewProfile = vi.fn();
+  render(
+    <LanguageProvider>
+      <ComparisonView role={roleRecord({ id: 7, title })} rows={rows} onClose={onClose} onViewProfile={onViewProfile} />
+    </LanguageProvider>,
+  );
+  return { onClose, onViewProfile, ui: userEvent.setup() };
+}
+
+const shownIds = () =>
+  [...document.querySelectorAll<HTMLElement>(".quorel-compare-row")].map((row) => Number(row.dataset.candidate));
+/** The six rubric cells of a candidate's row, as shown. */
+const scoreCells = (candidateId: number) =>
+  [...document.querySelectorAll(`[data-candidate='${candidateId}'] td`)].slice(2, 8).map((cell) => cell.textContent);
+const button = (name: string | RegExp) => screen.getByRole("button", { name });
+
+describe("ComparisonView", () => {
+  beforeEach(() => {
+    localStorage.clear();
+    captureDownloads();
+  });
+  afterEach(() => vi.restoreAllMocks());
+
+  it("counts the decisions and lists the rows by final score, highest first", () => {
+    open();
+    const tiles = [...document.querySelectorAll(".quorel-role-tile")].map((tile) => tile.textContent);
+    expect(tiles).toEqual(["Total Candidates3", "Strong Hire1", "Hire1", "No1", "Strong No0"]);
+    expect(shownIds()).toEqual([3, 5, 4]);
+    expect(button("Final Score ↓")).toBeTruthy();
+    // One decimal, a whole value without one, no evidence as the no-data mark.
+    expect(scoreCells(3)).toEqual(["4.5", "4", "3.8", "3", "4.2", "4"]);
+    expect(scoreCells(5)).toEqual(["3", "2.5", "—", "—", "2", "2.6"]);
+    const amal = document.querySelector("[data-candidate='5']") as HTMLElement;
+    expect(within(amal).getByText("3").closest(".quorel-score--strong")).not.toBeNull();
+    expect(within(amal).getByText("2.5").closest(".quorel-score--weak")).not.toBeNull();
+    expect(within(document.querySelector("[data-candidate='4']") as HTMLElement).getByText("Level n/a")).toBeTruthy();
+  });
+
+  it("sorts by a clicked heading, turns round on a second click, and filters by decision", async () => {
+    const { ui } = open();
+    await ui.click(button("Candidate"));
+    expect(shownIds()).toEqual([4, 5, 3]);
+    await ui.click(button("Candidate ↑"));
+    expect(shownIds()).toEqual([3, 5, 4]);
+    await ui.click(button("Match %"));
+    expect(shownIds()).toEqual([3, 5, 4]);
+    await ui.click(button("Decision"));
+    expect(shownIds()).toEqual([3, 5, 4]);
+    await ui.click(button("Decision ↓"));
+    expect(shownIds()).toEqual([4, 5, 3]);
+
+    await ui.click(button("Hire"));
+    expect(shownIds()).toEqual([5]);
+    expect(button("Hire").getAttribute("aria-pressed")).toBe("true");
+    await ui.click(button("Strong No"));
+    expect(screen.getByText("No candidates match this decision filter.")).toBeTruthy();
+    await ui.click(button("All"));
+    expect(shownIds()).toHaveLength(3);
+  });
+
+  it("exports every row in the given order whatever filter and sort are shown", async () => {
+    const { ui } = open();
+    await ui.click(button("No"));
+    await ui.click(button("Candidate"));
+    await ui.click(button("Export CSV"));
+    expect(downloads).toHaveLength(1);
+    expect(downloads[0]!.name).toBe("sales-marketing-lead-candidate-comparison.csv");
+    expect(downloads[0]!.type).toBe("text/csv;charset=utf-8");
+    expect(await downloads[0]!.text).toBe(ENGLISH_GOLDEN);
+  });
+
+  it("exports the Arabic headings with Western digits from an Arabic page", async () => {
+    localStorage.setItem("quorel-language", "ar");
+    const { ui } = open(COMPARISON_ROWS, "مدير المبيعات");
+    await ui.click(button("تصدير CSV"));
+    expect(downloads[0]!.name).toBe("--candidate-comparison.csv");
+    expect(await downloads[0]!.text).toBe(ARABIC_GOLDEN);
+  });
+
+  it("shows a candidate's rounds, scores and weights under the row", async () => {
+    const { ui } = open();
+    const zara = document.querySelector("[data-candidate='3']") as HTMLElement;
+    await ui.click(within(zara).getByRole("button", { name: "View Breakdown" }));
+    const breakdown = document.querySelector(".quorel-compare-breakdown") as HTMLElement;
+    const rounds = [...breakdown.querySelectorAll("article")];
+    expect(rounds).toHaveLength(2);
+    expect(rounds[0]!.querySelector("h4")!.textContent).toBe("Round 1 (technical deep dive)");
+    expect(rounds[0]!.textContent).toContain("November 2, 2026 · completed");
+    expect(rounds[0]!.textContent).toContain("“Pick A | B?” — Technical: 5/5Chose B");
+    expect(rounds[1]!.textContent).toBe("Round 2 (Interview)Date unavailable · in progressNo rubric scores in this round.");
+    expect(breakdown.textContent).toContain(
+      "Final Score: 4.0/5 · Technical 30% · Communication 20% · Culture Fit 15% · Leadership 15% · Problem Solving 20%. Missing categories are excluded and remaining weights are normalized.",
+    );
+    expect(within(breakdown).getByText("“Said \"ship it\" twice”")).toBeTruthy();
+    await ui.click(within(zara).getByRole("button", { name: "Hide Breakdown" }));
+    expect(document.querySelector(".quorel-compare-breakdown")).toBeNull();
+  });
+
+  it("hands the candidate to the profile and closes on request", async () => {
+    const { ui, onViewProfile, onClose } = open();
+    const amal = document.querySelector("[data-candidate='5']") as HTMLElement;
+    await ui.click(within(amal).getByRole("button", { name: "View Profile →" }));
+    expect(onViewProfile).toHaveBeenCalledWith(5);
+    await ui.click(button("Close"));
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it("asks for an interview when no row has a score, and still exports; no rows, no export", async () => {
+    const unscored = COMPARISON_ROWS.map((row) => ({ ...row, sessions: [] }));
+    const { ui } = open(unscored);
+    expect(screen.getByText("Complete at least one interview to see comparison data")).toBeTruthy();
+    expect(document.querySelector("table")).toBeNull();
+    await ui.click(button("Export CSV"));
+    expect(downloads).toHaveLength(1);
+    document.body.innerHTML = "";
+    open([]);
+    expect((button("Export CSV") as HTMLButtonElement).disabled).toBe(true);
+  });
+});
