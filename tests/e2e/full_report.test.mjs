@@ -45,9 +45,12 @@ describe("the full interview report of a candidate", () => {
   const clickButton = (scope, label) =>
     app.driver.findElement(By.xpath(`//*[contains(@class, '${scope}')]//button[normalize-space(.) = '${label}']`)).click();
 
-  async function openReport(language, look) {
+  async function showButton(language, look) {
     await reloadIn(app.driver, language, look, `#/roles/${role.id}/candidates/${candidate.id}/profile`);
     await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-full-report-button")), 10000);
+  }
+
+  async function openReport() {
     await app.driver.findElement(By.css(".quorel-full-report-button")).click();
     await until(async () => (await textOf(".quorel-full-report")).includes("Strong tester across both rounds."),
       "the compiled report");
@@ -56,7 +59,8 @@ describe("the full interview report of a candidate", () => {
 
   test("compiled in Arabic, downloaded in English after a second request that the open dialog then shows", async () => {
     const before = reportPrompts().length;
-    await openReport("ar", "light");
+    await showButton("ar", "light");
+    await openReport();
     assert.match(await textOf(".quorel-full-report"), /Dana Li · QA Lead · ٢ جولات/);
     assert.match(await textOf(".quorel-full-report"), /يعزل الاختبارات غير المستقرة/);
     assert.equal(reportPrompts().length, before + 1);
@@ -81,7 +85,12 @@ describe("the full interview report of a candidate", () => {
   for (const language of ["en", "ar"]) {
     for (const look of ["light", "dark"]) {
       test(`the report and language dialogs in ${language}, ${look}`, async () => {
-        await openReport(language, look);
+        await showButton(language, look);
+        await app.driver.executeScript(
+          "document.querySelector('.quorel-full-report-button').scrollIntoView({ block: 'center' })");
+        await restPointer(app.driver);
+        await saveScreenshot(app.driver, `full-report-button-${language}-${look}`);
+        await openReport();
         await saveScreenshot(app.driver, `full-report-${language}-${look}`);
         await app.driver.executeScript(
           "document.querySelector('.quorel-full-report__round').scrollIntoView({ block: 'center' })");

@@ -2,6 +2,7 @@
 // the AI service or from people: shown as text, in its own direction.
 import { useLanguage } from "../../../i18n";
 import { ModalDialog } from "../../../shell/ModalDialog";
+import { scoreText } from "../scoreText";
 import { FULL_REPORT_TEXTS } from "./fullReportTexts";
 import type { HolisticReport, HolisticRound } from "./holisticReport";
 
@@ -30,8 +31,11 @@ function BulletList({ items }: { items: readonly string[] }) {
   return (
     <ul className="quorel-full-report__list">
       {shown.map((item, index) => (
-        <li key={index} className="quorel-pre-wrap" dir="auto">
-          {item}
+        // The item takes its own direction; its bullet stays on the page's side.
+        <li key={index}>
+          <span className="quorel-pre-wrap" dir="auto">
+            {item}
+          </span>
         </li>
       ))}
     </ul>
@@ -39,7 +43,7 @@ function BulletList({ items }: { items: readonly string[] }) {
 }
 
 function RoundCard({ round }: { round: HolisticRound }) {
-  const { t, formatNumber } = useLanguage();
+  const { t, lang, formatNumber } = useLanguage();
   const score = typeof round.score === "number" && Number.isFinite(round.score) ? round.score : null;
   return (
     <article className="quorel-full-report__round">
@@ -48,7 +52,7 @@ function RoundCard({ round }: { round: HolisticRound }) {
       </strong>
       <span>
         <bdi>{round.interviewer_name}</bdi> · <bdi>{round.decision}</bdi>
-        {score !== null && ` · ${formatNumber(score.toFixed(1))}/5`}
+        {score !== null && ` · ${scoreText(score, lang)}/5`}
       </span>
       <p className="quorel-pre-wrap" dir="auto">
         {round.summary.trim() === "" ? t("noData") : round.summary}
