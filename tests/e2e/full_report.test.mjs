@@ -74,8 +74,8 @@ describe("the full interview report of a candidate", () => {
     await until(async () => (await textOf(".quorel-full-report")).includes("Quarantines flaky tests"),
       "the English report in the open dialog");
 
-    // The export is attempted with the English report: this branch's PDF
-    // writer refuses, and both dialogs stay open with its error.
+    // The export runs with the English report. The PDF writer here is a
+    // placeholder that refuses, so both dialogs stay open with its error.
     const refusal = "The report PDF writer is not available yet.";
     await until(async () => (await textOf(".quorel-report-language")).includes(refusal), "the export's answer");
     assert.equal(await textOf(".quorel-error-line"), refusal);

@@ -128,6 +128,11 @@ describe("the full interview report", () => {
     show({ generate_holistic_report: () => holistic("en") });
     await userEvent.click(screen.getByRole("button", { name: "View full report" }));
     await userEvent.click(await screen.findByRole("button", { name: "Download" }));
+    // Escape leaves the language question alone, not the report under it.
+    await userEvent.keyboard("{Escape}");
+    expect(dialog("Report language")).toBeNull();
+    expect(dialog("Full interview report")).not.toBeNull();
+    await userEvent.click(screen.getByRole("button", { name: "Download" }));
     await userEvent.click(within(dialog("Report language")!).getByRole("button", { name: "English" }));
 
     expect(dialog("Report language")).toBeNull();

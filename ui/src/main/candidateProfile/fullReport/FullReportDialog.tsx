@@ -1,5 +1,6 @@
 // The multi-round report as the dialog shows it. Every text in it came from
 // the AI service or from people: shown as text, in its own direction.
+import type { ReactNode } from "react";
 import { useLanguage } from "../../../i18n";
 import { ModalDialog } from "../../../shell/ModalDialog";
 import { scoreText } from "../scoreText";
@@ -16,7 +17,7 @@ export interface FullReportDialogProps {
   onClose: () => void;
 }
 
-function ReportBox({ title, children }: { title: string; children: React.ReactNode }) {
+function ReportBox({ title, children }: { title: string; children: ReactNode }) {
   return (
     <section className="quorel-full-report__box" aria-label={title}>
       <h3 className="quorel-cprofile-title">{title}</h3>
