@@ -89,14 +89,16 @@ const interviewReport = {
 
 const sessionSummary = { bullets: ["Covered flaky tests", "Claims ten years of Playwright"] };
 
-const holisticReport = {
+// Its notable details come in the language the prompt asks for, so a test can
+// tell an Arabic report from an English one.
+const holisticReport = (prompt) => ({
   summary: "Strong tester across both rounds.",
-  notable_details: ["Quarantines flaky tests"],
+  notable_details: [prompt.startsWith("Write every narrative field in Arabic.") ? "يعزل الاختبارات غير المستقرة" : "Quarantines flaky tests"],
   conflicting_feedback: [],
   focus_areas: ["CI pipelines"],
   common_feedback: ["Clear communicator"],
   overall_recommendation: "Hire for the QA lead role.",
-};
+});
 
 const comparison = { insight: "Scores held at 4; grow CI pipeline depth." };
 
@@ -118,7 +120,7 @@ function answerFor(prompt) {
   if (prompt.includes("You are a meticulous senior hiring SME")) return resumeAnalysis;
   if (prompt.includes("generate a final hiring report")) return interviewReport;
   if (prompt.includes("Summarize this interview session in 3-5 bullets")) return sessionSummary;
-  if (prompt.includes("Compile a hiring-panel report for")) return holisticReport;
+  if (prompt.includes("Compile a hiring-panel report for")) return holisticReport(prompt);
   if (prompt.includes("Compare these interview sessions for the same candidate")) return comparison;
   if (prompt.includes("Generate exactly 12 interview questions")) return questions;
   if (prompt.includes("weighted scoring rubric")) return rubric;

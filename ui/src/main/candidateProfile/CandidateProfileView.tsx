@@ -7,6 +7,7 @@ import type { UserProfile } from "../../types";
 import { navigate, type MainShellState } from "../useMainShell";
 import { roleHash, type ProfileTarget } from "../routes";
 import { AnalysisPanel } from "./AnalysisPanel";
+import { FullReport } from "./fullReport/FullReport";
 import { InterviewHistory } from "./InterviewHistory";
 import { profileActions } from "./profileActions";
 import { ProfileActionsSection } from "./ProfileActionsSection";
@@ -132,6 +133,7 @@ export function CandidateProfileView({ target, shell, profile }: CandidateProfil
         readOnly={readOnly}
         startLocked={startLocked}
         onStart={openStart}
+        fullReport={<FullReport candidateId={state.candidateId} profile={profile} setError={shell.setError} toast={state.toast} />}
       />
       <ProfileNotes initial={candidate.manager_notes ?? ""} actions={actions} busy={busy} locked={editLocked} />
       <ProfileActionsSection

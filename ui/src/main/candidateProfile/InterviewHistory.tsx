@@ -1,5 +1,6 @@
 // The interview history: the rounds as a timeline, their comparison, the
 // final decision and every user's own input.
+import type { ReactNode } from "react";
 import { useLanguage } from "../../i18n";
 import type { UserProfile } from "../../types";
 import { FinalDecisionBlock, YourInput } from "./FinalDecision";
@@ -18,10 +19,12 @@ export interface InterviewHistoryProps {
   readOnly: boolean;
   startLocked: boolean;
   onStart: () => void;
+  /** The multi-round report's button and dialogs, shown once the candidate has a round. */
+  fullReport: ReactNode;
 }
 
 export function InterviewHistory(props: InterviewHistoryProps) {
-  const { payload, profile, actions, comparison, busy, readOnly, startLocked, onStart } = props;
+  const { payload, profile, actions, comparison, busy, readOnly, startLocked, onStart, fullReport } = props;
   const { t, formatNumber } = useLanguage();
   const { sessions } = payload;
   const startButton = (
@@ -58,7 +61,7 @@ export function InterviewHistory(props: InterviewHistoryProps) {
           ))}
         </ol>
       )}
-      {/* The multi-round report button goes here, after the rounds. */}
+      {sessions.length > 0 && fullReport}
       <RoundComparison sessions={sessions} comparison={comparison} />
       <FinalDecisionBlock payload={payload} profile={profile} actions={actions} busy={busy} />
       <YourInput actions={actions} busy={busy} />

@@ -1,0 +1,113 @@
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { By, until as driverUntil } from "selenium-webdriver";
+import { reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
+import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
+
+describe("the full interview report of a candidate", () => {
+  let app;
+  let role;
+  let candidate;
+  const invoke = (command, args) => app.invoke(command, args);
+
+  // A round that ran and was reported on, as the overlay leaves it.
+  async function reportedRound(lines) {
+    const context = await invoke("start_interview_session", { candidateId: candidate.id });
+    await invoke("update_session_transcript", { input: { session_id: context.session_id, transcripts: lines } });
+    await invoke("generate_interview_report", {
+      sessionId: String(context.session_id), transcript: lines.join("\n"), scores: [4, 3],
+    });
+  }
+
+  before(async () => {
+    app = await launchAgainstFakeAiService();
+    await invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
+    role = await invoke("create_role", {
+      input: { title: "QA Lead", seniority: "Senior", jd_text: "Own the test strategy.", primary_language: "en" },
+    });
+    candidate = await invoke("create_candidate", {
+      input: { role_id: role.id, name: "Dana Li", email: "dana@example.com",
+               resume_text: "Ten years of Playwright suites.", resume_file_path: "" },
+    });
+    await reportedRound(["Interviewer: Tell me about flaky tests.", "Candidate: I quarantine them first."]);
+    await reportedRound(["Interviewer: How do you plan a release?", "Candidate: Risk first, then coverage."]);
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  const reportPrompts = () =>
+    app.service.requests
+      .map((request) => JSON.parse(request.body).messages.at(-1).content)
+      .filter((prompt) => prompt.includes("Compile a hiring-panel report for"));
+  const textOf = (css) =>
+    app.driver.executeScript("return document.querySelector(arguments[0])?.innerText ?? ''", css);
+  const clickButton = (scope, label) =>
+    app.driver.findElement(By.xpath(`//*[contains(@class, '${scope}')]//button[normalize-space(.) = '${label}']`)).click();
+
+  async function showButton(language, look) {
+    await reloadIn(app.driver, language, look, `#/roles/${role.id}/candidates/${candidate.id}/profile`);
+    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-full-report-button")), 10000);
+  }
+
+  async function openReport() {
+    await app.driver.findElement(By.css(".quorel-full-report-button")).click();
+    await until(async () => (await textOf(".quorel-full-report")).includes("Strong tester across both rounds."),
+      "the compiled report");
+    await restPointer(app.driver);
+  }
+
+  test("compiled in Arabic, downloaded in English after a second request that the open dialog then shows", async () => {
+    const before = reportPrompts().length;
+    await showButton("ar", "light");
+    await openReport();
+    assert.match(await textOf(".quorel-full-report"), /Dana Li · QA Lead · ٢ جولات/);
+    assert.match(await textOf(".quorel-full-report"), /يعزل الاختبارات غير المستقرة/);
+    assert.equal(reportPrompts().length, before + 1);
+    assert.match(reportPrompts().at(-1), /^Write every narrative field in Arabic\./);
+
+    await clickButton("quorel-full-report", "تنزيل");
+    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-report-language")), 5000);
+    await clickButton("quorel-report-language", "English");
+    await until(async () => reportPrompts().length === before + 2, "the English report");
+    assert.match(reportPrompts().at(-1), /^Write every narrative field in English\./);
+    await until(async () => (await textOf(".quorel-full-report")).includes("Quarantines flaky tests"),
+      "the English report in the open dialog");
+
+    // The export runs with the English report. The PDF writer here is a
+    // placeholder that refuses, so both dialogs stay open with its error.
+    const refusal = "The report PDF writer is not available yet.";
+    await until(async () => (await textOf(".quorel-report-language")).includes(refusal), "the export's answer");
+    assert.equal(await textOf(".quorel-error-line"), refusal);
+    assert.equal((await app.driver.findElements(By.css(".quorel-full-report"))).length, 1);
+  });
+
+  for (const language of ["en", "ar"]) {
+    for (const look of ["light", "dark"]) {
+      test(`the report and language dialogs in ${language}, ${look}`, async () => {
+        await showButton(language, look);
+        await app.driver.executeScript(
+          "document.querySelector('.quorel-full-report-button').scrollIntoView({ block: 'center' })");
+        await restPointer(app.driver);
+        await saveScreenshot(app.driver, `full-report-button-${language}-${look}`);
+        await openReport();
+        await saveScreenshot(app.driver, `full-report-${language}-${look}`);
+        await app.driver.executeScript(
+          "document.querySelector('.quorel-full-report__round').scrollIntoView({ block: 'center' })");
+        await app.driver.sleep(200);
+        await saveScreenshot(app.driver, `full-report-rounds-${language}-${look}`);
+        await clickButton("quorel-full-report", language === "ar" ? "تنزيل" : "Download");
+        await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-report-language")), 5000);
+        await app.driver.sleep(200);
+        await saveScreenshot(app.driver, `full-report-language-${language}-${look}`);
+        // A click beside the language dialog closes it alone, and one beside the report the report.
+        await app.driver.executeScript("document.querySelector('.quorel-report-language-layer').click()");
+        await until(async () => (await app.driver.findElements(By.css(".quorel-report-language"))).length === 0,
+          "the language dialog to close");
+        await app.driver.executeScript("document.querySelector('.quorel-full-report-layer').click()");
+        await until(async () => (await app.driver.findElements(By.css(".quorel-full-report"))).length === 0,
+          "the report dialog to close");
+      });
+    }
+  }
+});
