@@ -4,7 +4,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, launch, reloadPage, saveScreenshot, until } from "./driver.mjs";
+import { invokeFromPage, launch, reloadIn, saveScreenshot, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 import { docxWithParagraphs, pdfWithLines } from "./resume_files.mjs";
 
@@ -49,14 +49,7 @@ describe("adding a candidate with a resume", () => {
   // The page reads its language and look once when it starts.
   const openForm = async (language = "en", look = "light") => {
     const { driver } = app;
-    await reloadPage(
-      driver,
-      "localStorage.setItem('quorel-language', arguments[0]); localStorage.setItem('quorel:theme', arguments[1]);" +
-        "location.hash = arguments[2]; location.reload();",
-      language,
-      look,
-      `#/roles/${role.id}`,
-    );
+    await reloadIn(driver, language, look, `#/roles/${role.id}`);
     const add = await driver.wait(driverUntil.elementLocated(By.css(".quorel-role-action-bar .quorel-primary-btn")), 10000);
     await driver.wait(driverUntil.elementIsEnabled(add), 10000);
     await add.click();

@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { reloadPage, saveScreenshot, until } from "./driver.mjs";
+import { reloadIn, saveScreenshot, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 describe("the candidate profile", () => {
@@ -48,14 +48,7 @@ describe("the candidate profile", () => {
 
   // The page reads its language and look once when it starts.
   const showProfile = async (language = "en", look = "light") => {
-    await reloadPage(
-      app.driver,
-      "localStorage.setItem('quorel-language', arguments[0]); localStorage.setItem('quorel:theme', arguments[1]);" +
-        "location.hash = arguments[2]; location.reload();",
-      language,
-      look,
-      `#/roles/${role.id}/candidates/${candidate.id}/profile`,
-    );
+    await reloadIn(app.driver, language, look, `#/roles/${role.id}/candidates/${candidate.id}/profile`);
     await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-cprofile-view .quorel-round")), 10000);
     await app.driver.actions().move({ x: 4, y: 790 }).perform();
   };

@@ -3,7 +3,7 @@ import { existsSync, readdirSync, readFileSync, rmSync, writeFileSync } from "no
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { launchInOwnHome, reloadPage, saveScreenshot, until } from "./driver.mjs";
+import { launchInOwnHome, reloadIn, saveScreenshot, until } from "./driver.mjs";
 
 const FILE_NAME = "sales-marketing-lead-candidate-comparison.csv";
 
@@ -58,14 +58,7 @@ describe("the candidate comparison", () => {
   // The page reads its language and look once when it starts.
   const openComparison = async (language, look) => {
     const { driver } = app;
-    await reloadPage(
-      driver,
-      "localStorage.setItem('quorel-language', arguments[0]); localStorage.setItem('quorel:theme', arguments[1]);" +
-        "location.hash = arguments[2]; location.reload();",
-      language,
-      look,
-      `#/roles/${role.id}`,
-    );
+    await reloadIn(driver, language, look, `#/roles/${role.id}`);
     await driver.wait(driverUntil.elementLocated(By.css(".quorel-role-action-bar")), 10000);
     await driver.findElement(By.xpath("//button[contains(., '📊')]")).click();
     await driver.wait(driverUntil.elementLocated(By.css(".quorel-compare-table")), 10000);

@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { reloadPage, saveScreenshot, until } from "./driver.mjs";
+import { reloadIn, saveScreenshot, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 describe("the pipeline board and the candidate list", () => {
@@ -48,14 +48,7 @@ describe("the pipeline board and the candidate list", () => {
 
   const showRole = async (language = "en", look = "light") => {
     const { driver } = app;
-    await reloadPage(
-      driver,
-      "localStorage.setItem('quorel-language', arguments[0]); localStorage.setItem('quorel:theme', arguments[1]);" +
-        "location.hash = arguments[2]; location.reload();",
-      language,
-      look,
-      `#/roles/${role.id}`,
-    );
+    await reloadIn(driver, language, look, `#/roles/${role.id}`);
     await driver.wait(driverUntil.elementLocated(By.css(".quorel-pipeline-card")), 10000);
   };
 
