@@ -32,6 +32,7 @@ export function ShellViews({ shell, profile }: ShellViewsProps) {
           key={`${reportTarget.roleId}/${reportTarget.candidateId}/${reportTarget.sessionId ?? 0}`}
           target={reportTarget}
           profile={profile}
+          shell={shell}
         />
       ) : null;
     case "profile":

@@ -92,6 +92,18 @@ describe("ReportView", () => {
     expect(within(choice).getAllByRole("option").map((option) => option.textContent)).toEqual(["Select role…", "Data Engineer"]);
   });
 
+  it("moves the candidate and opens the new role, the toast outliving the view", async () => {
+    await openReport(reportPayload());
+    await shownReport();
+    await userEvent.click(button("Move to Another Role"));
+    expect(button("Move Candidate").disabled).toBe(true);
+    await userEvent.selectOptions(screen.getByRole("combobox", { name: "Move to Another Role" }), "Data Engineer");
+    await userEvent.click(button("Move Candidate"));
+    expect(callsTo("move_candidate_to_role")).toEqual([{ input: { candidate_id: 3, new_role_id: 9 } }]);
+    await vi.waitFor(() => expect(window.location.hash).toBe("#/roles/9"));
+    expect(screen.getByRole("status").textContent).toBe("Candidate moved");
+  });
+
   it("shows moments without scores and the questions without paired scores", async () => {
     await openReport(reportPayload());
     await shownReport();

@@ -3,7 +3,7 @@
 import { useEffect, useMemo, type ReactNode } from "react";
 import type { UserProfile } from "../../types";
 import { roleHash, type ReportTarget } from "../routes";
-import { navigate } from "../useMainShell";
+import { navigate, type MainShellState } from "../useMainShell";
 import { AiSummary } from "./AiSummary";
 import { readCustomScores } from "./customScores";
 import { ManagerNotes } from "./ManagerNotes";
@@ -26,12 +26,13 @@ import { ScoreBreakdown } from "./ScoreBreakdown";
 import { ScoreCard } from "./ScoreCard";
 import { TranscriptHighlights } from "./TranscriptHighlights";
 import { readTranscriptLines } from "./transcriptMoments";
-import { useReportView } from "./useReportView";
+import { REPORT_TOAST_MS, useReportView } from "./useReportView";
 import "./report-view.css";
 
 export interface ReportViewProps {
   target: ReportTarget;
   profile: UserProfile;
+  shell: Pick<MainShellState, "showToast">;
 }
 
 function Frame({ children }: { children: ReactNode }) {
@@ -42,7 +43,7 @@ function Frame({ children }: { children: ReactNode }) {
   );
 }
 
-export function ReportView({ target, profile }: ReportViewProps) {
+export function ReportView({ target, profile, shell }: ReportViewProps) {
   const state = useReportView(target);
   const { payload, error, toast } = state;
   const session = payload?.session;
@@ -51,7 +52,7 @@ export function ReportView({ target, profile }: ReportViewProps) {
   const lines = useMemo(() => readTranscriptLines(session?.transcript_json), [session?.transcript_json]);
   const log = useMemo(() => readQuestionLog(session?.questions_asked_json), [session?.questions_asked_json]);
   const highlights = useMemo(() => readHighlights(session?.transcript_summary), [session?.transcript_summary]);
-  const actions = payload ? reportActions(state, payload) : null;
+  const actions = payload ? reportActions(state, payload, (text) => shell.showToast(text, REPORT_TOAST_MS)) : null;
 
   const { autoExport, autoExportDone } = state;
   useEffect(() => {

@@ -12,7 +12,8 @@ import type { CandidateReportPayload, ReportSession } from "./reportRecords";
 import { readFinalScores } from "./reportReading";
 import type { ReportViewState } from "./useReportView";
 
-export function reportActions(state: ReportViewState, payload: CandidateReportPayload) {
+/** `announce` shows a toast that outlives the view, for the move that leaves it. */
+export function reportActions(state: ReportViewState, payload: CandidateReportPayload, announce: (text: string) => void) {
   const { session, candidate, role } = payload;
   const sessionId = session.id;
 
@@ -48,8 +49,8 @@ export function reportActions(state: ReportViewState, payload: CandidateReportPa
   const moveCandidate = (newRoleId: number) =>
     state.run(async () => {
       await invoke("move_candidate_to_role", { input: { candidate_id: candidate.id, new_role_id: newRoleId } });
-      state.showToast("Candidate moved");
       navigate(roleHash(newRoleId));
+      announce("Candidate moved");
     });
 
   const reject = () =>
