@@ -68,6 +68,10 @@ describe("the report view of one round", () => {
         // The view is English and left to right whatever the page's language.
         assert.equal(await app.driver.executeScript("return document.querySelector('.quorel-report-view').dir"), "ltr");
         await saveScreenshot(app.driver, `report-view-${language}-${look}`);
+        for (const [part, css] of [["moments", ".quorel-report-moments"], ["actions", "[aria-label='Actions']"]]) {
+          await app.driver.executeScript(`document.querySelector(arguments[0]).scrollIntoView({ block: "center" })`, css);
+          await saveScreenshot(app.driver, `report-view-${part}-${language}-${look}`);
+        }
       });
     }
   }

@@ -23,6 +23,7 @@ export function TranscriptHighlights({ highlights, lines, log }: TranscriptHighl
       ))}
       <TextInput
         aria-label="Search transcript"
+        className="quorel-report-search"
         placeholder="Search transcript…"
         value={search}
         onChange={(e) => setSearch(e.target.value)}
