@@ -1,20 +1,16 @@
-// The one view the content area shows. Each view that has no component yet
-// keeps an empty container with its name, where that component plugs in.
+// The one view the content area shows.
 import type { UserProfile } from "../types";
 import { AddCandidateView } from "./addCandidate/AddCandidateView";
 import { CandidateProfileView } from "./candidateProfile/CandidateProfileView";
 import { DashboardView } from "./dashboard/DashboardView";
 import { NewRoleView } from "./NewRoleView";
+import { ReportView } from "./report/ReportView";
 import { RoleView } from "./role/RoleView";
-import type { MainShellState, ShellView } from "./useMainShell";
+import type { MainShellState } from "./useMainShell";
 
 export interface ShellViewsProps {
   shell: MainShellState;
   profile: UserProfile;
-}
-
-function EmptyView({ view }: { view: ShellView }) {
-  return <section className="quorel-view" data-view={view} />;
 }
 
 export function ShellViews({ shell, profile }: ShellViewsProps) {
@@ -30,7 +26,15 @@ export function ShellViews({ shell, profile }: ShellViewsProps) {
     case "form":
       return <NewRoleView shell={shell} />;
     case "report":
-      return reportTarget ? <EmptyView view="report" /> : null;
+      // Keyed by round, so a reply or a field of the previous report never shows on the next.
+      return reportTarget ? (
+        <ReportView
+          key={`${reportTarget.roleId}/${reportTarget.candidateId}/${reportTarget.sessionId ?? 0}`}
+          target={reportTarget}
+          profile={profile}
+          shell={shell}
+        />
+      ) : null;
     case "profile":
       // Keyed by candidate, so nothing typed for one candidate shows on the next.
       return profileTarget ? (

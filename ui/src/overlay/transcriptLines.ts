@@ -30,13 +30,24 @@ export function transcriptLines(entries: readonly TranscriptEntry[]): string[] {
  * itself); `at` is 0, as the line carries no time.
  */
 export function parseTranscriptLine(line: string): TranscriptEntry | null {
-  const match = LINE.exec(line);
-  if (!match) return null;
-  const speaker = match[1] as Speaker;
-  const tag = match[2];
-  const text = match[3]!;
+  const parts = transcriptLineParts(line);
+  if (!parts) return null;
+  const { speaker, tag, text } = parts;
   const language = tag === "AR" ? "ar" : tag === "EN" ? "en" : entryLanguage(text);
   return { text, at: 0, language, speaker };
+}
+
+export interface TranscriptLineParts {
+  speaker: Speaker;
+  tag: "AR" | "AR/EN" | "EN";
+  text: string;
+}
+
+/** The speaker, the language tag as written and the text of a stored line; null when not in the format. */
+export function transcriptLineParts(line: string): TranscriptLineParts | null {
+  const match = LINE.exec(line);
+  if (!match) return null;
+  return { speaker: match[1] as Speaker, tag: match[2] as TranscriptLineParts["tag"], text: match[3]! };
 }
 
 /**

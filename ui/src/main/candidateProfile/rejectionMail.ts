@@ -14,11 +14,19 @@ export function rejectionMailBody(name: string): string {
   return `Hi ${name},\n\nThank you for your time. After careful review, we will not be moving forward at this time.\n\nBest regards`;
 }
 
-export function rejectionMailLink(name: string, email: string | null | undefined, roleTitle: string): string {
+export function rejectionMailSubject(roleTitle: string): string {
+  return `Interview update — ${roleTitle.trim() === "" ? "role" : roleTitle}`;
+}
+
+/** A mail link naming the address only when it is plain; subject and body percent-encoded. */
+export function mailLink(email: string | null | undefined, subject: string, body: string): string {
   const address = plainAddress(email);
-  const subject = `Interview update — ${roleTitle.trim() === "" ? "role" : roleTitle}`;
   return (
     `mailto:${address === null ? "" : encodeURIComponent(address)}` +
-    `?subject=${encodeURIComponent(subject)}&body=${encodeURIComponent(rejectionMailBody(name))}`
+    `?subject=${encodeURIComponent(subject)}&body=${encodeURIComponent(body)}`
   );
+}
+
+export function rejectionMailLink(name: string, email: string | null | undefined, roleTitle: string): string {
+  return mailLink(email, rejectionMailSubject(roleTitle), rejectionMailBody(name));
 }

@@ -196,9 +196,11 @@ describe("the pipeline board", () => {
     expect((await screen.findByRole("alert")).textContent).toBe("403 Forbidden: recruiter cannot perform export_reports");
     expect(sessionStorage.getItem(AUTO_EXPORT_REPORT_KEY)).toBeNull();
     allowed = true;
+    // The report view takes the key as it opens, so the write itself is what shows.
+    const remembered = vi.spyOn(Storage.prototype, "setItem");
     await ui.click(screen.getByRole("button", { name: "PDF" }));
     await vi.waitFor(() => expect(window.location.hash).toBe("#/roles/7/candidates/3/report"));
-    expect(sessionStorage.getItem(AUTO_EXPORT_REPORT_KEY)).toBe("3");
+    expect(remembered.mock.calls.filter(([key]) => key === AUTO_EXPORT_REPORT_KEY)).toEqual([[AUTO_EXPORT_REPORT_KEY, "3"]]);
     expect(callsTo("authorize_action")).toEqual([{ action: "export_reports" }, { action: "export_reports" }]);
   });
 

@@ -1,0 +1,116 @@
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { By, until as driverUntil } from "selenium-webdriver";
+import { reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
+import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
+
+describe("the report view of one round", () => {
+  let app;
+  let role;
+  let candidate;
+  let sessionId;
+  const invoke = (command, args) => app.invoke(command, args);
+  const ARABIC_ANSWER = "أعزل الاختبارات المتقطعة أولاً ثم أصلحها";
+
+  before(async () => {
+    app = await launchAgainstFakeAiService();
+    await invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
+    role = await invoke("create_role", {
+      input: { title: "QA Lead", seniority: "Senior", jd_text: "Own the test strategy.", primary_language: "en" },
+    });
+    candidate = await invoke("create_candidate", {
+      input: { role_id: role.id, name: "Dana Li", email: "dana@example.com", resume_text: "Ten years of Playwright suites." },
+    });
+    // A round as the overlay leaves it: its lines tagged, the second question given no score.
+    const lines = [
+      "[interviewer][EN] How do you keep a suite of a thousand tests from flaking?",
+      `[candidate][AR] ${ARABIC_ANSWER}`,
+    ];
+    const context = await invoke("start_interview_session", { candidateId: candidate.id });
+    sessionId = context.session_id;
+    await invoke("update_session_transcript", { input: { session_id: sessionId, transcripts: lines } });
+    await invoke("generate_interview_report", { sessionId: String(sessionId), transcript: lines.join("\n"), scores: [4, 0] });
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  const reportHash = () => `#/roles/${role.id}/candidates/${candidate.id}/sessions/${sessionId}/report`;
+  const button = (label) => app.driver.findElement(By.xpath(`//button[normalize-space(.) = '${label}']`));
+  const viewText = () => app.driver.executeScript("return document.querySelector('.quorel-report-view')?.innerText ?? ''");
+  const showReport = async (language = "en", look = "light", hash = reportHash()) => {
+    await reloadIn(app.driver, language, look, hash);
+    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-report-view .quorel-report-scorecard")), 10000);
+    await restPointer(app.driver);
+  };
+  const moments = () =>
+    app.driver.executeScript(
+      `return [...document.querySelectorAll('.quorel-report-moment')].map((box) => ({
+         caption: box.querySelector('.quorel-report-caption').textContent,
+         text: box.querySelector('.quorel-report-text').textContent,
+         dir: box.getAttribute('dir'),
+         align: getComputedStyle(box).textAlign,
+       }))`,
+    );
+
+  for (const language of ["en", "ar"]) {
+    for (const look of ["light", "dark"]) {
+      test(`shows the round's English and Arabic moments, page in ${language}, ${look}`, async () => {
+        await showReport(language, look);
+        const text = await viewText();
+        assert.match(text, /Dana Li/);
+        assert.match(text, /QA Lead/);
+        assert.match(text, /INTERVIEW DATE/i);
+        assert.deepEqual(await moments(), [
+          { caption: "[EN] Moment 1", text: "How do you keep a suite of a thousand tests from flaking?", dir: "ltr", align: "left" },
+          { caption: "[AR] Moment 2", text: ARABIC_ANSWER, dir: "rtl", align: "right" },
+        ]);
+        // The view is English and left to right whatever the page's language.
+        assert.equal(await app.driver.executeScript("return document.querySelector('.quorel-report-view').dir"), "ltr");
+        await saveScreenshot(app.driver, `report-view-${language}-${look}`);
+        for (const [part, css] of [["moments", ".quorel-report-moments"], ["actions", "[aria-label='Actions']"]]) {
+          await app.driver.executeScript(`document.querySelector(arguments[0]).scrollIntoView({ block: "center" })`, css);
+          await saveScreenshot(app.driver, `report-view-${part}-${language}-${look}`);
+        }
+      });
+    }
+  }
+
+  test("adds a custom score that the round keeps", async () => {
+    await showReport();
+    const label = await app.driver.findElement(By.css("input[aria-label='Custom category']"));
+    await label.sendKeys("Leadership");
+    const value = await app.driver.findElement(By.css("input[aria-label='Custom score']"));
+    await value.clear();
+    await value.sendKeys("3.5");
+    await button("Add Score").click();
+    await until(async () => /Leadership \(added by manager\)\s*3\.5\/5/.test(await viewText()), "the added score");
+    const stored = await invoke("get_session_report", { roleId: role.id, candidateId: candidate.id, sessionId });
+    assert.deepEqual(JSON.parse(stored.session.custom_category_scores_json), [{ label: "Leadership", score: 3.5 }]);
+    await saveScreenshot(app.driver, "report-view-custom-score");
+  });
+
+  test("the board's PDF opens the latest report and exports it once", async () => {
+    await reloadIn(app.driver, "en", "light", `#/roles/${role.id}`);
+    const pdf = await app.driver.wait(
+      driverUntil.elementLocated(
+        By.xpath(`//*[contains(@class,'quorel-pipeline-card')][@data-candidate-id='${candidate.id}']//button[normalize-space(.)='PDF']`),
+      ),
+      10000,
+    );
+    await pdf.click();
+    await until(async () => (await app.driver.getCurrentUrl()).endsWith(`#/roles/${role.id}/candidates/${candidate.id}/report`), "the report route");
+    // The export's outcome: a download, or the writer's refusal while it is not there.
+    const outcome = () =>
+      app.driver.executeScript(
+        `return [...document.querySelectorAll('.quorel-report-toast, .quorel-report-error')].map((e) => e.textContent).join('|')`,
+      );
+    const first = await until(async () => (await outcome()) || null, "the export's outcome");
+    assert.match(first, /^(Report downloaded|PDF export failed: .+)$/);
+    assert.equal(await app.driver.executeScript("return sessionStorage.getItem('quorel:auto-export-report')"), null);
+    // Opening the same report again exports nothing.
+    await showReport("en", "light", `#/roles/${role.id}/candidates/${candidate.id}/report`);
+    await app.driver.sleep(1000);
+    assert.equal(await outcome(), "");
+  });
+});

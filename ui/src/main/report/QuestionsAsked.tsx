@@ -1,0 +1,27 @@
+// The questions the round asked, and the interviewer's scores where they can
+// be placed.
+import { ReportCard } from "./ReportCard";
+import { GAP_SCORE, type QuestionRow } from "./reportReading";
+
+export function QuestionsAsked({ rows }: { rows: QuestionRow[] }) {
+  return (
+    <ReportCard label="Questions Asked & Scores">
+      {rows.length === 0 && <p className="quorel-report-muted">No questions recorded.</p>}
+      <ol className="quorel-report-questions">
+        {rows.map((row, index) => {
+          const gap = row.score !== null && row.score <= GAP_SCORE;
+          return (
+            <li key={index} className={gap ? "quorel-report-question quorel-report-gap" : "quorel-report-question"}>
+              <span dir="auto" className="quorel-report-text">
+                Q{index + 1}: {row.label}
+                {row.category !== "" && ` (${row.category})`}
+                {gap && " ← gap area"}
+              </span>
+              <span>{row.score === null ? "—/5" : `${row.score}/5`}</span>
+            </li>
+          );
+        })}
+      </ol>
+    </ReportCard>
+  );
+}

@@ -1,0 +1,315 @@
+import { act, render, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { LanguageProvider } from "../../i18n";
+import { exportReport } from "../../reports/exportReport";
+import { installFakeBridge, type FakeBridge } from "../../test/fakeBridge";
+import { roleRecord } from "../../test/roleRecord";
+import { ThemeProvider } from "../../theme";
+import { installSystemScheme } from "../../theme/testSupport";
+import type { UserProfile } from "../../types";
+import { MainShell } from "../MainShell";
+import { AUTO_EXPORT_REPORT_KEY } from "../role/pipeline/pipelineActions";
+import { reportPayload } from "./reportFixture";
+import type { CandidateReportPayload } from "./reportRecords";
+
+vi.mock("../../reports/exportReport", () => ({ exportReport: vi.fn(() => Promise.resolve()) }));
+
+const ADA: UserProfile = { id: 1, name: "Ada", email: "", role: "admin", created_by: null, created_at: "t", updated_at: "t" };
+const IVAN: UserProfile = { ...ADA, id: 2, name: "Ivan", role: "hiring_manager" };
+const HANNA: UserProfile = { ...ADA, id: 4, name: "Hanna", role: "hiring_manager" };
+
+let bridge: FakeBridge;
+
+async function openReport(
+  report: CandidateReportPayload | ((args: Record<string, unknown>) => unknown),
+  profile: UserProfile = ADA,
+  handlers: Parameters<typeof installFakeBridge>[0] = {},
+  hash = "#/roles/7/candidates/3/sessions/21/report",
+) {
+  window.history.replaceState(null, "", hash);
+  const answer = typeof report === "function" ? report : () => report;
+  bridge = installFakeBridge({
+    get_main_dashboard: () => ({ overview: {}, velocity: {}, roles: [] }),
+    get_admin_interview_mode: () => "auto",
+    get_role: () => roleRecord({ id: 7, title: "Platform Engineer" }),
+    list_candidates_for_role: () => [],
+    get_role_pipeline_dashboard: () => ({ stats: {}, average_score: null, strongest_candidate: null, common_gaps: [], time_to_hire_days: null }),
+    get_candidate_comparison_data: () => [],
+    get_session_report: answer,
+    get_candidate_report: answer,
+    list_roles: () => [roleRecord({ id: 7 }), roleRecord({ id: 9, title: "Data Engineer" }), roleRecord({ id: 11, status: "closed" })],
+    ...handlers,
+  });
+  render(
+    <ThemeProvider>
+      <LanguageProvider>
+        <MainShell profile={profile} onSwitchRole={() => {}} onUserChanged={() => {}} />
+      </LanguageProvider>
+    </ThemeProvider>,
+  );
+}
+
+const shownReport = () => screen.findByRole("region", { name: "Score Breakdown" });
+const button = (name: string) => screen.getByRole("button", { name }) as HTMLButtonElement;
+const callsTo = (command: string) => bridge.calls.filter((call) => call.command === command).map((call) => call.args);
+const errorLine = () => screen.queryByRole("alert")?.textContent ?? null;
+
+function deferred<T>() {
+  let resolve!: (value: T) => void;
+  let reject!: (reason: unknown) => void;
+  const promise = new Promise<T>((done, fail) => ((resolve = done), (reject = fail)));
+  return { promise, resolve, reject };
+}
+
+describe("ReportView", () => {
+  beforeEach(() => {
+    localStorage.clear();
+    sessionStorage.clear();
+    installSystemScheme(false);
+    vi.mocked(exportReport).mockReset().mockResolvedValue(undefined);
+  });
+  afterEach(() => {
+    expect(bridge.refused).toEqual([]);
+    vi.useRealTimers();
+    vi.restoreAllMocks();
+    delete window.__QUOREL_IPC__;
+    window.history.replaceState(null, "", window.location.pathname);
+  });
+
+  it.each([
+    ["a round", "#/roles/7/candidates/3/sessions/21/report", "get_session_report", { roleId: 7, candidateId: 3, sessionId: 21 }],
+    ["round 0", "#/roles/7/candidates/3/sessions/0/report", "get_candidate_report", { roleId: 7, candidateId: 3 }],
+    ["no round", "#/roles/7/candidates/3/report", "get_candidate_report", { roleId: 7, candidateId: 3 }],
+  ])("loads %s with %s and the move targets together", async (_, hash, command, args) => {
+    await openReport(reportPayload(), ADA, {}, hash);
+    await shownReport();
+    expect(callsTo(command)).toEqual([args]);
+    expect(callsTo("list_roles")).toEqual([{ includeClosed: false }]);
+    expect(screen.getByText("Session 2 · technical deep dive · By Ivan (hiring manager)")).toBeTruthy();
+    await userEvent.click(button("Move to Another Role"));
+    const choice = screen.getByRole("combobox", { name: "Move to Another Role" });
+    expect(within(choice).getAllByRole("option").map((option) => option.textContent)).toEqual(["Select role…", "Data Engineer"]);
+  });
+
+  it("moves the candidate and opens the new role, the toast outliving the view", async () => {
+    await openReport(reportPayload());
+    await shownReport();
+    await userEvent.click(button("Move to Another Role"));
+    expect(button("Move Candidate").disabled).toBe(true);
+    await userEvent.selectOptions(screen.getByRole("combobox", { name: "Move to Another Role" }), "Data Engineer");
+    await userEvent.click(button("Move Candidate"));
+    expect(callsTo("move_candidate_to_role")).toEqual([{ input: { candidate_id: 3, new_role_id: 9 } }]);
+    await vi.waitFor(() => expect(window.location.hash).toBe("#/roles/9"));
+    expect(screen.getByRole("status").textContent).toBe("Candidate moved");
+  });
+
+  it("shows moments without scores and the questions without paired scores", async () => {
+    await openReport(reportPayload());
+    await shownReport();
+    const moments = within(screen.getByRole("region", { name: "Transcript Highlights" }));
+    expect(moments.getAllByText(/Moment \d/).map((caption) => caption.textContent)).toEqual([
+      "[EN] Moment 1",
+      "[AR] Moment 2",
+      "[EN] Moment 3 · AI suggestion context",
+    ]);
+    expect(moments.getByText("أبدأ بقياس الحمل").closest("article")!.getAttribute("dir")).toBe("rtl");
+    const questions = within(screen.getByRole("region", { name: "Questions Asked & Scores" }));
+    expect(questions.getAllByRole("listitem").map((row) => row.textContent)).toEqual([
+      "Q1: How do you size a queue? (Technical)—/5",
+      "Q2: Tell me about an outage—/5",
+    ]);
+    await userEvent.type(moments.getByRole("textbox", { name: "Search transcript" }), "bounded");
+    expect(moments.getAllByText(/Moment \d/).map((caption) => caption.textContent)).toEqual(["[EN] Moment 3 · AI suggestion context"]);
+  });
+
+  it("marks gaps only on scored fallback rows, a 0 showing no score", async () => {
+    await openReport(reportPayload({ questions_asked_json: "[]" }));
+    await shownReport();
+    const questions = within(screen.getByRole("region", { name: "Questions Asked & Scores" }));
+    expect(questions.getAllByRole("listitem").map((row) => row.textContent)).toEqual([
+      "Q1: Question 1—/5",
+      "Q2: Question 25/5",
+      "Q3: Question 3 ← gap area1/5",
+      "Q4: Question 4—/5",
+    ]);
+  });
+
+  describe("the read-only rule", () => {
+    it.each([
+      ["neither interviewer nor admin", HANNA, "active"],
+      ["a closed role, even for its interviewer", IVAN, "closed"],
+    ])("%s: edits disabled, export and share not", async (_, profile, roleStatus) => {
+      await openReport(reportPayload({}, roleStatus), profile);
+      await shownReport();
+      expect(screen.getByRole("note").textContent).toBe(
+        "Read-only report · Only Ivan or an admin can edit these scores and notes.",
+      );
+      for (const name of ["Edit Decision", "Schedule Follow-up", "Move to Another Role", "Reject & Send Email", "Add Score", "Save Notes"]) {
+        expect(button(name).disabled, name).toBe(true);
+      }
+      for (const field of ["Custom category", "Custom score", "Manager Notes"]) {
+        expect((screen.getByRole("textbox", { name: field }) as HTMLInputElement).disabled, field).toBe(true);
+      }
+      expect(button("Export PDF").disabled).toBe(false);
+      expect(button("Share").disabled).toBe(false);
+      expect((screen.getByRole("textbox", { name: "Search transcript" }) as HTMLInputElement).disabled).toBe(false);
+      await userEvent.click(button("Export PDF"));
+      await vi.waitFor(() => expect(exportReport).toHaveBeenCalledTimes(1));
+    });
+
+    it("names the interviewer generically when the round has no name", async () => {
+      await openReport(reportPayload({ interviewer_name: "" }), HANNA);
+      await shownReport();
+      expect(screen.getByRole("note").textContent).toContain("Only the interviewer or an admin");
+    });
+  });
+
+  describe("the board's automatic export", () => {
+    it("exports once for the candidate the board named, and the key is gone", async () => {
+      sessionStorage.setItem(AUTO_EXPORT_REPORT_KEY, "3");
+      await openReport(reportPayload({ manager_notes: "Keep warm" }), ADA, {}, "#/roles/7/candidates/3/report");
+      await shownReport();
+      expect(await screen.findByRole("status")).toHaveProperty("textContent", "Report downloaded");
+      expect(exportReport).toHaveBeenCalledTimes(1);
+      expect(vi.mocked(exportReport).mock.calls[0]![0]).toMatchObject({ candidateName: "Sam Otieno", managerNotes: "Keep warm" });
+      expect(callsTo("authorize_action")).toEqual([{ action: "export_reports" }]);
+      expect(sessionStorage.getItem(AUTO_EXPORT_REPORT_KEY)).toBeNull();
+      await userEvent.type(screen.getByRole("textbox", { name: "Manager Notes" }), "!");
+      expect(exportReport).toHaveBeenCalledTimes(1);
+    });
+
+    it("leaves another candidate's key alone and exports nothing", async () => {
+      sessionStorage.setItem(AUTO_EXPORT_REPORT_KEY, "30");
+      await openReport(reportPayload());
+      await shownReport();
+      expect(sessionStorage.getItem(AUTO_EXPORT_REPORT_KEY)).toBe("30");
+      expect(exportReport).not.toHaveBeenCalled();
+    });
+
+    it("removes the key also when the report does not load", async () => {
+      sessionStorage.setItem(AUTO_EXPORT_REPORT_KEY, "3");
+      await openReport(() => Promise.reject("No interview session found for candidate 3"));
+      expect(await screen.findByRole("alert")).toHaveProperty("textContent", "No interview session found for candidate 3");
+      expect(button("← Back to Role")).toBeTruthy();
+      expect(sessionStorage.getItem(AUTO_EXPORT_REPORT_KEY)).toBeNull();
+      expect(exportReport).not.toHaveBeenCalled();
+    });
+  });
+
+  describe("exporting", () => {
+    it("says the report downloaded only once the writer resolved", async () => {
+      const writing = deferred<void>();
+      vi.mocked(exportReport).mockReturnValue(writing.promise);
+      await openReport(reportPayload());
+      await shownReport();
+      await userEvent.click(button("Export PDF"));
+      await vi.waitFor(() => expect(exportReport).toHaveBeenCalledTimes(1));
+      expect(screen.queryByRole("status")).toBeNull();
+      await act(async () => writing.resolve());
+      expect(screen.getByRole("status").textContent).toBe("Report downloaded");
+    });
+
+    it("shows a failed write, and a refused authorisation without writing", async () => {
+      vi.mocked(exportReport).mockRejectedValue(new Error("disk full"));
+      let allowed = true;
+      await openReport(reportPayload(), ADA, {
+        authorize_action: () => (allowed ? null : Promise.reject("403 Forbidden: cannot perform export_reports")),
+      });
+      await shownReport();
+      await userEvent.click(button("Export PDF"));
+      await vi.waitFor(() => expect(errorLine()).toBe("PDF export failed: disk full"));
+      expect(screen.queryByRole("status")).toBeNull();
+      allowed = false;
+      await userEvent.click(button("Export PDF"));
+      await vi.waitFor(() => expect(errorLine()).toBe("403 Forbidden: cannot perform export_reports"));
+      expect(exportReport).toHaveBeenCalledTimes(1);
+    });
+  });
+
+  it("starts the choice at Yes for a stored decision that is none of the four, and saves it", async () => {
+    await openReport(reportPayload({ decision: "Hire" }), ADA, {
+      update_report_decision: ({ input }) => reportPayload({ decision: (input as { decision: string }).decision, decision_overridden: true }).session,
+    });
+    await shownReport();
+    await userEvent.click(button("Edit Decision"));
+    expect((screen.getByRole("combobox", { name: "Decision" }) as HTMLSelectElement).value).toBe("Yes");
+    await userEvent.click(button("Save Decision"));
+    expect(callsTo("update_report_decision")).toEqual([{ input: { session_id: 21, decision: "Yes", overridden: true } }]);
+    expect(await screen.findByText("(overridden by manager)")).toBeTruthy();
+    expect(screen.getByRole("status").textContent).toBe("Decision updated");
+  });
+
+  it.each([
+    ["a@b.c?bcc=x@y.z", "mailto:?subject="],
+    ["", "mailto:?subject="],
+    [" sam@example.com ", "mailto:sam%40example.com?subject="],
+  ])("rejects and mails %j with a link starting %s", async (email, start) => {
+    const open = vi.spyOn(window, "open").mockReturnValue(null);
+    await openReport(reportPayload({}, "active", email), ADA, {
+      update_report_decision: () => reportPayload({ decision: "No", decision_overridden: true }).session,
+    });
+    await shownReport();
+    await userEvent.click(button("Reject & Send Email"));
+    await vi.waitFor(() => expect(open).toHaveBeenCalledTimes(1));
+    expect(callsTo("update_report_decision")).toEqual([{ input: { session_id: 21, decision: "No", overridden: true } }]);
+    const link = open.mock.calls[0]![0] as string;
+    expect(link.startsWith(start)).toBe(true);
+    expect(link).not.toContain("bcc");
+    expect(decodeURIComponent(link.split("&body=")[1]!)).toContain("Thank you for interviewing for Platform Engineer.");
+    expect(screen.getByRole("status").textContent).toBe("Decision set to No");
+  });
+
+  it("refuses a custom score out of range and stores an accepted one after what reads", async () => {
+    await openReport(reportPayload(), ADA, {
+      update_report_custom_scores: ({ input }) =>
+        reportPayload({ custom_category_scores_json: (input as { custom_category_scores_json: string }).custom_category_scores_json }).session,
+    });
+    await shownReport();
+    const label = screen.getByRole("textbox", { name: "Custom category" });
+    const value = screen.getByRole("textbox", { name: "Custom score" });
+    await userEvent.type(label, "Leadership");
+    await userEvent.clear(value);
+    await userEvent.type(value, "5.5");
+    await userEvent.click(button("Add Score"));
+    expect(errorLine()).toBe("Custom score needs a label and a value from 1–5.");
+    expect(callsTo("update_report_custom_scores")).toEqual([]);
+    await userEvent.clear(value);
+    await userEvent.type(value, "3.5");
+    await userEvent.click(button("Add Score"));
+    expect(callsTo("update_report_custom_scores")).toEqual([
+      {
+        input: {
+          session_id: 21,
+          custom_category_scores_json: '[{"label":"Ownership","score":4,"note":"from the panel"},{"label":"Leadership","score":3.5}]',
+        },
+      },
+    ]);
+    const breakdown = within(screen.getByRole("region", { name: "Score Breakdown" }));
+    const added = (await breakdown.findByText("Leadership")).closest(".quorel-report-score")!;
+    expect(added.querySelector(".quorel-report-score-head")!.textContent).toBe("Leadership (added by manager)3.5/5");
+    expect(breakdown.getAllByText("(added by manager)")).toHaveLength(2);
+    expect((label as HTMLInputElement).value).toBe("");
+    expect((value as HTMLInputElement).value).toBe("3.5");
+    expect(errorLine()).toBeNull();
+  });
+
+  it("drops a load answered after the route moved on", async () => {
+    const first = deferred<CandidateReportPayload>();
+    await openReport((args) => (args.sessionId === 21 ? first.promise : reportPayload({ id: 22, session_number: 3 })));
+    act(() => window.history.replaceState(null, "", "#/roles/7/candidates/3/sessions/22/report"));
+    await act(async () => window.dispatchEvent(new HashChangeEvent("hashchange")));
+    expect(await screen.findByText(/^Session 3 ·/)).toBeTruthy();
+    await act(async () => first.resolve(reportPayload({ id: 21, session_number: 2 })));
+    expect(screen.queryByText(/^Session 2 ·/)).toBeNull();
+    expect(screen.getByText(/^Session 3 ·/)).toBeTruthy();
+  });
+
+  it("shows summaries, transcripts and notes as text", async () => {
+    const markup = '<img src=x onerror="window.__hit=1"><b>bold</b>';
+    await openReport(reportPayload({ ai_summary_text: markup, transcript_summary: markup, manager_notes: markup, transcript_json: JSON.stringify([markup]) }));
+    await shownReport();
+    expect(document.querySelector(".quorel-report-view img, .quorel-report-view b")).toBeNull();
+    expect(screen.getAllByText(markup).length).toBeGreaterThanOrEqual(3);
+  });
+});

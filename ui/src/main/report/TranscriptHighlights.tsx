@@ -1,0 +1,50 @@
+// The AI's highlights of the round, then its transcript as searchable moments.
+import { useState } from "react";
+import { TextInput } from "../../forms/TextField";
+import { ReportCard } from "./ReportCard";
+import type { QuestionLogEntry } from "./reportReading";
+import { transcriptMoments } from "./transcriptMoments";
+
+export interface TranscriptHighlightsProps {
+  highlights: string[];
+  lines: string[];
+  log: QuestionLogEntry[];
+}
+
+export function TranscriptHighlights({ highlights, lines, log }: TranscriptHighlightsProps) {
+  const [search, setSearch] = useState("");
+  const moments = transcriptMoments(lines, log, search);
+  return (
+    <ReportCard label="Transcript Highlights">
+      {highlights.map((line, index) => (
+        <p key={index} dir="auto" className="quorel-report-highlight quorel-report-text">
+          {line}
+        </p>
+      ))}
+      <TextInput
+        aria-label="Search transcript"
+        className="quorel-report-search"
+        placeholder="Search transcript…"
+        value={search}
+        onChange={(e) => setSearch(e.target.value)}
+      />
+      <div className="quorel-report-moments">
+        {moments.length === 0 && <p className="quorel-report-muted">No transcript saved yet.</p>}
+        {moments.map((moment) => (
+          <article
+            key={moment.position}
+            className={`quorel-report-moment${moment.suggestionContext ? " quorel-report-moment-suggested" : ""}`}
+            dir={moment.language === "ar" ? "rtl" : "ltr"}
+            data-language={moment.language}
+          >
+            <p className="quorel-report-caption" dir="ltr">
+              [{moment.tag}] Moment {moment.position + 1}
+              {moment.suggestionContext && " · AI suggestion context"}
+            </p>
+            <p className="quorel-report-text">{moment.text}</p>
+          </article>
+        ))}
+      </div>
+    </ReportCard>
+  );
+}

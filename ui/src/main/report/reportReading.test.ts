@@ -1,0 +1,189 @@
+import { describe, expect, it } from "vitest";
+import { readCustomScores, withCustomScore } from "./customScores";
+import { reportExportInput } from "./reportExportMapping";
+import { reportPayload } from "./reportFixture";
+import { interviewDateLine, initialDecisionChoice, isReportReadOnly, shareText } from "./reportFacts";
+import { questionRows, questionScores, readFinalScores, readQuestionLog } from "./reportReading";
+import { readMomentLine, readTranscriptLines, transcriptMoments } from "./transcriptMoments";
+
+describe("the transcript line reader", () => {
+  it.each([
+    ["[candidate][AR] أبدأ بقياس الحمل", "ar", "أبدأ بقياس الحمل"],
+    ["[interviewer][EN] How do you size a queue?", "en", "How do you size a queue?"],
+    ["[candidate][AR/EN] I use Kafka لكل شيء", "mixed", "I use Kafka لكل شيء"],
+    ["[candidate][AR/EN] only English words", "mixed", "only English words"],
+    ["no tags at all", "en", "no tags at all"],
+    ["بدون علامات", "ar", "بدون علامات"],
+  ])("%s reads as %s", (line, language, text) => {
+    expect(readMomentLine(line)).toEqual({ language, text });
+  });
+
+  it("lists moments with their tag and place among all lines, the search running over the stored line", () => {
+    const lines = readTranscriptLines(reportPayload().session.transcript_json);
+    expect(transcriptMoments(lines, [], "").map((m) => [m.tag, m.position, m.text])).toEqual([
+      ["EN", 0, "How do you size a queue?"],
+      ["AR", 1, "أبدأ بقياس الحمل"],
+      ["EN", 2, "I suggest a bounded buffer"],
+    ]);
+    expect(transcriptMoments(lines, [], "  [AR] ").map((m) => m.position)).toEqual([1]);
+  });
+
+  it("marks a moment as suggestion context by the word or a suggested question's first 24 characters", () => {
+    const log = readQuestionLog(JSON.stringify([{ text: "How do you size a queue? Think of bursts", status: "suggested" }]));
+    const lines = readTranscriptLines(reportPayload().session.transcript_json);
+    expect(transcriptMoments(lines, log, "").map((m) => m.suggestionContext)).toEqual([true, false, true]);
+  });
+
+  it("reads a transcript that is no array of lines as none", () => {
+    for (const stored of ["", "not json", '{"0":"a"}', null]) expect(readTranscriptLines(stored)).toEqual([]);
+  });
+});
+
+describe("custom category scores", () => {
+  const stored = '[{"label":" Ownership ","score":"4","note":"panel"},{"label":"Bad","score":"high"},{"label":"  ","score":3}]';
+
+  it("reads only entries with a label and a numeric score", () => {
+    expect(readCustomScores(stored)).toEqual([{ label: "Ownership", score: 4, note: "panel" }]);
+    expect(readCustomScores('{"label":"x","score":1}')).toEqual([]);
+  });
+
+  it.each([
+    ["Leadership", "5.5"],
+    ["Leadership", "0.5"],
+    ["Leadership", ""],
+    ["Leadership", "abc"],
+    ["   ", "3"],
+  ])("refuses label %j with value %j", (label, value) => {
+    expect(withCustomScore(stored, label, value)).toBeNull();
+  });
+
+  it("appends an accepted score to what reads, leaving out what does not", () => {
+    expect(JSON.parse(withCustomScore(stored, " Leadership ", "3.5")!)).toEqual([
+      { label: "Ownership", score: 4, note: "panel" },
+      { label: "Leadership", score: 3.5 },
+    ]);
+  });
+});
+
+describe("question rows", () => {
+  it("score only the fallback rows, a stored 0 reading as no score", () => {
+    const scores = questionScores(readFinalScores('{"interviewer_question_scores":[0,5,2,"x"]}'));
+    expect(scores).toEqual([null, 5, 2, null]);
+    expect(questionRows([], scores).map((row) => [row.label, row.score])).toEqual([
+      ["Question 1", null],
+      ["Question 2", 5],
+      ["Question 3", 2],
+      ["Question 4", null],
+    ]);
+    const log = readQuestionLog(reportPayload().session.questions_asked_json);
+    expect(questionRows(log, scores)).toEqual([
+      { label: "How do you size a queue?", category: "Technical", score: null },
+      { label: "Tell me about an outage", category: "", score: null },
+    ]);
+  });
+});
+
+describe("report facts", () => {
+  it.each([
+    ["neither interviewer nor admin", "active", { id: 5, role: "hiring_manager" }, true],
+    ["its interviewer", "active", { id: 2, role: "interviewer" }, false],
+    ["an admin", "active", { id: 1, role: "admin" }, false],
+    ["its interviewer on a closed role", "closed", { id: 2, role: "interviewer" }, true],
+    ["an admin on a deleted role", "deleted", { id: 1, role: "admin" }, true],
+  ])("is read-only for %s: %s", (_, status, profile, readOnly) => {
+    expect(isReportReadOnly(reportPayload({}, status), profile)).toBe(readOnly);
+  });
+
+  it.each([
+    ["Strong Yes", "Strong Yes"],
+    ["strong no", "Strong No"],
+    ["Hire", "Yes"],
+    ["", "Yes"],
+    [null, "Yes"],
+  ])("starts the decision choice for %j at %s", (stored, choice) => {
+    expect(initialDecisionChoice(stored)).toBe(choice);
+  });
+
+  it("dates the round by its UTC completion time, else its creation", () => {
+    const late = reportPayload().session;
+    const expected = new Intl.DateTimeFormat("en-US", { year: "numeric", month: "long", day: "numeric" }).format(
+      new Date(Date.UTC(2026, 2, 1, 23, 30)),
+    );
+    expect(interviewDateLine(late)).toBe(`${expected} | 42 min`);
+    expect(interviewDateLine({ ...late, completed_at: "", created_at: "", duration_minutes: -3 })).toBe("— | 0 min");
+    expect(interviewDateLine({ ...late, completed_at: "soon", duration_minutes: null })).toBe("soon | 0 min");
+  });
+
+  it("shares four lines, the overall as stored", () => {
+    const payload = reportPayload({ decision: "" });
+    expect(shareText(payload, 3.75, "quorel://x#/r")).toBe(
+      "Sam Otieno — Platform Engineer report\nOverall: 3.75/5\nDecision: Pending\nquorel://x#/r",
+    );
+    expect(shareText({ ...payload, candidate: { ...payload.candidate, name: "" } }, undefined, "a").split("\n").slice(0, 2)).toEqual([
+      "Candidate — Platform Engineer report",
+      "Overall: —/5",
+    ]);
+  });
+});
+
+describe("the PDF record of a round", () => {
+  it("comes from the AI's lists, never from scores paired with lines by position", () => {
+    const payload = reportPayload();
+    const custom = readCustomScores(payload.session.custom_category_scores_json);
+    expect(reportExportInput(payload, custom, "Keep warm")).toEqual({
+      candidateName: "Sam Otieno",
+      roleTitle: "Platform Engineer",
+      interviewDate: "2026-03-01 23:30:00",
+      overallScore: 3.8,
+      decision: "Yes",
+      durationMinutes: 42.4,
+      scores: [
+        { category: "Technical Skills", score: 4, notes: "Solid on queues" },
+        { category: "Communication", score: 3.5, notes: "" },
+        { category: "Ownership", score: 4, notes: "from the panel" },
+      ],
+      aiSummary: "A careful engineer.",
+      strengths: ["Incident handling", "Clear trade-offs"],
+      weaknesses: ["Shallow on caching", "Clear trade-offs"],
+      resumeVsReality: ["Claims Kafka at scale", "Shallow on caching"],
+      keyQuestions: ["How do you size a queue?", "Tell me about an outage"],
+      bestAnswers: ["Sized the queue from measured load", "Explained back-pressure"],
+      concerns: ["Shallow on caching", "Clear trade-offs", "Claims Kafka at scale"],
+      managerNotes: "Keep warm",
+      interviewerNotes: [
+        { role: "hiring manager", name: "Ivan", score: 3.8, recommendation: "Yes", notes: "Keep warm" },
+      ],
+      consolidated: {
+        averageScore: 3.8,
+        decisionAlignment: "Yes",
+        commonThemes: ["Claims Kafka at scale", "Shallow on caching"],
+        redFlags: ["Shallow on caching", "Clear trade-offs"],
+        standoutStrengths: ["Incident handling", "Clear trade-offs"],
+      },
+    });
+  });
+
+  it("falls back for a round with nothing stored", () => {
+    const payload = reportPayload({
+      final_scores_json: "broken",
+      custom_category_scores_json: "",
+      decision: null,
+      interviewer_name: "",
+      interviewer_type: null,
+      ai_summary_text: "",
+      transcript_summary: "",
+      completed_at: null,
+      created_at: 1_772_400_000,
+    });
+    const input = reportExportInput(payload, [{ label: "Leadership", score: 3.5 }], "");
+    expect(input).toMatchObject({
+      interviewDate: "1772400000",
+      overallScore: null,
+      decision: "Pending",
+      scores: [{ category: "Leadership", score: 3.5, notes: "(added by manager)" }],
+      bestAnswers: [],
+      concerns: [],
+      interviewerNotes: [{ role: "interviewer", name: "Unknown interviewer", score: null, recommendation: "Pending", notes: "No notes recorded." }],
+    });
+  });
+});
