@@ -1,0 +1,55 @@
+// Arabic-script lines go into the PDF as pictures drawn by the page's own text
+// engine, which shapes and joins the letters right to left; the PDF then needs
+// no embedded Arabic font. The canvas holds 16 pixels per millimetre both
+// ways, so the picture keeps the proportions it was drawn with.
+import type { Drawing } from "./drawing";
+import type { Rgb } from "./reportStyle";
+
+const ARABIC_LETTER = /[\u0600-\u06FF\u0750-\u077F\u08A0-\u08FF]/;
+const PIXELS_PER_MM = 16;
+const FONT_FAMILIES = 'Amiri, "Noto Sans Arabic", Arial, sans-serif';
+const PAGE_ARABIC_FACE = '16px "Noto Sans Arabic"';
+
+export function hasArabicLetter(text: string): boolean {
+  return ARABIC_LETTER.test(text);
+}
+
+/**
+ * Resolves once the page's Arabic face is loaded, so that no line is drawn
+ * with a fallback face in its place. Resolves at once where there is no page.
+ */
+export async function loadArabicFace(): Promise<void> {
+  if (typeof document === "undefined" || !document.fonts) return;
+  await document.fonts.load(PAGE_ARABIC_FACE, "\u0628");
+}
+
+/**
+ * Draws one line right-aligned in a box of `width` millimetres whose baseline
+ * is near y; returns the y below it. Without a 2D context the line is skipped
+ * and y comes back unchanged.
+ */
+export function drawArabicLine(
+  drawing: Drawing,
+  line: string,
+  x: number,
+  y: number,
+  width: number,
+  size: number,
+  colour: Rgb,
+): number {
+  const canvas = drawing.makeCanvas?.();
+  const context = canvas?.getContext("2d");
+  if (!canvas || !context) return y;
+  const heightMm = size * 0.55;
+  canvas.width = Math.max(1, Math.round(width * PIXELS_PER_MM));
+  canvas.height = Math.max(1, Math.round(heightMm * PIXELS_PER_MM));
+  context.clearRect(0, 0, canvas.width, canvas.height);
+  context.fillStyle = `rgb(${colour[0]}, ${colour[1]}, ${colour[2]})`;
+  context.font = `${size * 4}px ${FONT_FAMILIES}`;
+  context.direction = "rtl";
+  context.textAlign = "right";
+  context.textBaseline = "middle";
+  context.fillText(line, canvas.width - 2, canvas.height / 2, canvas.width - 4);
+  drawing.doc.addImage(canvas.toDataURL("image/png"), "PNG", x, y - 0.8 * heightMm, width, heightMm);
+  return y + heightMm + 2;
+}
