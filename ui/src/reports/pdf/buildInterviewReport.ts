@@ -21,7 +21,7 @@ export interface PdfLibrary {
 
 export function buildInterviewReport(library: PdfLibrary, input: ReportExportInput): jsPDF {
   const doc = new library.jsPDF({ unit: "mm", format: "a4", orientation: "portrait" });
-  const drawing: Drawing = { doc, autoTable: library.autoTable, makeCanvas: library.makeCanvas };
+  const drawing: Drawing = { doc, autoTable: library.autoTable, makeCanvas: library.makeCanvas, continuation: null };
   const subtitle = `${input.candidateName} · ${input.roleTitle}`;
   drawCover(drawing, input);
   drawScoreBreakdown(drawing, input, subtitle);

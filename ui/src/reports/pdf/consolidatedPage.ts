@@ -2,14 +2,16 @@
 // the themes, red flags and strengths it shares.
 import type { Drawing } from "./drawing";
 import type { ReportExportInput } from "../reportExportInput";
-import { bulletList, pageHeader, sectionTitle } from "./pageParts";
+import { continued, startPage } from "./pageFlow";
+import { bulletList, sectionTitle } from "./pageParts";
 import { BRAND, CONTENT_WIDTH, MARGIN, NEGATIVE, POSITIVE, oneDecimal } from "./reportStyle";
 import { textBlock } from "./textBlock";
 
 export function drawConsolidated(drawing: Drawing, input: ReportExportInput): void {
-  drawing.doc.addPage();
   const view = input.consolidated;
-  let y = pageHeader(drawing, "Consolidated View", `${input.candidateName} · Team assessment`);
+  const title = "Consolidated View";
+  const page = { title, subtitle: `${input.candidateName} · Team assessment` };
+  let y = startPage(drawing, page, continued(input.candidateName, title));
   y = textBlock(drawing, `Average Score: ${oneDecimal(view?.averageScore)}/5`, MARGIN, y, CONTENT_WIDTH, {
     size: 13,
     bold: true,

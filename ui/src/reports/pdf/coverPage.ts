@@ -1,5 +1,6 @@
 // Page 1: who was interviewed for what, when, the overall score and the decision.
 import { type Drawing, setFace, setFillColour, setTextColour } from "./drawing";
+import { drawWatermark } from "./pageFlow";
 import type { ReportExportInput } from "../reportExportInput";
 import { coverDate } from "./reportFileName";
 import { BRAND, CONTENT_WIDTH, MARGIN, MUTED, NEGATIVE, PAGE_WIDTH, POSITIVE, type Rgb, WHITE, oneDecimal } from "./reportStyle";
@@ -61,7 +62,10 @@ function drawDecisionBox(drawing: Drawing, decision: string): void {
   doc.text(shown, 151, 187, { align: "center" });
 }
 
+/** Draws on the document's first page, which holds all of it. */
 export function drawCover(drawing: Drawing, input: ReportExportInput): void {
+  drawing.continuation = null;
+  drawWatermark(drawing.doc);
   drawBand(drawing);
   drawIdentity(drawing, input);
   drawScoreBox(drawing, input.overallScore);

@@ -5,10 +5,20 @@ import type { jsPDF } from "jspdf";
 import type { autoTable } from "jspdf-autotable";
 import type { Rgb } from "./reportStyle";
 
+export interface PageTitle {
+  title: string;
+  subtitle: string;
+}
+
 export interface Drawing {
   doc: jsPDF;
   autoTable: typeof autoTable;
   makeCanvas: (() => HTMLCanvasElement) | null;
+  /**
+   * The header a page continuing the current one gets when its content runs
+   * past the footer; null where the page's content is held to its page.
+   */
+  continuation: PageTitle | null;
 }
 
 export function setTextColour(doc: jsPDF, colour: Rgb): void {

@@ -1,7 +1,8 @@
 // Page 3: the questions asked, the candidate's best answers and the concerns.
 import { type Drawing, setFillColour } from "./drawing";
 import type { ReportExportInput } from "../reportExportInput";
-import { bulletList, pageHeader, sectionTitle } from "./pageParts";
+import { continued, startPage } from "./pageFlow";
+import { bulletList, sectionTitle } from "./pageParts";
 import { BRAND, CONTENT_WIDTH, MARGIN, NEGATIVE, POSITIVE, type Rgb } from "./reportStyle";
 
 const BEST_STRIP: Rgb = [239, 249, 242];
@@ -13,8 +14,8 @@ function drawStrip(drawing: Drawing, colour: Rgb, y: number): void {
 }
 
 export function drawHighlights(drawing: Drawing, input: ReportExportInput, subtitle: string): void {
-  drawing.doc.addPage();
-  let y = pageHeader(drawing, "Transcript Highlights", subtitle);
+  const title = "Transcript Highlights";
+  let y = startPage(drawing, { title, subtitle }, continued(input.candidateName, title));
   y = sectionTitle(drawing, "Key Questions Asked", y);
   y = bulletList(drawing, input.keyQuestions, y, BRAND, "No questions recorded.");
   y = sectionTitle(drawing, "Candidate's Best Answers", y + 2);

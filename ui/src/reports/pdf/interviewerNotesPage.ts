@@ -2,7 +2,8 @@
 // set continues on further pages.
 import { type Drawing, setDrawColour } from "./drawing";
 import type { InterviewerNoteEntry, ReportExportInput } from "../reportExportInput";
-import { pageHeader, sectionTitle } from "./pageParts";
+import { continued, startPage } from "./pageFlow";
+import { sectionTitle } from "./pageParts";
 import { CONTENT_RIGHT, CONTENT_WIDTH, MARGIN, MUTED, RULE, oneDecimal } from "./reportStyle";
 import { textBlock } from "./textBlock";
 
@@ -20,19 +21,15 @@ function drawEntry(drawing: Drawing, entry: InterviewerNoteEntry, top: number): 
 
 export function drawInterviewerNotes(drawing: Drawing, input: ReportExportInput): void {
   const { doc } = drawing;
-  const candidate = input.candidateName;
-  doc.addPage();
-  let y = pageHeader(drawing, TITLE, `${candidate} · Collaborative view`);
+  const next = continued(input.candidateName, TITLE);
+  let y = startPage(drawing, { title: TITLE, subtitle: `${input.candidateName} · Collaborative view` }, next);
   const entries = input.interviewerNotes ?? [];
   if (entries.length === 0) {
     textBlock(drawing, "No interviewer notes were recorded.", MARGIN, y, CONTENT_WIDTH);
     return;
   }
   entries.forEach((entry, index) => {
-    if (y > LAST_START) {
-      doc.addPage();
-      y = pageHeader(drawing, TITLE, `${candidate} · Continued`);
-    }
+    if (y > LAST_START) y = startPage(drawing, next, next);
     y = drawEntry(drawing, entry, y);
     if (index < entries.length - 1) {
       setDrawColour(doc, RULE);

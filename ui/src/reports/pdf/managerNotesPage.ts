@@ -1,7 +1,8 @@
 // The last page: the hiring manager's private notes and the signature block.
 import { type Drawing, setDrawColour, setFace, setFillColour, setTextColour } from "./drawing";
 import type { ReportExportInput } from "../reportExportInput";
-import { pageHeader, sectionTitle } from "./pageParts";
+import { drawWatermark, startPage } from "./pageFlow";
+import { sectionTitle } from "./pageParts";
 import { CONTENT_RIGHT, CONTENT_WIDTH, INK, MARGIN, type Rgb } from "./reportStyle";
 import { textBlock } from "./textBlock";
 
@@ -22,12 +23,14 @@ function drawSignatureBlock(drawing: Drawing): void {
 
 export function drawManagerNotes(drawing: Drawing, input: ReportExportInput): void {
   const { doc } = drawing;
-  doc.addPage();
-  let y = pageHeader(drawing, "Manager Notes", `${input.candidateName} · Confidential`);
+  // The notes box and the signature block have fixed places on this one page.
+  let y = startPage(drawing, { title: "Manager Notes", subtitle: `${input.candidateName} · Confidential` }, null);
   y = sectionTitle(drawing, "Private Notes", y);
   setFillColour(doc, NOTES_FILL);
   setDrawColour(doc, NOTES_OUTLINE);
   doc.roundedRect(MARGIN, y - 3, CONTENT_WIDTH, 145, 2, 2, "FD");
+  // The box covers the page's middle; the mark goes again over it, under the notes.
+  drawWatermark(doc);
   const notes = input.managerNotes?.trim() || "No private manager notes were recorded.";
   textBlock(drawing, notes, 24, y + 6, 162, { size: 10, lineHeight: 5 });
   drawSignatureBlock(drawing);

@@ -1,33 +1,13 @@
-// The watermark and footer of every page. It runs once the document has all
-// its pages, so each page can name the final page count.
-import type { jsPDF } from "jspdf";
+// The footer of every page. It runs once the document has all its pages, so
+// each page can name the final page count.
 import { type Drawing, setDrawColour, setFace, setTextColour } from "./drawing";
-import { CONTENT_RIGHT, MARGIN, MUTED, PAGE_HEIGHT, PAGE_WIDTH, RULE, type Rgb } from "./reportStyle";
-
-const WATERMARK = "CONFIDENTIAL";
-const WATERMARK_COLOUR: Rgb = [224, 228, 235];
-const WATERMARK_ANGLE = 35;
-
-// jsPDF aligns rotated text before turning it, so the centre is found by hand:
-// start half the text's width back along the rotated baseline.
-function drawWatermark(doc: jsPDF): void {
-  setTextColour(doc, WATERMARK_COLOUR);
-  setFace(doc, 36, true);
-  const half = doc.getTextWidth(WATERMARK) / 2;
-  const radians = (WATERMARK_ANGLE * Math.PI) / 180;
-  const x = PAGE_WIDTH / 2 - half * Math.cos(radians);
-  const y = PAGE_HEIGHT / 2 + half * Math.sin(radians);
-  doc.text(WATERMARK, x, y, { angle: WATERMARK_ANGLE });
-}
+import { CONTENT_RIGHT, MARGIN, MUTED, PAGE_WIDTH, RULE } from "./reportStyle";
 
 export function finishPages(drawing: Drawing): void {
   const { doc } = drawing;
   const total = doc.getNumberOfPages();
   for (let page = 1; page <= total; page += 1) {
     doc.setPage(page);
-    doc.saveGraphicsState();
-    drawWatermark(doc);
-    doc.restoreGraphicsState();
     setDrawColour(doc, RULE);
     doc.line(MARGIN, 279, CONTENT_RIGHT, 279);
     setFace(doc, 7);

@@ -2,8 +2,9 @@
 // strengths, weaknesses and resume-versus-reality lists.
 import { type Drawing, setFace, setFillColour, setTextColour } from "./drawing";
 import type { ReportExportInput, ReportScoreRow } from "../reportExportInput";
-import { bulletList, pageHeader, sectionTitle } from "./pageParts";
-import { BRAND, CAUTION, CONTENT_WIDTH, INK, MARGIN, NEGATIVE, POSITIVE, type Rgb, oneDecimal } from "./reportStyle";
+import { continued, CONTENT_BOTTOM, makeRoom, CONTENT_TOP, dressPage, startPage } from "./pageFlow";
+import { bulletList, sectionTitle } from "./pageParts";
+import { BRAND, CAUTION, CONTENT_WIDTH, INK, MARGIN, NEGATIVE, PAGE_HEIGHT, POSITIVE, type Rgb, oneDecimal } from "./reportStyle";
 import { textBlock } from "./textBlock";
 
 const MOST_BARS = 7;
@@ -22,13 +23,17 @@ function drawTable(drawing: Drawing, scores: readonly ReportScoreRow[], top: num
   drawing.autoTable(drawing.doc, {
     startY: top,
     theme: "grid",
-    margin: { left: MARGIN, right: MARGIN },
+    margin: { left: MARGIN, right: MARGIN, top: CONTENT_TOP, bottom: PAGE_HEIGHT - CONTENT_BOTTOM },
     head: [["Category", "Score (1–5)", "Notes"]],
     body: scores.map((row) => [row.category, oneDecimal(row.score), row.notes || "—"]),
     styles: { font: "helvetica", fontSize: 8.5, textColor: [...INK], cellPadding: 3 },
     headStyles: { fillColor: [...BRAND], textColor: [255, 255, 255], fontStyle: "bold" },
     alternateRowStyles: { fillColor: [...ALTERNATE_ROW] },
     columnStyles: { 0: { cellWidth: 48 }, 1: { cellWidth: 25, halign: "center" }, 2: { cellWidth: "auto" } },
+    // The plugin adds the pages a long table runs onto; they are headed like any other.
+    willDrawPage: (data) => {
+      if (data.pageNumber > 1 && drawing.continuation) dressPage(drawing, drawing.continuation);
+    },
   });
   // The plugin leaves the table it drew on the document, with the y below it.
   const drawn = (drawing.doc as unknown as { lastAutoTable?: { finalY?: number } }).lastAutoTable;
@@ -39,6 +44,7 @@ function drawBars(drawing: Drawing, scores: readonly ReportScoreRow[], top: numb
   const { doc } = drawing;
   let y = top;
   for (const row of scores.slice(0, MOST_BARS)) {
+    y = makeRoom(drawing, y, 0);
     setFace(doc, 8);
     setTextColour(doc, INK);
     doc.text(row.category, MARGIN, y);
@@ -57,8 +63,8 @@ function drawBars(drawing: Drawing, scores: readonly ReportScoreRow[], top: numb
 }
 
 export function drawScoreBreakdown(drawing: Drawing, input: ReportExportInput, subtitle: string): void {
-  drawing.doc.addPage();
-  const top = pageHeader(drawing, "Score Breakdown", subtitle);
+  const title = "Score Breakdown";
+  const top = startPage(drawing, { title, subtitle }, continued(input.candidateName, title));
   const tableEnd = input.scores.length > 0 ? drawTable(drawing, input.scores, top) : top;
   let y = drawBars(drawing, input.scores, tableEnd + 10);
   if (input.aiSummary) {

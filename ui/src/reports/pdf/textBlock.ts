@@ -2,6 +2,7 @@
 // Arabic-script line drawn right to left as a picture instead.
 import { drawArabicLine, hasArabicLetter } from "./arabicLine";
 import { type Drawing, setFace, setTextColour } from "./drawing";
+import { makeRoom } from "./pageFlow";
 import { INK, type Rgb } from "./reportStyle";
 
 export interface TextStyle {
@@ -30,15 +31,20 @@ export function textBlock(
   let next = y;
   for (const line of content.split(/\r\n|\r|\n/)) {
     if (hasArabicLetter(line)) {
-      next = drawArabicLine(drawing, line, x, next, width, size, colour);
+      next = drawArabicLine(drawing, line, x, makeRoom(drawing, next, 0), width, size, colour);
       continue;
     }
-    // The raster sets nothing on the document, but a line may follow one.
     setFace(doc, size, style.bold);
-    setTextColour(doc, colour);
     const wrapped: string[] = line === "" ? [] : doc.splitTextToSize(line, width);
-    wrapped.forEach((part, index) => doc.text(part, x, next + index * lineHeight));
-    next += Math.max(1, wrapped.length) * lineHeight;
+    if (wrapped.length === 0) next += lineHeight;
+    for (const part of wrapped) {
+      next = makeRoom(drawing, next, 0);
+      // A new page leaves its header's face behind.
+      setFace(doc, size, style.bold);
+      setTextColour(doc, colour);
+      doc.text(part, x, next);
+      next += lineHeight;
+    }
   }
   return next;
 }
