@@ -23,10 +23,12 @@ export async function loadArabicFace(): Promise<void> {
   await document.fonts.load(PAGE_ARABIC_FACE, "\u0628");
 }
 
+export type LineAlign = "left" | "center" | "right";
+
 /**
- * Draws one line right-aligned in a box of `width` millimetres whose baseline
- * is near y; returns the y below it. Without a 2D context the line is skipped
- * and y comes back unchanged.
+ * Draws one line in a box of `width` millimetres whose baseline is near y,
+ * right-aligned unless told otherwise; returns the y below it. Without a 2D
+ * context the line is skipped and y comes back unchanged.
  */
 export function drawArabicLine(
   drawing: Drawing,
@@ -36,6 +38,7 @@ export function drawArabicLine(
   width: number,
   size: number,
   colour: Rgb,
+  align: LineAlign = "right",
 ): number {
   const canvas = drawing.makeCanvas?.();
   const context = canvas?.getContext("2d");
@@ -47,9 +50,10 @@ export function drawArabicLine(
   context.fillStyle = `rgb(${colour[0]}, ${colour[1]}, ${colour[2]})`;
   context.font = `${size * 4}px ${FONT_FAMILIES}`;
   context.direction = "rtl";
-  context.textAlign = "right";
+  context.textAlign = align;
   context.textBaseline = "middle";
-  context.fillText(line, canvas.width - 2, canvas.height / 2, canvas.width - 4);
+  const anchor = { left: 2, center: canvas.width / 2, right: canvas.width - 2 }[align];
+  context.fillText(line, anchor, canvas.height / 2, canvas.width - 4);
   drawing.doc.addImage(canvas.toDataURL("image/png"), "PNG", x, y - 0.8 * heightMm, width, heightMm);
   return y + heightMm + 2;
 }

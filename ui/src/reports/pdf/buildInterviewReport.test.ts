@@ -266,6 +266,36 @@ describe("Arabic lines", () => {
     expect(pdf.text(2)).toMatch(/Answered steadily\.\nAsked good questions\./);
   });
 
+  it("hands no Arabic letter to Helvetica, in any place of the document", () => {
+    const arabic = "نعم";
+    const input = record({
+      candidateName: `سارة ${arabic}`,
+      roleTitle: `مهندسة ${arabic}`,
+      decision: arabic,
+      scores: [{ category: `التواصل ${arabic}`, score: 4, notes: `جيد ${arabic}` }],
+      aiSummary: arabic,
+      strengths: [arabic],
+      interviewerNotes: [{ role: arabic, name: arabic, score: 4, recommendation: arabic, notes: arabic }],
+      consolidated: { averageScore: 4, decisionAlignment: arabic, commonThemes: [arabic], redFlags: [], standoutStrengths: [] },
+      managerNotes: arabic,
+    });
+    const handedToHelvetica: string[] = [];
+    const SpyingPdf = function (...args: ConstructorParameters<typeof jsPDF>) {
+      const doc = new jsPDF(...args);
+      const text = doc.text.bind(doc);
+      doc.text = ((...call: Parameters<typeof doc.text>) => {
+        handedToHelvetica.push([call[0]].flat().join(" "));
+        return text(...call);
+      }) as typeof doc.text;
+      return doc;
+    } as unknown as typeof jsPDF;
+    const { drawn, makeCanvas } = recordingCanvas(true);
+    const pdf = readBack(buildInterviewReport({ jsPDF: SpyingPdf, autoTable, makeCanvas }, input));
+    expect(handedToHelvetica.filter((line) => /[\u0600-\u06FF]/.test(line))).toEqual([]);
+    expect(drawn.length).toBeGreaterThanOrEqual(pdf.pages + 10);
+    expect(pdf.text(2)).toContain("Score Breakdown");
+  });
+
   it("leaves the line out where the canvas has no 2D context", () => {
     const { makeCanvas } = recordingCanvas(false);
     const pdf = readBack(buildInterviewReport({ ...library, makeCanvas }, record({ aiSummary })));

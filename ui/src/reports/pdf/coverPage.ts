@@ -1,6 +1,7 @@
 // Page 1: who was interviewed for what, when, the overall score and the decision.
 import { type Drawing, setFace, setFillColour, setTextColour } from "./drawing";
 import { drawWatermark } from "./pageFlow";
+import { singleLine } from "./singleLine";
 import type { ReportExportInput } from "../reportExportInput";
 import { coverDate } from "./reportFileName";
 import { BRAND, CONTENT_WIDTH, MARGIN, MUTED, NEGATIVE, PAGE_WIDTH, POSITIVE, type Rgb, WHITE, oneDecimal } from "./reportStyle";
@@ -57,9 +58,8 @@ function drawDecisionBox(drawing: Drawing, decision: string): void {
   setTextColour(doc, WHITE);
   setFace(doc, 10, true);
   doc.text("HIRING DECISION", 151, 174, { align: "center" });
-  setFace(doc, 17, true);
   const shown = decision.trim() === "" ? "PENDING" : decision;
-  doc.text(shown, 151, 187, { align: "center" });
+  singleLine(drawing, shown, 151, 187, { size: 17, colour: WHITE, bold: true, align: "center", width: 78 });
 }
 
 /** Draws on the document's first page, which holds all of it. */

@@ -3,6 +3,7 @@
 // a continuation page with the same title.
 import type { jsPDF } from "jspdf";
 import { type Drawing, type PageTitle, setFace, setFillColour, setTextColour } from "./drawing";
+import { singleLine } from "./singleLine";
 import { BRAND, CONTENT_RIGHT, MARGIN, PAGE_HEIGHT, PAGE_WIDTH, type Rgb, WHITE } from "./reportStyle";
 
 /** Where an inner page's content starts, below the header band. */
@@ -38,8 +39,7 @@ function drawHeader(drawing: Drawing, page: PageTitle): void {
   setFace(doc, 12, true);
   doc.text(page.title, MARGIN, 21);
   if (page.subtitle) {
-    setFace(doc, 8);
-    doc.text(page.subtitle, CONTENT_RIGHT, 20.5, { align: "right" });
+    singleLine(drawing, page.subtitle, CONTENT_RIGHT, 20.5, { size: 8, colour: WHITE, align: "right", width: 110 });
   }
 }
 

@@ -1,6 +1,7 @@
 // Section titles and bullet lists, the parts the inner pages are made of.
 // Each returns the y where the next content starts.
-import { type Drawing, setFace, setFillColour, setTextColour } from "./drawing";
+import { type Drawing, setFillColour } from "./drawing";
+import { singleLine } from "./singleLine";
 import { makeRoom } from "./pageFlow";
 import { BRAND, CONTENT_WIDTH, INK, MARGIN, type Rgb } from "./reportStyle";
 import { textBlock } from "./textBlock";
@@ -14,9 +15,7 @@ export function sectionTitle(drawing: Drawing, title: string, y: number): number
   const top = makeRoom(drawing, y, 10);
   setFillColour(doc, SECTION_FILL);
   doc.roundedRect(MARGIN, top - 5, CONTENT_WIDTH, 9, 1.5, 1.5, "F");
-  setTextColour(doc, BRAND);
-  setFace(doc, 10, true);
-  doc.text(title.toUpperCase(), 21, top + 1);
+  singleLine(drawing, title.toUpperCase(), 21, top + 1, { size: 10, colour: BRAND, bold: true, width: 168 });
   return top + 10;
 }
 

@@ -1,9 +1,11 @@
 // Page 2: the score table, bars for the first scores, the AI summary and the
 // strengths, weaknesses and resume-versus-reality lists.
+import { drawArabicLine, hasArabicLetter } from "./arabicLine";
 import { type Drawing, setFace, setFillColour, setTextColour } from "./drawing";
 import type { ReportExportInput, ReportScoreRow } from "../reportExportInput";
 import { continued, CONTENT_BOTTOM, makeRoom, CONTENT_TOP, dressPage, startPage } from "./pageFlow";
 import { bulletList, sectionTitle } from "./pageParts";
+import { singleLine } from "./singleLine";
 import { BRAND, CAUTION, CONTENT_WIDTH, INK, MARGIN, NEGATIVE, PAGE_HEIGHT, POSITIVE, type Rgb, oneDecimal } from "./reportStyle";
 import { textBlock } from "./textBlock";
 
@@ -12,6 +14,8 @@ const BAR_X = 66;
 const BAR_LENGTH = 92;
 const TRACK: Rgb = [226, 230, 237];
 const ALTERNATE_ROW: Rgb = [246, 248, 252];
+const CELL_SIZE = 8.5;
+const CELL_INSET = 3;
 
 /** The bar's length in millimetres: the share of 5, held to the track. */
 export function barLength(score: number): number {
@@ -20,19 +24,34 @@ export function barLength(score: number): number {
 }
 
 function drawTable(drawing: Drawing, scores: readonly ReportScoreRow[], top: number): number {
+  const arabicCells = new Map<object, string>();
   drawing.autoTable(drawing.doc, {
     startY: top,
     theme: "grid",
     margin: { left: MARGIN, right: MARGIN, top: CONTENT_TOP, bottom: PAGE_HEIGHT - CONTENT_BOTTOM },
     head: [["Category", "Score (1–5)", "Notes"]],
     body: scores.map((row) => [row.category, oneDecimal(row.score), row.notes || "—"]),
-    styles: { font: "helvetica", fontSize: 8.5, textColor: [...INK], cellPadding: 3 },
+    styles: { font: "helvetica", fontSize: CELL_SIZE, textColor: [...INK], cellPadding: CELL_INSET },
     headStyles: { fillColor: [...BRAND], textColor: [255, 255, 255], fontStyle: "bold" },
     alternateRowStyles: { fillColor: [...ALTERNATE_ROW] },
     columnStyles: { 0: { cellWidth: 48 }, 1: { cellWidth: 25, halign: "center" }, 2: { cellWidth: "auto" } },
     // The plugin adds the pages a long table runs onto; they are headed like any other.
     willDrawPage: (data) => {
       if (data.pageNumber > 1 && drawing.continuation) dressPage(drawing, drawing.continuation);
+    },
+    // A cell with Arabic letters is drawn as a picture over the cell instead of its text.
+    willDrawCell: (data) => {
+      if (data.section === "body" && hasArabicLetter(data.cell.text.join(" "))) {
+        arabicCells.set(data.cell, data.cell.text.join(" "));
+        data.cell.text = [];
+      }
+    },
+    didDrawCell: (data) => {
+      const text = arabicCells.get(data.cell);
+      if (text === undefined) return;
+      const { cell } = data;
+      const y = cell.y + cell.height / 2 + 0.3 * CELL_SIZE * 0.55;
+      drawArabicLine(drawing, text, cell.x + CELL_INSET, y, cell.width - 2 * CELL_INSET, CELL_SIZE, INK);
     },
   });
   // The plugin leaves the table it drew on the document, with the y below it.
@@ -45,9 +64,7 @@ function drawBars(drawing: Drawing, scores: readonly ReportScoreRow[], top: numb
   let y = top;
   for (const row of scores.slice(0, MOST_BARS)) {
     y = makeRoom(drawing, y, 0);
-    setFace(doc, 8);
-    setTextColour(doc, INK);
-    doc.text(row.category, MARGIN, y);
+    singleLine(drawing, row.category, MARGIN, y, { size: 8, colour: INK, width: BAR_X - MARGIN - 2 });
     setFillColour(doc, TRACK);
     doc.roundedRect(BAR_X, y - 3, BAR_LENGTH, 4, 2, 2, "F");
     const length = barLength(row.score);
@@ -56,6 +73,7 @@ function drawBars(drawing: Drawing, scores: readonly ReportScoreRow[], top: numb
       doc.roundedRect(BAR_X, y - 3, length, 4, Math.min(2, length / 2), 2, "F");
     }
     setFace(doc, 8, true);
+    setTextColour(doc, INK);
     doc.text(`${oneDecimal(row.score)}/5`, 165, y);
     y += 8;
   }
