@@ -1,0 +1,36 @@
+import type { jsPDF as JsPdf } from "jspdf";
+import { expect, it, vi } from "vitest";
+import { exportInterviewReport } from "./exportInterviewReport";
+
+// The real library, with save() kept from the page's download.
+const saved = vi.hoisted(() => [] as { name: string; pages: number }[]);
+vi.mock("jspdf", async (original) => {
+  const real = await original<typeof import("jspdf")>();
+  const jsPDF = function (...args: ConstructorParameters<typeof JsPdf>) {
+    const doc = new real.jsPDF(...args);
+    doc.save = ((name: string) => {
+      saved.push({ name, pages: doc.getNumberOfPages() });
+      return doc;
+    }) as typeof doc.save;
+    return doc;
+  };
+  return { ...real, jsPDF };
+});
+
+it("saves the finished document under the record's file name", async () => {
+  await exportInterviewReport({
+    candidateName: "Renée Smith",
+    roleTitle: "QA Lead",
+    interviewDate: "2026-03-14 09:30:00",
+    overallScore: 4,
+    decision: "Yes",
+    scores: [],
+    strengths: [],
+    weaknesses: [],
+    resumeVsReality: [],
+    keyQuestions: [],
+    bestAnswers: [],
+    concerns: [],
+  });
+  expect(saved).toEqual([{ name: "Quorel_Report_Rene_e_Smith_2026-03-14.pdf", pages: 6 }]);
+});
