@@ -3,10 +3,22 @@
 import { drawArabicLine, hasArabicLetter } from "./arabicLine";
 import { type Drawing, setFace, setFillColour, setTextColour } from "./drawing";
 import type { ReportExportInput, ReportScoreRow } from "../reportExportInput";
-import { continued, CONTENT_BOTTOM, makeRoom, CONTENT_TOP, dressPage, startPage } from "./pageFlow";
+import { CONTENT_BOTTOM, CONTENT_TOP, continued, dressPage, makeRoom, startPage } from "./pageFlow";
 import { bulletList, sectionTitle } from "./pageParts";
 import { singleLine } from "./singleLine";
-import { BRAND, CAUTION, CONTENT_WIDTH, INK, MARGIN, NEGATIVE, PAGE_HEIGHT, POSITIVE, type Rgb, oneDecimal } from "./reportStyle";
+import {
+  BRAND,
+  CAUTION,
+  CONTENT_WIDTH,
+  INK,
+  MARGIN,
+  NEGATIVE,
+  PAGE_HEIGHT,
+  POSITIVE,
+  type Rgb,
+  WHITE,
+  oneDecimal,
+} from "./reportStyle";
 import { textBlock } from "./textBlock";
 
 const MOST_BARS = 7;
@@ -32,7 +44,7 @@ function drawTable(drawing: Drawing, scores: readonly ReportScoreRow[], top: num
     head: [["Category", "Score (1–5)", "Notes"]],
     body: scores.map((row) => [row.category, oneDecimal(row.score), row.notes || "—"]),
     styles: { font: "helvetica", fontSize: CELL_SIZE, textColor: [...INK], cellPadding: CELL_INSET },
-    headStyles: { fillColor: [...BRAND], textColor: [255, 255, 255], fontStyle: "bold" },
+    headStyles: { fillColor: [...BRAND], textColor: [...WHITE], fontStyle: "bold" },
     alternateRowStyles: { fillColor: [...ALTERNATE_ROW] },
     columnStyles: { 0: { cellWidth: 48 }, 1: { cellWidth: 25, halign: "center" }, 2: { cellWidth: "auto" } },
     // The plugin adds the pages a long table runs onto; they are headed like any other.
