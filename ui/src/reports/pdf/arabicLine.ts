@@ -1,12 +1,14 @@
 // Arabic-script lines go into the PDF as pictures drawn by the page's own text
 // engine, which shapes and joins the letters right to left; the PDF then needs
 // no embedded Arabic font. The canvas holds 16 pixels per millimetre both
-// ways, so the picture keeps the proportions it was drawn with.
+// ways, so the picture keeps the proportions it was drawn with, and its face is
+// near the size of the Helvetica around it (a point is 0.353 mm).
 import type { Drawing } from "./drawing";
 import type { Rgb } from "./reportStyle";
 
 const ARABIC_LETTER = /[\u0600-\u06FF\u0750-\u077F\u08A0-\u08FF]/;
 const PIXELS_PER_MM = 16;
+const FONT_PIXELS_PER_POINT = 5;
 const FONT_FAMILIES = 'Amiri, "Noto Sans Arabic", Arial, sans-serif';
 const PAGE_ARABIC_FACE = '16px "Noto Sans Arabic"';
 
@@ -21,6 +23,35 @@ export function hasArabicLetter(text: string): boolean {
 export async function loadArabicFace(): Promise<void> {
   if (typeof document === "undefined" || !document.fonts) return;
   await document.fonts.load(PAGE_ARABIC_FACE, "\u0628");
+}
+
+function faceOf(size: number): string {
+  return `${size * FONT_PIXELS_PER_POINT}px ${FONT_FAMILIES}`;
+}
+
+/**
+ * The line cut at spaces into pieces that each fit `width` millimetres in the
+ * face it will be drawn in; a single word wider than that stays whole. The
+ * line as it is where there is no 2D context to measure with.
+ */
+export function wrapArabicLine(drawing: Drawing, line: string, width: number, size: number): string[] {
+  const context = drawing.makeCanvas?.().getContext("2d");
+  if (!context) return [line];
+  context.font = faceOf(size);
+  const room = width * PIXELS_PER_MM - 4;
+  const pieces: string[] = [];
+  let current = "";
+  for (const word of line.split(" ")) {
+    const longer = current === "" ? word : `${current} ${word}`;
+    if (current === "" || context.measureText(longer).width <= room) {
+      current = longer;
+    } else {
+      pieces.push(current);
+      current = word;
+    }
+  }
+  pieces.push(current);
+  return pieces;
 }
 
 export type LineAlign = "left" | "center" | "right";
@@ -48,12 +79,13 @@ export function drawArabicLine(
   canvas.height = Math.max(1, Math.round(heightMm * PIXELS_PER_MM));
   context.clearRect(0, 0, canvas.width, canvas.height);
   context.fillStyle = `rgb(${colour[0]}, ${colour[1]}, ${colour[2]})`;
-  context.font = `${size * 4}px ${FONT_FAMILIES}`;
+  context.font = faceOf(size);
   context.direction = "rtl";
   context.textAlign = align;
   context.textBaseline = "middle";
   const anchor = { left: 2, center: canvas.width / 2, right: canvas.width - 2 }[align];
   context.fillText(line, anchor, canvas.height / 2, canvas.width - 4);
-  drawing.doc.addImage(canvas.toDataURL("image/png"), "PNG", x, y - 0.8 * heightMm, width, heightMm);
+  // Compressed: a line's picture is mostly empty, and raw it takes megabytes.
+  drawing.doc.addImage(canvas.toDataURL("image/png"), "PNG", x, y - 0.8 * heightMm, width, heightMm, undefined, "FAST");
   return y + heightMm + 2;
 }

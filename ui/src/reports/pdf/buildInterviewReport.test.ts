@@ -235,6 +235,8 @@ describe("Arabic lines", () => {
               direction: "",
               textAlign: "",
               clearRect: () => {},
+              // Every letter as wide as 60 pixels, so a line's width is easy to tell.
+              measureText: (text: string) => ({ width: text.length * 60 }),
               fillText(text: string, x: number, _y: number, maxWidth: number) {
                 drawn.push({ text, x, maxWidth, width: canvas.width, direction: this.direction, align: this.textAlign });
               },
@@ -264,6 +266,17 @@ describe("Arabic lines", () => {
     ]);
     expect(pictures(pdf)).toEqual([{ page: "2", width: "1", height: "1" }]);
     expect(pdf.text(2)).toMatch(/Answered steadily\.\nAsked good questions\./);
+  });
+
+  it("wraps a long Arabic line at spaces into pictures that each fit the width", () => {
+    const { drawn, makeCanvas } = recordingCanvas(true);
+    const line = Array.from({ length: 20 }, (_, index) => `كلمة${index}`).join(" ");
+    const pdf = readBack(buildInterviewReport({ ...library, makeCanvas }, record({ aiSummary: line })));
+    const pieces = drawn.map((call) => String(call.text));
+    expect(pieces.length).toBeGreaterThan(1);
+    expect(pieces.join(" ")).toBe(line);
+    for (const piece of pieces) expect(piece.length * 60).toBeLessThanOrEqual(174 * 16 - 4);
+    expect(pictures(pdf)).toHaveLength(pieces.length);
   });
 
   it("hands no Arabic letter to Helvetica, in any place of the document", () => {

@@ -1,6 +1,7 @@
 // A block of text of any length: wrapped to a width line by line, with each
-// Arabic-script line drawn right to left as a picture instead.
-import { drawArabicLine, hasArabicLetter } from "./arabicLine";
+// Arabic-script line wrapped by the page's own measure and drawn right to
+// left as pictures instead.
+import { drawArabicLine, hasArabicLetter, wrapArabicLine } from "./arabicLine";
 import { type Drawing, setFace, setTextColour } from "./drawing";
 import { makeRoom } from "./pageFlow";
 import { INK, type Rgb } from "./reportStyle";
@@ -31,7 +32,9 @@ export function textBlock(
   let next = y;
   for (const line of content.split(/\r\n|\r|\n/)) {
     if (hasArabicLetter(line)) {
-      next = drawArabicLine(drawing, line, x, makeRoom(drawing, next, 0), width, size, colour);
+      for (const piece of wrapArabicLine(drawing, line, width, size)) {
+        next = drawArabicLine(drawing, piece, x, makeRoom(drawing, next, 0), width, size, colour);
+      }
       continue;
     }
     setFace(doc, size, style.bold);
