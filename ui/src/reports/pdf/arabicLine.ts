@@ -9,7 +9,9 @@ import type { Rgb } from "./reportStyle";
 const ARABIC_LETTER = /[\u0600-\u06FF\u0750-\u077F\u08A0-\u08FF]/;
 const PIXELS_PER_MM = 16;
 const FONT_PIXELS_PER_POINT = 5;
-const FONT_FAMILIES = 'Amiri, "Noto Sans Arabic", Arial, sans-serif';
+// The page's own face first: its copy is the one whose dots this engine draws
+// in place, which a system Arabic face may not be.
+const FONT_FAMILIES = '"Noto Sans Arabic", Amiri, Arial, sans-serif';
 const PAGE_ARABIC_FACE = '16px "Noto Sans Arabic"';
 
 export function hasArabicLetter(text: string): boolean {

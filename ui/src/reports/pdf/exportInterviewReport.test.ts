@@ -1,5 +1,6 @@
 import type { jsPDF as JsPdf } from "jspdf";
-import { expect, it, vi } from "vitest";
+import type { ReportExportInput } from "../reportExportInput";
+import { afterEach, beforeEach, expect, it, vi } from "vitest";
 import { exportInterviewReport } from "./exportInterviewReport";
 
 // The real library, with save() kept from the page's download.
@@ -17,20 +18,42 @@ vi.mock("jspdf", async (original) => {
   return { ...real, jsPDF };
 });
 
+const RECORD: ReportExportInput = {
+  candidateName: "Renée Smith",
+  roleTitle: "QA Lead",
+  interviewDate: "2026-03-14 09:30:00",
+  overallScore: 4,
+  decision: "Yes",
+  scores: [],
+  strengths: [],
+  weaknesses: [],
+  resumeVsReality: [],
+  keyQuestions: [],
+  bestAnswers: [],
+  concerns: [],
+};
+
+beforeEach(() => {
+  saved.length = 0;
+});
+afterEach(() => {
+  Reflect.deleteProperty(document, "fonts");
+});
+
 it("saves the finished document under the record's file name", async () => {
-  await exportInterviewReport({
-    candidateName: "Renée Smith",
-    roleTitle: "QA Lead",
-    interviewDate: "2026-03-14 09:30:00",
-    overallScore: 4,
-    decision: "Yes",
-    scores: [],
-    strengths: [],
-    weaknesses: [],
-    resumeVsReality: [],
-    keyQuestions: [],
-    bestAnswers: [],
-    concerns: [],
-  });
+  await exportInterviewReport(RECORD);
   expect(saved).toEqual([{ name: "Quorel_Report_Rene_e_Smith_2026-03-14.pdf", pages: 6 }]);
+});
+
+it("writes nothing before the page's Arabic face has loaded", async () => {
+  let loaded = () => {};
+  const load = vi.fn(() => new Promise<void>((resolve) => (loaded = resolve)));
+  Object.defineProperty(document, "fonts", { value: { load }, configurable: true });
+  const exported = exportInterviewReport(RECORD);
+  await vi.waitFor(() => expect(load).toHaveBeenCalledWith(expect.stringContaining('"Noto Sans Arabic"'), expect.any(String)));
+  await new Promise((resolve) => setTimeout(resolve, 50));
+  expect(saved).toEqual([]);
+  loaded();
+  await exported;
+  expect(saved).toHaveLength(1);
 });
