@@ -12,23 +12,25 @@ const FONT_PIXELS_PER_POINT = 5;
 // The page's own face first: its copy is the one whose dots this engine draws
 // in place, which a system Arabic face may not be.
 const FONT_FAMILIES = '"Noto Sans Arabic", Amiri, Arial, sans-serif';
-const PAGE_ARABIC_FACE = '16px "Noto Sans Arabic"';
+const PAGE_ARABIC_FACES = ['16px "Noto Sans Arabic"', 'bold 16px "Noto Sans Arabic"'];
 
 export function hasArabicLetter(text: string): boolean {
   return ARABIC_LETTER.test(text);
 }
 
 /**
- * Resolves once the page's Arabic face is loaded, so that no line is drawn
- * with a fallback face in its place. Resolves at once where there is no page.
+ * Resolves once the page's Arabic faces (normal and bold) are loaded, so that
+ * no line is drawn with a fallback face in their place. Resolves at once where
+ * there is no page.
  */
 export async function loadArabicFace(): Promise<void> {
   if (typeof document === "undefined" || !document.fonts) return;
-  await document.fonts.load(PAGE_ARABIC_FACE, "\u0628");
+  const fonts = document.fonts;
+  await Promise.all(PAGE_ARABIC_FACES.map((face) => fonts.load(face, "\u0628")));
 }
 
-function faceOf(size: number): string {
-  return `${size * FONT_PIXELS_PER_POINT}px ${FONT_FAMILIES}`;
+function faceOf(size: number, bold: boolean): string {
+  return `${bold ? "bold " : ""}${size * FONT_PIXELS_PER_POINT}px ${FONT_FAMILIES}`;
 }
 
 /**
@@ -36,10 +38,10 @@ function faceOf(size: number): string {
  * face it will be drawn in; a single word wider than that stays whole. The
  * line as it is where there is no 2D context to measure with.
  */
-export function wrapArabicLine(drawing: Drawing, line: string, width: number, size: number): string[] {
+export function wrapArabicLine(drawing: Drawing, line: string, width: number, size: number, bold = false): string[] {
   const context = drawing.makeCanvas?.().getContext("2d");
   if (!context) return [line];
-  context.font = faceOf(size);
+  context.font = faceOf(size, bold);
   const room = width * PIXELS_PER_MM - 4;
   const pieces: string[] = [];
   let current = "";
@@ -72,6 +74,7 @@ export function drawArabicLine(
   size: number,
   colour: Rgb,
   align: LineAlign = "right",
+  bold = false,
 ): number {
   const canvas = drawing.makeCanvas?.();
   const context = canvas?.getContext("2d");
@@ -81,7 +84,7 @@ export function drawArabicLine(
   canvas.height = Math.max(1, Math.round(heightMm * PIXELS_PER_MM));
   context.clearRect(0, 0, canvas.width, canvas.height);
   context.fillStyle = `rgb(${colour[0]}, ${colour[1]}, ${colour[2]})`;
-  context.font = faceOf(size);
+  context.font = faceOf(size, bold);
   context.direction = "rtl";
   context.textAlign = align;
   context.textBaseline = "middle";

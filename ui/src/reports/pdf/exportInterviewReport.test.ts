@@ -45,9 +45,10 @@ it("saves the finished document under the record's file name", async () => {
   expect(saved).toEqual([{ name: "Quorel_Report_Rene_e_Smith_2026-03-14.pdf", pages: 6 }]);
 });
 
-it("writes nothing before the page's Arabic face has loaded", async () => {
+it("writes nothing before the page's Arabic faces have loaded", async () => {
   let loaded = () => {};
-  const load = vi.fn(() => new Promise<void>((resolve) => (loaded = resolve)));
+  const faces = new Promise<void>((resolve) => (loaded = resolve));
+  const load = vi.fn(() => faces);
   Object.defineProperty(document, "fonts", { value: { load }, configurable: true });
   const exported = exportInterviewReport(RECORD);
   await vi.waitFor(() => expect(load).toHaveBeenCalledWith(expect.stringContaining('"Noto Sans Arabic"'), expect.any(String)));

@@ -23,7 +23,8 @@ function boxLeft(x: number, width: number, align: LineAlign): number {
 export function singleLine(drawing: Drawing, text: string, x: number, y: number, style: LineStyle): void {
   const align = style.align ?? "left";
   if (hasArabicLetter(text)) {
-    drawArabicLine(drawing, text, boxLeft(x, style.width, align), y, style.width, style.size, style.colour, align);
+    const left = boxLeft(x, style.width, align);
+    drawArabicLine(drawing, text, left, y, style.width, style.size, style.colour, align, style.bold);
     return;
   }
   const doc: jsPDF = drawing.doc;

@@ -32,8 +32,8 @@ export function textBlock(
   let next = y;
   for (const line of content.split(/\r\n|\r|\n/)) {
     if (hasArabicLetter(line)) {
-      for (const piece of wrapArabicLine(drawing, line, width, size)) {
-        next = drawArabicLine(drawing, piece, x, makeRoom(drawing, next, 0), width, size, colour);
+      for (const piece of wrapArabicLine(drawing, line, width, size, style.bold)) {
+        next = drawArabicLine(drawing, piece, x, makeRoom(drawing, next, 0), width, size, colour, "right", style.bold);
       }
       continue;
     }
