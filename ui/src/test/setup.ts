@@ -9,4 +9,7 @@ afterEach(cleanup);
 configure({ asyncUtilTimeout: 5000 });
 
 // jsdom lays nothing out, so it has no scrolling; views may still ask for it.
-Element.prototype.scrollIntoView ??= function scrollIntoView() {};
+// Suites that run under Node have no elements at all.
+if (typeof Element !== "undefined") {
+  Element.prototype.scrollIntoView ??= function scrollIntoView() {};
+}

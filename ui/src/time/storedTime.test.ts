@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
-import { formatStoredDate, readStoredTime } from "./storedTime";
+import { formatStoredDate, readStoredTime, storedUtcDay } from "./storedTime";
 
 // A zone far from UTC, so that reading the database's zone-less text as local
 // time would be off by hours, and a late UTC hour falls on the next local day.
@@ -32,6 +32,7 @@ describe("readStoredTime", () => {
     ["null", null],
     ["garbage", "next Tuesday"],
     ["a small number", "42"],
+    ["a number beyond the range of dates", "1e300"],
     ["a day that does not exist", "2026-02-30 10:00:00"],
     ["an hour that does not exist", "2026-03-14 24:00:00"],
   ])("%s is no time", (_name, stored) => {
@@ -68,5 +69,20 @@ describe("formatStoredDate", () => {
 
   it("uses Gregorian months and Arabic digits in Arabic", () => {
     expect(formatStoredDate("2026-03-14 09:30:05", "ar")).toBe("١٤ مارس ٢٠٢٦");
+  });
+});
+
+describe("storedUtcDay", () => {
+  it.each([
+    ["the database's UTC text", "2026-03-14 09:30:05", "2026-03-14"],
+    ["a late UTC hour, already the next day in Tokyo", "2026-03-14 22:00:00", "2026-03-14"],
+    ["Unix seconds", String(INSTANT / 1000), "2026-03-14"],
+    ["Unix milliseconds", String(INSTANT), "2026-03-14"],
+    ["a zone east of UTC that is still the day before there", "2026-03-15T01:00:00+03:00", "2026-03-14"],
+    ["a date alone, read as local midnight", "2026-03-14", "2026-03-14"],
+    ["empty", "", null],
+    ["garbage", "next Tuesday", null],
+  ])("%s", (_name, stored, day) => {
+    expect(storedUtcDay(stored)).toBe(day);
   });
 });

@@ -49,7 +49,9 @@ export function readStoredTime(stored: string | number | null | undefined): Date
   if (text === "") return null;
   const number = Number(text);
   if (Number.isFinite(number) && number > UNIX_THRESHOLD) {
-    return new Date(number < MILLISECONDS_FROM ? number * 1000 : number);
+    const time = new Date(number < MILLISECONDS_FROM ? number * 1000 : number);
+    // Beyond the range Date can hold: no time rather than an Invalid Date.
+    return Number.isNaN(time.getTime()) ? null : time;
   }
   return readDateTimeText(text);
 }
@@ -67,4 +69,16 @@ export function formatStoredDate(stored: string | number | null | undefined, lan
   if (text === "") return "—";
   const time = readStoredTime(text);
   return time ? new Intl.DateTimeFormat(dateLocale(language), LONG_DATE).format(time) : text;
+}
+
+/**
+ * The UTC calendar day "YYYY-MM-DD" of a stored time, or null when it is no
+ * time. A date alone is its own day wherever the page runs.
+ */
+export function storedUtcDay(stored: string | number | null | undefined): string | null {
+  const time = readStoredTime(stored);
+  if (!time) return null;
+  const dateAlone = DATE_TIME.exec(String(stored).trim());
+  if (dateAlone && dateAlone[4] === undefined) return `${dateAlone[1]}-${dateAlone[2]}-${dateAlone[3]}`;
+  return time.toISOString().slice(0, 10);
 }

@@ -1,0 +1,318 @@
+// @vitest-environment node
+/// <reference types="node" />
+// The document is written by the real library and read back with poppler, so
+// what is checked is what a reader of the file sees.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { jsPDF } from "jspdf";
+import { autoTable } from "jspdf-autotable";
+import { afterAll, describe, expect, it } from "vitest";
+import type { InterviewerNoteEntry, ReportExportInput } from "../reportExportInput";
+import { buildInterviewReport, type PdfLibrary } from "./buildInterviewReport";
+
+const folder = mkdtempSync(join(tmpdir(), "quorel-report-"));
+afterAll(() => rmSync(folder, { recursive: true, force: true }));
+
+function record(changes: Partial<ReportExportInput> = {}): ReportExportInput {
+  return {
+    candidateName: "Dana Whitfield",
+    roleTitle: "Platform Engineer",
+    interviewDate: "2026-03-14 09:30:00",
+    overallScore: 3.8,
+    decision: "Yes",
+    durationMinutes: 45,
+    scores: [{ category: "Communication", score: 4, notes: "Clear" }],
+    aiSummary: "Steady answers.",
+    strengths: ["Calm under pressure"],
+    weaknesses: [],
+    resumeVsReality: [],
+    keyQuestions: [],
+    bestAnswers: [],
+    concerns: [],
+    ...changes,
+  };
+}
+
+const library: PdfLibrary = { jsPDF, autoTable, makeCanvas: null };
+
+interface ReadBack {
+  pages: number;
+  text: (page: number) => string;
+  /** Every word with the bottom of its box, in points from the top of its page. */
+  words: () => { word: string; bottom: number }[];
+  run: (tool: string, ...args: string[]) => string;
+}
+
+let written = 0;
+function readBack(doc: jsPDF): ReadBack {
+  written += 1;
+  const file = join(folder, `report-${written}.pdf`);
+  writeFileSync(file, Buffer.from(doc.output("arraybuffer")));
+  const run = (tool: string, ...args: string[]) => execFileSync(tool, [...args, file], { encoding: "utf8" });
+  const pages = Number(/^Pages:\s+(\d+)$/m.exec(run("pdfinfo"))?.[1]);
+  const text = (page: number) =>
+    execFileSync("pdftotext", ["-raw", "-f", String(page), "-l", String(page), file, "-"], { encoding: "utf8" });
+  const words = () =>
+    [...execFileSync("pdftotext", ["-bbox", file, "-"], { encoding: "utf8" }).matchAll(/yMax="([\d.]+)">([^<]*)</g)].map(
+      ([, bottom, word = ""]) => ({ word, bottom: Number(bottom) }),
+    );
+  return { pages, text, words, run };
+}
+
+function occurrences(text: string, word: string): number {
+  return text.split(word).length - 1;
+}
+
+function noteEntries(count: number): InterviewerNoteEntry[] {
+  return Array.from({ length: count }, (_, index) => ({
+    role: `Round ${index + 1}`,
+    name: `Interviewer${index + 1}`,
+    score: index % 2 === 0 ? 3.5 : null,
+    recommendation: index % 3 === 0 ? "" : "Hire",
+    notes: "Asked about on-call duty and the last incident review.\nFollowed up on testing habits.",
+  }));
+}
+
+describe("the report document", () => {
+  it("has six pages, each with the watermark and the final page count", () => {
+    const pdf = readBack(buildInterviewReport(library, record()));
+    expect(pdf.pages).toBe(6);
+    for (let page = 1; page <= 6; page += 1) {
+      expect(pdf.text(page)).toContain(`Page ${page} of 6`);
+      expect(pdf.text(page)).toContain("CONFIDENTIAL");
+    }
+    expect(pdf.text(1)).toContain("INTERVIEW ASSESSMENT REPORT");
+    expect(pdf.text(1)).toContain("Duration: 45 minutes");
+  });
+
+  it("continues ten interviewer notes on pages headed as continued, counted in every footer", () => {
+    const pdf = readBack(buildInterviewReport(library, record({ interviewerNotes: noteEntries(10) })));
+    expect(pdf.pages).toBeGreaterThan(6);
+    const notePages = Array.from({ length: pdf.pages - 5 }, (_, index) => pdf.text(4 + index));
+    expect(notePages[0]).toContain("Dana Whitfield · Collaborative view");
+    for (const page of notePages.slice(1)) {
+      expect(page).toContain("Interviewer Notes");
+      expect(page).toContain("Dana Whitfield · Continued");
+    }
+    const allNotes = notePages.join("\n");
+    for (let entry = 1; entry <= 10; entry += 1) expect(occurrences(allNotes, `INTERVIEWER${entry}\n`)).toBe(1);
+    expect(allNotes).toContain("Score: —/5 | Recommendation: Pending");
+    for (let page = 1; page <= pdf.pages; page += 1) {
+      expect(pdf.text(page)).toContain(`Page ${page} of ${pdf.pages}`);
+    }
+    expect(pdf.text(pdf.pages)).toContain("Manager Notes");
+  });
+
+  it("carries a full score page over to a continued page, clear of the footer", () => {
+    const notes = "Explained the trade-offs of a queue-based design, then the failure modes of each choice.";
+    const input = record({
+      scores: Array.from({ length: 9 }, (_, index) => ({ category: `Skill${index}`, score: 3, notes })),
+      aiSummary: Array.from({ length: 6 }, () => notes).join("\n"),
+      strengths: Array.from({ length: 8 }, (_, index) => `Strength${index}`),
+      weaknesses: ["Weakness0", "Weakness1"],
+      resumeVsReality: ["LastClaim"],
+    });
+    const pdf = readBack(buildInterviewReport(library, input));
+    expect(pdf.text(3)).toContain("Score Breakdown Dana Whitfield · Continued");
+    const breakdown = pdf.text(2) + pdf.text(3);
+    for (const word of ["Strength7", "Weakness1", "LastClaim"]) expect(breakdown).toContain(word);
+    expect(pdf.text(4)).toContain("Transcript Highlights");
+
+    // Below the footer's rule at 279 mm there is nothing but the footer.
+    const footerRule = (279 * 72) / 25.4;
+    const footer = new Set(
+      "Confidential — Generated by Quorel Page of This report contains candidate assessment data. Handle per PDPL guidelines.".split(" "),
+    );
+    const words = pdf.words();
+    expect(words.length).toBeGreaterThan(100);
+    const crossing = words.filter(({ word, bottom }) => bottom > footerRule && !footer.has(word) && !/^\d+$/.test(word));
+    expect(crossing).toEqual([]);
+  });
+
+  it("draws the first 8 of 12 strengths", () => {
+    const strengths = Array.from({ length: 12 }, (_, index) => `Strength${String(index + 1).padStart(2, "0")}`);
+    const page = readBack(buildInterviewReport(library, record({ strengths }))).text(2);
+    expect(strengths.filter((strength) => page.includes(strength))).toEqual(strengths.slice(0, 8));
+  });
+
+  it("lists nine score rows in the table and bars the first seven", () => {
+    const scores = Array.from({ length: 9 }, (_, index) => ({
+      category: `Skill${String.fromCharCode(65 + index)}`,
+      score: index === 0 ? 6 : index === 1 ? -1 : 2.25,
+      notes: "",
+    }));
+    const page = readBack(buildInterviewReport(library, record({ scores }))).text(2);
+    const counts = scores.map((row) => occurrences(page, row.category));
+    expect(counts).toEqual([2, 2, 2, 2, 2, 2, 2, 1, 1]);
+    expect(occurrences(page, "/5")).toBe(7);
+    expect(page).toContain("6.0/5");
+    expect(page).toContain("-1.0/5");
+  });
+
+  it.each([
+    ["", "Interview date: Undated"],
+    ["sometime in spring", "Interview date: sometime in spring"],
+    [String(Date.UTC(2026, 2, 14, 9) / 1000), "Interview date: March 14, 2026"],
+    [String(Date.UTC(2026, 2, 14, 9)), "Interview date: March 14, 2026"],
+  ])("prints the interview date %j as %j", (interviewDate, line) => {
+    const cover = readBack(buildInterviewReport(library, record({ interviewDate }))).text(1);
+    expect(cover).toContain(line);
+  });
+
+  it("prints the empty sections' own texts", () => {
+    const input = record({ overallScore: null, aiSummary: "", managerNotes: "   " });
+    const pdf = readBack(buildInterviewReport(library, input));
+    expect(pdf.text(1)).toContain("— / 5");
+    expect(pdf.text(2)).not.toContain("AI SUMMARY");
+    expect(pdf.text(3)).toContain("No questions recorded.");
+    expect(pdf.text(3)).toContain("No high-scoring answer was identified.");
+    expect(pdf.text(3)).toContain("No concern was flagged.");
+    expect(pdf.text(4)).toContain("No interviewer notes were recorded.");
+    expect(pdf.text(5)).toContain("Decision Alignment: Not available");
+    expect(occurrences(pdf.text(5), "None recorded.")).toBe(3);
+    expect(pdf.text(6)).toContain("No private manager notes were recorded.");
+  });
+});
+
+describe("the decision box", () => {
+  // The fill colour in force when the decision box's rectangle is drawn.
+  function decisionFill(decision: string): { fill: string; cover: string } {
+    let fill = "";
+    let boxFill = "";
+    const SpyingPdf = function (...args: ConstructorParameters<typeof jsPDF>) {
+      const doc = new jsPDF(...args);
+      const setFillColor = doc.setFillColor.bind(doc);
+      const roundedRect = doc.roundedRect.bind(doc);
+      doc.setFillColor = ((...colour: number[]) => {
+        fill = colour.join(",");
+        return (setFillColor as (...values: number[]) => jsPDF)(...colour);
+      }) as typeof doc.setFillColor;
+      doc.roundedRect = ((...rect: Parameters<typeof doc.roundedRect>) => {
+        if (rect[0] === 110 && rect[1] === 163) boxFill = fill;
+        return roundedRect(...rect);
+      }) as typeof doc.roundedRect;
+      return doc;
+    } as unknown as typeof jsPDF;
+    const doc = buildInterviewReport({ ...library, jsPDF: SpyingPdf }, record({ decision }));
+    return { fill: boxFill, cover: readBack(doc).text(1) };
+  }
+
+  const POSITIVE = "35,128,73";
+  const NEGATIVE = "172,52,52";
+
+  it.each([
+    // The text reader shows any run of spaces as one.
+    ["strong   YES", POSITIVE, "strong YES"],
+    [" yes ", POSITIVE, "yes"],
+    ["Strong\tYes", POSITIVE, "Strong"],
+    ["Hire", NEGATIVE, "Hire"],
+    ["Pending", NEGATIVE, "Pending"],
+    ["No", NEGATIVE, "No"],
+    ["yes please", NEGATIVE, "yes please"],
+    ["", NEGATIVE, "PENDING"],
+  ])("%j is filled %s and shows %j", (decision, colour, shown) => {
+    const { fill, cover } = decisionFill(decision);
+    expect(fill).toBe(colour);
+    expect(cover).toContain(shown);
+  });
+});
+
+describe("Arabic lines", () => {
+  const PIXEL =
+    "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==";
+
+  // A stand-in for the page's canvas that records how the line was drawn.
+  function recordingCanvas(withContext: boolean) {
+    const drawn: Record<string, unknown>[] = [];
+    const canvas = {
+      width: 0,
+      height: 0,
+      getContext: () =>
+        withContext
+          ? {
+              direction: "",
+              textAlign: "",
+              clearRect: () => {},
+              // Every letter as wide as 60 pixels, so a line's width is easy to tell.
+              measureText: (text: string) => ({ width: text.length * 60 }),
+              fillText(text: string, x: number, _y: number, maxWidth: number) {
+                drawn.push({ text, x, maxWidth, width: canvas.width, direction: this.direction, align: this.textAlign });
+              },
+            }
+          : null,
+      toDataURL: () => PIXEL,
+    };
+    return { drawn, makeCanvas: () => canvas as unknown as HTMLCanvasElement };
+  }
+
+  // The pictures on the pages, without the alpha masks that go with them.
+  function pictures(pdf: ReadBack) {
+    const rows = pdf.run("pdfimages", "-list").split("\n").slice(2).filter(Boolean);
+    return rows
+      .map((row) => row.trim().split(/\s+/))
+      .filter((cells) => cells[2] === "image")
+      .map(([page, , , width, height]) => ({ page, width, height }));
+  }
+
+  const aiSummary = "Answered steadily.\nقدم المرشح أمثلة واضحة.\nAsked good questions.";
+
+  it("draws an Arabic line right to left as a picture between the English lines", () => {
+    const { drawn, makeCanvas } = recordingCanvas(true);
+    const pdf = readBack(buildInterviewReport({ ...library, makeCanvas }, record({ aiSummary })));
+    expect(drawn).toEqual([
+      { text: "قدم المرشح أمثلة واضحة.", x: 174 * 16 - 2, maxWidth: 174 * 16 - 4, width: 174 * 16, direction: "rtl", align: "right" },
+    ]);
+    expect(pictures(pdf)).toEqual([{ page: "2", width: "1", height: "1" }]);
+    expect(pdf.text(2)).toMatch(/Answered steadily\.\nAsked good questions\./);
+  });
+
+  it("wraps a long Arabic line at spaces into pictures that each fit the width", () => {
+    const { drawn, makeCanvas } = recordingCanvas(true);
+    const line = Array.from({ length: 20 }, (_, index) => `كلمة${index}`).join(" ");
+    const pdf = readBack(buildInterviewReport({ ...library, makeCanvas }, record({ aiSummary: line })));
+    const pieces = drawn.map((call) => String(call.text));
+    expect(pieces.length).toBeGreaterThan(1);
+    expect(pieces.join(" ")).toBe(line);
+    for (const piece of pieces) expect(piece.length * 60).toBeLessThanOrEqual(174 * 16 - 4);
+    expect(pictures(pdf)).toHaveLength(pieces.length);
+  });
+
+  it("hands no Arabic letter to Helvetica, in any place of the document", () => {
+    const arabic = "نعم";
+    const input = record({
+      candidateName: `سارة ${arabic}`,
+      roleTitle: `مهندسة ${arabic}`,
+      decision: arabic,
+      scores: [{ category: `التواصل ${arabic}`, score: 4, notes: `جيد ${arabic}` }],
+      aiSummary: arabic,
+      strengths: [arabic],
+      interviewerNotes: [{ role: arabic, name: arabic, score: 4, recommendation: arabic, notes: arabic }],
+      consolidated: { averageScore: 4, decisionAlignment: arabic, commonThemes: [arabic], redFlags: [], standoutStrengths: [] },
+      managerNotes: arabic,
+    });
+    const handedToHelvetica: string[] = [];
+    const SpyingPdf = function (...args: ConstructorParameters<typeof jsPDF>) {
+      const doc = new jsPDF(...args);
+      const text = doc.text.bind(doc);
+      doc.text = ((...call: Parameters<typeof doc.text>) => {
+        handedToHelvetica.push([call[0]].flat().join(" "));
+        return text(...call);
+      }) as typeof doc.text;
+      return doc;
+    } as unknown as typeof jsPDF;
+    const { drawn, makeCanvas } = recordingCanvas(true);
+    const pdf = readBack(buildInterviewReport({ jsPDF: SpyingPdf, autoTable, makeCanvas }, input));
+    expect(handedToHelvetica.filter((line) => /[\u0600-\u06FF]/.test(line))).toEqual([]);
+    expect(drawn.length).toBeGreaterThanOrEqual(pdf.pages + 10);
+    expect(pdf.text(2)).toContain("Score Breakdown");
+  });
+
+  it("leaves the line out where the canvas has no 2D context", () => {
+    const { makeCanvas } = recordingCanvas(false);
+    const pdf = readBack(buildInterviewReport({ ...library, makeCanvas }, record({ aiSummary })));
+    expect(pictures(pdf)).toEqual([]);
+    expect(pdf.text(2)).toMatch(/Answered steadily\.\nAsked good questions\./);
+  });
+});

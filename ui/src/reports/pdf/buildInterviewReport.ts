@@ -1,0 +1,34 @@
+// Lays out the whole report for one record and returns the document unsaved,
+// so that a test can read its bytes and the export can save it.
+import type { jsPDF } from "jspdf";
+import type { autoTable } from "jspdf-autotable";
+import type { ReportExportInput } from "../reportExportInput";
+import { drawConsolidated } from "./consolidatedPage";
+import { drawCover } from "./coverPage";
+import type { Drawing } from "./drawing";
+import { drawHighlights } from "./highlightsPage";
+import { drawInterviewerNotes } from "./interviewerNotesPage";
+import { drawManagerNotes } from "./managerNotesPage";
+import { finishPages } from "./pageFinish";
+import { drawScoreBreakdown } from "./scoreBreakdownPage";
+
+export interface PdfLibrary {
+  jsPDF: typeof jsPDF;
+  autoTable: typeof autoTable;
+  /** Where Arabic lines are drawn; null leaves them out. */
+  makeCanvas: (() => HTMLCanvasElement) | null;
+}
+
+export function buildInterviewReport(library: PdfLibrary, input: ReportExportInput): jsPDF {
+  const doc = new library.jsPDF({ unit: "mm", format: "a4", orientation: "portrait" });
+  const drawing: Drawing = { doc, autoTable: library.autoTable, makeCanvas: library.makeCanvas, continuation: null };
+  const subtitle = `${input.candidateName} · ${input.roleTitle}`;
+  drawCover(drawing, input);
+  drawScoreBreakdown(drawing, input, subtitle);
+  drawHighlights(drawing, input, subtitle);
+  drawInterviewerNotes(drawing, input);
+  drawConsolidated(drawing, input);
+  drawManagerNotes(drawing, input);
+  finishPages(drawing);
+  return doc;
+}

@@ -1,0 +1,39 @@
+// What every page of the report draws with: the document, the table plugin
+// and, where the page has one, a way to make the canvas Arabic lines are
+// drawn on. Without a canvas (as under Node) Arabic lines are left out.
+import type { jsPDF } from "jspdf";
+import type { autoTable } from "jspdf-autotable";
+import type { Rgb } from "./reportStyle";
+
+export interface PageTitle {
+  title: string;
+  subtitle: string;
+}
+
+export interface Drawing {
+  doc: jsPDF;
+  autoTable: typeof autoTable;
+  makeCanvas: (() => HTMLCanvasElement) | null;
+  /**
+   * The header a page continuing the current one gets when its content runs
+   * past the footer; null where the page's content is held to its page.
+   */
+  continuation: PageTitle | null;
+}
+
+export function setTextColour(doc: jsPDF, colour: Rgb): void {
+  doc.setTextColor(colour[0], colour[1], colour[2]);
+}
+
+export function setFillColour(doc: jsPDF, colour: Rgb): void {
+  doc.setFillColor(colour[0], colour[1], colour[2]);
+}
+
+export function setDrawColour(doc: jsPDF, colour: Rgb): void {
+  doc.setDrawColor(colour[0], colour[1], colour[2]);
+}
+
+export function setFace(doc: jsPDF, size: number, bold = false): void {
+  doc.setFont("helvetica", bold ? "bold" : "normal");
+  doc.setFontSize(size);
+}
