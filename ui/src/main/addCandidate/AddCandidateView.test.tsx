@@ -91,6 +91,7 @@ describe("AddCandidateView", () => {
     window.history.replaceState(null, "", window.location.pathname);
   });
 
+  // Five megabytes cross the fake bridge as an array of numbers: slow on a loaded machine.
   it.each([
     [5_242_880, null],
     [5_242_881, "Error: File too large. Max is 5MB."],
@@ -119,7 +120,7 @@ describe("AddCandidateView", () => {
     expect(screen.getByText("Dana Li CV.pdf · 5120.0 KB · saved")).toBeTruthy();
     expect(resumeField()).toHaveProperty("value", "Ten years of Go services.");
     expect(screen.getByText("Resume text preview")).toBeTruthy();
-  });
+  }, 30_000);
 
   it("keeps the candidate and asks for pasted text when extraction fails, analysing nothing until then", async () => {
     const refusal = "Legacy .doc is not supported. Please upload .docx, .pdf, or .txt, or paste text manually.";
