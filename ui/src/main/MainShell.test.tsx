@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, waitFor, within } from "@testing-librar
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LanguageProvider } from "../i18n";
 import { PROFILE_CACHE_KEY } from "../storage";
-import { installFakeBridge } from "../test/fakeBridge";
+import { installFakeBridge, type BridgeHandlers } from "../test/fakeBridge";
 import { roleRecord } from "../test/roleRecord";
 import { ThemeProvider } from "../theme";
 import { installSystemScheme } from "../theme/testSupport";
@@ -14,7 +14,7 @@ const ADA: UserProfile = { id: 1, name: "Ada", email: "", role: "admin", created
 const REA: UserProfile = { ...ADA, id: 2, name: "Rea", role: "recruiter" };
 const DASHBOARD = { overview: {}, velocity: {}, roles: [] };
 
-function renderShell(profile = ADA, handlers: Parameters<typeof installFakeBridge>[0] = {}) {
+function renderShell(profile = ADA, handlers: BridgeHandlers = {}) {
   const bridge = installFakeBridge({ get_main_dashboard: () => DASHBOARD, get_admin_interview_mode: () => "auto", ...handlers });
   const onSwitchRole = vi.fn();
   const onUserChanged = vi.fn();

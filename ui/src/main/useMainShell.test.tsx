@@ -1,6 +1,6 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, type FakeBridge } from "../test/fakeBridge";
+import { installFakeBridge, type FakeBridge, type BridgeHandlers } from "../test/fakeBridge";
 import type { UserProfile } from "../types";
 import { useMainShell } from "./useMainShell";
 
@@ -35,7 +35,7 @@ async function goTo(hash: string) {
   });
 }
 
-function start(hash: string, handlers: Parameters<typeof installFakeBridge>[0]) {
+function start(hash: string, handlers: BridgeHandlers) {
   window.history.replaceState(null, "", hash === "" ? window.location.pathname : hash);
   const bridge = installFakeBridge({ get_main_dashboard: () => DASHBOARD, ...handlers });
   return { bridge, hook: renderHook(() => useMainShell(ADA)) };

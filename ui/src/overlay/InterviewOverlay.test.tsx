@@ -1,13 +1,11 @@
 import { act, cleanup, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, type FakeBridge } from "../test/fakeBridge";
+import { installFakeBridge, type FakeBridge, type BridgeHandlers } from "../test/fakeBridge";
 import { InterviewOverlay } from "./InterviewOverlay";
 import type { InterviewContext } from "./records";
 import type { Suggestion } from "./suggestions/suggestion";
 import { heldReply, interviewContext, storedRound, suggestionAnswer } from "./testSupport";
-
-type Handlers = Parameters<typeof installFakeBridge>[0];
 
 // A suggestion without its own target length: the card falls back to the round's.
 const SUGGESTION = suggestionAnswer({
@@ -17,7 +15,7 @@ const SUGGESTION = suggestionAnswer({
   pacing_note: "Move on to system design soon",
 });
 
-function open(active: InterviewContext | null, handlers: Handlers = {}) {
+function open(active: InterviewContext | null, handlers: BridgeHandlers = {}) {
   const bridge = installFakeBridge(
     {
       get_active_interview: () => active,

@@ -204,7 +204,7 @@ describe("OverlayScreen", () => {
     const { bridge } = show(interviewContext(), flow);
     await userEvent.click(screen.getByRole("button", { name: /Pause/ }));
     expect(screen.getByRole("button", { name: /Resume/ })).toBeTruthy();
-    expect(bridge.calls.filter((c) => c.command === "set_transcription_muted").map((c) => c.args)).toEqual([{ muted: true }]);
+    expect(bridge.argsOf("set_transcription_muted")).toEqual([{ muted: true }]);
     await userEvent.click(screen.getByRole("button", { name: /Stop/ }));
     expect(flow.endInterview).toHaveBeenCalledTimes(1);
 

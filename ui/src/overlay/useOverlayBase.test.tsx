@@ -1,16 +1,14 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, type FakeBridge } from "../test/fakeBridge";
+import { installFakeBridge, type FakeBridge, type BridgeHandlers } from "../test/fakeBridge";
 import type { InterviewContext } from "./records";
 import { interviewContext, settle, storedRound } from "./testSupport";
 import { useOverlayBase } from "./useOverlayBase";
 
-type Handlers = Parameters<typeof installFakeBridge>[0];
-
 const ROUND_11 = interviewContext({ session_id: 11 });
 const ROUND_12 = interviewContext({ session_id: 12, candidate_name: "Bo" });
 
-function start(handlers: Handlers = {}, active: InterviewContext | null = ROUND_11) {
+function start(handlers: BridgeHandlers = {}, active: InterviewContext | null = ROUND_11) {
   const bridge = installFakeBridge(
     {
       get_active_interview: () => active,
@@ -117,7 +115,7 @@ describe("useOverlayBase", () => {
 
   describe("capture start", () => {
     const already = (text: string) => () => Promise.reject(text);
-    it.each<[string, Handlers, string[], boolean, string | null]>([
+    it.each<[string, BridgeHandlers, string[], boolean, string | null]>([
       ["both start", {}, ["start_system_audio_capture", "start_groq_transcription"], true, null],
       [
         "capture already running is no failure",

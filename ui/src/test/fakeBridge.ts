@@ -81,12 +81,16 @@ function recordRefusal(where: string, record: Record<string, unknown>, fields: R
 }
 
 type Handler = (args: Record<string, unknown>) => unknown;
+/** Answers by command name. */
+export type BridgeHandlers = Record<string, Handler>;
 
 export interface FakeBridge {
   calls: Array<{ command: string; args: Record<string, unknown> }>;
   /** Calls the core would have refused; a test expects this to stay empty. */
   refused: string[];
   emit: (event: string, payload: unknown) => void;
+  /** The arguments of every call of `command`, in order. */
+  argsOf: (command: string) => Array<Record<string, unknown>>;
 }
 
 /**
@@ -94,12 +98,13 @@ export interface FakeBridge {
  * name (a thrown value or rejected promise becomes the error text); a command
  * without a handler answers null.
  */
-export function installFakeBridge(handlers: Record<string, Handler> = {}, label = "main"): FakeBridge {
+export function installFakeBridge(handlers: BridgeHandlers = {}, label = "main"): FakeBridge {
   const listeners = new Map<string, Set<(e: BridgeEvent<unknown>) => void>>();
   const bridge: FakeBridge = {
     calls: [],
     refused: [],
     emit: (event, payload) => listeners.get(event)?.forEach((handler) => handler({ event, payload })),
+    argsOf: (command) => bridge.calls.filter((call) => call.command === command).map((call) => call.args),
   };
   window.__QUOREL_IPC__ = {
     label,

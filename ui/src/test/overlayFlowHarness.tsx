@@ -9,12 +9,10 @@ import { useEndState } from "../overlay/ending/useEnding";
 import { useOverlayFlow, type OverlayFlow } from "../overlay/ending/useOverlayFlow";
 import { flowSlots } from "../overlay/InterviewOverlay";
 import type { OverlayBase } from "../overlay/overlayBase";
-import { installFakeBridge } from "./fakeBridge";
+import { installFakeBridge, type BridgeHandlers } from "./fakeBridge";
 import { createFakeOverlayBase, type FakeBaseState } from "./fakeOverlayBase";
 
-type Handlers = Parameters<typeof installFakeBridge>[0];
-
-export function renderOverlayFlow(initial: Partial<FakeBaseState>, handlers: Handlers = {}) {
+export function renderOverlayFlow(initial: Partial<FakeBaseState>, handlers: BridgeHandlers = {}) {
   const bridge = installFakeBridge(handlers, "overlay");
   const { useBase, control } = createFakeOverlayBase(initial);
   let latest: OverlayFlow | undefined;

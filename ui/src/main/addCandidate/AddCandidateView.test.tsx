@@ -1,13 +1,11 @@
-import { render, screen, waitFor } from "@testing-library/react";
+import { screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { LanguageProvider } from "../../i18n";
-import { installFakeBridge, type FakeBridge } from "../../test/fakeBridge";
+import type { BridgeHandlers, FakeBridge } from "../../test/fakeBridge";
+import { installMainBridge, renderMainShell } from "../../test/mainShell";
 import { roleRecord } from "../../test/roleRecord";
-import { ThemeProvider } from "../../theme";
 import { installSystemScheme } from "../../theme/testSupport";
 import type { UserProfile } from "../../types";
-import { MainShell } from "../MainShell";
 import type { Candidate } from "../records";
 
 const RECRUITER: UserProfile = {
@@ -36,19 +34,12 @@ function candidateRecord(input: Record<string, unknown>): Candidate {
   return { id: 31, role_id: 7, name: String(input.name), email: String(input.email), status: "active", profile_json: '{"source":"referral"}' };
 }
 
-type Handlers = Parameters<typeof installFakeBridge>[0];
-
 let bridge: FakeBridge;
 
 /** The add candidate form of role 7, reached from the role view's button. */
-async function openForm(handlers: Handlers = {}) {
+async function openForm(handlers: BridgeHandlers = {}) {
   window.history.replaceState(null, "", "#/roles/7");
-  bridge = installFakeBridge({
-    get_main_dashboard: () => ({ overview: {}, velocity: {}, roles: [] }),
-    get_role: () => ROLE,
-    list_candidates_for_role: () => [],
-    get_role_pipeline_dashboard: () => ({ stats: {}, average_score: null, strongest_candidate: null, common_gaps: [], time_to_hire_days: null }),
-    get_candidate_comparison_data: () => [],
+  bridge = installMainBridge(ROLE, {
     create_candidate: ({ input }) => candidateRecord(input as Record<string, unknown>),
     update_candidate_profile: ({ input }) => candidateRecord(input as Record<string, unknown>),
     upload_resume_file: ({ candidateId, fileName }) => `/uploads/${String(candidateId)}_${String(fileName)}`,
@@ -56,20 +47,13 @@ async function openForm(handlers: Handlers = {}) {
     analyze_resume: () => ANALYSIS,
     ...handlers,
   });
-  render(
-    <ThemeProvider>
-      <LanguageProvider>
-        <MainShell profile={RECRUITER} onSwitchRole={() => {}} onUserChanged={() => {}} />
-      </LanguageProvider>
-    </ThemeProvider>,
-  );
+  renderMainShell(RECRUITER);
   const ui = userEvent.setup();
   await ui.click(await screen.findByRole("button", { name: "+ Add Candidate" }));
   await screen.findByText("Adding to");
   return ui;
 }
 
-const callsTo = (command: string) => bridge.calls.filter((call) => call.command === command).map((call) => call.args);
 const button = (name: string) => screen.getByRole("button", { name });
 const errorLine = () => screen.queryByRole("alert")?.textContent ?? null;
 const nameField = () => screen.getByRole("textbox", { name: "Name" });
@@ -106,8 +90,8 @@ describe("AddCandidateView", () => {
 
     expect(errorLine()).toBe(refusal);
     // The candidate exists before the file is looked at.
-    expect(callsTo("create_candidate")).toHaveLength(1);
-    const uploads = callsTo("upload_resume_file");
+    expect(bridge.argsOf("create_candidate")).toHaveLength(1);
+    const uploads = bridge.argsOf("upload_resume_file");
     if (refusal) {
       expect(uploads).toEqual([]);
       return;
@@ -115,8 +99,8 @@ describe("AddCandidateView", () => {
     expect(uploads).toHaveLength(1);
     const { candidateId, fileName, fileBytes } = uploads[0] as { candidateId: string; fileName: string; fileBytes: number[] };
     expect([candidateId, fileName, fileBytes.length, fileBytes[0]]).toEqual(["31", "Dana Li CV.pdf", size, 7]);
-    expect(callsTo("parse_resume_file")).toEqual([{ candidateId: "31" }]);
-    expect(callsTo("analyze_resume")).toEqual([{ candidateId: "31" }]);
+    expect(bridge.argsOf("parse_resume_file")).toEqual([{ candidateId: "31" }]);
+    expect(bridge.argsOf("analyze_resume")).toEqual([{ candidateId: "31" }]);
     expect(screen.getByText("Dana Li CV.pdf · 5120.0 KB · saved")).toBeTruthy();
     expect(resumeField()).toHaveProperty("value", "Ten years of Go services.");
     expect(screen.getByText("Resume text preview")).toBeTruthy();
@@ -131,7 +115,7 @@ describe("AddCandidateView", () => {
     });
     await ui.type(nameField(), "Dana Li");
     await ui.upload(screen.getByLabelText("Upload Resume"), new File(["old word"], "cv.doc"));
-    const loadsBefore = callsTo("list_candidates_for_role").length;
+    const loadsBefore = bridge.argsOf("list_candidates_for_role").length;
     await ui.click(button("Parse & Analyze"));
     await settled();
 
@@ -139,16 +123,16 @@ describe("AddCandidateView", () => {
     expect(screen.getByText(refusal)).toBeTruthy();
     expect(screen.getByText("Paste resume text (required)")).toBeTruthy();
     expect(errorLine()).toBeNull();
-    expect(callsTo("analyze_resume")).toEqual([]);
-    expect(callsTo("list_candidates_for_role")).toHaveLength(loadsBefore);
+    expect(bridge.argsOf("analyze_resume")).toEqual([]);
+    expect(bridge.argsOf("list_candidates_for_role")).toHaveLength(loadsBefore);
 
     // Pasted text goes to the same candidate and is what gets saved.
     await ui.type(resumeField(), "Pasted: ten years of Go.");
     await ui.click(button("Save Candidate"));
     await screen.findByText("Role Progress");
-    expect(callsTo("create_candidate")).toHaveLength(1);
-    expect(callsTo("update_candidate_resume")).toEqual([{ candidateId: 31, resumeText: "Pasted: ten years of Go." }]);
-    expect(callsTo("analyze_resume")).toEqual([{ candidateId: "31" }]);
+    expect(bridge.argsOf("create_candidate")).toHaveLength(1);
+    expect(bridge.argsOf("update_candidate_resume")).toEqual([{ candidateId: 31, resumeText: "Pasted: ten years of Go." }]);
+    expect(bridge.argsOf("analyze_resume")).toEqual([{ candidateId: "31" }]);
   });
 
   it("creates the candidate, then asks for a resume when there is neither file nor text", async () => {
@@ -159,7 +143,7 @@ describe("AddCandidateView", () => {
     await settled();
 
     expect(errorLine()).toBe("Error: Upload a resume file or paste resume text first.");
-    expect(callsTo("create_candidate")).toEqual([
+    expect(bridge.argsOf("create_candidate")).toEqual([
       {
         input: {
           role_id: 7,
@@ -173,7 +157,7 @@ describe("AddCandidateView", () => {
       },
     ]);
     expect(localStorage.getItem("quorel:candidate-language:31")).toBe("ar");
-    expect(callsTo("analyze_resume")).toEqual([]);
+    expect(bridge.argsOf("analyze_resume")).toEqual([]);
   });
 
   it("retries a failed analysis and saves the same candidate, never creating another", async () => {
@@ -208,11 +192,11 @@ describe("AddCandidateView", () => {
     await ui.selectOptions(screen.getByRole("combobox", { name: "Preferred Interview Language" }), "en");
     await ui.click(button("Save Candidate"));
     await screen.findByText("Role Progress");
-    expect(callsTo("create_candidate")).toHaveLength(1);
+    expect(bridge.argsOf("create_candidate")).toHaveLength(1);
     // Typed text goes before each analysis and again on Save; name and e-mail
     // are as created, and the analysis on show is kept.
-    expect(callsTo("update_candidate_profile")).toEqual([]);
-    expect(callsTo("update_candidate_resume")).toEqual(Array(3).fill({ candidateId: 31, resumeText: "Ten years of Go." }));
+    expect(bridge.argsOf("update_candidate_profile")).toEqual([]);
+    expect(bridge.argsOf("update_candidate_resume")).toEqual(Array(3).fill({ candidateId: 31, resumeText: "Ten years of Go." }));
     expect(analyses).toBe(2);
     expect(localStorage.getItem("quorel:candidate-language:31")).toBe("en");
   });
@@ -229,8 +213,8 @@ describe("AddCandidateView", () => {
     await ui.click(button("Save Candidate"));
     await screen.findByText("Role Progress");
 
-    expect(callsTo("create_candidate")).toHaveLength(1);
-    expect(callsTo("update_candidate_profile")).toEqual([
+    expect(bridge.argsOf("create_candidate")).toHaveLength(1);
+    expect(bridge.argsOf("update_candidate_profile")).toEqual([
       { input: { candidate_id: 31, name: "Dana Li", email: "dana@example.com", profile_json: '{"source":"referral"}' } },
     ]);
     const order = bridge.calls.map((call) => call.command).filter((command) => command.startsWith("update_candidate"));
@@ -258,7 +242,7 @@ describe("AddCandidateView", () => {
     expect(nameField()).toHaveProperty("value", "Dana Li");
     await ui.click(button("Save Candidate"));
     await screen.findByText("Role Progress");
-    expect(callsTo("create_candidate")).toHaveLength(1);
+    expect(bridge.argsOf("create_candidate")).toHaveLength(1);
     expect(profileUpdates).toBe(2);
   });
 
@@ -269,7 +253,7 @@ describe("AddCandidateView", () => {
     await ui.click(button("Save Candidate"));
     await screen.findByText("Role Progress");
 
-    expect(callsTo("create_candidate")).toEqual([
+    expect(bridge.argsOf("create_candidate")).toEqual([
       {
         input: {
           role_id: 7,
@@ -282,7 +266,7 @@ describe("AddCandidateView", () => {
         },
       },
     ]);
-    expect(callsTo("analyze_resume")).toEqual([]);
+    expect(bridge.argsOf("analyze_resume")).toEqual([]);
     expect(localStorage.getItem("quorel:candidate-language:31")).toBe("ar");
   });
 });

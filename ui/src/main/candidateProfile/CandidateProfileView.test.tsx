@@ -1,13 +1,11 @@
-import { act, render, screen, within } from "@testing-library/react";
+import { act, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { LanguageProvider } from "../../i18n";
-import { installFakeBridge, type FakeBridge } from "../../test/fakeBridge";
+import type { BridgeHandlers, FakeBridge } from "../../test/fakeBridge";
+import { installMainBridge, leaveMainShell, renderMainShell } from "../../test/mainShell";
 import { roleRecord } from "../../test/roleRecord";
-import { ThemeProvider } from "../../theme";
 import { installSystemScheme } from "../../theme/testSupport";
 import type { UserProfile } from "../../types";
-import { MainShell } from "../MainShell";
 import type { CandidateProfilePayload, ProfileCandidate, ProfileSession } from "./profileRecords";
 
 const ADA: UserProfile = { id: 1, name: "Ada", email: "", role: "admin", created_by: null, created_at: "t", updated_at: "t" };
@@ -97,33 +95,20 @@ let bridge: FakeBridge;
 async function openProfile(
   shown: CandidateProfilePayload | ((args: Record<string, unknown>) => unknown),
   profile: UserProfile = ADA,
-  handlers: Parameters<typeof installFakeBridge>[0] = {},
+  handlers: BridgeHandlers = {},
   hash = "#/roles/7/candidates/3/profile",
 ) {
   window.history.replaceState(null, "", hash);
-  bridge = installFakeBridge({
-    get_main_dashboard: () => ({ overview: {}, velocity: {}, roles: [] }),
-    get_admin_interview_mode: () => "auto",
-    get_role: () => roleRecord({ id: 7, title: "Platform Engineer" }),
-    list_candidates_for_role: () => [],
-    get_role_pipeline_dashboard: () => ({ stats: {}, average_score: null, strongest_candidate: null, common_gaps: [], time_to_hire_days: null }),
-    get_candidate_comparison_data: () => [],
+  bridge = installMainBridge(roleRecord({ id: 7, title: "Platform Engineer" }), {
     get_candidate_profile: typeof shown === "function" ? shown : () => shown,
     list_roles: () => [roleRecord({ id: 7 }), roleRecord({ id: 9, title: "Data Engineer" }), roleRecord({ id: 11, status: "closed" })],
     ...handlers,
   });
-  render(
-    <ThemeProvider>
-      <LanguageProvider>
-        <MainShell profile={profile} onSwitchRole={() => {}} onUserChanged={() => {}} />
-      </LanguageProvider>
-    </ThemeProvider>,
-  );
+  renderMainShell(profile);
 }
 
 const shownProfile = () => screen.findByRole("region", { name: "Interview History" });
 const buttons = (name: string | RegExp) => screen.queryAllByRole("button", { name });
-const callsTo = (command: string) => bridge.calls.filter((call) => call.command === command).map((call) => call.args);
 const errorLine = () => screen.queryByRole("alert")?.textContent ?? null;
 
 function deferred<T>() {
@@ -137,19 +122,13 @@ describe("CandidateProfileView", () => {
     localStorage.clear();
     installSystemScheme(false);
   });
-  afterEach(() => {
-    expect(bridge.refused).toEqual([]);
-    vi.useRealTimers();
-    vi.restoreAllMocks();
-    delete window.__QUOREL_IPC__;
-    window.history.replaceState(null, "", window.location.pathname);
-  });
+  afterEach(() => leaveMainShell(bridge));
 
   it("loads the profile and the move targets together", async () => {
     await openProfile(payload([round(1)]));
     await shownProfile();
-    expect(callsTo("get_candidate_profile")).toEqual([{ roleId: 7, candidateId: 3 }]);
-    expect(callsTo("list_roles")).toEqual([{ includeClosed: false }]);
+    expect(bridge.argsOf("get_candidate_profile")).toEqual([{ roleId: 7, candidateId: 3 }]);
+    expect(bridge.argsOf("list_roles")).toEqual([{ includeClosed: false }]);
     await userEvent.click(screen.getByRole("button", { name: "Move to Another Role" }));
     const choice = screen.getByRole("combobox", { name: "Move to Another Role" });
     expect(within(choice).getAllByRole("option").map((option) => option.textContent)).toEqual(["Select role…", "Data Engineer"]);
@@ -175,8 +154,8 @@ describe("CandidateProfileView", () => {
       await openProfile(payload([LIVE(2, 2)]), IVAN, { resume_interview_session: () => ctx });
       await shownProfile();
       await userEvent.click(screen.getByRole("button", { name: "Resume" }));
-      expect(callsTo("resume_interview_session")).toEqual([{ sessionId: 2 }]);
-      expect(callsTo("open_interview_overlay")).toEqual([{ ctx }]);
+      expect(bridge.argsOf("resume_interview_session")).toEqual([{ sessionId: 2 }]);
+      expect(bridge.argsOf("open_interview_overlay")).toEqual([{ ctx }]);
     });
   });
 
@@ -194,7 +173,7 @@ describe("CandidateProfileView", () => {
     expect((screen.getByRole("textbox", { name: "Add Note" }) as HTMLTextAreaElement).disabled).toBe(true);
     await userEvent.click(screen.getByRole("checkbox", { name: "Select session 2 for comparison" }));
     await userEvent.click(screen.getByRole("checkbox", { name: "Select session 1 for comparison" }));
-    expect(callsTo("compare_interview_sessions")).toEqual([{ sessionIds: [1, 2] }]);
+    expect(bridge.argsOf("compare_interview_sessions")).toEqual([{ sessionIds: [1, 2] }]);
     expect(await screen.findByText("AI insight: Round 2 was sharper.")).toBeTruthy();
   });
 
@@ -229,10 +208,10 @@ describe("CandidateProfileView", () => {
       await userEvent.clear(within(dialog).getByRole("textbox"));
       await userEvent.type(within(dialog).getByRole("textbox"), "  Omar ");
       await userEvent.click(within(dialog).getByRole("button", { name: "Start Interview · Round 2" }));
-      expect(callsTo("start_interview_session")).toEqual([
+      expect(bridge.argsOf("start_interview_session")).toEqual([
         { candidateId: 3, sessionType: "technical", interviewerName: "Omar", suggestionLanguage: "ar", plannedDurationMinutes: 45 },
       ]);
-      expect(callsTo("open_interview_overlay")).toEqual([{ ctx: interviewContext(9) }]);
+      expect(bridge.argsOf("open_interview_overlay")).toEqual([{ ctx: interviewContext(9) }]);
       await shownProfile();
       expect(screen.queryByRole("dialog")).toBeNull();
       expect(profileLoads).toBe(2);
@@ -249,7 +228,7 @@ describe("CandidateProfileView", () => {
       await userEvent.click(screen.getByRole("button", { name: "Start Interview · Round 1" }));
       expect(errorLine()).toBe("This candidate already has an interview in progress");
       expect(screen.getByRole("dialog", { name: "Round 1" })).toBeTruthy();
-      expect(callsTo("open_interview_overlay")).toEqual([]);
+      expect(bridge.argsOf("open_interview_overlay")).toEqual([]);
     });
   });
 
@@ -265,7 +244,7 @@ describe("CandidateProfileView", () => {
     await pick(1);
     expect(screen.getByText("AI insight: Comparing sessions…")).toBeTruthy();
     await pick(2);
-    expect(callsTo("compare_interview_sessions")).toEqual([{ sessionIds: [1, 3] }, { sessionIds: [1, 2, 3] }]);
+    expect(bridge.argsOf("compare_interview_sessions")).toEqual([{ sessionIds: [1, 3] }, { sessionIds: [1, 2, 3] }]);
     await act(async () => replies[1]!.resolve("All three agree."));
     await act(async () => replies[0]!.resolve("Only one and three."));
     expect(screen.getByText("AI insight: All three agree.")).toBeTruthy();
@@ -290,9 +269,9 @@ describe("CandidateProfileView", () => {
     await openProfile(payload([round(1)]), HANNA);
     await shownProfile();
     await userEvent.click(screen.getByRole("button", { name: "More Info" }));
-    expect(callsTo("set_candidate_final_decision")).toEqual([{ input: { candidate_id: 3, decision: "more_info" } }]);
+    expect(bridge.argsOf("set_candidate_final_decision")).toEqual([{ input: { candidate_id: 3, decision: "more_info" } }]);
     expect(await screen.findByText("Final decision: more info")).toBeTruthy();
-    expect(callsTo("get_candidate_profile")).toHaveLength(2);
+    expect(bridge.argsOf("get_candidate_profile")).toHaveLength(2);
   });
 
   describe("Your Input", () => {
@@ -302,7 +281,7 @@ describe("CandidateProfileView", () => {
       if (score) await userEvent.type(screen.getByRole("spinbutton", { name: "Score" }), score);
       await userEvent.click(screen.getByRole("button", { name: "Submit" }));
       expect(errorLine()).toBe("Score must be between 0 and 5");
-      expect(callsTo("submit_candidate_input")).toEqual([]);
+      expect(bridge.argsOf("submit_candidate_input")).toEqual([]);
     });
 
     it("sends a score in range with the decision and notes", async () => {
@@ -312,7 +291,7 @@ describe("CandidateProfileView", () => {
       await userEvent.selectOptions(screen.getByRole("combobox", { name: "Decision" }), "Strong Yes");
       await userEvent.type(screen.getByRole("textbox", { name: "Notes" }), "Clear thinker");
       await userEvent.click(screen.getByRole("button", { name: "Submit" }));
-      expect(callsTo("submit_candidate_input")).toEqual([
+      expect(bridge.argsOf("submit_candidate_input")).toEqual([
         { input: { candidate_id: 3, score: 4.5, decision: "Strong Yes", notes: "Clear thinker" } },
       ]);
       expect(await screen.findByText("Your input was saved")).toBeTruthy();
@@ -327,8 +306,8 @@ describe("CandidateProfileView", () => {
     await openProfile(payload([round(1), round(2)], { email }), ADA, { reject_candidate: () => candidate({ email, status: "rejected" }) });
     await shownProfile();
     await userEvent.click(screen.getByRole("button", { name: "Send Rejection Email" }));
-    expect(callsTo("update_report_decision")).toEqual([{ input: { session_id: 2, decision: "No", overridden: true } }]);
-    expect(callsTo("reject_candidate")).toEqual([{ candidateId: 3 }]);
+    expect(bridge.argsOf("update_report_decision")).toEqual([{ input: { session_id: 2, decision: "No", overridden: true } }]);
+    expect(bridge.argsOf("reject_candidate")).toEqual([{ candidateId: 3 }]);
     expect(open).toHaveBeenCalledTimes(1);
     const link = open.mock.calls[0]![0] as string;
     expect(link.startsWith(start)).toBe(true);
@@ -357,7 +336,7 @@ describe("CandidateProfileView", () => {
     await userEvent.type(notes, "Call back in May");
     vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
     await act(async () => screen.getByRole("button", { name: "Save Notes" }).click());
-    expect(callsTo("update_candidate_manager_notes")).toEqual([{ input: { candidate_id: 3, manager_notes: "Call back in May" } }]);
+    expect(bridge.argsOf("update_candidate_manager_notes")).toEqual([{ input: { candidate_id: 3, manager_notes: "Call back in May" } }]);
     expect(screen.getByRole("status").textContent).toBe("Manager notes saved");
     await act(async () => vi.advanceTimersByTime(2599));
     expect(screen.queryByRole("status")).not.toBeNull();
@@ -378,7 +357,7 @@ describe("CandidateProfileView", () => {
     await userEvent.clear(name);
     await userEvent.type(name, "Sam O.");
     await userEvent.click(screen.getByRole("button", { name: "Save" }));
-    expect(callsTo("update_candidate_profile")).toEqual([
+    expect(bridge.argsOf("update_candidate_profile")).toEqual([
       { input: { candidate_id: 3, name: "Sam O.", email: "sam@example.com", profile_json: '{"source":"referral"}' } },
     ]);
     expect(await screen.findByRole("heading", { name: "Sam O." })).toBeTruthy();
@@ -389,16 +368,16 @@ describe("CandidateProfileView", () => {
     const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(false).mockReturnValueOnce(true);
     await openProfile(payload([]), ADA, { archive_candidate: () => candidate({ is_archived: true }) });
     await shownProfile();
-    const listLoads = callsTo("list_candidates_for_role").length;
+    const listLoads = bridge.argsOf("list_candidates_for_role").length;
     const header = within(document.querySelector<HTMLElement>(".quorel-cprofile-header")!);
     await userEvent.click(header.getByRole("button", { name: "Archive" }));
     expect(confirm).toHaveBeenLastCalledWith("Archive Sam Otieno? The candidate can be restored later.");
-    expect(callsTo("archive_candidate")).toEqual([]);
+    expect(bridge.argsOf("archive_candidate")).toEqual([]);
     await userEvent.click(header.getByRole("button", { name: "Archive" }));
-    expect(callsTo("archive_candidate")).toEqual([{ candidateId: 3 }]);
+    expect(bridge.argsOf("archive_candidate")).toEqual([{ candidateId: 3 }]);
     expect(await header.findByRole("button", { name: "Unarchive" })).toBeTruthy();
     expect(header.getByText("Archived").className).toContain("quorel-status-pill--closed");
-    expect(callsTo("list_candidates_for_role").length).toBe(listLoads + 1);
+    expect(bridge.argsOf("list_candidates_for_role").length).toBe(listLoads + 1);
   });
 
   it("shows untrusted text as text", async () => {
@@ -461,9 +440,9 @@ describe("CandidateProfileView", () => {
       await openProfile(payload([]), ADA, { analyze_resume: () => ({}) });
       await shownProfile();
       await userEvent.click(screen.getByRole("button", { name: "🔄 Re-analyze" }));
-      expect(callsTo("analyze_resume")).toEqual([{ candidateId: "3" }]);
+      expect(bridge.argsOf("analyze_resume")).toEqual([{ candidateId: "3" }]);
       expect(await screen.findByText("Resume analysis complete")).toBeTruthy();
-      expect(callsTo("get_candidate_profile")).toHaveLength(2);
+      expect(bridge.argsOf("get_candidate_profile")).toHaveLength(2);
     });
   });
 });

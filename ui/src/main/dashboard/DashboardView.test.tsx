@@ -1,11 +1,10 @@
-import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { LanguageProvider, PAGE_LANGUAGE_KEY } from "../../i18n";
-import { installFakeBridge } from "../../test/fakeBridge";
-import { ThemeProvider } from "../../theme";
+import { PAGE_LANGUAGE_KEY } from "../../i18n";
+import { installFakeBridge, type BridgeHandlers } from "../../test/fakeBridge";
+import { renderMainShell } from "../../test/mainShell";
 import { installSystemScheme } from "../../theme/testSupport";
 import type { UserProfile } from "../../types";
-import { MainShell } from "../MainShell";
 
 const PROFILES: Record<string, UserProfile> = Object.fromEntries(
   ["admin", "recruiter", "hiring_manager", "interviewer"].map((role, index) => [
@@ -26,15 +25,9 @@ function dashboard(roles: ReturnType<typeof role>[] = []) {
   };
 }
 
-function renderDashboard(roleName: string, handlers: Parameters<typeof installFakeBridge>[0] = {}) {
+function renderDashboard(roleName: string, handlers: BridgeHandlers = {}) {
   const bridge = installFakeBridge({ get_main_dashboard: () => dashboard(), get_admin_interview_mode: () => "auto", ...handlers });
-  render(
-    <ThemeProvider>
-      <LanguageProvider>
-        <MainShell profile={PROFILES[roleName]!} onSwitchRole={() => {}} onUserChanged={() => {}} />
-      </LanguageProvider>
-    </ThemeProvider>,
-  );
+  renderMainShell(PROFILES[roleName]!);
   return bridge;
 }
 
@@ -101,7 +94,7 @@ describe("DashboardView", () => {
       expect(open.mock.calls[0]![0]).toBe(
         "mailto:?bcc=sam%40x.io%2Crana%2B1%40x.io%2Csam%40x.io&subject=Hiring%20process%20update",
       );
-      expect(bridge.calls.filter((c) => c.command === "list_candidates_for_role").map((c) => c.args)).toEqual([
+      expect(bridge.argsOf("list_candidates_for_role")).toEqual([
         { roleId: 1 },
         { roleId: 2 },
       ]);

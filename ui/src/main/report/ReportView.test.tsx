@@ -1,14 +1,12 @@
-import { act, render, screen, within } from "@testing-library/react";
+import { act, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { LanguageProvider } from "../../i18n";
 import { exportReport } from "../../reports/exportReport";
-import { installFakeBridge, type FakeBridge } from "../../test/fakeBridge";
+import type { BridgeHandlers, FakeBridge } from "../../test/fakeBridge";
+import { installMainBridge, leaveMainShell, renderMainShell } from "../../test/mainShell";
 import { roleRecord } from "../../test/roleRecord";
-import { ThemeProvider } from "../../theme";
 import { installSystemScheme } from "../../theme/testSupport";
 import type { UserProfile } from "../../types";
-import { MainShell } from "../MainShell";
 import { AUTO_EXPORT_REPORT_KEY } from "../role/pipeline/pipelineActions";
 import { reportPayload } from "./reportFixture";
 import type { CandidateReportPayload } from "./reportRecords";
@@ -24,35 +22,22 @@ let bridge: FakeBridge;
 async function openReport(
   report: CandidateReportPayload | ((args: Record<string, unknown>) => unknown),
   profile: UserProfile = ADA,
-  handlers: Parameters<typeof installFakeBridge>[0] = {},
+  handlers: BridgeHandlers = {},
   hash = "#/roles/7/candidates/3/sessions/21/report",
 ) {
   window.history.replaceState(null, "", hash);
   const answer = typeof report === "function" ? report : () => report;
-  bridge = installFakeBridge({
-    get_main_dashboard: () => ({ overview: {}, velocity: {}, roles: [] }),
-    get_admin_interview_mode: () => "auto",
-    get_role: () => roleRecord({ id: 7, title: "Platform Engineer" }),
-    list_candidates_for_role: () => [],
-    get_role_pipeline_dashboard: () => ({ stats: {}, average_score: null, strongest_candidate: null, common_gaps: [], time_to_hire_days: null }),
-    get_candidate_comparison_data: () => [],
+  bridge = installMainBridge(roleRecord({ id: 7, title: "Platform Engineer" }), {
     get_session_report: answer,
     get_candidate_report: answer,
     list_roles: () => [roleRecord({ id: 7 }), roleRecord({ id: 9, title: "Data Engineer" }), roleRecord({ id: 11, status: "closed" })],
     ...handlers,
   });
-  render(
-    <ThemeProvider>
-      <LanguageProvider>
-        <MainShell profile={profile} onSwitchRole={() => {}} onUserChanged={() => {}} />
-      </LanguageProvider>
-    </ThemeProvider>,
-  );
+  renderMainShell(profile);
 }
 
 const shownReport = () => screen.findByRole("region", { name: "Score Breakdown" });
 const button = (name: string) => screen.getByRole("button", { name }) as HTMLButtonElement;
-const callsTo = (command: string) => bridge.calls.filter((call) => call.command === command).map((call) => call.args);
 const errorLine = () => screen.queryByRole("alert")?.textContent ?? null;
 
 function deferred<T>() {
@@ -69,13 +54,7 @@ describe("ReportView", () => {
     installSystemScheme(false);
     vi.mocked(exportReport).mockReset().mockResolvedValue(undefined);
   });
-  afterEach(() => {
-    expect(bridge.refused).toEqual([]);
-    vi.useRealTimers();
-    vi.restoreAllMocks();
-    delete window.__QUOREL_IPC__;
-    window.history.replaceState(null, "", window.location.pathname);
-  });
+  afterEach(() => leaveMainShell(bridge));
 
   it.each([
     ["a round", "#/roles/7/candidates/3/sessions/21/report", "get_session_report", { roleId: 7, candidateId: 3, sessionId: 21 }],
@@ -84,8 +63,8 @@ describe("ReportView", () => {
   ])("loads %s with %s and the move targets together", async (_, hash, command, args) => {
     await openReport(reportPayload(), ADA, {}, hash);
     await shownReport();
-    expect(callsTo(command)).toEqual([args]);
-    expect(callsTo("list_roles")).toEqual([{ includeClosed: false }]);
+    expect(bridge.argsOf(command)).toEqual([args]);
+    expect(bridge.argsOf("list_roles")).toEqual([{ includeClosed: false }]);
     expect(screen.getByText("Session 2 · technical deep dive · By Ivan (hiring manager)")).toBeTruthy();
     await userEvent.click(button("Move to Another Role"));
     const choice = screen.getByRole("combobox", { name: "Move to Another Role" });
@@ -99,7 +78,7 @@ describe("ReportView", () => {
     expect(button("Move Candidate").disabled).toBe(true);
     await userEvent.selectOptions(screen.getByRole("combobox", { name: "Move to Another Role" }), "Data Engineer");
     await userEvent.click(button("Move Candidate"));
-    expect(callsTo("move_candidate_to_role")).toEqual([{ input: { candidate_id: 3, new_role_id: 9 } }]);
+    expect(bridge.argsOf("move_candidate_to_role")).toEqual([{ input: { candidate_id: 3, new_role_id: 9 } }]);
     await vi.waitFor(() => expect(window.location.hash).toBe("#/roles/9"));
     expect(screen.getByRole("status").textContent).toBe("Candidate moved");
   });
@@ -173,7 +152,7 @@ describe("ReportView", () => {
       expect(await screen.findByRole("status")).toHaveProperty("textContent", "Report downloaded");
       expect(exportReport).toHaveBeenCalledTimes(1);
       expect(vi.mocked(exportReport).mock.calls[0]![0]).toMatchObject({ candidateName: "Sam Otieno", managerNotes: "Keep warm" });
-      expect(callsTo("authorize_action")).toEqual([{ action: "export_reports" }]);
+      expect(bridge.argsOf("authorize_action")).toEqual([{ action: "export_reports" }]);
       expect(sessionStorage.getItem(AUTO_EXPORT_REPORT_KEY)).toBeNull();
       await userEvent.type(screen.getByRole("textbox", { name: "Manager Notes" }), "!");
       expect(exportReport).toHaveBeenCalledTimes(1);
@@ -235,7 +214,7 @@ describe("ReportView", () => {
     await userEvent.click(button("Edit Decision"));
     expect((screen.getByRole("combobox", { name: "Decision" }) as HTMLSelectElement).value).toBe("Yes");
     await userEvent.click(button("Save Decision"));
-    expect(callsTo("update_report_decision")).toEqual([{ input: { session_id: 21, decision: "Yes", overridden: true } }]);
+    expect(bridge.argsOf("update_report_decision")).toEqual([{ input: { session_id: 21, decision: "Yes", overridden: true } }]);
     expect(await screen.findByText("(overridden by manager)")).toBeTruthy();
     expect(screen.getByRole("status").textContent).toBe("Decision updated");
   });
@@ -252,7 +231,7 @@ describe("ReportView", () => {
     await shownReport();
     await userEvent.click(button("Reject & Send Email"));
     await vi.waitFor(() => expect(open).toHaveBeenCalledTimes(1));
-    expect(callsTo("update_report_decision")).toEqual([{ input: { session_id: 21, decision: "No", overridden: true } }]);
+    expect(bridge.argsOf("update_report_decision")).toEqual([{ input: { session_id: 21, decision: "No", overridden: true } }]);
     const link = open.mock.calls[0]![0] as string;
     expect(link.startsWith(start)).toBe(true);
     expect(link).not.toContain("bcc");
@@ -273,11 +252,11 @@ describe("ReportView", () => {
     await userEvent.type(value, "5.5");
     await userEvent.click(button("Add Score"));
     expect(errorLine()).toBe("Custom score needs a label and a value from 1–5.");
-    expect(callsTo("update_report_custom_scores")).toEqual([]);
+    expect(bridge.argsOf("update_report_custom_scores")).toEqual([]);
     await userEvent.clear(value);
     await userEvent.type(value, "3.5");
     await userEvent.click(button("Add Score"));
-    expect(callsTo("update_report_custom_scores")).toEqual([
+    expect(bridge.argsOf("update_report_custom_scores")).toEqual([
       {
         input: {
           session_id: 21,

@@ -1,13 +1,11 @@
-import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { LanguageProvider } from "../../i18n";
-import { installFakeBridge, type FakeBridge } from "../../test/fakeBridge";
+import type { BridgeHandlers, FakeBridge } from "../../test/fakeBridge";
+import { installMainBridge, leaveMainShell, renderMainShell } from "../../test/mainShell";
 import { roleRecord } from "../../test/roleRecord";
-import { ThemeProvider } from "../../theme";
 import { installSystemScheme } from "../../theme/testSupport";
 import type { UserProfile } from "../../types";
-import { MainShell } from "../MainShell";
 import type { Role } from "../records";
 import { hiringTargetFrom } from "./roleDraft";
 
@@ -36,17 +34,14 @@ function role(overrides: Partial<Role> = {}): Role {
 let bridge: FakeBridge;
 
 /** The role view of `shown` at #/roles/7, for a user of `userRole`. */
-async function openRoleView(shown: Role, userRole = "recruiter", handlers: Parameters<typeof installFakeBridge>[0] = {}) {
+async function openRoleView(shown: Role, userRole = "recruiter", handlers: BridgeHandlers = {}) {
   window.history.replaceState(null, "", "#/roles/7");
-  bridge = installFakeBridge({
+  bridge = installMainBridge(shown, {
     get_main_dashboard: () => ({
       overview: {},
       velocity: {},
       roles: [{ role: shown, total_candidates: 3, hired_candidates: 1, progress_percent: 50 }],
     }),
-    get_admin_interview_mode: () => "auto",
-    get_role: () => shown,
-    list_candidates_for_role: () => [],
     get_role_pipeline_dashboard: () => ({
       stats: { not_started: 2, completed: 1 },
       average_score: 3.25,
@@ -54,34 +49,20 @@ async function openRoleView(shown: Role, userRole = "recruiter", handlers: Param
       common_gaps: [],
       time_to_hire_days: null,
     }),
-    get_candidate_comparison_data: () => [],
     ...handlers,
   });
-  render(
-    <ThemeProvider>
-      <LanguageProvider>
-        <MainShell profile={user(userRole)} onSwitchRole={() => {}} onUserChanged={() => {}} />
-      </LanguageProvider>
-    </ThemeProvider>,
-  );
+  renderMainShell(user(userRole));
   await screen.findByText("Role Progress");
 }
 
 const button = (name: string | RegExp) => screen.getByRole("button", { name });
-const callsTo = (command: string) => bridge.calls.filter((call) => call.command === command).map((call) => call.args);
 
 describe("RoleView", () => {
   beforeEach(() => {
     localStorage.clear();
     installSystemScheme(false);
   });
-  afterEach(() => {
-    expect(bridge.refused).toEqual([]);
-    vi.useRealTimers();
-    vi.restoreAllMocks();
-    delete window.__QUOREL_IPC__;
-    window.history.replaceState(null, "", window.location.pathname);
-  });
+  afterEach(() => leaveMainShell(bridge));
 
   it.each([
     ["active", "Close Role", null, false],
@@ -145,7 +126,7 @@ describe("RoleView", () => {
       await openRoleView(role(), "recruiter", { close_role: () => role({ status: "closed" }) });
       await userEvent.setup().click(button("Close Role"));
       expect(await screen.findByText("Role closed — moved out of Active")).toBeTruthy();
-      expect(callsTo("close_role")).toEqual([{ roleId: 7 }]);
+      expect(bridge.argsOf("close_role")).toEqual([{ roleId: 7 }]);
       expect(window.location.hash).toBe("#/dashboard");
       expect(screen.queryByText("Role Progress")).toBeNull();
     });
@@ -158,7 +139,7 @@ describe("RoleView", () => {
       await ui.selectOptions(screen.getByRole("combobox", { name: "Role status" }), "closing_soon");
       expect(await screen.findByText("Role marked Closing Soon")).toBeTruthy();
       expect(prompt).toHaveBeenCalledWith("Optional closing date (YYYY-MM-DD)", "2027-01-31");
-      expect(callsTo("update_role_lifecycle")).toEqual([
+      expect(bridge.argsOf("update_role_lifecycle")).toEqual([
         { input: { role_id: 7, status: "closing_soon", closing_date: "2027-01-31" } },
       ]);
       expect(screen.queryByRole("region", { name: "Role editor" })).toBeNull();
@@ -169,7 +150,7 @@ describe("RoleView", () => {
       await openRoleView(role({ status: "closed" }), "recruiter", { reopen_role: () => role() });
       await userEvent.setup().click(button("Reopen Role"));
       expect(await screen.findByText("Role marked Active")).toBeTruthy();
-      expect(callsTo("reopen_role")).toEqual([{ roleId: 7 }]);
+      expect(bridge.argsOf("reopen_role")).toEqual([{ roleId: 7 }]);
       expect(button("Edit Role")).toHaveProperty("disabled", false);
     });
   });
@@ -202,7 +183,7 @@ describe("RoleView", () => {
     await ui.clear(target);
     await ui.type(target, "0");
     await ui.click(save);
-    expect(callsTo("update_role_details")).toEqual([
+    expect(bridge.argsOf("update_role_details")).toEqual([
       {
         input: {
           id: 7,
@@ -248,7 +229,7 @@ describe("RoleView", () => {
       const ui = userEvent.setup();
       await ui.click(button("Edit Role"));
       await start(ui);
-      expect(callsTo(command)).toHaveLength(1);
+      expect(bridge.argsOf(command)).toHaveLength(1);
       await act(async () => {
         window.location.hash = "#/roles/8";
         window.dispatchEvent(new HashChangeEvent("hashchange"));
@@ -284,7 +265,7 @@ describe("RoleView", () => {
     // The toast's timer starts with the reply; user-event itself waits on real timers.
     vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
     await act(async () => fireEvent.click(button("Save Context")));
-    expect(callsTo("update_role_context")).toEqual([
+    expect(bridge.argsOf("update_role_context")).toEqual([
       {
         roleId: 7,
         companyName: "Acme Labs",
@@ -352,8 +333,8 @@ describe("RoleView", () => {
       });
       await userEvent.setup().click(button("📊 Generate Report"));
       expect((await screen.findByRole("alert")).textContent).toBe("403 Forbidden: recruiter cannot perform export_reports");
-      expect(callsTo("authorize_action")).toEqual([{ action: "export_reports" }]);
-      expect(callsTo("generate_role_report")).toEqual([]);
+      expect(bridge.argsOf("authorize_action")).toEqual([{ action: "export_reports" }]);
+      expect(bridge.argsOf("generate_role_report")).toEqual([]);
       expect(screen.queryByRole("dialog")).toBeNull();
     });
 
@@ -363,7 +344,7 @@ describe("RoleView", () => {
       const ui = userEvent.setup();
       await ui.click(button("📊 Generate Report"));
       const dialog = await screen.findByRole("dialog", { name: "Role Hiring Report" });
-      expect(callsTo("generate_role_report")).toEqual([{ roleId: 7 }]);
+      expect(bridge.argsOf("generate_role_report")).toEqual([{ roleId: 7 }]);
       expect(within(dialog).getByText("Platform Engineer · active · generated 2026-12-12 21:00:00")).toBeTruthy();
       const blocks = Array.from(dialog.querySelectorAll("article")).map((block) =>
         Array.from(block.children).map((line) => line.textContent),
@@ -396,7 +377,7 @@ describe("RoleView", () => {
     });
     const ui = userEvent.setup();
     await ui.click(button("📊 Compare Candidates"));
-    expect(callsTo("get_candidates_for_comparison")).toEqual([{ roleId: 7 }]);
+    expect(bridge.argsOf("get_candidates_for_comparison")).toEqual([{ roleId: 7 }]);
     expect(log).toHaveBeenCalledWith("Candidate comparison rows:", 1, rows);
     expect(screen.getByRole("dialog").textContent).toContain("Platform Engineer — Candidate Comparison");
     await ui.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Close" }));
@@ -421,7 +402,7 @@ describe("RoleView", () => {
     await ui.click(button("Archived Candidates"));
     const dialog = await screen.findByRole("dialog", { name: "Archive · Platform Engineer" });
     expect(within(dialog).getByText("Sam · sam@x.io")).toBeTruthy();
-    expect(callsTo("list_archived_candidates_for_role")).toEqual([{ roleId: 7 }]);
+    expect(bridge.argsOf("list_archived_candidates_for_role")).toEqual([{ roleId: 7 }]);
     await ui.click(within(dialog).getByRole("button", { name: "Close" }));
     refuse = true;
     await ui.click(button("Archived Candidates"));
@@ -433,7 +414,7 @@ describe("RoleView", () => {
     const confirm = vi.spyOn(window, "confirm");
     await openRoleView(role(), "admin");
     await userEvent.setup().click(button("Delete Role"));
-    expect(callsTo("delete_role")).toEqual([{ id: 7 }]);
+    expect(bridge.argsOf("delete_role")).toEqual([{ id: 7 }]);
     expect(confirm).not.toHaveBeenCalled();
     expect(window.location.hash).toBe("#/dashboard");
   });
@@ -445,6 +426,6 @@ describe("RoleView", () => {
     await ui.click(button("Edit Role"));
     await ui.click(button("Generate Questions"));
     expect(await screen.findByRole("heading", { name: "Technical Deep-Dive Bank (1) — auto-selected" })).toBeTruthy();
-    expect(callsTo("regenerate_role_questions")).toEqual([{ id: 7 }]);
+    expect(bridge.argsOf("regenerate_role_questions")).toEqual([{ id: 7 }]);
   });
 });

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LanguageContext, type PageLanguage } from "../../../i18n";
 import { exportReport } from "../../../reports/exportReport";
 import type { ReportExportInput } from "../../../reports/reportExportInput";
-import { installFakeBridge, type FakeBridge } from "../../../test/fakeBridge";
+import { installFakeBridge, type FakeBridge, type BridgeHandlers } from "../../../test/fakeBridge";
 import type { UserProfile } from "../../../types";
 import { FullReport } from "./FullReport";
 import type { HolisticReport } from "./holisticReport";
@@ -53,7 +53,7 @@ function Host({ lang, profile }: { lang: PageLanguage; profile: UserProfile }) {
 
 let bridge: FakeBridge;
 
-function show(handlers: Parameters<typeof installFakeBridge>[0], lang: PageLanguage = "en", profile = ADA) {
+function show(handlers: BridgeHandlers, lang: PageLanguage = "en", profile = ADA) {
   bridge = installFakeBridge(handlers);
   render(<Host lang={lang} profile={profile} />);
 }

@@ -2,6 +2,7 @@ import { screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FakeBridge } from "../../../test/fakeBridge";
+import { leaveMainShell } from "../../../test/mainShell";
 import { installSystemScheme } from "../../../theme/testSupport";
 import { candidate, openBoard, pipelineRow } from "./testFixtures";
 
@@ -27,12 +28,7 @@ describe("the candidate list", () => {
     localStorage.clear();
     installSystemScheme(false);
   });
-  afterEach(() => {
-    expect(bridge.refused).toEqual([]);
-    vi.restoreAllMocks();
-    delete window.__QUOREL_IPC__;
-    window.history.replaceState(null, "", window.location.pathname);
-  });
+  afterEach(() => leaveMainShell(bridge));
 
   const ROWS = [
     pipelineRow(1, { name: "Zoe", overall_score: 3.1, candidate_created_at: "2026-01-01 10:00:00" }),

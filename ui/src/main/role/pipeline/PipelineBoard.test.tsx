@@ -2,6 +2,7 @@ import { act, fireEvent, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FakeBridge } from "../../../test/fakeBridge";
+import { leaveMainShell } from "../../../test/mainShell";
 import { installSystemScheme } from "../../../theme/testSupport";
 import { AUTO_EXPORT_REPORT_KEY } from "./pipelineActions";
 import { CONTEXT, candidate, openBoard, pipelineRow } from "./testFixtures";
@@ -9,8 +10,7 @@ import { CONTEXT, candidate, openBoard, pipelineRow } from "./testFixtures";
 let bridge: FakeBridge;
 
 const column = (name: RegExp) => screen.getByRole("region", { name });
-const callsTo = (command: string) => bridge.calls.filter((call) => call.command === command).map((call) => call.args);
-const countOf = (command: string) => callsTo(command).length;
+const countOf = (command: string) => bridge.argsOf(command).length;
 
 describe("the pipeline board", () => {
   beforeEach(() => {
@@ -18,13 +18,7 @@ describe("the pipeline board", () => {
     sessionStorage.clear();
     installSystemScheme(false);
   });
-  afterEach(() => {
-    expect(bridge.refused).toEqual([]);
-    vi.useRealTimers();
-    vi.restoreAllMocks();
-    delete window.__QUOREL_IPC__;
-    window.history.replaceState(null, "", window.location.pathname);
-  });
+  afterEach(() => leaveMainShell(bridge));
 
   it("puts each open, unarchived candidate in its stage's column with its marks and actions", async () => {
     bridge = await openBoard(
@@ -54,10 +48,10 @@ describe("the pipeline board", () => {
     const loadsBefore = countOf("list_candidates_for_role");
     await userEvent.setup().click(screen.getByRole("button", { name: "Start" }));
     await vi.waitFor(() => expect(countOf("list_candidates_for_role")).toBe(loadsBefore + 1));
-    expect(callsTo("start_interview_session")).toEqual([
+    expect(bridge.argsOf("start_interview_session")).toEqual([
       { candidateId: 1, sessionType, suggestionLanguage: language, plannedDurationMinutes: minutes },
     ]);
-    expect(callsTo("open_interview_overlay")).toEqual([{ ctx: CONTEXT }]);
+    expect(bridge.argsOf("open_interview_overlay")).toEqual([{ ctx: CONTEXT }]);
   });
 
   it("starts once when Start is pressed twice while the first start runs", async () => {
@@ -95,7 +89,7 @@ describe("the pipeline board", () => {
     expect((await screen.findByRole("alert")).textContent).toBe("This candidate already has an interview in progress");
     await ui.click(screen.getByRole("button", { name: "Continue" }));
     await vi.waitFor(() => expect(screen.getByRole("alert").textContent).toBe("Session 40 is already completed"));
-    expect(callsTo("resume_interview_session")).toEqual([{ sessionId: 40 }]);
+    expect(bridge.argsOf("resume_interview_session")).toEqual([{ sessionId: 40 }]);
     expect(countOf("open_interview_overlay")).toBe(0);
   });
 
@@ -105,7 +99,7 @@ describe("the pipeline board", () => {
     });
     const loadsBefore = countOf("list_candidates_for_role");
     await userEvent.setup().click(screen.getByRole("button", { name: "Continue" }));
-    await vi.waitFor(() => expect(callsTo("open_interview_overlay")).toEqual([{ ctx: CONTEXT }]));
+    await vi.waitFor(() => expect(bridge.argsOf("open_interview_overlay")).toEqual([{ ctx: CONTEXT }]));
     expect(countOf("list_candidates_for_role")).toBe(loadsBefore);
   });
 
@@ -157,7 +151,7 @@ describe("the pipeline board", () => {
         ]),
       );
       await vi.waitFor(() => expect(within(column(target)).getAllByRole("listitem")).toHaveLength(1));
-      expect(callsTo("update_candidate_pipeline_stage")).toEqual([{ input: { candidate_id: 3, pipeline_stage: stage } }]);
+      expect(bridge.argsOf("update_candidate_pipeline_stage")).toEqual([{ input: { candidate_id: 3, pipeline_stage: stage } }]);
     });
 
     it("reads the candidate from the drag data when the drag began elsewhere, and shows a refusal", async () => {
@@ -168,7 +162,7 @@ describe("the pipeline board", () => {
       transfer.setData("text/plain", "3");
       fireEvent.drop(column(/^Completed/), { dataTransfer: transfer });
       expect((await screen.findByRole("alert")).textContent).toBe("Closed or deleted roles are read-only");
-      expect(callsTo("update_candidate_pipeline_stage")).toEqual([{ input: { candidate_id: 3, pipeline_stage: "completed" } }]);
+      expect(bridge.argsOf("update_candidate_pipeline_stage")).toEqual([{ input: { candidate_id: 3, pipeline_stage: "completed" } }]);
     });
   });
 
@@ -201,7 +195,7 @@ describe("the pipeline board", () => {
     await ui.click(screen.getByRole("button", { name: "PDF" }));
     await vi.waitFor(() => expect(window.location.hash).toBe("#/roles/7/candidates/3/report"));
     expect(remembered.mock.calls.filter(([key]) => key === AUTO_EXPORT_REPORT_KEY)).toEqual([[AUTO_EXPORT_REPORT_KEY, "3"]]);
-    expect(callsTo("authorize_action")).toEqual([{ action: "export_reports" }, { action: "export_reports" }]);
+    expect(bridge.argsOf("authorize_action")).toEqual([{ action: "export_reports" }, { action: "export_reports" }]);
   });
 
   it("offers PDF only to those who may export reports", async () => {

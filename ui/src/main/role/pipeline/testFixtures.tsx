@@ -1,12 +1,10 @@
 // The role view of role 7 with a pipeline, through the whole main shell, for
 // the board's and the list's tests; and the records it is built from.
-import { render, screen } from "@testing-library/react";
-import { LanguageProvider } from "../../../i18n";
-import { installFakeBridge, type FakeBridge } from "../../../test/fakeBridge";
+import { screen } from "@testing-library/react";
+import type { BridgeHandlers, FakeBridge } from "../../../test/fakeBridge";
+import { EMPTY_PIPELINE, installMainBridge, renderMainShell } from "../../../test/mainShell";
 import { roleRecord } from "../../../test/roleRecord";
-import { ThemeProvider } from "../../../theme";
 import type { UserProfile } from "../../../types";
-import { MainShell } from "../../MainShell";
 import type { Candidate, Role } from "../../records";
 import type { PipelineCandidate } from "./pipelineRecords";
 
@@ -76,34 +74,22 @@ export const CONTEXT = {
   role_profile: { category: "engineering" },
 };
 
-type Handlers = Parameters<typeof installFakeBridge>[0];
-
 export interface BoardOptions {
   role?: Partial<Role>;
   userRole?: string;
-  handlers?: Handlers;
+  handlers?: BridgeHandlers;
 }
 
 /** Renders the shell at #/roles/7 and waits for the first row's name. */
 export async function openBoard(rows: PipelineCandidate[], candidates: Candidate[], options: BoardOptions = {}): Promise<FakeBridge> {
   const shown = roleRecord({ id: 7, title: "Platform Engineer", ...options.role });
   window.history.replaceState(null, "", "#/roles/7");
-  const bridge = installFakeBridge({
-    get_main_dashboard: () => ({ overview: {}, velocity: {}, roles: [] }),
-    get_admin_interview_mode: () => "auto",
-    get_role: () => shown,
+  const bridge = installMainBridge(shown, {
     list_candidates_for_role: () => candidates,
-    get_role_pipeline_dashboard: () => ({ stats: {}, candidates: rows, average_score: null, common_gaps: [] }),
-    get_candidate_comparison_data: () => [],
+    get_role_pipeline_dashboard: () => ({ ...EMPTY_PIPELINE, candidates: rows }),
     ...options.handlers,
   });
-  render(
-    <ThemeProvider>
-      <LanguageProvider>
-        <MainShell profile={user(options.userRole ?? "recruiter")} onSwitchRole={() => {}} onUserChanged={() => {}} />
-      </LanguageProvider>
-    </ThemeProvider>,
-  );
+  renderMainShell(user(options.userRole ?? "recruiter"));
   await screen.findByText("Role Progress");
   if (rows.length > 0) await screen.findAllByText(rows[0]!.name);
   return bridge;
