@@ -1,24 +1,16 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, launch, reloadIn, restPointer, saveScreenshot } from "./driver.mjs";
-import { startFakeAiService } from "./fake_ai_service.mjs";
+import { invokeFromPage, reloadIn, restPointer, saveScreenshot } from "./driver.mjs";
+import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 describe("the dashboard", () => {
-  let service;
   let app;
   before(async () => {
-    service = await startFakeAiService();
-    app = await launch({ QUOREL_AI_BASE_URL: service.baseUrl, QUOREL_AI_API_KEY: "e2e-key" });
-    const admin = await invokeFromPage(app.driver, "upsert_user_profile", {
-      input: { name: "Ada", email: "ada@example.com", role: "admin" },
-    });
-    assert.equal(admin.ok, true, admin.error);
+    app = await launchAgainstFakeAiService();
+    await app.invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
   });
-  after(async () => {
-    await app?.close();
-    await service?.close();
-  });
+  after(() => app?.close());
 
   // The page reads its language and look once when it starts.
   const showIn = async (language, look) => {

@@ -5,7 +5,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { Builder } from "selenium-webdriver";
+import { Builder, WebElementPromise } from "selenium-webdriver";
 
 const here = import.meta.dirname;
 export const binary = resolve(process.env.QUOREL_BINARY ?? join(here, "../../build/quorel"));
@@ -34,6 +34,26 @@ async function waitForDriver(port, output) {
     await new Promise((r) => setTimeout(r, 100));
   }
   throw new Error(`WebKitWebDriver did not start:\n${output.text}`);
+}
+
+// WebKitWebDriver can answer a search with "stale element" when the page
+// replaces a node while the search walks the document (React re-rendering
+// under an XPath); the search itself is sound, so it is run again.
+function retryStaleSearches(driver) {
+  const again = async (search) => {
+    for (let attempt = 1; ; attempt++) {
+      try {
+        return await search();
+      } catch (failure) {
+        if (failure?.name !== "StaleElementReferenceError" || attempt === 5) throw failure;
+      }
+    }
+  };
+  const findElement = driver.findElement.bind(driver);
+  const findElements = driver.findElements.bind(driver);
+  // findElement answers a promise that can be acted on before it settles.
+  driver.findElement = (locator) => new WebElementPromise(driver, again(() => findElement(locator)));
+  driver.findElements = (locator) => again(() => findElements(locator));
 }
 
 // A running application under the driver. `output.text` collects what the
@@ -66,6 +86,7 @@ export async function launch(extraEnv = {}) {
       "webkitgtk:browserOptions": { binary: join(here, "record-exit.sh"), args: ["--automation"] },
     })
     .build();
+  retryStaleSearches(driver);
 
   return {
     driver,

@@ -4,8 +4,8 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, launch, reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
-import { startFakeAiService } from "./fake_ai_service.mjs";
+import { invokeFromPage, reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
+import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 const TITLE = "Backend Engineer (Payments) v2";
 const LOOKS = [
@@ -16,20 +16,12 @@ const LOOKS = [
 ];
 
 describe("the main window", () => {
-  let service;
   let app;
   before(async () => {
-    service = await startFakeAiService();
-    app = await launch({ QUOREL_AI_BASE_URL: service.baseUrl, QUOREL_AI_API_KEY: "e2e-key" });
-    const admin = await invokeFromPage(app.driver, "upsert_user_profile", {
-      input: { name: "Ada", email: "ada@example.com", role: "admin" },
-    });
-    assert.equal(admin.ok, true, admin.error);
+    app = await launchAgainstFakeAiService();
+    await app.invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
   });
-  after(async () => {
-    await app?.close();
-    await service?.close();
-  });
+  after(() => app?.close());
 
   const find = (css) => app.driver.wait(driverUntil.elementLocated(By.css(css)), 10000);
   const button = (text) =>
