@@ -424,4 +424,17 @@ describe("a new interview context", () => {
     expect(view.current().suggestions.topicLine).toBe("Discussing: opening");
     expect(screen.getByText("First?")).toBeTruthy();
   });
+
+  it("drops a suggestion that was asked for the round before", async () => {
+    const reply = heldReply<Suggestion>();
+    const view = await live({ suggest_next_question: () => reply.promise });
+    bridge = view.bridge;
+    fireEvent.click(suggestButton());
+    await view.change(() => view.control.arrive(interviewContext({ session_id: 72 })));
+    await act(async () => reply.answer(answer()));
+    await settle();
+    expect(view.current().suggestions.suggestion).toBeNull();
+    expect(view.current().suggestions.topicLine).toBe("Discussing: opening");
+    expect(screen.queryByText("How did you shard the billing tables?")).toBeNull();
+  });
 });

@@ -96,6 +96,7 @@ export function useSuggestions(base: OverlayBase, addNote: AddNote): SuggestionF
   const coolDownTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const confirmationTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const questionCardRef = useRef<HTMLElement | null>(null);
+  const shownRound = useRef(base.context?.session_id);
 
   const context = base.context;
   const preparedQuestions = context?.questions ?? [];
@@ -118,8 +119,9 @@ export function useSuggestions(base: OverlayBase, addNote: AddNote): SuggestionF
     setCoolingDown(false);
   }
 
-  function applyAnswer(answer: Suggestion | null) {
-    if (!answer) return;
+  // An answer for a round the overlay has since left is dropped.
+  function applyAnswer(answer: Suggestion | null, askedFor: number) {
+    if (!answer || shownRound.current !== askedFor) return;
     if (answer.current_topic) setTopicLine(answer.current_topic);
     if (answer.question) setSuggestion(answer);
   }
@@ -144,7 +146,7 @@ export function useSuggestions(base: OverlayBase, addNote: AddNote): SuggestionF
     base.showError(null);
     console.info("UI: Requesting AI question suggestion…");
     try {
-      applyAnswer(await invoke<Suggestion | null>("suggest_next_question", suggestionArgs(context, recent, Date.now())));
+      applyAnswer(await invoke<Suggestion | null>("suggest_next_question", suggestionArgs(context, recent, Date.now())), context.session_id);
       await base.refreshQuestionHistory();
     } catch (reason) {
       console.error("UI: suggest_next_question failed", reason);
@@ -179,7 +181,7 @@ export function useSuggestions(base: OverlayBase, addNote: AddNote): SuggestionF
     setLoading(true);
     base.showError(null);
     try {
-      applyAnswer(await invoke<Suggestion | null>("suggest_next_question", suggestionArgs(context, text, Date.now())));
+      applyAnswer(await invoke<Suggestion | null>("suggest_next_question", suggestionArgs(context, text, Date.now())), context.session_id);
       await base.refreshQuestionHistory();
     } catch (reason) {
       console.error("UI: transform suggestion failed", reason);
@@ -285,6 +287,7 @@ export function useSuggestions(base: OverlayBase, addNote: AddNote): SuggestionF
   const latestRequest = useRef(requestSuggestion);
   useLayoutEffect(() => {
     latestRequest.current = requestSuggestion;
+    shownRound.current = context?.session_id;
   });
 
   // Keyed on the round and the arrivals rather than the context object, so a
