@@ -8,7 +8,7 @@
 // report_export_rounds.h), one reported in English and one in Arabic, in a
 // generated file of 50 roles and 1,000 candidates. Each process exports one
 // of the two reports a number of times, one after the other: the first
-// export loads the PDF library (and for Arabic its face); the later ones find
+// export loads the PDF library and the page's Arabic face; the later ones find
 // them loaded. English and Arabic processes alternate. Prints p50 and p95 of
 // the first and the later exports of each report, the saved files' sizes,
 // and the goals beside them.
@@ -242,7 +242,7 @@ int run_parent(const Arguments& arguments) {
   std::fprintf(stderr, "\n");
 
   std::printf("Report PDF export: from the click on Export PDF to the saved file, in milliseconds; %d processes\n"
-              "per report, each exporting %d times (the first loads the PDF library, and for Arabic its face).\n",
+              "per report, each exporting %d times (the first loads the PDF library and the Arabic face).\n",
               arguments.runs, arguments.exports);
   std::printf("  %-8s %-6s %8s %8s %8s    %s\n", "report", "export", "p50", "p95", "samples", "each");
   for (const ReportSamples* report : {&english, &arabic}) {
