@@ -18,7 +18,6 @@
 //
 // Needs a display; bench/run-main-paint runs it under xvfb-run.
 //   bench_main_paint [--runs=N] [--navigations=N] [--warm-up=N]
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -29,19 +28,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app_context.h"
+#include "application_file.h"
 #include "child_process.h"
-#include "db/schema.h"
-#include "db/sqlite.h"
 #include "generated_file.h"
 #include "main_paint_probe.h"
 #include "number_argument.h"
+#include "percentile.h"
 #include "startup_children.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::percentile;
 using bench::read_number;
 
 constexpr double kGoalMs = 200;  // reply to paint, at 1,000 candidates
@@ -78,13 +77,6 @@ int fail(const std::string& text) {
   return 1;
 }
 
-// The active user the page opens with, so that it shows the main window
-// rather than profile set-up; an administrator sees every role.
-constexpr const char* kActiveAdministrator = R"SQL(
-INSERT INTO users (name, email, role) VALUES ('Bench Administrator', 'admin@example.com', 'admin');
-INSERT INTO app_settings (key, value) VALUES ('current_user_id', CAST(last_insert_rowid() AS TEXT));
-)SQL";
-
 // The figures of each kept navigation, in milliseconds.
 struct Samples {
   std::vector<double> to_commit;   // from the last reply's arrival in the bridge
@@ -113,16 +105,8 @@ class HiringFile {
 
   // Writes the file where the application's start-up will open it.
   Result<void> write() const {
-    const fs::path data = folder_ / "data" / app::Identity{}.identifier;
-    std::error_code failure;
-    fs::create_directories(data, failure);
-    if (!failure) fs::create_directories(folder_ / "cache", failure);
-    if (failure) return error("cannot make the folders of " + label_ + ": " + failure.message());
-    Result<db::Connection> connection = db::Connection::open(data / "quorel.db");
-    if (!connection) return error(connection.error());
-    Result<void> filled = connection->execute_batch(std::string(db::kCreateTables) +
-                                                    bench::generated_rows_sql(shape_) + kActiveAdministrator);
-    if (!filled) return error("generating " + label_ + " failed: " + filled.error());
+    Result<db::Connection> written = bench::create_application_file(folder_, bench::generated_rows_sql(shape_));
+    if (!written) return error(label_ + ": " + written.error());
     return {};
   }
 
@@ -132,8 +116,7 @@ class HiringFile {
     command.program = self;
     command.arguments = {"--child", "--report-fd={fd}", "--navigations=" + std::to_string(arguments.navigations),
                          "--warm-up=" + std::to_string(arguments.warm_up)};
-    command.environment = {{"XDG_DATA_HOME", (folder_ / "data").string()},
-                           {"XDG_CACHE_HOME", (folder_ / "cache").string()}};
+    command.environment = bench::application_environment(folder_);
     command.log = folder_ / "child.log";
     command.timeout = std::chrono::seconds(60 + 2 * (arguments.warm_up + arguments.navigations) * 5);
     Result<bench::ChildReport> report = bench::run_child(command);
@@ -170,13 +153,6 @@ class HiringFile {
   Samples role_;
   std::int64_t candidates_listed_ = 0;
 };
-
-// The value below which fraction of the values lie, as bench_dashboards takes it.
-double percentile(std::vector<double> values, double fraction) {
-  std::sort(values.begin(), values.end());
-  const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size()));
-  return values[std::min(values.size() - 1, at)];
-}
 
 void print_row(const char* view, const std::string& candidates, const Samples& samples) {
   std::printf("  %-9s %-30s", view, candidates.c_str());

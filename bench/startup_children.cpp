@@ -103,17 +103,6 @@ void replace_all(std::string& text, const std::string& placeholder, const std::s
   }
 }
 
-void write_report(int fd, const std::string& message) {
-  const std::string line = message + "\n";
-  std::size_t written = 0;
-  while (written < line.size()) {
-    const ssize_t count = write(fd, line.data() + written, line.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return;
-    written += static_cast<std::size_t>(count);
-  }
-}
-
 // The floor's scheme handler: the embedded page and nothing else, as any
 // embedder serving it would need at least.
 void serve_embedded_page(WebKitURISchemeRequest* request, gpointer) {
@@ -155,6 +144,17 @@ gboolean on_echo_message(WebKitUserContentManager*, JSCValue* value, WebKitScrip
 
 }  // namespace
 
+void write_report(int fd, const std::string& message) {
+  const std::string line = message + "\n";
+  std::size_t written = 0;
+  while (written < line.size()) {
+    const ssize_t count = write(fd, line.data() + written, line.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return;
+    written += static_cast<std::size_t>(count);
+  }
+}
+
 std::string probe_after_first_paint(const std::string& work) {
   std::string script = kProbeScript;
   replace_all(script, "__CHANNEL__", kProbeChannel);
@@ -175,13 +175,21 @@ std::string round_trip_probe(RoundTripPath path, int rounds, int calls) {
 }
 
 int run_application_child(const char* program, int report_fd, const std::string& probe) {
+  return run_application_child(program, probe,
+                               [report_fd](shell::GtkApp& shell, const std::string&, const std::string& message) {
+                                 write_report(report_fd, message);
+                                 shell.exit(0);
+                               });
+}
+
+int run_application_child(const char* program, const std::string& probe, ProbeMessages on_message) {
   char* arguments[] = {const_cast<char*>(program), nullptr};
-  return app::run(1, arguments, [report_fd, &probe](shell::GtkApp& shell) {
-    shell.set_page_probe(
-        shell::PageProbe{probe, kProbeChannel, [&shell, report_fd](const std::string&, const std::string& message) {
-                           write_report(report_fd, message);
-                           shell.exit(0);
-                         }});
+  return app::run(1, arguments, [&probe, &on_message](shell::GtkApp& shell) {
+    shell.set_page_probe(shell::PageProbe{
+        probe, kProbeChannel,
+        [&shell, &on_message](const std::string& label, const std::string& message) {
+          on_message(shell, label, message);
+        }});
   });
 }
 

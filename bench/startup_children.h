@@ -8,15 +8,21 @@
 // probe made by probe_after_first_paint reports.
 #pragma once
 
+#include <functional>
 #include <string>
+
+namespace shell {
+class GtkApp;
+}
 
 namespace bench {
 
 // A probe that calls a function once #root has received the page's rendered
 // content and a frame has been painted after it. work is a JavaScript
 // expression, evaluated at document start before the page's scripts, whose
-// value is that function; it may be async and may call report(text) once. A
-// throw or a rejection is reported as "error" and its text.
+// value is that function; it may be async and calls report(text), once for a
+// child that reports on a pipe. A throw or a rejection is reported as "error"
+// and its text.
 std::string probe_after_first_paint(const std::string& work);
 
 // Reports "first-paint" once #root has received the page's rendered content
@@ -37,6 +43,16 @@ std::string round_trip_probe(RoundTripPath path, int rounds, int calls);
 // The application started the way build/quorel starts, with the probe added to
 // its windows. Returns the exit status.
 int run_application_child(const char* program, int report_fd, const std::string& probe);
+
+// Called on the main thread with each message of the probe and the label of
+// the window it came from; the child runs until it calls shell.exit.
+using ProbeMessages = std::function<void(shell::GtkApp& shell, const std::string& label, const std::string& message)>;
+
+// The same application, for a probe that reports more than once.
+int run_application_child(const char* program, const std::string& probe, ProbeMessages on_message);
+
+// Writes message as one line to the report pipe fd.
+void write_report(int fd, const std::string& message);
 
 enum class BareView { plain, with_echo };
 

@@ -9,7 +9,7 @@ import { Builder, WebElementPromise } from "selenium-webdriver";
 
 const here = import.meta.dirname;
 export const binary = resolve(process.env.QUOREL_BINARY ?? join(here, "../../build/quorel"));
-const artefacts = resolve(process.env.QUOREL_E2E_ARTEFACTS ?? join(here, "../../build/e2e-artefacts"));
+export const artefacts = resolve(process.env.QUOREL_E2E_ARTEFACTS ?? join(here, "../../build/e2e-artefacts"));
 
 function freePort() {
   return new Promise((done, fail) => {

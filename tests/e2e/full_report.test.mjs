@@ -3,6 +3,7 @@ import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
 import { reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
+import { keepFirstPage, nextSavedPdf, pdfImages, pdfText, savedPdfs } from "./saved_pdf.mjs";
 
 describe("the full interview report of a candidate", () => {
   let app;
@@ -59,6 +60,7 @@ describe("the full interview report of a candidate", () => {
 
   test("compiled in Arabic, downloaded in English after a second request that the open dialog then shows", async () => {
     const before = reportPrompts().length;
+    const savedBefore = savedPdfs(app).length;
     await showButton("ar", "light");
     await openReport();
     assert.match(await textOf(".quorel-full-report"), /Dana Li · QA Lead · ٢ جولات/);
@@ -74,12 +76,36 @@ describe("the full interview report of a candidate", () => {
     await until(async () => (await textOf(".quorel-full-report")).includes("Quarantines flaky tests"),
       "the English report in the open dialog");
 
-    // The export runs with the English report. The PDF writer here is a
-    // placeholder that refuses, so both dialogs stay open with its error.
-    const refusal = "The report PDF writer is not available yet.";
-    await until(async () => (await textOf(".quorel-report-language")).includes(refusal), "the export's answer");
-    assert.equal(await textOf(".quorel-error-line"), refusal);
+    // The export runs with the English report, then closes the language dialog alone.
+    const saved = await nextSavedPdf(app, savedBefore);
+    await until(async () => (await textOf(".quorel-toast")) === "تم تنزيل التقرير", "the download's toast");
+    assert.equal((await app.driver.findElements(By.css(".quorel-report-language"))).length, 0);
     assert.equal((await app.driver.findElements(By.css(".quorel-full-report"))).length, 1);
+    const text = pdfText(saved);
+    for (const expected of ["Dana Li", "INTERVIEW ASSESSMENT REPORT", "Page 1 of", "Quarantines flaky tests"]) {
+      assert.ok(text.includes(expected), `the PDF holds "${expected}"`);
+    }
+    assert.deepEqual(pdfImages(saved), [], "an English report draws no Arabic lines");
+    keepFirstPage(saved, "full-report-pdf-en");
+    assert.equal(savedPdfs(app).length, savedBefore + 1);
+  });
+
+  test("compiled and downloaded in Arabic with one request, its Arabic lines drawn as pictures", async () => {
+    const before = reportPrompts().length;
+    const savedBefore = savedPdfs(app).length;
+    await showButton("ar", "light");
+    await openReport();
+    await clickButton("quorel-full-report", "تنزيل");
+    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-report-language")), 5000);
+    await clickButton("quorel-report-language", "العربية");
+    const saved = await nextSavedPdf(app, savedBefore);
+    assert.equal(reportPrompts().length, before + 1);
+    assert.match(pdfText(saved), /Dana Li/);
+    // The Arabic detail is a picture in each place the report lists it: among
+    // the strengths on page 2 and the standout strengths on page 5.
+    const pictures = pdfImages(saved).filter((picture) => picture.type === "image");
+    assert.deepEqual(pictures.map((picture) => picture.page), [2, 5]);
+    keepFirstPage(saved, "full-report-pdf-ar");
   });
 
   for (const language of ["en", "ar"]) {

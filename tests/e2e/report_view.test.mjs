@@ -3,6 +3,7 @@ import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
 import { reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
+import { keepFirstPage, nextSavedPdf, pdfText, savedPdfs } from "./saved_pdf.mjs";
 
 describe("the report view of one round", () => {
   let app;
@@ -91,6 +92,7 @@ describe("the report view of one round", () => {
   });
 
   test("the board's PDF opens the latest report and exports it once", async () => {
+    const savedBefore = savedPdfs(app).length;
     await reloadIn(app.driver, "en", "light", `#/roles/${role.id}`);
     const pdf = await app.driver.wait(
       driverUntil.elementLocated(
@@ -100,17 +102,22 @@ describe("the report view of one round", () => {
     );
     await pdf.click();
     await until(async () => (await app.driver.getCurrentUrl()).endsWith(`#/roles/${role.id}/candidates/${candidate.id}/report`), "the report route");
-    // The export's outcome: a download, or the writer's refusal while it is not there.
     const outcome = () =>
       app.driver.executeScript(
         `return [...document.querySelectorAll('.quorel-report-toast, .quorel-report-error')].map((e) => e.textContent).join('|')`,
       );
-    const first = await until(async () => (await outcome()) || null, "the export's outcome");
-    assert.match(first, /^(Report downloaded|PDF export failed: .+)$/);
+    assert.equal(await until(async () => (await outcome()) || null, "the export's outcome"), "Report downloaded");
     assert.equal(await app.driver.executeScript("return sessionStorage.getItem('quorel:auto-export-report')"), null);
+    const saved = await nextSavedPdf(app, savedBefore);
+    const text = pdfText(saved);
+    for (const expected of ["Dana Li", "QA Lead", "INTERVIEW ASSESSMENT REPORT", "Page 1 of"]) {
+      assert.ok(text.includes(expected), `the PDF holds "${expected}"`);
+    }
+    keepFirstPage(saved, "report-view-pdf");
     // Opening the same report again exports nothing.
     await showReport("en", "light", `#/roles/${role.id}/candidates/${candidate.id}/report`);
     await app.driver.sleep(1000);
     assert.equal(await outcome(), "");
+    assert.equal(savedPdfs(app).length, savedBefore + 1);
   });
 });

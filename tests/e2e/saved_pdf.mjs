@@ -1,0 +1,40 @@
+// The PDFs the application saves into its Downloads folder: found by the
+// shell's "UI: download saved {path}" lines, read with poppler's tools, and
+// kept with a picture of their first page beside the screenshots.
+import { execFileSync } from "node:child_process";
+import { copyFileSync, existsSync, mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { artefacts, until } from "./driver.mjs";
+
+const SAVED_PDF = /^UI: download saved (.+\.pdf)$/gm;
+
+/** Every PDF the application has said it saved, oldest first. */
+export function savedPdfs(app) {
+  return [...app.output.text.matchAll(SAVED_PDF)].map((line) => line[1]);
+}
+
+/** The path of the PDF saved after the first `before` ones, once it is on disk. */
+export async function nextSavedPdf(app, before) {
+  return until(() => {
+    const path = savedPdfs(app)[before];
+    return path !== undefined && existsSync(path) ? path : null;
+  }, "the saved PDF");
+}
+
+export const pdfText = (path) => execFileSync("pdftotext", ["-layout", path, "-"], { encoding: "utf8" });
+
+/** The pictures drawn in the file, as `pdfimages -list` gives them. */
+export function pdfImages(path) {
+  const rows = execFileSync("pdfimages", ["-list", path], { encoding: "utf8" }).trim().split("\n").slice(2);
+  return rows.map((row) => {
+    const [page, , type, width, height] = row.trim().split(/\s+/);
+    return { page: Number(page), type, width: Number(width), height: Number(height) };
+  });
+}
+
+/** Keeps the file as <artefacts>/<name>.pdf and its page 1, at 60 dpi, as <name>.png. */
+export function keepFirstPage(path, name) {
+  mkdirSync(artefacts, { recursive: true });
+  copyFileSync(path, join(artefacts, `${name}.pdf`));
+  execFileSync("pdftoppm", ["-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", path, join(artefacts, name)]);
+}
