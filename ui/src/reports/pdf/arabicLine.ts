@@ -60,6 +60,69 @@ export function wrapArabicLine(drawing: Drawing, line: string, width: number, si
 
 export type LineAlign = "left" | "center" | "right";
 
+interface LinePicture {
+  /** The PNG as a data URL, its name in the document and its width in millimetres. */
+  png: string;
+  name: string;
+  widthMm: number;
+}
+
+// Pictures already drawn, by line and face, for each canvas maker: a report
+// exported again, or a line repeated, needs no new drawing and encoding.
+// Bounded; the oldest go.
+const MOST_PICTURES = 1_000;
+const picturesByMaker = new WeakMap<() => HTMLCanvasElement, Map<string, LinePicture>>();
+let picturesMade = 0;
+
+function picturesOf(makeCanvas: () => HTMLCanvasElement): Map<string, LinePicture> {
+  let pictures = picturesByMaker.get(makeCanvas);
+  if (!pictures) picturesByMaker.set(makeCanvas, (pictures = new Map()));
+  return pictures;
+}
+
+/**
+ * The line drawn on a canvas as wide as its text (at most `width`
+ * millimetres) and `heightMm` high; null without a 2D context.
+ */
+function linePicture(
+  drawing: Drawing,
+  line: string,
+  width: number,
+  heightMm: number,
+  size: number,
+  colour: Rgb,
+  bold: boolean,
+): LinePicture | null {
+  if (!drawing.makeCanvas) return null;
+  const pictures = picturesOf(drawing.makeCanvas);
+  const key = [line, width, size, colour.join(","), bold].join("\u0000");
+  const known = pictures.get(key);
+  if (known) return known;
+  const canvas = drawing.makeCanvas();
+  const context = canvas.getContext("2d");
+  if (!context) return null;
+  const face = faceOf(size, bold);
+  context.font = face;
+  const textPixels = Math.ceil(context.measureText(line).width) + 4;
+  canvas.width = Math.max(1, Math.min(Math.round(width * PIXELS_PER_MM), textPixels));
+  canvas.height = Math.max(1, Math.round(heightMm * PIXELS_PER_MM));
+  // Resizing the canvas reset its state.
+  context.fillStyle = `rgb(${colour[0]}, ${colour[1]}, ${colour[2]})`;
+  context.font = face;
+  context.direction = "rtl";
+  context.textAlign = "right";
+  context.textBaseline = "middle";
+  context.fillText(line, canvas.width - 2, canvas.height / 2, canvas.width - 4);
+  const picture = {
+    png: canvas.toDataURL("image/png"),
+    name: `arabic-line-${++picturesMade}`,
+    widthMm: canvas.width / PIXELS_PER_MM,
+  };
+  if (pictures.size >= MOST_PICTURES) pictures.delete(pictures.keys().next().value!);
+  pictures.set(key, picture);
+  return picture;
+}
+
 /**
  * Draws one line in a box of `width` millimetres whose baseline is near y,
  * right-aligned unless told otherwise; returns the y below it. Without a 2D
@@ -76,21 +139,13 @@ export function drawArabicLine(
   align: LineAlign = "right",
   bold = false,
 ): number {
-  const canvas = drawing.makeCanvas?.();
-  const context = canvas?.getContext("2d");
-  if (!canvas || !context) return y;
   const heightMm = size * 0.55;
-  canvas.width = Math.max(1, Math.round(width * PIXELS_PER_MM));
-  canvas.height = Math.max(1, Math.round(heightMm * PIXELS_PER_MM));
-  context.clearRect(0, 0, canvas.width, canvas.height);
-  context.fillStyle = `rgb(${colour[0]}, ${colour[1]}, ${colour[2]})`;
-  context.font = faceOf(size, bold);
-  context.direction = "rtl";
-  context.textAlign = align;
-  context.textBaseline = "middle";
-  const anchor = { left: 2, center: canvas.width / 2, right: canvas.width - 2 }[align];
-  context.fillText(line, anchor, canvas.height / 2, canvas.width - 4);
+  const picture = linePicture(drawing, line, width, heightMm, size, colour, bold);
+  if (!picture) return y;
+  const room = width - picture.widthMm;
+  const left = { left: x, center: x + room / 2, right: x + room }[align];
   // Compressed: a line's picture is mostly empty, and raw it takes megabytes.
-  drawing.doc.addImage(canvas.toDataURL("image/png"), "PNG", x, y - 0.8 * heightMm, width, heightMm, undefined, "FAST");
+  // Named, so that a line drawn twice is stored once.
+  drawing.doc.addImage(picture.png, "PNG", left, y - 0.8 * heightMm, picture.widthMm, heightMm, picture.name, "FAST");
   return y + heightMm + 2;
 }

@@ -256,13 +256,20 @@ describe("Arabic lines", () => {
       .map(([page, , , width, height]) => ({ page, width, height }));
   }
 
+  // The object number of every picture shown.
+  function imageObjects(pdf: ReadBack) {
+    const rows = pdf.run("pdfimages", "-list").split("\n").slice(2).filter(Boolean);
+    return rows.map((row) => row.trim().split(/\s+/)).filter((cells) => cells[2] === "image").map((cells) => cells[10]);
+  }
+
   const aiSummary = "Answered steadily.\nقدم المرشح أمثلة واضحة.\nAsked good questions.";
 
   it("draws an Arabic line right to left as a picture between the English lines", () => {
     const { drawn, makeCanvas } = recordingCanvas(true);
     const pdf = readBack(buildInterviewReport({ ...library, makeCanvas }, record({ aiSummary })));
     expect(drawn).toEqual([
-      { text: "قدم المرشح أمثلة واضحة.", x: 174 * 16 - 2, maxWidth: 174 * 16 - 4, width: 174 * 16, direction: "rtl", align: "right" },
+      // As wide as the text (23 letters) and a margin, not the whole block.
+      { text: "قدم المرشح أمثلة واضحة.", x: 23 * 60 + 2, maxWidth: 23 * 60, width: 23 * 60 + 4, direction: "rtl", align: "right" },
     ]);
     expect(pictures(pdf)).toEqual([{ page: "2", width: "1", height: "1" }]);
     expect(pdf.text(2)).toMatch(/Answered steadily\.\nAsked good questions\./);
@@ -307,6 +314,35 @@ describe("Arabic lines", () => {
     expect(handedToHelvetica.filter((line) => /[\u0600-\u06FF]/.test(line))).toEqual([]);
     expect(drawn.length).toBeGreaterThanOrEqual(pdf.pages + 10);
     expect(pdf.text(2)).toContain("Score Breakdown");
+  });
+
+  it("draws a line once for every place and every export that shows it", () => {
+    const { drawn, makeCanvas } = recordingCanvas(true);
+    const twice = record({ aiSummary: `${aiSummary}\nقدم المرشح أمثلة واضحة.` });
+    const first = readBack(buildInterviewReport({ ...library, makeCanvas }, twice));
+    const again = readBack(buildInterviewReport({ ...library, makeCanvas }, twice));
+    expect(drawn).toHaveLength(1);
+    // Shown in both places, stored once in each document.
+    for (const pdf of [first, again]) {
+      expect(pictures(pdf)).toHaveLength(2);
+      expect(new Set(imageObjects(pdf)).size).toBe(1);
+    }
+  });
+
+  it("puts an Arabic item's bullet on its right, where the line starts", () => {
+    const bullets: number[] = [];
+    const SpyingPdf = function (...args: ConstructorParameters<typeof jsPDF>) {
+      const doc = new jsPDF(...args);
+      const circle = doc.circle.bind(doc);
+      doc.circle = ((...shape: Parameters<typeof doc.circle>) => {
+        bullets.push(shape[0]);
+        return circle(...shape);
+      }) as typeof doc.circle;
+      return doc;
+    } as unknown as typeof jsPDF;
+    const { makeCanvas } = recordingCanvas(true);
+    buildInterviewReport({ ...library, jsPDF: SpyingPdf, makeCanvas }, record({ strengths: ["Calm under pressure", "هادئ تحت الضغط"] }));
+    expect(bullets.slice(0, 2)).toEqual([20, 190]);
   });
 
   it("leaves the line out where the canvas has no 2D context", () => {

@@ -1,13 +1,15 @@
 // Section titles and bullet lists, the parts the inner pages are made of.
 // Each returns the y where the next content starts.
+import { hasArabicLetter } from "./arabicLine";
 import { type Drawing, setFillColour } from "./drawing";
 import { singleLine } from "./singleLine";
 import { makeRoom } from "./pageFlow";
-import { BRAND, CONTENT_WIDTH, INK, MARGIN, type Rgb } from "./reportStyle";
+import { BRAND, CONTENT_RIGHT, CONTENT_WIDTH, INK, MARGIN, type Rgb } from "./reportStyle";
 import { textBlock } from "./textBlock";
 
 const SECTION_FILL: Rgb = [235, 240, 249];
 const MOST_BULLETS = 8;
+const BULLET_TEXT_WIDTH = 167;
 
 export function sectionTitle(drawing: Drawing, title: string, y: number): number {
   const { doc } = drawing;
@@ -31,9 +33,12 @@ export function bulletList(
   let next = y;
   for (const item of shown) {
     next = makeRoom(drawing, next, 0);
+    // An Arabic item reads from the right, so its bullet stands on that side.
+    const fromRight = hasArabicLetter(item.split(/\r\n|\r|\n/, 1)[0]!);
     setFillColour(doc, colour);
-    doc.circle(20, next - 1.2, 1, "F");
-    next = textBlock(drawing, item, 25, next, 167, { size: 9, colour, lineHeight: 4.3 }) + 2;
+    doc.circle(fromRight ? CONTENT_RIGHT - 2 : 20, next - 1.2, 1, "F");
+    const text = fromRight ? CONTENT_RIGHT - 7 - BULLET_TEXT_WIDTH : 25;
+    next = textBlock(drawing, item, text, next, BULLET_TEXT_WIDTH, { size: 9, colour, lineHeight: 4.3 }) + 2;
   }
   return next;
 }
