@@ -4,6 +4,7 @@
 // ways, so the picture keeps the proportions it was drawn with, and its face is
 // near the size of the Helvetica around it (a point is 0.353 mm).
 import type { Drawing } from "./drawing";
+import { hasLineImage, keepLineImage, LINE_IMAGE_BYTES, LINE_IMAGE_FORMAT } from "./lineImage";
 import type { Rgb } from "./reportStyle";
 
 const ARABIC_LETTER = /[\u0600-\u06FF\u0750-\u077F\u08A0-\u08FF]/;
@@ -61,15 +62,14 @@ export function wrapArabicLine(drawing: Drawing, line: string, width: number, si
 export type LineAlign = "left" | "center" | "right";
 
 interface LinePicture {
-  /** The PNG as a data URL, its name in the document and its width in millimetres. */
-  png: string;
+  /** The name its image is kept under, and its width in millimetres. */
   name: string;
   widthMm: number;
 }
 
 // Pictures already drawn, by line and face, for each canvas maker: a report
-// exported again, or a line repeated, needs no new drawing and encoding.
-// Bounded; the oldest go.
+// exported again, or a line repeated, needs no new drawing. Bounded; the
+// oldest go.
 const MOST_PICTURES = 1_000;
 const picturesByMaker = new WeakMap<() => HTMLCanvasElement, Map<string, LinePicture>>();
 let picturesMade = 0;
@@ -97,7 +97,7 @@ function linePicture(
   const pictures = picturesOf(drawing.makeCanvas);
   const key = [line, width, size, colour.join(","), bold].join("\u0000");
   const known = pictures.get(key);
-  if (known) return known;
+  if (known && hasLineImage(known.name)) return known;
   const canvas = drawing.makeCanvas();
   const context = canvas.getContext("2d");
   if (!context) return null;
@@ -113,11 +113,8 @@ function linePicture(
   context.textAlign = "right";
   context.textBaseline = "middle";
   context.fillText(line, canvas.width - 2, canvas.height / 2, canvas.width - 4);
-  const picture = {
-    png: canvas.toDataURL("image/png"),
-    name: `arabic-line-${++picturesMade}`,
-    widthMm: canvas.width / PIXELS_PER_MM,
-  };
+  const picture = { name: `arabic-line-${++picturesMade}`, widthMm: canvas.width / PIXELS_PER_MM };
+  keepLineImage(picture.name, context.getImageData(0, 0, canvas.width, canvas.height), colour);
   if (pictures.size >= MOST_PICTURES) pictures.delete(pictures.keys().next().value!);
   pictures.set(key, picture);
   return picture;
@@ -144,8 +141,7 @@ export function drawArabicLine(
   if (!picture) return y;
   const room = width - picture.widthMm;
   const left = { left: x, center: x + room / 2, right: x + room }[align];
-  // Compressed: a line's picture is mostly empty, and raw it takes megabytes.
   // Named, so that a line drawn twice is stored once.
-  drawing.doc.addImage(picture.png, "PNG", left, y - 0.8 * heightMm, picture.widthMm, heightMm, picture.name, "FAST");
+  drawing.doc.addImage(LINE_IMAGE_BYTES, LINE_IMAGE_FORMAT, left, y - 0.8 * heightMm, picture.widthMm, heightMm, picture.name);
   return y + heightMm + 2;
 }

@@ -61,6 +61,16 @@ function readBack(doc: jsPDF): ReadBack {
   return { pages, text, words, run };
 }
 
+/** A jsPDF whose documents `patch` has changed, with the library's plugins. */
+function spyingPdf(patch: (doc: jsPDF) => void): typeof jsPDF {
+  const SpyingPdf = function (...args: ConstructorParameters<typeof jsPDF>) {
+    const doc = new jsPDF(...args);
+    patch(doc);
+    return doc;
+  };
+  return Object.assign(SpyingPdf, { API: jsPDF.API }) as unknown as typeof jsPDF;
+}
+
 function occurrences(text: string, word: string): number {
   return text.split(word).length - 1;
 }
@@ -181,8 +191,7 @@ describe("the decision box", () => {
   function decisionFill(decision: string): { fill: string; cover: string } {
     let fill = "";
     let boxFill = "";
-    const SpyingPdf = function (...args: ConstructorParameters<typeof jsPDF>) {
-      const doc = new jsPDF(...args);
+    const SpyingPdf = spyingPdf((doc) => {
       const setFillColor = doc.setFillColor.bind(doc);
       const roundedRect = doc.roundedRect.bind(doc);
       doc.setFillColor = ((...colour: number[]) => {
@@ -193,8 +202,7 @@ describe("the decision box", () => {
         if (rect[0] === 110 && rect[1] === 163) boxFill = fill;
         return roundedRect(...rect);
       }) as typeof doc.roundedRect;
-      return doc;
-    } as unknown as typeof jsPDF;
+    });
     const doc = buildInterviewReport({ ...library, jsPDF: SpyingPdf }, record({ decision }));
     return { fill: boxFill, cover: readBack(doc).text(1) };
   }
@@ -220,9 +228,6 @@ describe("the decision box", () => {
 });
 
 describe("Arabic lines", () => {
-  const PIXEL =
-    "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==";
-
   // A stand-in for the page's canvas that records how the line was drawn.
   function recordingCanvas(withContext: boolean) {
     const drawn: Record<string, unknown>[] = [];
@@ -240,9 +245,14 @@ describe("Arabic lines", () => {
               fillText(text: string, x: number, _y: number, maxWidth: number) {
                 drawn.push({ text, x, maxWidth, width: canvas.width, direction: this.direction, align: this.textAlign });
               },
+              // Ink in the first pixel only.
+              getImageData: (_x: number, _y: number, width: number, height: number) => {
+                const data = new Uint8ClampedArray(width * height * 4);
+                data[3] = 255;
+                return { data, width, height };
+              },
             }
           : null,
-      toDataURL: () => PIXEL,
     };
     return { drawn, makeCanvas: () => canvas as unknown as HTMLCanvasElement };
   }
@@ -271,7 +281,11 @@ describe("Arabic lines", () => {
       // As wide as the text (23 letters) and a margin, not the whole block.
       { text: "قدم المرشح أمثلة واضحة.", x: 23 * 60 + 2, maxWidth: 23 * 60, width: 23 * 60 + 4, direction: "rtl", align: "right" },
     ]);
-    expect(pictures(pdf)).toEqual([{ page: "2", width: "1", height: "1" }]);
+    // The canvas's size: 16 pixels a millimetre, the line's colour masked by its ink.
+    expect(pdf.run("pdfimages", "-list").split("\n").slice(2, 4).map((row) => row.trim().split(/\s+/).slice(0, 7))).toEqual([
+      ["2", "0", "image", "1384", "75", "rgb", "3"],
+      ["2", "1", "smask", "1384", "75", "gray", "1"],
+    ]);
     expect(pdf.text(2)).toMatch(/Answered steadily\.\nAsked good questions\./);
   });
 
@@ -300,15 +314,13 @@ describe("Arabic lines", () => {
       managerNotes: arabic,
     });
     const handedToHelvetica: string[] = [];
-    const SpyingPdf = function (...args: ConstructorParameters<typeof jsPDF>) {
-      const doc = new jsPDF(...args);
+    const SpyingPdf = spyingPdf((doc) => {
       const text = doc.text.bind(doc);
       doc.text = ((...call: Parameters<typeof doc.text>) => {
         handedToHelvetica.push([call[0]].flat().join(" "));
         return text(...call);
       }) as typeof doc.text;
-      return doc;
-    } as unknown as typeof jsPDF;
+    });
     const { drawn, makeCanvas } = recordingCanvas(true);
     const pdf = readBack(buildInterviewReport({ jsPDF: SpyingPdf, autoTable, makeCanvas }, input));
     expect(handedToHelvetica.filter((line) => /[\u0600-\u06FF]/.test(line))).toEqual([]);
@@ -331,15 +343,13 @@ describe("Arabic lines", () => {
 
   it("puts an Arabic item's bullet on its right, where the line starts", () => {
     const bullets: number[] = [];
-    const SpyingPdf = function (...args: ConstructorParameters<typeof jsPDF>) {
-      const doc = new jsPDF(...args);
+    const SpyingPdf = spyingPdf((doc) => {
       const circle = doc.circle.bind(doc);
       doc.circle = ((...shape: Parameters<typeof doc.circle>) => {
         bullets.push(shape[0]);
         return circle(...shape);
       }) as typeof doc.circle;
-      return doc;
-    } as unknown as typeof jsPDF;
+    });
     const { makeCanvas } = recordingCanvas(true);
     buildInterviewReport({ ...library, jsPDF: SpyingPdf, makeCanvas }, record({ strengths: ["Calm under pressure", "هادئ تحت الضغط"] }));
     expect(bullets.slice(0, 2)).toEqual([20, 190]);

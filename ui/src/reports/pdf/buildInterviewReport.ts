@@ -8,6 +8,7 @@ import { drawCover } from "./coverPage";
 import type { Drawing } from "./drawing";
 import { drawHighlights } from "./highlightsPage";
 import { drawInterviewerNotes } from "./interviewerNotesPage";
+import { acceptLineImages } from "./lineImage";
 import { drawManagerNotes } from "./managerNotesPage";
 import { finishPages } from "./pageFinish";
 import { drawScoreBreakdown } from "./scoreBreakdownPage";
@@ -20,6 +21,7 @@ export interface PdfLibrary {
 }
 
 export function buildInterviewReport(library: PdfLibrary, input: ReportExportInput): jsPDF {
+  acceptLineImages(library.jsPDF);
   const doc = new library.jsPDF({ unit: "mm", format: "a4", orientation: "portrait" });
   const drawing: Drawing = { doc, autoTable: library.autoTable, makeCanvas: library.makeCanvas, continuation: null };
   const subtitle = `${input.candidateName} · ${input.roleTitle}`;

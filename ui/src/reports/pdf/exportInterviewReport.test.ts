@@ -15,7 +15,7 @@ vi.mock("jspdf", async (original) => {
     }) as typeof doc.save;
     return doc;
   };
-  return { ...real, jsPDF };
+  return { ...real, jsPDF: Object.assign(jsPDF, { API: real.jsPDF.API }) };
 });
 
 const RECORD: ReportExportInput = {
