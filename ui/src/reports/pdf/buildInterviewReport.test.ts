@@ -281,10 +281,10 @@ describe("Arabic lines", () => {
       // As wide as the text (23 letters) and a margin, not the whole block.
       { text: "قدم المرشح أمثلة واضحة.", x: 23 * 60 + 2, maxWidth: 23 * 60, width: 23 * 60 + 4, direction: "rtl", align: "right" },
     ]);
-    // The canvas's size: 16 pixels a millimetre, the line's colour masked by its ink.
-    expect(pdf.run("pdfimages", "-list").split("\n").slice(2, 4).map((row) => row.trim().split(/\s+/).slice(0, 7))).toEqual([
-      ["2", "0", "image", "1384", "75", "rgb", "3"],
-      ["2", "1", "smask", "1384", "75", "gray", "1"],
+    // The canvas's size: 16 pixels a millimetre, the line's one colour masked by its ink.
+    expect(pdf.run("pdfimages", "-list").split("\n").slice(2, 4).map((row) => row.trim().split(/\s+/).slice(0, 8))).toEqual([
+      ["2", "0", "image", "1384", "75", "index", "1", "1"],
+      ["2", "1", "smask", "1384", "75", "gray", "1", "8"],
     ]);
     expect(pdf.text(2)).toMatch(/Answered steadily\.\nAsked good questions\./);
   });

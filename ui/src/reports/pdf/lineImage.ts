@@ -1,8 +1,9 @@
-// A line's picture as the PDF stores it: the line's colour as a flat plane
-// with the canvas's alpha channel as its soft mask, both deflated here. Given
-// a PNG instead, jsPDF would decode it and compress it again, in JavaScript,
-// for every line of every export; an image made here once is handed to every
-// document that shows it already in the form jsPDF writes out.
+// A line's picture as the PDF stores it: one colour, in an indexed colour
+// space of one entry (one bit a pixel, all naught), under the canvas's alpha
+// channel as its soft mask, both deflated here. Given a PNG instead, jsPDF
+// would decode it and compress it again, in JavaScript, for every line of
+// every export; an image made here once is handed to every document that
+// shows it, already in the form jsPDF writes out.
 import { zlibSync } from "fflate";
 import type { jsPDF } from "jspdf";
 import type { Rgb } from "./reportStyle";
@@ -15,6 +16,7 @@ export const LINE_IMAGE_BYTES = new Uint8Array([0]);
 interface LineImage {
   data: string;
   sMask: string;
+  palette: number[];
   width: number;
   height: number;
 }
@@ -35,15 +37,13 @@ function binaryString(bytes: Uint8Array): string {
 export function keepLineImage(name: string, pixels: Pick<ImageData, "data" | "width" | "height">, colour: Rgb): void {
   const count = pixels.width * pixels.height;
   const alpha = new Uint8Array(count);
-  const plane = new Uint8Array(count * 3);
-  for (let pixel = 0; pixel < count; pixel++) {
-    alpha[pixel] = pixels.data[pixel * 4 + 3]!;
-    plane.set(colour, pixel * 3);
-  }
+  for (let pixel = 0; pixel < count; pixel++) alpha[pixel] = pixels.data[pixel * 4 + 3]!;
+  const indices = new Uint8Array(Math.ceil(pixels.width / 8) * pixels.height);
   if (images.size >= MOST_IMAGES) images.delete(images.keys().next().value!);
   images.set(name, {
-    data: binaryString(zlibSync(plane)),
+    data: binaryString(zlibSync(indices)),
     sMask: binaryString(zlibSync(alpha)),
+    palette: [...colour],
     width: pixels.width,
     height: pixels.height,
   });
@@ -62,6 +62,15 @@ export function acceptLineImages(library: typeof jsPDF): void {
     const image = images.get(alias);
     if (!image) return undefined;
     // Predictor 1 is none: jsPDF writes the soft mask's decode parameters with it.
-    return { ...image, index, alias, colorSpace: "DeviceRGB", bitsPerComponent: 8, filter: "FlateDecode", predictor: 1 };
+    return {
+      ...image,
+      index,
+      alias,
+      colorSpace: "Indexed",
+      bitsPerComponent: 1,
+      sMaskBitsPerComponent: 8,
+      filter: "FlateDecode",
+      predictor: 1,
+    };
   };
 }
