@@ -99,7 +99,8 @@ function linePicture(
   const known = pictures.get(key);
   if (known && hasLineImage(known.name)) return known;
   const canvas = drawing.makeCanvas();
-  const context = canvas.getContext("2d");
+  // Read back at once: a canvas kept in main memory answers that fastest.
+  const context = canvas.getContext("2d", { willReadFrequently: true });
   if (!context) return null;
   const face = faceOf(size, bold);
   context.font = face;
