@@ -1,5 +1,6 @@
 // The role's candidates below the board: tabs with their counts, a sort, the
 // comparison selection with its quick strip, and one card per listed row.
+import { useMemo } from "react";
 import { useLanguage } from "../../../i18n";
 import type { Candidate } from "../../records";
 import { CandidateCard } from "./CandidateCard";
@@ -20,15 +21,17 @@ export interface CandidateListProps {
 export function CandidateList({ rows, candidatesById, comparisonById, view, actions }: CandidateListProps) {
   const { t, formatNumber } = useLanguage();
   const { tab, sort, selectedIds } = view;
-  const listed = sortRows(rows.filter((row) => inTab(row, tab)), sort);
-  const selectedRows = rows.filter((row) => selectedIds.includes(row.id));
+  const listed = useMemo(() => sortRows(rows.filter((row) => inTab(row, tab)), sort), [rows, tab, sort]);
+  const tabCounts = useMemo(() => TABS.map(({ tab: each }) => rows.filter((row) => inTab(row, each)).length), [rows]);
+  const selected = useMemo(() => new Set(selectedIds), [selectedIds]);
+  const selectedRows = rows.filter((row) => selected.has(row.id));
 
   return (
     <section className="quorel-candidate-list" aria-labelledby="quorel-candidate-list-title">
       <h3 id="quorel-candidate-list-title">{t("candidates")}</h3>
       <div className="quorel-candidate-list__controls">
         <div className="quorel-candidate-list__tabs" role="group" aria-label={t("candidates")}>
-          {TABS.map(({ tab: each, label }) => (
+          {TABS.map(({ tab: each, label }, index) => (
             <button
               key={each}
               type="button"
@@ -36,7 +39,7 @@ export function CandidateList({ rows, candidatesById, comparisonById, view, acti
               className={tab === each ? "quorel-candidate-list__tab is-active" : "quorel-candidate-list__tab"}
               onClick={() => view.setTab(each)}
             >
-              {t(label)} ({formatNumber(rows.filter((row) => inTab(row, each)).length)})
+              {t(label)} ({formatNumber(tabCounts[index]!)})
             </button>
           ))}
         </div>
@@ -62,9 +65,9 @@ export function CandidateList({ rows, candidatesById, comparisonById, view, acti
               row={row}
               candidate={candidatesById.get(row.id)}
               comparison={comparisonById.get(row.id)}
-              selected={selectedIds.includes(row.id)}
-              onToggleSelected={() => view.toggleSelected(row.id)}
-              onViewProfile={() => actions.openProfile(row)}
+              selected={selected.has(row.id)}
+              onToggleSelected={view.toggleSelected}
+              onViewProfile={actions.openProfile}
             />
           ))}
         </ul>
