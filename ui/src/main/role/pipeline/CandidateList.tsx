@@ -1,5 +1,6 @@
 // The role's candidates below the board: tabs with their counts, a sort, the
-// comparison selection with its quick strip, and one card per listed row.
+// comparison selection with its quick strip, and the listed rows' cards,
+// built a batch at a time as the list's end comes near.
 import { useMemo } from "react";
 import { useLanguage } from "../../../i18n";
 import type { Candidate } from "../../records";
@@ -8,7 +9,11 @@ import { SORTS, TABS, inTab, sortRows, type CandidateSort } from "./candidateRul
 import type { PipelineActions } from "./pipelineActions";
 import type { ComparisonScores, PipelineCandidate } from "./pipelineRecords";
 import { QuickCompareStrip } from "./QuickCompareStrip";
+import { useGrowingSlice } from "./useGrowingSlice";
 import type { PipelineViewState } from "./usePipelineViewState";
+
+/** Enough cards to fill a tall window twice over. */
+const CARDS_PER_BATCH = 40;
 
 export interface CandidateListProps {
   rows: readonly PipelineCandidate[];
@@ -25,6 +30,7 @@ export function CandidateList({ rows, candidatesById, comparisonById, view, acti
   const tabCounts = useMemo(() => TABS.map(({ tab: each }) => rows.filter((row) => inTab(row, each)).length), [rows]);
   const selected = useMemo(() => new Set(selectedIds), [selectedIds]);
   const selectedRows = rows.filter((row) => selected.has(row.id));
+  const { shown, more } = useGrowingSlice(listed, CARDS_PER_BATCH);
 
   return (
     <section className="quorel-candidate-list" aria-labelledby="quorel-candidate-list-title">
@@ -59,7 +65,7 @@ export function CandidateList({ rows, candidatesById, comparisonById, view, acti
         <p className="quorel-muted">No candidates match this filter.</p>
       ) : (
         <ul className="quorel-candidate-list__cards">
-          {listed.map((row) => (
+          {shown.map((row) => (
             <CandidateCard
               key={row.id}
               row={row}
@@ -70,6 +76,7 @@ export function CandidateList({ rows, candidatesById, comparisonById, view, acti
               onViewProfile={actions.openProfile}
             />
           ))}
+          {more}
         </ul>
       )}
     </section>

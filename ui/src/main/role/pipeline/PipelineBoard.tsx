@@ -2,10 +2,9 @@
 // the role is not read-only; the drag data carries the candidate id as text,
 // so a drop still finds it when the remembered id is gone.
 import { useCallback, useMemo, type DragEvent } from "react";
-import { useLanguage } from "../../../i18n";
 import { STAGES, columnRows } from "./candidateRules";
 import type { PipelineActions } from "./pipelineActions";
-import { PipelineCard } from "./PipelineCard";
+import { PipelineColumn } from "./PipelineColumn";
 import type { PipelineCandidate, PipelineStage } from "./pipelineRecords";
 import type { PipelineViewState } from "./usePipelineViewState";
 
@@ -18,7 +17,6 @@ export interface PipelineBoardProps {
 }
 
 export function PipelineBoard({ rows, readOnly, mayExport, view, actions }: PipelineBoardProps) {
-  const { t, formatNumber } = useLanguage();
   const { setDraggedId } = view;
   const dragging = view.draggedId !== null;
   const columns = useMemo(() => STAGES.map((entry) => ({ ...entry, listed: columnRows(rows, entry.stage) })), [rows]);
@@ -48,37 +46,20 @@ export function PipelineBoard({ rows, readOnly, mayExport, view, actions }: Pipe
   return (
     <div className="quorel-pipeline-board" data-dragging={dragging || undefined}>
       {columns.map(({ stage, label, listed }) => (
-        <section
+        <PipelineColumn
           key={stage}
-          className="quorel-pipeline-column"
-          data-stage={stage}
-          aria-label={t(label)}
+          stage={stage}
+          label={label}
+          listed={listed}
+          readOnly={readOnly}
+          mayExport={mayExport}
+          busyIds={view.busyIds}
+          actions={actions}
           onDragOver={acceptDrag}
-          onDrop={(event) => drop(stage, event)}
-        >
-          <h3>
-            {t(label)} ({formatNumber(listed.length)})
-          </h3>
-          {listed.length === 0 ? (
-            <p className="quorel-pipeline-column__empty quorel-muted">Drop candidates here</p>
-          ) : (
-            <ul className="quorel-pipeline-column__cards">
-              {listed.map((row) => (
-                <PipelineCard
-                  key={row.id}
-                  row={row}
-                  stage={stage}
-                  readOnly={readOnly}
-                  mayExport={mayExport}
-                  busy={view.busyIds.has(row.id)}
-                  actions={actions}
-                  onDragStart={startDrag}
-                  onDragEnd={endDrag}
-                />
-              ))}
-            </ul>
-          )}
-        </section>
+          onDrop={drop}
+          onDragStart={startDrag}
+          onDragEnd={endDrag}
+        />
       ))}
     </div>
   );
