@@ -4,7 +4,9 @@
 // and of the list's; a click on a tab of the list, or a choice of its sort,
 // to the paint of the change; and the longest stall of the page while a card
 // is dragged across the board's columns, taken as the longest gap between
-// the ticks of a 10 ms timer (WebKit lists no long tasks). The drag is made
+// the ticks of a 10 ms timer (WebKit lists no long tasks), and apart from it
+// the longest after the drop, until the reload of the role's data and the
+// dashboard's that the drop asks for is painted. The drag is made
 // of drag events the page dispatches to itself, since the driver's pointer
 // starts no HTML drag in this engine.
 //
@@ -51,7 +53,8 @@ struct Samples {
   std::vector<double> list;   // reply to the list's first paint
   std::vector<double> tab;    // click to paint
   std::vector<double> sort;   // choice to paint
-  std::vector<double> drag;   // the longest gap of a drag
+  std::vector<double> drag;   // the longest gap of a drag, up to its drop
+  std::vector<double> drop;   // the longest gap from the drop to the reload's paint
 };
 
 class BoardFile {
@@ -69,7 +72,7 @@ class BoardFile {
     if (!figures) return error(figures.error());
     for (auto [name, into] : {std::pair{"board", &samples_.board}, std::pair{"list", &samples_.list},
                               std::pair{"tab", &samples_.tab}, std::pair{"sort", &samples_.sort},
-                              std::pair{"drag", &samples_.drag}}) {
+                              std::pair{"drag", &samples_.drag}, std::pair{"drop", &samples_.drop}}) {
       if (!figures->contains(name) || !bench::append_numbers((*figures)[name], *into)) {
         return error(file_.label() + ": the page's report is not as expected: " + figures->dump());
       }
@@ -85,7 +88,8 @@ class BoardFile {
 void print_row(const BoardFile& file) {
   const Samples& samples = file.samples();
   std::printf("  %10lld", static_cast<long long>(file.file().candidates_in_role()));
-  for (const std::vector<double>* values : {&samples.board, &samples.list, &samples.tab, &samples.sort, &samples.drag}) {
+  for (const std::vector<double>* values :
+       {&samples.board, &samples.list, &samples.tab, &samples.sort, &samples.drag, &samples.drop}) {
     std::printf("   %6.0f %6.0f", bench::percentile(*values, 0.5), bench::percentile(*values, 0.95));
   }
   std::printf("\n");
@@ -108,18 +112,18 @@ int run_parent(const bench::PageBenchArguments& arguments) {
 
   std::printf("Role view's pipeline board and candidate list, in milliseconds (p50 p95): the role's last reply\n"
               "to the first paint of the board's and of the list's cards; a tab click or a sort choice to the\n"
-              "paint of the change; the longest gap of a 10 ms timer while a card is dragged across the columns\n"
-              "and its drop is painted. Processes per file: %d, each visiting role 1 %d times after %d dropped;\n"
+              "paint of the change; the longest gap of a 10 ms timer while a card is dragged across the columns,\n"
+              "and from its drop to the paint of the reload it asks for. Processes per file: %d, each visiting role 1 %d times after %d dropped;\n"
               "%zu visits per row (two tab and two sort switches each).\n",
               arguments.runs, arguments.navigations, arguments.warm_up, large.samples().drag.size());
-  std::printf("  %10s   %13s   %13s   %13s   %13s   %13s\n", "candidates", "reply->board", "reply->list", "tab switch",
-              "sort switch", "drag stall");
+  std::printf("  %10s   %13s   %13s   %13s   %13s   %13s   %13s\n", "candidates", "reply->board", "reply->list",
+              "tab switch", "sort switch", "drag stall", "drop stall");
   for (const BoardFile* file : {&large, &small}) print_row(*file);
   const Samples& at_1000 = large.samples();
   std::printf("  goals at 1,000 candidates: reply -> paint under %.0f ms (board p95 %.0f, list p95 %.0f); no gap over\n"
-              "  %.0f ms while dragging (longest %.0f)\n",
+              "  %.0f ms while dragging (longest %.0f; after the drop %.0f)\n",
               kPaintGoalMs, bench::percentile(at_1000.board, 0.95), bench::percentile(at_1000.list, 0.95), kStallGoalMs,
-              bench::percentile(at_1000.drag, 1.0));
+              bench::percentile(at_1000.drag, 1.0), bench::percentile(at_1000.drop, 1.0));
   return 0;
 }
 

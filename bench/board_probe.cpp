@@ -18,8 +18,8 @@ constexpr int kTimeoutMs = 30'000;
 // card; dragenter and then a dragover every 50 ms over each column in turn;
 // drop on the last; dragend on the card) with one DataTransfer, while a 10 ms
 // timer notes its gaps: WebKit lists no long tasks. The drop asks the core to
-// move the card and reloads the role's data and the dashboard's, so the
-// measure runs until both are painted. Visits drag the first card of the
+// move the card and reloads the role's data and the dashboard's; its gaps
+// are counted apart, until both are painted. Visits drag the first card of the
 // first column to the last and the first of the last to the first in turn.
 constexpr const char* kVisits = R"JS(
   const STAGES = ["not_started", "in_progress", "pending_review", "completed"];
@@ -102,11 +102,12 @@ constexpr const char* kVisits = R"JS(
     if (!card) throw `no card is in the ${stages[0]} column`;
     const target = stages.at(-1);
     const targetHeading = heading(target);
-    let longest = 0;
+    const longest = { drag: 0, drop: 0 };
+    let phase = "drag";
     let last = performance.now();
     const tick = () => {
       const now = performance.now();
-      longest = Math.max(longest, now - last);
+      longest[phase] = Math.max(longest[phase], now - last);
       last = now;
     };
     const timer = setInterval(tick, 10);
@@ -122,6 +123,8 @@ constexpr const char* kVisits = R"JS(
       }
     }
     const moved = framesShowing([() => heading(target) !== targetHeading]);
+    tick();
+    phase = "drop";
     fire(column(target), "drop");
     fire(card, "dragend");
     await within(moved, "the moved card's count");
@@ -129,17 +132,17 @@ constexpr const char* kVisits = R"JS(
     await frameEnd();
     clearInterval(timer);
     tick();
-    return longest;
+    return [longest.drag, longest.drop];
   }
 
   return async () => {
     await nextSample("dashboard", settings.timeoutMs);  // the one start-up shows
-    const kept = { board: [], list: [], tab: [], sort: [], drag: [] };
+    const kept = { board: [], list: [], tab: [], sort: [], drag: [], drop: [] };
     for (let visit = 0; visit < settings.warmUp + settings.visits; ++visit) {
       const [board, list] = await openRole();
       const tabs = [await pressTab(3), await pressTab(0)];
       const sorts = [await chooseSort("name"), await chooseSort("date")];
-      const drag = await dragAcross(visit % 2 === 0 ? STAGES : [...STAGES].reverse());
+      const [drag, drop] = await dragAcross(visit % 2 === 0 ? STAGES : [...STAGES].reverse());
       window.location.hash = "#/dashboard";
       await nextSample("dashboard", settings.timeoutMs);
       if (visit < settings.warmUp) continue;
@@ -148,6 +151,7 @@ constexpr const char* kVisits = R"JS(
       kept.tab.push(...tabs);
       kept.sort.push(...sorts);
       kept.drag.push(drag);
+      kept.drop.push(drop);
     }
     report("board " + JSON.stringify(kept));
   };

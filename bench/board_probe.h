@@ -9,8 +9,9 @@
 // that paints the board's (the list's) cards; "tab" and "sort", from a click
 // on a tab (a choice of sort) to the end of the frame that paints the change;
 // "drag", the longest gap between the ticks of a 10 ms timer from the drag's
-// start until the reload after its drop is painted; each a list of
-// milliseconds, the first visits dropped. Or "error" and a text.
+// start to its drop, and "drop", from the drop until the reload it asks for
+// is painted; each a list of milliseconds, the first visits dropped. Or
+// "error" and a text.
 #pragma once
 
 #include <cstdint>
