@@ -30,7 +30,6 @@
 #include <nlohmann/json.hpp>
 
 #include "board_probe.h"
-#include "child_process.h"
 #include "page_bench_file.h"
 #include "startup_children.h"
 #include "support/temp_dir.h"
@@ -96,19 +95,10 @@ void print_row(const BoardFile& file) {
 }
 
 int run_parent(const bench::PageBenchArguments& arguments) {
-  const Result<fs::path> self = bench::this_program();
-  if (!self) return fail(self.error());
   const testing_support::TempDir folder;
-  bench::adopt_orphans();
-
   BoardFile large("the file of 1,000 in role 1", 1'000, folder.path() / "large");
   BoardFile small("the file of 100 in role 1", 100, folder.path() / "small");
-  for (const BoardFile* file : {&large, &small}) {
-    if (Result<void> written = file->file().write(); !written) return fail(written.error());
-  }
-  const Result<void> ran = bench::run_in_turns(arguments.runs, {[&] { return large.run(*self, arguments); },
-                                                                 [&] { return small.run(*self, arguments); }});
-  if (!ran) return fail(ran.error());
+  if (Result<void> ran = bench::measure_files(arguments, {&large, &small}); !ran) return fail(ran.error());
 
   std::printf("Role view's pipeline board and candidate list, in milliseconds (p50 p95): the role's last reply\n"
               "to the first paint of the board's and of the list's cards; a tab click or a sort choice to the\n"

@@ -28,7 +28,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "child_process.h"
 #include "main_paint_probe.h"
 #include "page_bench_file.h"
 #include "startup_children.h"
@@ -106,20 +105,10 @@ void print_row(const char* view, const std::string& candidates, const Samples& s
 }
 
 int run_parent(const bench::PageBenchArguments& arguments) {
-  const Result<fs::path> self = bench::this_program();
-  if (!self) return fail(self.error());
   const testing_support::TempDir folder;
-  bench::adopt_orphans();
-
   HiringFile large("the file of 1,000 in role 1", 1'000, folder.path() / "large");
   HiringFile small("the file of 10 in role 1", bench::kPageBenchOtherRolesCandidates, folder.path() / "small");
-  for (const HiringFile* file : {&large, &small}) {
-    if (Result<void> written = file->file().write(); !written) return fail(written.error());
-  }
-
-  const Result<void> ran = bench::run_in_turns(arguments.runs, {[&] { return large.run(*self, arguments); },
-                                                                 [&] { return small.run(*self, arguments); }});
-  if (!ran) return fail(ran.error());
+  if (Result<void> ran = bench::measure_files(arguments, {&large, &small}); !ran) return fail(ran.error());
 
   std::printf("Main window: the last reply a view needs, from its arrival in the page's bridge to the first\n"
               "paint after the commit that applied it, in milliseconds; hash -> paint adds the core, the way\n"

@@ -100,7 +100,8 @@ Result<void> run_in_turns(int runs, const std::vector<std::function<Result<void>
   return {};
 }
 
-Result<fs::path> this_program() {
+Result<fs::path> become_parent() {
+  adopt_orphans();
   std::error_code failure;
   fs::path self = fs::read_symlink("/proc/self/exe", failure);
   if (failure) return error("cannot tell where this program is: " + failure.message());

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,13 +65,30 @@ std::optional<PageBenchArguments> parse_page_bench_arguments(int argc, char** ar
 // The child's own arguments, as the parent passes them on.
 std::vector<std::string> page_bench_child_arguments(const PageBenchArguments& arguments);
 
+// Makes this process the reaper of its children's orphans; this program's
+// path, to start them from.
+Result<std::filesystem::path> become_parent();
+
 // Runs every process once a round for runs rounds, the first of a round
 // turning by one each time so that any drift of the machine stays out of the
 // comparison; a dot on stderr for each. Stops at the first failure.
 Result<void> run_in_turns(int runs, const std::vector<std::function<Result<void>()>>& processes);
 
-// The path of the running program, to start its children from.
-Result<std::filesystem::path> this_program();
+// Writes every file, then runs processes of this program on them in turns.
+// A Measured has file(), its PageBenchFile, and run(program, arguments),
+// which starts one process and keeps what it measured.
+
+template <typename Measured>
+Result<void> measure_files(const PageBenchArguments& arguments, std::initializer_list<Measured*> files) {
+  const Result<std::filesystem::path> self = become_parent();
+  if (!self) return error(self.error());
+  for (const Measured* measured : files) {
+    if (Result<void> written = measured->file().write(); !written) return written;
+  }
+  std::vector<std::function<Result<void>()>> processes;
+  for (Measured* measured : files) processes.push_back([&, measured] { return measured->run(*self, arguments); });
+  return run_in_turns(arguments.runs, processes);
+}
 
 // The value below which fraction of the values lie, as bench_dashboards takes it.
 double percentile(std::vector<double> values, double fraction);
