@@ -23,54 +23,21 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "application_file.h"
-#include "child_process.h"
-#include "generated_file.h"
 #include "main_paint_probe.h"
-#include "number_argument.h"
-#include "percentile.h"
+#include "page_bench_file.h"
 #include "startup_children.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using bench::percentile;
-using bench::read_number;
 
 constexpr double kGoalMs = 200;  // reply to paint, at 1,000 candidates
-constexpr std::int64_t kRoles = 50;
-constexpr std::int64_t kOtherRolesCandidates = 10;  // in every role but the first
-constexpr std::int64_t kMeasuredRole = 1;
-
-struct Arguments {
-  bool child = false;
-  int report_fd = -1;
-  int runs = 3;
-  int navigations = 20;
-  int warm_up = 3;
-};
-
-std::optional<Arguments> parse_arguments(int argc, char** argv) {
-  Arguments parsed;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--child") {
-      parsed.child = true;
-    } else if (!read_number(argument, "--report-fd=", parsed.report_fd) &&
-               !read_number(argument, "--runs=", parsed.runs) &&
-               !read_number(argument, "--navigations=", parsed.navigations) &&
-               !read_number(argument, "--warm-up=", parsed.warm_up)) {
-      return std::nullopt;
-    }
-  }
-  return parsed;
-}
 
 int fail(const std::string& text) {
   std::fprintf(stderr, "bench_main_paint: %s\n", text.c_str());
@@ -84,51 +51,28 @@ struct Samples {
   std::vector<double> navigation;  // from setting the hash
 };
 
-// One generated file, the folders its processes share and what they measured.
+// A generated file and what its processes measured.
 class HiringFile {
  public:
   HiringFile(std::string label, std::int64_t first_role_candidates, const fs::path& folder)
-      : label_(std::move(label)), folder_(folder) {
-    shape_ = {.roles = kRoles,
-              .candidates = first_role_candidates + (kRoles - 1) * kOtherRolesCandidates,
-              .first_role_candidates = first_role_candidates,
-              .question_banks = bench::QuestionBanks::kEveryBank,
-              .spread_activity = true};
-  }
+      : file_(std::move(label), first_role_candidates, folder) {}
 
-  const std::string& label() const { return label_; }
-  std::int64_t candidates_in_file() const { return shape_.candidates; }
-  std::int64_t candidates_in_role() const { return shape_.first_role_candidates; }
+  const bench::PageBenchFile& file() const { return file_; }
   const Samples& dashboard() const { return dashboard_; }
   const Samples& role() const { return role_; }
   std::int64_t candidates_listed() const { return candidates_listed_; }
 
-  // Writes the file where the application's start-up will open it.
-  Result<void> write() const {
-    Result<db::Connection> written = bench::create_application_file(folder_, bench::generated_rows_sql(shape_));
-    if (!written) return error(label_ + ": " + written.error());
-    return {};
-  }
-
   // One process on the file, whose kept samples join the others.
-  Result<void> run(const fs::path& self, const Arguments& arguments) {
-    bench::ChildCommand command;
-    command.program = self;
-    command.arguments = {"--child", "--report-fd={fd}", "--navigations=" + std::to_string(arguments.navigations),
-                         "--warm-up=" + std::to_string(arguments.warm_up)};
-    command.environment = bench::application_environment(folder_);
-    command.log = folder_ / "child.log";
-    command.timeout = std::chrono::seconds(60 + 2 * (arguments.warm_up + arguments.navigations) * 5);
-    Result<bench::ChildReport> report = bench::run_child(command);
-    if (!report) return error(label_ + ": " + report.error());
-    constexpr std::string_view kTag = "main-paint ";
-    if (!report->line.starts_with(kTag)) return error(label_ + ": the page reported \"" + report->line + "\"");
-    const nlohmann::json figures = nlohmann::json::parse(report->line.substr(kTag.size()), nullptr, false);
-    if (figures.is_discarded() || !add(figures, "dashboard", dashboard_) || !add(figures, "role", role_) ||
-        !figures.contains("candidates") || !figures["candidates"].is_number_integer()) {
-      return error(label_ + ": the page's report is not as expected: " + report->line);
+  Result<void> run(const fs::path& self, const bench::PageBenchArguments& arguments) {
+    const auto timeout = std::chrono::seconds(60 + 2 * (arguments.warm_up + arguments.navigations) * 5);
+    Result<nlohmann::json> figures =
+        file_.run(self, bench::page_bench_child_arguments(arguments), "main-paint", timeout);
+    if (!figures) return error(figures.error());
+    if (!add(*figures, "dashboard", dashboard_) || !add(*figures, "role", role_) ||
+        !figures->contains("candidates") || !(*figures)["candidates"].is_number_integer()) {
+      return error(file_.label() + ": the page's report is not as expected: " + figures->dump());
     }
-    candidates_listed_ = figures["candidates"].get<std::int64_t>();
+    candidates_listed_ = (*figures)["candidates"].get<std::int64_t>();
     return {};
   }
 
@@ -146,9 +90,7 @@ class HiringFile {
     return true;
   }
 
-  std::string label_;
-  fs::path folder_;
-  bench::FileShape shape_;
+  bench::PageBenchFile file_;
   Samples dashboard_;
   Samples role_;
   std::int64_t candidates_listed_ = 0;
@@ -157,62 +99,41 @@ class HiringFile {
 void print_row(const char* view, const std::string& candidates, const Samples& samples) {
   std::printf("  %-9s %-30s", view, candidates.c_str());
   for (const std::vector<double>* values : {&samples.to_commit, &samples.to_paint, &samples.navigation}) {
-    std::printf("   %7.1f %7.1f", percentile(*values, 0.5), percentile(*values, 0.95));
+    std::printf("   %7.1f %7.1f", bench::percentile(*values, 0.5), bench::percentile(*values, 0.95));
   }
   std::printf("\n");
 }
 
-int run_parent(const Arguments& arguments) {
-  std::error_code failure;
-  const fs::path self = fs::read_symlink("/proc/self/exe", failure);
-  if (failure) return fail("cannot tell where this program is: " + failure.message());
+int run_parent(const bench::PageBenchArguments& arguments) {
   const testing_support::TempDir folder;
-  bench::adopt_orphans();
-
   HiringFile large("the file of 1,000 in role 1", 1'000, folder.path() / "large");
-  HiringFile small("the file of 10 in role 1", kOtherRolesCandidates, folder.path() / "small");
-  for (const HiringFile* file : {&large, &small}) {
-    if (Result<void> written = file->write(); !written) return fail(written.error());
-  }
-
-  std::fprintf(stderr, "processes: ");
-  for (int run = 0; run < arguments.runs; ++run) {
-    // Alternating which file goes first keeps any drift of the machine out of the comparison.
-    HiringFile* first = run % 2 == 0 ? &large : &small;
-    for (HiringFile* file : {first, first == &large ? &small : &large}) {
-      if (Result<void> ran = file->run(self, arguments); !ran) {
-        std::fprintf(stderr, "\n");
-        return fail(ran.error());
-      }
-      std::fprintf(stderr, ".");
-    }
-  }
-  std::fprintf(stderr, "\n");
+  HiringFile small("the file of 10 in role 1", bench::kPageBenchOtherRolesCandidates, folder.path() / "small");
+  if (Result<void> ran = bench::measure_files(arguments, {&large, &small}); !ran) return fail(ran.error());
 
   std::printf("Main window: the last reply a view needs, from its arrival in the page's bridge to the first\n"
               "paint after the commit that applied it, in milliseconds; hash -> paint adds the core, the way\n"
               "through the bridge and parsing. %lld roles; processes per file: %d, each navigating %d times\n"
               "each way after %d dropped; %zu samples per row.\n",
-              static_cast<long long>(kRoles), arguments.runs, arguments.navigations, arguments.warm_up,
+              static_cast<long long>(bench::kPageBenchRoles), arguments.runs, arguments.navigations, arguments.warm_up,
               large.dashboard().to_paint.size());
   std::printf("  %-9s %-30s   %15s   %15s   %15s\n", "", "", "reply -> commit", "reply -> paint", "hash -> paint");
   std::printf("  %-9s %-30s   %7s %7s   %7s %7s   %7s %7s\n", "view", "candidates", "p50", "p95", "p50", "p95", "p50",
               "p95");
   for (const HiringFile* file : {&large, &small}) {
-    const std::string in_role = std::to_string(file->candidates_in_role());
-    print_row("dashboard", std::to_string(file->candidates_in_file()) + " in all, " + in_role + " in role 1",
+    const std::string in_role = std::to_string(file->file().candidates_in_role());
+    print_row("dashboard", std::to_string(file->file().candidates_in_file()) + " in all, " + in_role + " in role 1",
               file->dashboard());
     print_row("role 1", in_role + " (" + std::to_string(file->candidates_listed()) + " listed)", file->role());
   }
   std::printf("  goal: reply -> paint under %.0f ms at 1,000 candidates; dashboard p95 %.1f ms, role p95 %.1f ms\n",
-              kGoalMs, percentile(large.dashboard().to_paint, 0.95), percentile(large.role().to_paint, 0.95));
+              kGoalMs, bench::percentile(large.dashboard().to_paint, 0.95), bench::percentile(large.role().to_paint, 0.95));
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<Arguments> arguments = parse_arguments(argc, argv);
+  const std::optional<bench::PageBenchArguments> arguments = bench::parse_page_bench_arguments(argc, argv, {});
   if (!arguments) {
     std::fprintf(stderr, "usage: %s [--runs=N] [--navigations=N] [--warm-up=N]\n", argv[0]);
     return 2;
@@ -220,6 +141,6 @@ int main(int argc, char** argv) {
   if (!arguments->child) return run_parent(*arguments);
   if (arguments->report_fd < 0) return fail("a child needs --report-fd");
   const bench::MainPaintRun run{
-      .role_id = kMeasuredRole, .warm_up = arguments->warm_up, .navigations = arguments->navigations};
+      .role_id = bench::kPageBenchMeasuredRole, .warm_up = arguments->warm_up, .navigations = arguments->navigations};
   return bench::run_application_child(argv[0], arguments->report_fd, bench::main_paint_probe(run));
 }

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "startup_children.h"
+#include "paint_sample_probe.h"
 
 namespace bench {
 namespace {
@@ -11,43 +11,12 @@ namespace {
 // that a page stuck elsewhere (profile set-up, an error line) says so soon.
 constexpr int kViewTimeoutMs = 30'000;
 
-// A function of the run's settings, called at document start: the sink must
-// exist before the page's first dashboard reply arrives. The dashboard's
-// sample only comes once its reply is applied and painted, so each
-// navigation starts from a settled page.
-constexpr const char* kNavigations = R"JS(((settings) => {
-  "use strict";
-  const queue = [];
-  let wake = null;
-  Object.defineProperty(window, "__QUOREL_PAINT_PROBE__", {
-    value: Object.freeze({
-      sample(sample) {
-        queue.push({ ...sample, paintedAt: performance.now() });
-        if (wake) wake();
-      },
-    }),
-  });
-
+// The probe's body. The dashboard's sample only comes once its reply is
+// applied and painted, so each navigation starts from a settled page.
+constexpr const char* kNavigations = R"JS(
   // [reply to commit, reply to paint, navigation to paint] of the next sample, which must be of view.
   async function next(view, navigatedAt) {
-    const deadline = performance.now() + settings.timeoutMs;
-    while (queue.length === 0) {
-      const left = deadline - performance.now();
-      if (left <= 0) {
-        const shown = document.body ? document.body.innerText.replace(/\s+/g, " ").slice(0, 300) : "";
-        throw `no ${view} view was painted within ${settings.timeoutMs} ms; the window shows: ${shown}`;
-      }
-      await new Promise((resolve) => {
-        const timer = setTimeout(resolve, left);
-        wake = () => {
-          clearTimeout(timer);
-          resolve();
-        };
-      });
-      wake = null;
-    }
-    const sample = queue.shift();
-    if (sample.view !== view) throw `a ${sample.view} view was painted where the ${view} view was awaited`;
+    const sample = await nextSample(view, settings.timeoutMs);
     return [sample.replyToCommitMs, sample.replyToPaintMs, sample.paintedAt - navigatedAt];
   }
 
@@ -69,7 +38,7 @@ constexpr const char* kNavigations = R"JS(((settings) => {
     kept.candidates = listed.length;
     report("main-paint " + JSON.stringify(kept));
   };
-}))JS";
+)JS";
 
 }  // namespace
 
@@ -78,7 +47,7 @@ std::string main_paint_probe(const MainPaintRun& run) {
                                    {"warmUp", run.warm_up},
                                    {"navigations", run.navigations},
                                    {"timeoutMs", kViewTimeoutMs}};
-  return probe_after_first_paint(std::string(kNavigations) + "(" + settings.dump() + ")");
+  return paint_sample_probe(kNavigations, settings);
 }
 
 }  // namespace bench

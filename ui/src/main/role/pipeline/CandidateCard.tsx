@@ -1,5 +1,6 @@
 // One candidate of the list: selection for comparison, status, stage, resume
 // match, latest interview score and decision.
+import { memo } from "react";
 import { useLanguage } from "../../../i18n";
 import type { Candidate } from "../../records";
 import { decisionLabel } from "../../decisionLabel";
@@ -12,8 +13,8 @@ export interface CandidateCardProps {
   candidate: Candidate | undefined;
   comparison: ComparisonScores | undefined;
   selected: boolean;
-  onToggleSelected: () => void;
-  onViewProfile: () => void;
+  onToggleSelected: (candidateId: number) => void;
+  onViewProfile: (row: PipelineCandidate) => void;
 }
 
 function StatusOf({ row }: { row: PipelineCandidate }) {
@@ -25,7 +26,16 @@ function StatusOf({ row }: { row: PipelineCandidate }) {
   return <span className="quorel-status-pill">{t("active")}</span>;
 }
 
-export function CandidateCard({ row, candidate, comparison, selected, onToggleSelected, onViewProfile }: CandidateCardProps) {
+// Memoised: a selection, a drag or a busy mark re-renders the list, and only
+// the cards whose props changed need to follow.
+export const CandidateCard = memo(function CandidateCard({
+  row,
+  candidate,
+  comparison,
+  selected,
+  onToggleSelected,
+  onViewProfile,
+}: CandidateCardProps) {
   const { t, formatNumber } = useLanguage();
   const score = latestInterviewScore(comparison);
   const match = resumeMatch(comparison, candidate);
@@ -36,7 +46,7 @@ export function CandidateCard({ row, candidate, comparison, selected, onToggleSe
   return (
     <li className={`quorel-card quorel-candidate-card${rejected ? " quorel-candidate-card--rejected" : ""}`} data-candidate-id={row.id}>
       <div className="quorel-candidate-card__head">
-        <input type="checkbox" checked={selected} onChange={onToggleSelected} aria-label={`Select ${row.name} for comparison`} />
+        <input type="checkbox" checked={selected} onChange={() => onToggleSelected(row.id)} aria-label={`Select ${row.name} for comparison`} />
         <strong className="quorel-pre-wrap" dir="auto">
           {row.name}
         </strong>
@@ -72,9 +82,9 @@ export function CandidateCard({ row, candidate, comparison, selected, onToggleSe
           </dd>
         </div>
       </dl>
-      <button type="button" className="quorel-outline-btn" onClick={onViewProfile}>
+      <button type="button" className="quorel-outline-btn" onClick={() => onViewProfile(row)}>
         {t("viewProfile")}
       </button>
     </li>
   );
-}
+});

@@ -1,5 +1,7 @@
 // The role's candidates below the board: tabs with their counts, a sort, the
-// comparison selection with its quick strip, and one card per listed row.
+// comparison selection with its quick strip, and the listed rows' cards,
+// built a batch at a time as the list's end comes near.
+import { useMemo } from "react";
 import { useLanguage } from "../../../i18n";
 import type { Candidate } from "../../records";
 import { CandidateCard } from "./CandidateCard";
@@ -7,7 +9,11 @@ import { SORTS, TABS, inTab, sortRows, type CandidateSort } from "./candidateRul
 import type { PipelineActions } from "./pipelineActions";
 import type { ComparisonScores, PipelineCandidate } from "./pipelineRecords";
 import { QuickCompareStrip } from "./QuickCompareStrip";
+import { useGrowingSlice } from "./useGrowingSlice";
 import type { PipelineViewState } from "./usePipelineViewState";
+
+/** Enough cards to fill a tall window twice over. */
+const CARDS_PER_BATCH = 40;
 
 export interface CandidateListProps {
   rows: readonly PipelineCandidate[];
@@ -20,15 +26,18 @@ export interface CandidateListProps {
 export function CandidateList({ rows, candidatesById, comparisonById, view, actions }: CandidateListProps) {
   const { t, formatNumber } = useLanguage();
   const { tab, sort, selectedIds } = view;
-  const listed = sortRows(rows.filter((row) => inTab(row, tab)), sort);
-  const selectedRows = rows.filter((row) => selectedIds.includes(row.id));
+  const listed = useMemo(() => sortRows(rows.filter((row) => inTab(row, tab)), sort), [rows, tab, sort]);
+  const tabCounts = useMemo(() => TABS.map(({ tab: each }) => rows.filter((row) => inTab(row, each)).length), [rows]);
+  const selected = useMemo(() => new Set(selectedIds), [selectedIds]);
+  const selectedRows = rows.filter((row) => selected.has(row.id));
+  const { shown, more } = useGrowingSlice(listed, CARDS_PER_BATCH);
 
   return (
     <section className="quorel-candidate-list" aria-labelledby="quorel-candidate-list-title">
       <h3 id="quorel-candidate-list-title">{t("candidates")}</h3>
       <div className="quorel-candidate-list__controls">
         <div className="quorel-candidate-list__tabs" role="group" aria-label={t("candidates")}>
-          {TABS.map(({ tab: each, label }) => (
+          {TABS.map(({ tab: each, label }, index) => (
             <button
               key={each}
               type="button"
@@ -36,7 +45,7 @@ export function CandidateList({ rows, candidatesById, comparisonById, view, acti
               className={tab === each ? "quorel-candidate-list__tab is-active" : "quorel-candidate-list__tab"}
               onClick={() => view.setTab(each)}
             >
-              {t(label)} ({formatNumber(rows.filter((row) => inTab(row, each)).length)})
+              {t(label)} ({formatNumber(tabCounts[index]!)})
             </button>
           ))}
         </div>
@@ -56,17 +65,18 @@ export function CandidateList({ rows, candidatesById, comparisonById, view, acti
         <p className="quorel-muted">No candidates match this filter.</p>
       ) : (
         <ul className="quorel-candidate-list__cards">
-          {listed.map((row) => (
+          {shown.map((row) => (
             <CandidateCard
               key={row.id}
               row={row}
               candidate={candidatesById.get(row.id)}
               comparison={comparisonById.get(row.id)}
-              selected={selectedIds.includes(row.id)}
-              onToggleSelected={() => view.toggleSelected(row.id)}
-              onViewProfile={() => actions.openProfile(row)}
+              selected={selected.has(row.id)}
+              onToggleSelected={view.toggleSelected}
+              onViewProfile={actions.openProfile}
             />
           ))}
+          {more}
         </ul>
       )}
     </section>

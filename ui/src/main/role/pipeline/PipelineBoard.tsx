@@ -1,11 +1,10 @@
 // The four stage columns. Cards move between them by HTML drag and drop while
 // the role is not read-only; the drag data carries the candidate id as text,
 // so a drop still finds it when the remembered id is gone.
-import type { DragEvent } from "react";
-import { useLanguage } from "../../../i18n";
+import { useCallback, useMemo, type DragEvent } from "react";
 import { STAGES, columnRows } from "./candidateRules";
 import type { PipelineActions } from "./pipelineActions";
-import { PipelineCard } from "./PipelineCard";
+import { PipelineColumn } from "./PipelineColumn";
 import type { PipelineCandidate, PipelineStage } from "./pipelineRecords";
 import type { PipelineViewState } from "./usePipelineViewState";
 
@@ -18,14 +17,19 @@ export interface PipelineBoardProps {
 }
 
 export function PipelineBoard({ rows, readOnly, mayExport, view, actions }: PipelineBoardProps) {
-  const { t, formatNumber } = useLanguage();
+  const { setDraggedId } = view;
   const dragging = view.draggedId !== null;
+  const columns = useMemo(() => STAGES.map((entry) => ({ ...entry, listed: columnRows(rows, entry.stage) })), [rows]);
 
-  const startDrag = (row: PipelineCandidate, event: DragEvent) => {
-    view.setDraggedId(row.id);
-    event.dataTransfer.setData("text/plain", String(row.id));
-    event.dataTransfer.effectAllowed = "move";
-  };
+  const startDrag = useCallback(
+    (row: PipelineCandidate, event: DragEvent) => {
+      setDraggedId(row.id);
+      event.dataTransfer.setData("text/plain", String(row.id));
+      event.dataTransfer.effectAllowed = "move";
+    },
+    [setDraggedId],
+  );
+  const endDrag = useCallback(() => setDraggedId(null), [setDraggedId]);
 
   const acceptDrag = (event: DragEvent) => {
     if (readOnly) return;
@@ -41,42 +45,22 @@ export function PipelineBoard({ rows, readOnly, mayExport, view, actions }: Pipe
 
   return (
     <div className="quorel-pipeline-board" data-dragging={dragging || undefined}>
-      {STAGES.map(({ stage, label }) => {
-        const listed = columnRows(rows, stage);
-        return (
-          <section
-            key={stage}
-            className="quorel-pipeline-column"
-            data-stage={stage}
-            aria-label={t(label)}
-            onDragOver={acceptDrag}
-            onDrop={(event) => drop(stage, event)}
-          >
-            <h3>
-              {t(label)} ({formatNumber(listed.length)})
-            </h3>
-            {listed.length === 0 ? (
-              <p className="quorel-pipeline-column__empty quorel-muted">Drop candidates here</p>
-            ) : (
-              <ul className="quorel-pipeline-column__cards">
-                {listed.map((row) => (
-                  <PipelineCard
-                    key={row.id}
-                    row={row}
-                    stage={stage}
-                    readOnly={readOnly}
-                    mayExport={mayExport}
-                    busy={view.busyIds.has(row.id)}
-                    actions={actions}
-                    onDragStart={startDrag}
-                    onDragEnd={() => view.setDraggedId(null)}
-                  />
-                ))}
-              </ul>
-            )}
-          </section>
-        );
-      })}
+      {columns.map(({ stage, label, listed }) => (
+        <PipelineColumn
+          key={stage}
+          stage={stage}
+          label={label}
+          listed={listed}
+          readOnly={readOnly}
+          mayExport={mayExport}
+          busyIds={view.busyIds}
+          actions={actions}
+          onDragOver={acceptDrag}
+          onDrop={drop}
+          onDragStart={startDrag}
+          onDragEnd={endDrag}
+        />
+      ))}
     </div>
   );
 }

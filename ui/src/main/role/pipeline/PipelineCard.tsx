@@ -1,6 +1,6 @@
 // One candidate on the board: name, resume and analysis marks, the round's
 // score, and the actions its column offers.
-import type { DragEvent } from "react";
+import { memo, type DragEvent } from "react";
 import { useLanguage } from "../../../i18n";
 import { isHireDecision } from "./candidateRules";
 import type { PipelineActions } from "./pipelineActions";
@@ -19,7 +19,18 @@ export interface PipelineCardProps {
 
 const mark = (done: boolean) => (done ? "✓" : "—");
 
-export function PipelineCard({ row, stage, readOnly, mayExport, busy, actions, onDragStart, onDragEnd }: PipelineCardProps) {
+// Memoised: a drag or a busy mark re-renders the board, and only the cards
+// whose props changed need to follow.
+export const PipelineCard = memo(function PipelineCard({
+  row,
+  stage,
+  readOnly,
+  mayExport,
+  busy,
+  actions,
+  onDragStart,
+  onDragEnd,
+}: PipelineCardProps) {
   const { t, formatNumber } = useLanguage();
   const score = typeof row.overall_score === "number" ? ` · ${formatNumber(row.overall_score.toFixed(1))}/5` : "";
   const reportLabel = stage === "pending_review" ? "Review" : stage === "completed" ? "Report" : null;
@@ -68,4 +79,4 @@ export function PipelineCard({ row, stage, readOnly, mayExport, busy, actions, o
       </div>
     </li>
   );
-}
+});

@@ -2,6 +2,7 @@
 // both drawn from the role data of each reload.
 import { useMemo } from "react";
 import { hasPermission } from "../../../permissions";
+import { useStableHandlers } from "../../../useStableHandlers";
 import type { UserProfile } from "../../../types";
 import type { Candidate, Role } from "../../records";
 import type { MainShellState } from "../../useMainShell";
@@ -33,7 +34,8 @@ export function RolePipeline({ role, shell, profile }: RolePipelineProps) {
     () => new Map(listOf<ComparisonScores>(roleData.comparison).map((entry) => [entry.candidate_id, entry])),
     [roleData.comparison],
   );
-  const actions = pipelineActions(shell, role, view, candidatesById);
+  // One set of actions for the role view's life, so that the memoised cards keep theirs.
+  const actions = useStableHandlers(pipelineActions(shell, role, view, candidatesById));
 
   return (
     <section className="quorel-role-pipeline" data-part="pipeline">

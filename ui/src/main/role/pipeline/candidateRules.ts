@@ -18,10 +18,14 @@ export function isOpenStatus(status: string): boolean {
   return !CLOSED_STATUSES.has(status.trim().toLowerCase());
 }
 
+const STAGE_INDEX = new Map(STAGES.map(({ stage }, index) => [stage as string, index]));
+
+/** The position in STAGES of a row's column; a stage the board does not know reads as not started. */
+const stageIndex = (row: PipelineCandidate) => STAGE_INDEX.get(row.pipeline_status) ?? 0;
+
 /** The board's column of a row: a stage the board does not know reads as not started. */
 export function stageOf(row: PipelineCandidate): PipelineStage {
-  const known = STAGES.find(({ stage }) => stage === row.pipeline_status);
-  return known ? known.stage : "not_started";
+  return STAGES[stageIndex(row)]!.stage;
 }
 
 /** The rows of one board column, in row order. */
@@ -60,22 +64,32 @@ export const SORTS: ReadonlyArray<{ sort: CandidateSort; label: string }> = [
   { sort: "status", label: "By Status" },
 ];
 
-const stageIndex = (row: PipelineCandidate) => STAGES.findIndex(({ stage }) => stage === stageOf(row));
 const scoreOf = (row: PipelineCandidate) => (typeof row.overall_score === "number" ? row.overall_score : -1);
 
 /** An unreadable creation time sorts as the oldest. */
 const createdAt = (row: PipelineCandidate) => readStoredTime(row.candidate_created_at)?.getTime() ?? -Infinity;
 
-const COMPARE: Record<CandidateSort, (a: PipelineCandidate, b: PipelineCandidate) => number> = {
-  name: (a, b) => a.name.localeCompare(b.name),
-  score: (a, b) => scoreOf(b) - scoreOf(a),
-  status: (a, b) => stageIndex(a) - stageIndex(b),
-  date: (a, b) => createdAt(b) - createdAt(a) || b.id - a.id,
+// Each sort compares keys read once per row: reading a stored time in the
+// comparison would read every row's time about log n times.
+type Keyed<K> = { row: PipelineCandidate; key: K };
+const keyedSort =
+  <K,>(keyOf: (row: PipelineCandidate) => K, compare: (a: Keyed<K>, b: Keyed<K>) => number) =>
+  (rows: readonly PipelineCandidate[]) =>
+    rows
+      .map((row) => ({ row, key: keyOf(row) }))
+      .sort(compare)
+      .map(({ row }) => row);
+
+const SORTED: Record<CandidateSort, (rows: readonly PipelineCandidate[]) => PipelineCandidate[]> = {
+  name: keyedSort((row) => row.name, (a, b) => a.key.localeCompare(b.key)),
+  score: keyedSort(scoreOf, (a, b) => b.key - a.key),
+  status: keyedSort(stageIndex, (a, b) => a.key - b.key),
+  date: keyedSort(createdAt, (a, b) => b.key - a.key || b.row.id - a.row.id),
 };
 
 /** A sorted copy; rows that compare equal keep their order. */
 export function sortRows(rows: readonly PipelineCandidate[], sort: CandidateSort): PipelineCandidate[] {
-  return [...rows].sort(COMPARE[sort]);
+  return SORTED[sort](rows);
 }
 
 /** "yes" or "strong yes", in any case and spacing, marks a hire on the board. */
