@@ -31,6 +31,7 @@
 #include "child_process.h"
 #include "generated_file.h"
 #include "number_argument.h"
+#include "page_bench_file.h"
 #include "percentile.h"
 #include "report_export_probe.h"
 #include "report_export_rounds.h"
@@ -211,11 +212,9 @@ const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
 int run_parent(const Arguments& arguments) {
   if (arguments.exports < 2) return fail("--exports must be 2 or more: a first export and a later one");
-  std::error_code failure;
-  const fs::path self = fs::read_symlink("/proc/self/exe", failure);
-  if (failure) return fail("cannot tell where this program is: " + failure.message());
+  const Result<fs::path> self = bench::become_parent();
+  if (!self) return fail(self.error());
   const testing_support::TempDir folder;
-  bench::adopt_orphans();
 
   bench::FileShape shape;
   shape.question_banks = bench::QuestionBanks::kEveryBank;
@@ -227,19 +226,11 @@ int run_parent(const Arguments& arguments) {
 
   ReportSamples english{.name = "English", .round = rounds->english};
   ReportSamples arabic{.name = "Arabic", .round = rounds->arabic};
-  std::fprintf(stderr, "processes: ");
-  for (int run = 0; run < arguments.runs; ++run) {
-    // Alternating which report goes first keeps any drift of the machine out of the comparison.
-    ReportSamples* first = run % 2 == 0 ? &english : &arabic;
-    for (ReportSamples* report : {first, first == &english ? &arabic : &english}) {
-      if (Result<void> ran = run_process(self, folder.path(), arguments, *report); !ran) {
-        std::fprintf(stderr, "\n");
-        return fail(ran.error());
-      }
-      std::fprintf(stderr, ".");
-    }
-  }
-  std::fprintf(stderr, "\n");
+  // Turns keep any drift of the machine out of the comparison.
+  const Result<void> ran = bench::run_in_turns(
+      arguments.runs, {[&] { return run_process(*self, folder.path(), arguments, english); },
+                       [&] { return run_process(*self, folder.path(), arguments, arabic); }});
+  if (!ran) return fail(ran.error());
 
   std::printf("Report PDF export: from the click on Export PDF to the saved file, in milliseconds; %d processes\n"
               "per report, each exporting %d times (the first loads the PDF library and the Arabic face).\n",
