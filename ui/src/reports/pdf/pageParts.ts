@@ -5,7 +5,7 @@ import { type Drawing, setFillColour } from "./drawing";
 import { singleLine } from "./singleLine";
 import { makeRoom } from "./pageFlow";
 import { BRAND, CONTENT_RIGHT, CONTENT_WIDTH, INK, MARGIN, type Rgb } from "./reportStyle";
-import { textBlock } from "./textBlock";
+import { LINE_BREAK, textBlock } from "./textBlock";
 
 const SECTION_FILL: Rgb = [235, 240, 249];
 const MOST_BULLETS = 8;
@@ -34,7 +34,7 @@ export function bulletList(
   for (const item of shown) {
     next = makeRoom(drawing, next, 0);
     // An Arabic item reads from the right, so its bullet stands on that side.
-    const fromRight = hasArabicLetter(item.split(/\r\n|\r|\n/, 1)[0]!);
+    const fromRight = hasArabicLetter(item.split(LINE_BREAK, 1)[0]!);
     setFillColour(doc, colour);
     doc.circle(fromRight ? CONTENT_RIGHT - 2 : 20, next - 1.2, 1, "F");
     const text = fromRight ? CONTENT_RIGHT - 7 - BULLET_TEXT_WIDTH : 25;

@@ -6,6 +6,9 @@ import { type Drawing, setFace, setTextColour } from "./drawing";
 import { makeRoom } from "./pageFlow";
 import { INK, type Rgb } from "./reportStyle";
 
+/** Where a text breaks into lines, whichever convention it was written with. */
+export const LINE_BREAK = /\r\n|\r|\n/;
+
 export interface TextStyle {
   size?: number;
   colour?: Rgb;
@@ -30,7 +33,7 @@ export function textBlock(
   const content = text ? text : "—";
 
   let next = y;
-  for (const line of content.split(/\r\n|\r|\n/)) {
+  for (const line of content.split(LINE_BREAK)) {
     if (hasArabicLetter(line)) {
       for (const piece of wrapArabicLine(drawing, line, width, size, style.bold)) {
         next = drawArabicLine(drawing, piece, x, makeRoom(drawing, next, 0), width, size, colour, "right", style.bold);
