@@ -34,31 +34,6 @@ function faceOf(size: number, bold: boolean): string {
   return `${bold ? "bold " : ""}${size * FONT_PIXELS_PER_POINT}px ${FONT_FAMILIES}`;
 }
 
-/**
- * The line cut at spaces into pieces that each fit `width` millimetres in the
- * face it will be drawn in; a single word wider than that stays whole. The
- * line as it is where there is no 2D context to measure with.
- */
-export function wrapArabicLine(drawing: Drawing, line: string, width: number, size: number, bold = false): string[] {
-  const context = drawing.makeCanvas?.().getContext("2d");
-  if (!context) return [line];
-  context.font = faceOf(size, bold);
-  const room = width * PIXELS_PER_MM - 4;
-  const pieces: string[] = [];
-  let current = "";
-  for (const word of line.split(" ")) {
-    const longer = current === "" ? word : `${current} ${word}`;
-    if (current === "" || context.measureText(longer).width <= room) {
-      current = longer;
-    } else {
-      pieces.push(current);
-      current = word;
-    }
-  }
-  pieces.push(current);
-  return pieces;
-}
-
 export type LineAlign = "left" | "center" | "right";
 
 interface LinePicture {
@@ -67,17 +42,76 @@ interface LinePicture {
   widthMm: number;
 }
 
-// Pictures already drawn, by line and face, for each canvas maker: a report
-// exported again, or a line repeated, needs no new drawing. Bounded; the
-// oldest go.
+// What each canvas maker keeps: a context to measure lines with (null where
+// its canvases have none), the widths it measured, and the pictures already
+// drawn, by line and size, so that a line shown twice, or a report exported
+// again, needs no new measuring or drawing. Bounded; the oldest go.
+interface CanvasMemory {
+  measuring: CanvasRenderingContext2D | null;
+  /** The face last given to the measuring context; setting one is not free. */
+  measuringFace: string;
+  widths: Map<string, number>;
+  pictures: Map<string, LinePicture>;
+}
+
+const MOST_WIDTHS = 10_000;
 const MOST_PICTURES = 1_000;
-const picturesByMaker = new WeakMap<() => HTMLCanvasElement, Map<string, LinePicture>>();
+const memories = new WeakMap<() => HTMLCanvasElement, CanvasMemory>();
 let picturesMade = 0;
 
-function picturesOf(makeCanvas: () => HTMLCanvasElement): Map<string, LinePicture> {
-  let pictures = picturesByMaker.get(makeCanvas);
-  if (!pictures) picturesByMaker.set(makeCanvas, (pictures = new Map()));
-  return pictures;
+function memoryOf(makeCanvas: () => HTMLCanvasElement): CanvasMemory {
+  let memory = memories.get(makeCanvas);
+  if (!memory) {
+    memory = { measuring: makeCanvas().getContext("2d"), measuringFace: "", widths: new Map(), pictures: new Map() };
+    memories.set(makeCanvas, memory);
+  }
+  return memory;
+}
+
+function remember<Value>(map: Map<string, Value>, most: number, key: string, value: Value): void {
+  if (map.size >= most) map.delete(map.keys().next().value!);
+  map.set(key, value);
+}
+
+/** The width of the line in pixels in the face; null without a 2D context. */
+function textPixels(drawing: Drawing, line: string, face: string): number | null {
+  const memory = drawing.makeCanvas && memoryOf(drawing.makeCanvas);
+  const context = memory?.measuring;
+  if (!memory || !context) return null;
+  const key = `${face}\u0000${line}`;
+  const known = memory.widths.get(key);
+  if (known !== undefined) return known;
+  if (memory.measuringFace !== face) {
+    context.font = face;
+    memory.measuringFace = face;
+  }
+  const width = context.measureText(line).width;
+  remember(memory.widths, MOST_WIDTHS, key, width);
+  return width;
+}
+
+/**
+ * The line cut at spaces into pieces that each fit `width` millimetres in the
+ * face it will be drawn in; a single word wider than that stays whole. The
+ * line as it is where there is no 2D context to measure with.
+ */
+export function wrapArabicLine(drawing: Drawing, line: string, width: number, size: number, bold = false): string[] {
+  const face = faceOf(size, bold);
+  if (textPixels(drawing, line, face) === null) return [line];
+  const room = width * PIXELS_PER_MM - 4;
+  const pieces: string[] = [];
+  let current = "";
+  for (const word of line.split(" ")) {
+    const longer = current === "" ? word : `${current} ${word}`;
+    if (current === "" || textPixels(drawing, longer, face)! <= room) {
+      current = longer;
+    } else {
+      pieces.push(current);
+      current = word;
+    }
+  }
+  pieces.push(current);
+  return pieces;
 }
 
 /**
@@ -93,31 +127,31 @@ function linePicture(
   colour: Rgb,
   bold: boolean,
 ): LinePicture | null {
-  if (!drawing.makeCanvas) return null;
-  const pictures = picturesOf(drawing.makeCanvas);
-  const key = [line, width, size, colour.join(","), bold].join("\u0000");
+  const face = faceOf(size, bold);
+  const measured = textPixels(drawing, line, face);
+  if (measured === null) return null;
+  const canvasWidth = Math.max(1, Math.min(Math.round(width * PIXELS_PER_MM), Math.ceil(measured) + 4));
+  const canvasHeight = Math.max(1, Math.round(heightMm * PIXELS_PER_MM));
+  // By what is drawn: a line whose text fits two boxes is one picture in both.
+  const { pictures } = memoryOf(drawing.makeCanvas!);
+  const key = [line, canvasWidth, canvasHeight, face, colour.join(",")].join("\u0000");
   const known = pictures.get(key);
   if (known && hasLineImage(known.name)) return known;
-  const canvas = drawing.makeCanvas();
+  const canvas = drawing.makeCanvas!();
   // Read back at once: a canvas kept in main memory answers that fastest.
   const context = canvas.getContext("2d", { willReadFrequently: true });
   if (!context) return null;
-  const face = faceOf(size, bold);
-  context.font = face;
-  const textPixels = Math.ceil(context.measureText(line).width) + 4;
-  canvas.width = Math.max(1, Math.min(Math.round(width * PIXELS_PER_MM), textPixels));
-  canvas.height = Math.max(1, Math.round(heightMm * PIXELS_PER_MM));
-  // Resizing the canvas reset its state.
+  canvas.width = canvasWidth;
+  canvas.height = canvasHeight;
   context.fillStyle = `rgb(${colour[0]}, ${colour[1]}, ${colour[2]})`;
   context.font = face;
   context.direction = "rtl";
   context.textAlign = "right";
   context.textBaseline = "middle";
-  context.fillText(line, canvas.width - 2, canvas.height / 2, canvas.width - 4);
-  const picture = { name: `arabic-line-${++picturesMade}`, widthMm: canvas.width / PIXELS_PER_MM };
-  keepLineImage(picture.name, context.getImageData(0, 0, canvas.width, canvas.height), colour);
-  if (pictures.size >= MOST_PICTURES) pictures.delete(pictures.keys().next().value!);
-  pictures.set(key, picture);
+  context.fillText(line, canvasWidth - 2, canvasHeight / 2, canvasWidth - 4);
+  const picture = { name: `arabic-line-${++picturesMade}`, widthMm: canvasWidth / PIXELS_PER_MM };
+  keepLineImage(picture.name, context.getImageData(0, 0, canvasWidth, canvasHeight), colour);
+  remember(pictures, MOST_PICTURES, key, picture);
   return picture;
 }
 

@@ -3,7 +3,7 @@
 // The document is written by the real library and read back with poppler, so
 // what is checked is what a reader of the file sees.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { jsPDF } from "jspdf";
@@ -43,6 +43,8 @@ interface ReadBack {
   /** Every word with the bottom of its box, in points from the top of its page. */
   words: () => { word: string; bottom: number }[];
   run: (tool: string, ...args: string[]) => string;
+  /** The pictures on a page (a soft mask after its image) as pdfimages writes them, one value a pixel. */
+  extractImages: (page: number) => Uint8Array[];
 }
 
 let written = 0;
@@ -58,7 +60,31 @@ function readBack(doc: jsPDF): ReadBack {
     [...execFileSync("pdftotext", ["-bbox", file, "-"], { encoding: "utf8" }).matchAll(/yMax="([\d.]+)">([^<]*)</g)].map(
       ([, bottom, word = ""]) => ({ word, bottom: Number(bottom) }),
     );
-  return { pages, text, words, run };
+  const extractImages = (page: number) => {
+    const root = `report-${written}-page-${page}`;
+    execFileSync("pdfimages", ["-f", String(page), "-l", String(page), file, join(folder, root)]);
+    return readdirSync(folder)
+      .filter((name) => name.startsWith(`${root}-`))
+      .sort()
+      .map((name) => netpbmPixels(readFileSync(join(folder, name))));
+  };
+  return { pages, text, words, run, extractImages };
+}
+
+/**
+ * The pixels of a binary netpbm file, what follows its magic, size and (but
+ * for a bitmap) maximum; of a colour one, the first of each pixel's three.
+ */
+function netpbmPixels(bytes: Buffer): Uint8Array {
+  const magic = bytes.subarray(0, 2).toString();
+  const fields = magic === "P4" ? 3 : 4;
+  let at = 0;
+  for (let field = 0; field < fields; field++) {
+    while (/\s/.test(String.fromCharCode(bytes[at]!))) at++;
+    while (!/\s/.test(String.fromCharCode(bytes[at]!))) at++;
+  }
+  const pixels = bytes.subarray(at + 1);
+  return magic === "P6" ? pixels.filter((_, index) => index % 3 === 0) : new Uint8Array(pixels);
 }
 
 /** A jsPDF whose documents `patch` has changed, with the library's plugins. */
@@ -245,10 +271,10 @@ describe("Arabic lines", () => {
               fillText(text: string, x: number, _y: number, maxWidth: number) {
                 drawn.push({ text, x, maxWidth, width: canvas.width, direction: this.direction, align: this.textAlign });
               },
-              // Ink in the first pixel only.
+              // Ink in the first pixels only: full, half and a trace.
               getImageData: (_x: number, _y: number, width: number, height: number) => {
                 const data = new Uint8ClampedArray(width * height * 4);
-                data[3] = 255;
+                [255, 128, 1].forEach((alpha, pixel) => (data[pixel * 4 + 3] = alpha));
                 return { data, width, height };
               },
             }
@@ -284,8 +310,12 @@ describe("Arabic lines", () => {
     // The canvas's size: 16 pixels a millimetre, the line's one colour masked by its ink.
     expect(pdf.run("pdfimages", "-list").split("\n").slice(2, 4).map((row) => row.trim().split(/\s+/).slice(0, 8))).toEqual([
       ["2", "0", "image", "1384", "75", "index", "1", "1"],
-      ["2", "1", "smask", "1384", "75", "gray", "1", "8"],
+      ["2", "1", "smask", "1384", "75", "gray", "1", "4"],
     ]);
+    // The mask as a reader decodes it: the canvas's alpha to the nearest of 16 steps.
+    const [, mask] = pdf.extractImages(2);
+    expect([...mask!.subarray(0, 4)]).toEqual([255, 136, 0, 0]);
+    expect(mask!.reduce((sum, value) => sum + value, 0)).toBe(255 + 136);
     expect(pdf.text(2)).toMatch(/Answered steadily\.\nAsked good questions\./);
   });
 

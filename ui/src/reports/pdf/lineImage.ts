@@ -1,12 +1,15 @@
 // A line's picture as the PDF stores it: one colour, in an indexed colour
 // space of one entry (one bit a pixel, all naught), under the canvas's alpha
-// channel as its soft mask, both deflated here. Given a PNG instead, jsPDF
-// would decode it and compress it again, in JavaScript, for every line of
-// every export; an image made here once is handed to every document that
-// shows it, already in the form jsPDF writes out.
-import { zlibSync } from "fflate";
+// channel as its soft mask, in 16 steps (four bits a pixel, finer than the eye
+// tells on a letter's edge), both run-length encoded here. Given a PNG instead,
+// jsPDF would decode it and compress it again, in JavaScript, for every line
+// of every export; an image made here once is handed to every document that
+// shows it, already in the form jsPDF writes out. Deflating the masks instead
+// of run-length encoding them makes the file a third smaller but took most of
+// a first Arabic export's time.
 import type { jsPDF } from "jspdf";
 import type { Rgb } from "./reportStyle";
+import { runLengthEncode } from "./runLength";
 
 /** The format name addImage is given for a line image. */
 export const LINE_IMAGE_FORMAT = "QUORELLINE";
@@ -27,22 +30,44 @@ const images = new Map<string, LineImage>();
 
 function binaryString(bytes: Uint8Array): string {
   let text = "";
-  for (let start = 0; start < bytes.length; start += 0x8000) {
-    text += String.fromCharCode(...bytes.subarray(start, start + 0x8000));
+  // Apply takes the typed array's items as they are; spreading it would walk
+  // an iterator, several times slower.
+  for (let start = 0; start < bytes.length; start += 0x2000) {
+    text += String.fromCharCode.apply(null, bytes.subarray(start, start + 0x2000) as unknown as number[]);
   }
   return text;
 }
 
+const MASK_BITS = 4;
+/** Each alpha value's nearest of the mask's 16 steps. */
+const MASK_STEP = Uint8Array.from({ length: 256 }, (_, alpha) => Math.round((alpha * 15) / 255));
+
+/**
+ * The alpha channel of RGBA pixels, two pixels a byte, the first in the high
+ * half; each row starts on a byte of its own.
+ */
+export function alphaMask({ data, width, height }: Pick<ImageData, "data" | "width" | "height">): Uint8Array {
+  const rowBytes = Math.ceil(width / 2);
+  const mask = new Uint8Array(rowBytes * height);
+  for (let row = 0; row < height; row++) {
+    const first = row * width;
+    const start = row * rowBytes;
+    for (let column = 0; column < width; column += 2) {
+      const high = MASK_STEP[data[(first + column) * 4 + 3]!]!;
+      const low = column + 1 < width ? MASK_STEP[data[(first + column + 1) * 4 + 3]!]! : 0;
+      mask[start + column / 2] = (high << 4) | low;
+    }
+  }
+  return mask;
+}
+
 /** Keeps the canvas pixels of a line drawn in `colour` under `name`. */
 export function keepLineImage(name: string, pixels: Pick<ImageData, "data" | "width" | "height">, colour: Rgb): void {
-  const count = pixels.width * pixels.height;
-  const alpha = new Uint8Array(count);
-  for (let pixel = 0; pixel < count; pixel++) alpha[pixel] = pixels.data[pixel * 4 + 3]!;
   const indices = new Uint8Array(Math.ceil(pixels.width / 8) * pixels.height);
   if (images.size >= MOST_IMAGES) images.delete(images.keys().next().value!);
   images.set(name, {
-    data: binaryString(zlibSync(indices)),
-    sMask: binaryString(zlibSync(alpha)),
+    data: binaryString(runLengthEncode(indices)),
+    sMask: binaryString(runLengthEncode(alphaMask(pixels))),
     palette: [...colour],
     width: pixels.width,
     height: pixels.height,
@@ -61,15 +86,16 @@ export function acceptLineImages(library: typeof jsPDF): void {
   api[processor] = (_bytes: Uint8Array, index: number, alias: string) => {
     const image = images.get(alias);
     if (!image) return undefined;
-    // Predictor 1 is none: jsPDF writes the soft mask's decode parameters with it.
+    // jsPDF gives the soft mask a predictor's decode parameters whatever its
+    // filter; run-length decoding takes none, and readers pass over them.
     return {
       ...image,
       index,
       alias,
       colorSpace: "Indexed",
       bitsPerComponent: 1,
-      sMaskBitsPerComponent: 8,
-      filter: "FlateDecode",
+      sMaskBitsPerComponent: MASK_BITS,
+      filter: "RunLengthDecode",
       predictor: 1,
     };
   };
