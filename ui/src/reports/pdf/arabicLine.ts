@@ -4,6 +4,8 @@
 // ways, so the picture keeps the proportions it was drawn with, and its face is
 // near the size of the Helvetica around it (a point is 0.353 mm).
 import type { Drawing } from "./drawing";
+import { setBounded } from "./boundedMap";
+import { type LineCanvas, lineCanvasOf } from "./lineCanvas";
 import { hasLineImage, keepLineImage, LINE_IMAGE_BYTES, LINE_IMAGE_FORMAT } from "./lineImage";
 import type { Rgb } from "./reportStyle";
 
@@ -42,52 +44,17 @@ interface LinePicture {
   widthMm: number;
 }
 
-// What each canvas maker keeps: a context to measure lines with (null where
-// its canvases have none), the widths it measured, and the pictures already
-// drawn, by line and size, so that a line shown twice, or a report exported
-// again, needs no new measuring or drawing. Bounded; the oldest go.
-interface CanvasMemory {
-  measuring: CanvasRenderingContext2D | null;
-  /** The face last given to the measuring context; setting one is not free. */
-  measuringFace: string;
-  widths: Map<string, number>;
-  pictures: Map<string, LinePicture>;
-}
-
-const MOST_WIDTHS = 10_000;
+// Pictures already drawn, by what is drawn, for each line canvas: a line
+// shown twice, or a report exported again, needs no new drawing. Bounded; the
+// oldest go.
 const MOST_PICTURES = 1_000;
-const memories = new WeakMap<() => HTMLCanvasElement, CanvasMemory>();
+const picturesByCanvas = new WeakMap<LineCanvas, Map<string, LinePicture>>();
 let picturesMade = 0;
 
-function memoryOf(makeCanvas: () => HTMLCanvasElement): CanvasMemory {
-  let memory = memories.get(makeCanvas);
-  if (!memory) {
-    memory = { measuring: makeCanvas().getContext("2d"), measuringFace: "", widths: new Map(), pictures: new Map() };
-    memories.set(makeCanvas, memory);
-  }
-  return memory;
-}
-
-function remember<Value>(map: Map<string, Value>, most: number, key: string, value: Value): void {
-  if (map.size >= most) map.delete(map.keys().next().value!);
-  map.set(key, value);
-}
-
-/** The width of the line in pixels in the face; null without a 2D context. */
-function textPixels(drawing: Drawing, line: string, face: string): number | null {
-  const memory = drawing.makeCanvas && memoryOf(drawing.makeCanvas);
-  const context = memory?.measuring;
-  if (!memory || !context) return null;
-  const key = `${face}\u0000${line}`;
-  const known = memory.widths.get(key);
-  if (known !== undefined) return known;
-  if (memory.measuringFace !== face) {
-    context.font = face;
-    memory.measuringFace = face;
-  }
-  const width = context.measureText(line).width;
-  remember(memory.widths, MOST_WIDTHS, key, width);
-  return width;
+function picturesOf(lineCanvas: LineCanvas): Map<string, LinePicture> {
+  let pictures = picturesByCanvas.get(lineCanvas);
+  if (!pictures) picturesByCanvas.set(lineCanvas, (pictures = new Map()));
+  return pictures;
 }
 
 /**
@@ -96,14 +63,15 @@ function textPixels(drawing: Drawing, line: string, face: string): number | null
  * line as it is where there is no 2D context to measure with.
  */
 export function wrapArabicLine(drawing: Drawing, line: string, width: number, size: number, bold = false): string[] {
+  const lineCanvas = drawing.makeCanvas && lineCanvasOf(drawing.makeCanvas);
+  if (!lineCanvas) return [line];
   const face = faceOf(size, bold);
-  if (textPixels(drawing, line, face) === null) return [line];
   const room = width * PIXELS_PER_MM - 4;
   const pieces: string[] = [];
   let current = "";
   for (const word of line.split(" ")) {
     const longer = current === "" ? word : `${current} ${word}`;
-    if (current === "" || textPixels(drawing, longer, face)! <= room) {
+    if (current === "" || lineCanvas.measure(longer, face) <= room) {
       current = longer;
     } else {
       pieces.push(current);
@@ -127,31 +95,21 @@ function linePicture(
   colour: Rgb,
   bold: boolean,
 ): LinePicture | null {
+  const lineCanvas = drawing.makeCanvas && lineCanvasOf(drawing.makeCanvas);
+  if (!lineCanvas) return null;
   const face = faceOf(size, bold);
-  const measured = textPixels(drawing, line, face);
-  if (measured === null) return null;
-  const canvasWidth = Math.max(1, Math.min(Math.round(width * PIXELS_PER_MM), Math.ceil(measured) + 4));
+  const canvasWidth = Math.max(1, Math.min(Math.round(width * PIXELS_PER_MM), Math.ceil(lineCanvas.measure(line, face)) + 4));
   const canvasHeight = Math.max(1, Math.round(heightMm * PIXELS_PER_MM));
   // By what is drawn: a line whose text fits two boxes is one picture in both.
-  const { pictures } = memoryOf(drawing.makeCanvas!);
+  const pictures = picturesOf(lineCanvas);
   const key = [line, canvasWidth, canvasHeight, face, colour.join(",")].join("\u0000");
   const known = pictures.get(key);
   if (known && hasLineImage(known.name)) return known;
-  const canvas = drawing.makeCanvas!();
-  // Read back at once: a canvas kept in main memory answers that fastest.
-  const context = canvas.getContext("2d", { willReadFrequently: true });
-  if (!context) return null;
-  canvas.width = canvasWidth;
-  canvas.height = canvasHeight;
-  context.fillStyle = `rgb(${colour[0]}, ${colour[1]}, ${colour[2]})`;
-  context.font = face;
-  context.direction = "rtl";
-  context.textAlign = "right";
-  context.textBaseline = "middle";
-  context.fillText(line, canvasWidth - 2, canvasHeight / 2, canvasWidth - 4);
+  const pixels = lineCanvas.paint(line, face, `rgb(${colour[0]}, ${colour[1]}, ${colour[2]})`, canvasWidth, canvasHeight);
+  if (!pixels) return null;
   const picture = { name: `arabic-line-${++picturesMade}`, widthMm: canvasWidth / PIXELS_PER_MM };
-  keepLineImage(picture.name, context.getImageData(0, 0, canvasWidth, canvasHeight), colour);
-  remember(pictures, MOST_PICTURES, key, picture);
+  keepLineImage(picture.name, pixels, colour);
+  setBounded(pictures, MOST_PICTURES, key, picture);
   return picture;
 }
 

@@ -8,6 +8,7 @@
 // of run-length encoding them makes the file a third smaller but took most of
 // a first Arabic export's time.
 import type { jsPDF } from "jspdf";
+import { setBounded } from "./boundedMap";
 import type { Rgb } from "./reportStyle";
 import { runLengthEncode } from "./runLength";
 
@@ -64,8 +65,7 @@ export function alphaMask({ data, width, height }: Pick<ImageData, "data" | "wid
 /** Keeps the canvas pixels of a line drawn in `colour` under `name`. */
 export function keepLineImage(name: string, pixels: Pick<ImageData, "data" | "width" | "height">, colour: Rgb): void {
   const indices = new Uint8Array(Math.ceil(pixels.width / 8) * pixels.height);
-  if (images.size >= MOST_IMAGES) images.delete(images.keys().next().value!);
-  images.set(name, {
+  setBounded(images, MOST_IMAGES, name, {
     data: binaryString(runLengthEncode(indices)),
     sMask: binaryString(runLengthEncode(alphaMask(pixels))),
     palette: [...colour],
