@@ -4,9 +4,9 @@
 // tells on a letter's edge), both run-length encoded here. Given a PNG instead,
 // jsPDF would decode it and compress it again, in JavaScript, for every line
 // of every export; an image made here once is handed to every document that
-// shows it, already in the form jsPDF writes out. Deflating the masks instead
-// of run-length encoding them makes the file a third smaller but took most of
-// a first Arabic export's time.
+// shows it, already in the form jsPDF writes out. Deflating the masks, in
+// JavaScript, took most of a first Arabic export's time; run-length encoding
+// four-bit masks is many times faster and makes no larger a file.
 import type { jsPDF } from "jspdf";
 import { setBounded } from "./boundedMap";
 import type { Rgb } from "./reportStyle";
