@@ -26,6 +26,17 @@ Result<void> PageBenchFile::write() const {
   return {};
 }
 
+Result<nlohmann::json> run_reporting_child(const std::string& label, const ChildCommand& command,
+                                           std::string_view tag) {
+  Result<ChildReport> report = run_child(command);
+  if (!report) return error(label + ": " + report.error());
+  const std::string prefix = std::string(tag) + " ";
+  if (!report->line.starts_with(prefix)) return error(label + ": the page reported \"" + report->line + "\"");
+  nlohmann::json figures = nlohmann::json::parse(report->line.substr(prefix.size()), nullptr, false);
+  if (!figures.is_object()) return error(label + ": the page's report is not a JSON object: " + report->line);
+  return figures;
+}
+
 Result<nlohmann::json> PageBenchFile::run(const fs::path& program, const std::vector<std::string>& arguments,
                                           std::string_view tag, std::chrono::seconds timeout) const {
   ChildCommand command;
@@ -34,13 +45,7 @@ Result<nlohmann::json> PageBenchFile::run(const fs::path& program, const std::ve
   command.environment = application_environment(folder_);
   command.log = folder_ / "child.log";
   command.timeout = timeout;
-  Result<ChildReport> report = run_child(command);
-  if (!report) return error(label_ + ": " + report.error());
-  const std::string prefix = std::string(tag) + " ";
-  if (!report->line.starts_with(prefix)) return error(label_ + ": the page reported \"" + report->line + "\"");
-  nlohmann::json figures = nlohmann::json::parse(report->line.substr(prefix.size()), nullptr, false);
-  if (!figures.is_object()) return error(label_ + ": the page's report is not a JSON object: " + report->line);
-  return figures;
+  return run_reporting_child(label_, command, tag);
 }
 
 std::optional<PageBenchArguments> parse_page_bench_arguments(int argc, char** argv, const PageBenchArguments& defaults) {

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "child_process.h"
 #include "common/result.h"
 #include "generated_file.h"
 #include "percentile.h"
@@ -28,6 +29,11 @@ namespace bench {
 inline constexpr std::int64_t kPageBenchRoles = 50;
 inline constexpr std::int64_t kPageBenchOtherRolesCandidates = 10;  // in every role but the first
 inline constexpr std::int64_t kPageBenchMeasuredRole = 1;
+
+// Runs one child process of a benchmark; the JSON object its page reported
+// after tag and a space. Failures are named by label.
+Result<nlohmann::json> run_reporting_child(const std::string& label, const ChildCommand& command,
+                                           std::string_view tag);
 
 class PageBenchFile {
  public:

@@ -49,7 +49,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double kArabicAtMost = 2.0;  // times the English export
 constexpr double kLaterAtMost = 0.5;   // times the first export
 constexpr std::int64_t kRole = 1;
-constexpr std::string_view kTag = "report-export ";
+constexpr std::string_view kTag = "report-export";
 
 struct Arguments {
   bool child = false;
@@ -96,7 +96,7 @@ class ExportClock {
     } else if (message == "export") {
       clicked_ = Clock::now();
     } else if (message == "done") {
-      finish(shell, std::string(kTag) + nlohmann::json{{"ms", times_ms_}, {"bytes", sizes_}}.dump());
+      finish(shell, std::string(kTag) + " " + nlohmann::json{{"ms", times_ms_}, {"bytes", sizes_}}.dump());
     } else {
       finish(shell, message);
     }
@@ -180,19 +180,15 @@ Result<void> run_process(const fs::path& self, const fs::path& folder, const Arg
   command.environment["XDG_CONFIG_HOME"] = (folder / "home" / "config").string();
   command.log = folder / "child.log";
   command.timeout = std::chrono::seconds(60 + 30 * arguments.exports);
-  Result<bench::ChildReport> child = bench::run_child(command);
+  Result<nlohmann::json> child = bench::run_reporting_child(report.name, command, kTag);
   std::error_code ignored;
   fs::remove_all(folder / "home" / "Downloads", ignored);
-  if (!child) return error(std::string(report.name) + ": " + child.error());
-  if (!child->line.starts_with(kTag)) {
-    return error(std::string(report.name) + ": the page reported \"" + child->line + "\"");
-  }
-  const nlohmann::json figures = nlohmann::json::parse(child->line.substr(kTag.size()), nullptr, false);
-  if (!figures.is_object() || !figures.contains("ms") || !figures.contains("bytes") || !figures["ms"].is_array() ||
-      !figures["bytes"].is_array() ||
-      figures["ms"].size() != static_cast<std::size_t>(arguments.exports) ||
+  if (!child) return error(child.error());
+  const nlohmann::json& figures = *child;
+  if (!figures.contains("ms") || !figures.contains("bytes") || !figures["ms"].is_array() ||
+      !figures["bytes"].is_array() || figures["ms"].size() != static_cast<std::size_t>(arguments.exports) ||
       figures["bytes"].size() != figures["ms"].size()) {
-    return error(std::string(report.name) + ": the child's report is not as expected: " + child->line);
+    return error(std::string(report.name) + ": the child's report is not as expected: " + figures.dump());
   }
   for (std::size_t i = 0; i < figures["ms"].size(); ++i) {
     (i == 0 ? report.first_ms : report.later_ms).push_back(figures["ms"][i].get<double>());
