@@ -103,4 +103,8 @@ Result<Candidate> fetch_candidate(db::Connection& connection, std::int64_t candi
   return candidate;
 }
 
+std::string candidate_not_found(std::int64_t candidate_id) {
+  return "Candidate " + std::to_string(candidate_id) + " not found";
+}
+
 }  // namespace candidates

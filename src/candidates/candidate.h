@@ -64,6 +64,9 @@ Result<std::optional<std::int64_t>> latest_session_id(db::Connection& connection
 // returned no rows" for an unknown id); a failed round lookup comes unchanged.
 Result<Candidate> fetch_candidate(db::Connection& connection, std::int64_t candidate_id);
 
+// "Candidate {id} not found": a write's answer when no row has the id.
+std::string candidate_not_found(std::int64_t candidate_id);
+
 }  // namespace candidates
 
 template <>

@@ -17,10 +17,6 @@ using team::UserProfile;
 
 constexpr std::string_view kAddCandidate = "add_candidate";
 
-std::string candidate_not_found(std::int64_t candidate_id) {
-  return "Candidate " + std::to_string(candidate_id) + " not found";
-}
-
 // The role's status exactly as stored; "Role {} not found" for no row, a NULL
 // status or a failed read alike.
 Result<std::string> role_status(Connection& connection, std::int64_t role_id) {

@@ -20,10 +20,6 @@ using team::UserProfile;
 constexpr std::array<std::string_view, 4> kPipelineStages = {"not_started", "in_progress", "pending_review",
                                                              "completed"};
 
-std::string candidate_not_found(std::int64_t candidate_id) {
-  return "Candidate " + std::to_string(candidate_id) + " not found";
-}
-
 void audit(Connection& connection, const UserProfile& user, std::string_view action, std::int64_t candidate_id,
            std::string_view details = "") {
   team::audit_action(connection, user, action, "candidate", candidate_id, details);

@@ -14,7 +14,7 @@
 namespace dashboards {
 namespace {
 
-constexpr IdQuery kCandidateIds{
+constexpr IdQuery kRoleReportCandidateIds{
     "SELECT id FROM candidates WHERE role_id = ?1 ORDER BY datetime(created_at) DESC, id DESC",
     "Failed to prepare role report candidates: ", "Failed to query role report candidates: ",
     "Failed to read role report candidates: "};
@@ -83,7 +83,7 @@ Result<RoleHiringReport> generate_role_report(db::DbState& db, std::int64_t role
       db, "export_reports", [&](db::Connection& connection, const team::UserProfile&) -> Result<RoleHiringReport> {
         Result<roles::Role> role = roles::fetch_role(connection, role_id);
         if (!role) return error(role.error());
-        Result<std::vector<std::int64_t>> candidate_ids = select_ids(connection, kCandidateIds, role_id);
+        Result<std::vector<std::int64_t>> candidate_ids = select_ids(connection, kRoleReportCandidateIds, role_id);
         if (!candidate_ids) return error(candidate_ids.error());
 
         RoleHiringReport report;

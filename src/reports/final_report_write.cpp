@@ -7,7 +7,7 @@
 namespace reports {
 namespace {
 
-constexpr std::string_view kSaveFailure = "Failed to save interview report: ";
+constexpr std::string_view kReportSaveFailure = "Failed to save interview report: ";
 
 // Minutes from the round's creation to its completion; a completed round
 // keeps its stored duration when it has one.
@@ -43,7 +43,7 @@ Result<Completion> read_completion(db::Connection& connection, std::int64_t sess
 
 Result<Completion> write_final_report(db::Connection& connection, const FinalReportWrite& report) {
   Completion completion;
-  Result<void> written = sessions::change_round(connection, kSaveFailure, [&]() -> Result<void> {
+  Result<void> written = sessions::change_round(connection, kReportSaveFailure, [&]() -> Result<void> {
     Result<Completion> read = read_completion(connection, report.session_id);
     if (!read) return error(read.error());
     completion = std::move(*read);
@@ -54,7 +54,7 @@ Result<Completion> write_final_report(db::Connection& connection, const FinalRep
         kSaveReport, {transcript, report.stored.report_json, report.stored.final_scores_json, report.rationale,
                       report.transcript_summary, report.decision, completion.completed_at,
                       completion.duration_minutes, report.session_id});
-    if (!changed) return error(std::string(kSaveFailure) + changed.error());
+    if (!changed) return error(std::string(kReportSaveFailure) + changed.error());
     if (*changed == 0) return error(sessions::session_not_found(report.session_id));
 
     Result<std::int64_t> candidate_id = connection.query_row<std::int64_t>(

@@ -8,9 +8,9 @@
 namespace reports {
 namespace {
 
-constexpr std::string_view kSaveFailure = "Failed to save interview transcript: ";
+constexpr std::string_view kTranscriptSaveFailure = "Failed to save interview transcript: ";
 
-std::string joined(const std::vector<std::string>& lines) {
+std::string joined_lines(const std::vector<std::string>& lines) {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += '\n';
@@ -59,9 +59,9 @@ Result<ReportTranscript> save_report_transcript(db::Connection& connection, std:
   const std::string_view trimmed = text::trim(sent);
   if (trimmed.empty()) {
     Result<std::optional<std::string>> stored = stored_transcript_of(connection, session_id);
-    if (!stored) return error(std::string(kSaveFailure) + stored.error());
+    if (!stored) return error(std::string(kTranscriptSaveFailure) + stored.error());
     if (!*stored) return error(sessions::session_not_found(session_id));
-    std::string kept = joined(stored_transcript_lines(**stored));
+    std::string kept = joined_lines(stored_transcript_lines(**stored));
     if (!text::is_blank(kept)) return ReportTranscript{std::move(kept), std::nullopt};
   }
 
@@ -70,7 +70,7 @@ Result<ReportTranscript> save_report_transcript(db::Connection& connection, std:
   transcript.transcript_json = sessions::stored_transcript(transcript_lines(transcript.text));
   Result<std::int64_t> changed = connection.execute("UPDATE sessions SET transcript_json = ?1 WHERE id = ?2",
                                                     {*transcript.transcript_json, session_id});
-  if (!changed) return error(std::string(kSaveFailure) + changed.error());
+  if (!changed) return error(std::string(kTranscriptSaveFailure) + changed.error());
   if (*changed == 0) return error(sessions::session_not_found(session_id));
   return transcript;
 }

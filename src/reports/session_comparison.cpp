@@ -12,7 +12,7 @@
 namespace reports {
 namespace {
 
-constexpr std::string_view kSystemInstruction =
+constexpr std::string_view kComparisonInstruction =
     "You compare interview evidence across sessions. Be concise and evidence-based.";
 
 // What the model sees of one round: its summaries, decision and stored
@@ -83,7 +83,7 @@ Result<std::string> compare_interview_sessions(db::DbState& db, const std::vecto
   Result<nlohmann::json> entries = read_comparison_entries(db, session_ids);
   if (!entries) return error(entries.error());
 
-  Result<std::string> reply = request_report_text(kSystemInstruction, comparison_prompt(*entries), stop);
+  Result<std::string> reply = request_report_text(kComparisonInstruction, comparison_prompt(*entries), stop);
   if (!reply) return error(reply.error());
   return comparison_insight(*reply);
 }

@@ -15,7 +15,7 @@
 namespace reports {
 namespace {
 
-constexpr std::string_view kSystemInstruction =
+constexpr std::string_view kSummaryInstruction =
     "You summarize completed interviews for the next interviewer. Return only valid JSON.";
 constexpr std::size_t kMaxBullets = 5;
 
@@ -68,7 +68,7 @@ Result<std::string> generate_session_summary(db::DbState& db, const std::string&
   const std::string prompt = summary_prompt(*round);
   std::cout << "GROQ: generate_session_summary for session " << *id << std::endl;
   Result<nlohmann::json> reply =
-      request_report_json(kSystemInstruction, prompt, "Invalid session summary JSON: ", stop);
+      request_report_json(kSummaryInstruction, prompt, "Invalid session summary JSON: ", stop);
   if (!reply) return error(reply.error());
 
   Result<std::string> summary = summary_from_reply(*reply);

@@ -49,7 +49,7 @@ Result<void> check_candidate_accepts_upload(db::DbState& db, std::int64_t id) {
   return {};
 }
 
-std::string system_message(int code) { return std::generic_category().message(code); }
+std::string errno_text(int code) { return std::generic_category().message(code); }
 
 Result<void> write_all(int descriptor, const std::vector<std::uint8_t>& bytes) {
   std::size_t written = 0;
@@ -57,7 +57,7 @@ Result<void> write_all(int descriptor, const std::vector<std::uint8_t>& bytes) {
     const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
     if (count < 0) {
       if (errno == EINTR) continue;
-      return error(system_message(errno));
+      return error(errno_text(errno));
     }
     written += static_cast<std::size_t>(count);
   }
@@ -69,10 +69,10 @@ Result<void> write_all(int descriptor, const std::vector<std::uint8_t>& bytes) {
 Result<void> replace_file(const fs::path& target, const std::vector<std::uint8_t>& bytes) {
   std::string temporary = (target.parent_path() / ".upload-XXXXXX").string();
   const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0) return error(system_message(errno));
+  if (descriptor < 0) return error(errno_text(errno));
   Result<void> written = write_all(descriptor, bytes);
-  if (::close(descriptor) != 0 && written) written = error(system_message(errno));
-  if (written && ::rename(temporary.c_str(), target.c_str()) != 0) written = error(system_message(errno));
+  if (::close(descriptor) != 0 && written) written = error(errno_text(errno));
+  if (written && ::rename(temporary.c_str(), target.c_str()) != 0) written = error(errno_text(errno));
   if (!written) ::unlink(temporary.c_str());
   return written;
 }

@@ -8,7 +8,7 @@
 namespace sessions {
 namespace {
 
-constexpr std::string_view kAction = "view_reports";
+constexpr std::string_view kViewReports = "view_reports";
 
 // A completed_at of blanks counts as not completed.
 constexpr std::string_view kLatestCompletedRound =
@@ -32,7 +32,7 @@ Result<std::optional<std::int64_t>> latest_completed_session_id(db::Connection& 
 Result<CandidateReportPayload> get_session_report(db::DbState& db, std::int64_t role_id, std::int64_t candidate_id,
                                                   std::int64_t session_id) {
   return team::as_permitted<CandidateReportPayload>(
-      db, kAction, [&](db::Connection& connection, const team::UserProfile&) -> Result<CandidateReportPayload> {
+      db, kViewReports, [&](db::Connection& connection, const team::UserProfile&) -> Result<CandidateReportPayload> {
         Result<candidates::Candidate> candidate = candidates::fetch_candidate(connection, candidate_id);
         if (!candidate) return error(candidate.error());
         Result<Session> session = fetch_session(connection, session_id);
@@ -46,7 +46,7 @@ Result<CandidateReportPayload> get_session_report(db::DbState& db, std::int64_t 
 
 Result<CandidateReportPayload> get_candidate_report(db::DbState& db, std::int64_t role_id, std::int64_t candidate_id) {
   return team::as_permitted<CandidateReportPayload>(
-      db, kAction, [&](db::Connection& connection, const team::UserProfile&) -> Result<CandidateReportPayload> {
+      db, kViewReports, [&](db::Connection& connection, const team::UserProfile&) -> Result<CandidateReportPayload> {
         Result<candidates::Candidate> candidate = candidates::fetch_candidate(connection, candidate_id);
         if (!candidate) return error(candidate.error());
         if (candidate->role_id != role_id) {

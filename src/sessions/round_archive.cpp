@@ -9,7 +9,7 @@
 namespace sessions {
 namespace {
 
-constexpr std::string_view kAction = "archive_candidate";
+constexpr std::string_view kArchiveCandidate = "archive_candidate";
 
 // The round's update statement, whose only parameter ?1 is the round id, and
 // its failure text; the candidate's history follows in the same transaction.
@@ -21,7 +21,7 @@ struct ArchiveChange {
 
 Result<Session> change_archive_state(db::DbState& db, std::int64_t session_id, const ArchiveChange& change) {
   return team::as_permitted<Session>(
-      db, kAction, [&](db::Connection& connection, const team::UserProfile&) -> Result<Session> {
+      db, kArchiveCandidate, [&](db::Connection& connection, const team::UserProfile&) -> Result<Session> {
         Result<Session> session = fetch_session(connection, session_id);
         if (!session) return session;
         if (change.refuses_open_round && session->status == "in_progress") {

@@ -13,7 +13,7 @@
 namespace sessions {
 namespace {
 
-constexpr std::string_view kAction = "score_candidate";
+constexpr std::string_view kScoreCandidate = "score_candidate";
 
 // ?2 = 1 marks ?3 as the built partial report, which must not replace a
 // stored full report: one without the partial marker.
@@ -28,8 +28,6 @@ const std::string kEndRound =
 constexpr std::string_view kEndRoundEarly =
     "UPDATE sessions SET completed_at = CASE WHEN completed_at = '' THEN datetime('now') ELSE completed_at END, "
     "decision = CASE WHEN decision = '' THEN 'Ended Early' ELSE decision END, status = 'completed' WHERE id = ?1";
-
-constexpr std::string_view kRoundCandidate = "SELECT candidate_id FROM sessions WHERE id = ?1";
 
 std::string partial_report(const EndInterviewInput& input) {
   json::Writer out;
@@ -49,7 +47,7 @@ std::string partial_report(const EndInterviewInput& input) {
 }
 
 Result<std::int64_t> round_candidate(db::Connection& connection, std::int64_t session_id) {
-  return connection.query_row<std::int64_t>(kRoundCandidate, {session_id},
+  return connection.query_row<std::int64_t>("SELECT candidate_id FROM sessions WHERE id = ?1", {session_id},
                                             [](const db::Row& row) { return row.integer(0); });
 }
 
@@ -62,7 +60,7 @@ Result<Session> end_interview_session(db::DbState& db, const EndInterviewInput& 
   constexpr std::string_view kFailure = "Failed to end session: ";
 
   return as_round_owner<Session>(
-      db, input.session_id, kAction, [&](db::Connection& connection, const team::UserProfile&) -> Result<Session> {
+      db, input.session_id, kScoreCandidate, [&](db::Connection& connection, const team::UserProfile&) -> Result<Session> {
         Result<void> ended = change_round(connection, kFailure, [&]() -> Result<void> {
           Result<std::int64_t> changed = connection.execute(
               kEndRound, {transcript_json, std::int64_t{report_given ? 0 : 1}, report_json, input.session_id});
@@ -84,7 +82,7 @@ Result<Session> end_interview_session(db::DbState& db, const EndInterviewInput& 
 Result<Session> end_interview_early(db::DbState& db, std::int64_t session_id) {
   constexpr std::string_view kFailure = "Failed to end interview early: ";
   return as_round_owner<Session>(
-      db, session_id, kAction, [&](db::Connection& connection, const team::UserProfile&) -> Result<Session> {
+      db, session_id, kScoreCandidate, [&](db::Connection& connection, const team::UserProfile&) -> Result<Session> {
         Result<void> ended = change_round(connection, kFailure, [&]() -> Result<void> {
           Result<std::int64_t> changed = connection.execute(kEndRoundEarly, {session_id});
           if (!changed) return error(std::string(kFailure) + changed.error());

@@ -10,8 +10,6 @@
 namespace sessions {
 namespace {
 
-constexpr std::string_view kAction = "score_candidate";
-
 struct RoundState {
   std::string completed_at;
   std::string status;
@@ -52,7 +50,7 @@ Result<Session> update_session_transcript(db::DbState& db, const UpdateSessionTr
   const std::string transcript_json = stored_transcript(input.transcripts);
 
   return as_round_owner<Session>(
-      db, input.session_id, kAction, [&](db::Connection& connection, const team::UserProfile&) -> Result<Session> {
+      db, input.session_id, "score_candidate", [&](db::Connection& connection, const team::UserProfile&) -> Result<Session> {
         Result<std::optional<RoundState>> round = round_state(connection, input.session_id);
         if (!round) return error("Failed to update transcript: " + round.error());
         if (!*round) return error(session_not_found(input.session_id));

@@ -11,7 +11,7 @@ using testing_support::rows;
 using testing_support::scalar;
 
 constexpr const char* kLongAgo = "2000-01-01 00:00:00";
-constexpr const char* kPoisoned = "DB lock poisoned: poisoned lock: another task failed inside";
+constexpr const char* kPoisonedDatabase = "DB lock poisoned: poisoned lock: another task failed inside";
 
 // An administrator is active and role 1 exists, active.
 class CandidateLifecycleTest : public testing_support::CandidateFixture {
@@ -231,13 +231,13 @@ TEST_F(CandidateLifecycleTest, StageChangeFollowsTheRoleStatus) {
 
 // Words are checked before the database lock, so a poisoned lock shows which
 // inputs never reach it.
-struct EarlyCheckCase {
+struct LifecycleEarlyCheckCase {
   const char* command;
   std::string args;
   const char* error;
 };
 
-class LifecycleEarlyCheckTest : public CandidateLifecycleTest, public ::testing::WithParamInterface<EarlyCheckCase> {};
+class LifecycleEarlyCheckTest : public CandidateLifecycleTest, public ::testing::WithParamInterface<LifecycleEarlyCheckCase> {};
 
 TEST_P(LifecycleEarlyCheckTest, WithThePoisonedLock) {
   add_candidate();
@@ -254,18 +254,18 @@ constexpr const char* kInvalidDecision = "Decision must be HIRE, REJECT, or MORE
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LifecycleEarlyCheckTest,
-    ::testing::Values(EarlyCheckCase{"update_candidate_pipeline_stage", stage_args(1, "Completed"), kInvalidStage},
-                      EarlyCheckCase{"update_candidate_pipeline_stage", stage_args(1, " completed"), kInvalidStage},
-                      EarlyCheckCase{"update_candidate_pipeline_stage", stage_args(1, "deleted"), kInvalidStage},
-                      EarlyCheckCase{"update_candidate_pipeline_stage", stage_args(1, ""), kInvalidStage},
-                      EarlyCheckCase{"set_candidate_final_decision", decision_args("hired"), kInvalidDecision},
-                      EarlyCheckCase{"set_candidate_final_decision", decision_args("yes"), kInvalidDecision},
-                      EarlyCheckCase{"set_candidate_final_decision", decision_args(" "), kInvalidDecision},
-                      EarlyCheckCase{"set_candidate_final_decision", decision_args("more  info"), kInvalidDecision},
-                      EarlyCheckCase{"update_candidate_pipeline_stage", stage_args(1, "completed"), kPoisoned},
-                      EarlyCheckCase{"set_candidate_final_decision", decision_args("hire"), kPoisoned},
-                      EarlyCheckCase{"list_archived_candidates", "{}", kPoisoned},
-                      EarlyCheckCase{"permanently_delete_candidate", by_id(1), kPoisoned}));
+    ::testing::Values(LifecycleEarlyCheckCase{"update_candidate_pipeline_stage", stage_args(1, "Completed"), kInvalidStage},
+                      LifecycleEarlyCheckCase{"update_candidate_pipeline_stage", stage_args(1, " completed"), kInvalidStage},
+                      LifecycleEarlyCheckCase{"update_candidate_pipeline_stage", stage_args(1, "deleted"), kInvalidStage},
+                      LifecycleEarlyCheckCase{"update_candidate_pipeline_stage", stage_args(1, ""), kInvalidStage},
+                      LifecycleEarlyCheckCase{"set_candidate_final_decision", decision_args("hired"), kInvalidDecision},
+                      LifecycleEarlyCheckCase{"set_candidate_final_decision", decision_args("yes"), kInvalidDecision},
+                      LifecycleEarlyCheckCase{"set_candidate_final_decision", decision_args(" "), kInvalidDecision},
+                      LifecycleEarlyCheckCase{"set_candidate_final_decision", decision_args("more  info"), kInvalidDecision},
+                      LifecycleEarlyCheckCase{"update_candidate_pipeline_stage", stage_args(1, "completed"), kPoisonedDatabase},
+                      LifecycleEarlyCheckCase{"set_candidate_final_decision", decision_args("hire"), kPoisonedDatabase},
+                      LifecycleEarlyCheckCase{"list_archived_candidates", "{}", kPoisonedDatabase},
+                      LifecycleEarlyCheckCase{"permanently_delete_candidate", by_id(1), kPoisonedDatabase}));
 
 struct DecisionCase {
   const char* sent;
@@ -303,14 +303,14 @@ TEST_F(CandidateLifecycleTest, ALaterDecisionReplacesTheEarlierOne) {
 }
 
 // Each refusal leaves the whole database as it was.
-struct RefusalCase {
+struct LifecycleRefusalCase {
   const char* acting;
   const char* command;
   std::string args;
   const char* error;
 };
 
-class LifecycleRefusalTest : public CandidateLifecycleTest, public ::testing::WithParamInterface<RefusalCase> {};
+class LifecycleRefusalTest : public CandidateLifecycleTest, public ::testing::WithParamInterface<LifecycleRefusalCase> {};
 
 TEST_P(LifecycleRefusalTest, ChangesNothing) {
   add_candidate("active", "deleted", "in_progress", 1);
@@ -326,48 +326,48 @@ constexpr const char* kUnknownCandidate = "Failed to fetch candidate 99: Query r
 INSTANTIATE_TEST_SUITE_P(
     Table, LifecycleRefusalTest,
     ::testing::Values(
-        RefusalCase{"interviewer", "update_candidate_pipeline_stage", stage_args(2, "completed"),
+        LifecycleRefusalCase{"interviewer", "update_candidate_pipeline_stage", stage_args(2, "completed"),
                     "403 Forbidden: interviewer cannot perform add_candidate"},
-        RefusalCase{"hiring_manager", "delete_candidate", by_id(2),
+        LifecycleRefusalCase{"hiring_manager", "delete_candidate", by_id(2),
                     "403 Forbidden: hiring_manager cannot perform archive_candidate"},
-        RefusalCase{"hiring_manager", "restore_candidate", by_id(1),
+        LifecycleRefusalCase{"hiring_manager", "restore_candidate", by_id(1),
                     "403 Forbidden: hiring_manager cannot perform archive_candidate"},
-        RefusalCase{"interviewer", "archive_candidate", by_id(2),
+        LifecycleRefusalCase{"interviewer", "archive_candidate", by_id(2),
                     "403 Forbidden: interviewer cannot perform archive_candidate"},
-        RefusalCase{"hiring_manager", "unarchive_candidate", by_id(1),
+        LifecycleRefusalCase{"hiring_manager", "unarchive_candidate", by_id(1),
                     "403 Forbidden: hiring_manager cannot perform archive_candidate"},
-        RefusalCase{"hiring_manager", "reject_candidate", by_id(2),
+        LifecycleRefusalCase{"hiring_manager", "reject_candidate", by_id(2),
                     "403 Forbidden: hiring_manager cannot perform archive_candidate"},
-        RefusalCase{"hiring_manager", "unreject_candidate", by_id(2),
+        LifecycleRefusalCase{"hiring_manager", "unreject_candidate", by_id(2),
                     "403 Forbidden: hiring_manager cannot perform archive_candidate"},
-        RefusalCase{"hiring_manager", "list_archived_candidates", "{}",
+        LifecycleRefusalCase{"hiring_manager", "list_archived_candidates", "{}",
                     "403 Forbidden: hiring_manager cannot perform archive_candidate"},
-        RefusalCase{"interviewer", "list_archived_candidates_for_role", R"({"roleId":1})",
+        LifecycleRefusalCase{"interviewer", "list_archived_candidates_for_role", R"({"roleId":1})",
                     "403 Forbidden: interviewer cannot perform archive_candidate"},
-        RefusalCase{"recruiter", "permanently_delete_candidate", by_id(1),
+        LifecycleRefusalCase{"recruiter", "permanently_delete_candidate", by_id(1),
                     "403 Forbidden: recruiter cannot perform delete_candidate"},
-        RefusalCase{"recruiter", "set_candidate_final_decision", decision_args("hire"),
+        LifecycleRefusalCase{"recruiter", "set_candidate_final_decision", decision_args("hire"),
                     "403 Forbidden: recruiter cannot perform final_decision"},
-        RefusalCase{"", "reject_candidate", by_id(2), "403 Forbidden: complete user setup first"},
-        RefusalCase{"admin", "update_candidate_pipeline_stage", stage_args(99, "completed"), kUnknownCandidate},
-        RefusalCase{"admin", "delete_candidate", by_id(99), "Candidate 99 not found"},
-        RefusalCase{"admin", "restore_candidate", by_id(99), kUnknownCandidate},
-        RefusalCase{"admin", "archive_candidate", by_id(99), "Candidate 99 not found"},
-        RefusalCase{"admin", "unarchive_candidate", by_id(99), "Candidate 99 not found"},
-        RefusalCase{"admin", "reject_candidate", by_id(99), "Candidate 99 not found"},
-        RefusalCase{"admin", "unreject_candidate", by_id(99), kUnknownCandidate},
-        RefusalCase{"admin", "permanently_delete_candidate", by_id(99), "Candidate 99 not found"},
-        RefusalCase{"admin", "set_candidate_final_decision",
+        LifecycleRefusalCase{"", "reject_candidate", by_id(2), "403 Forbidden: complete user setup first"},
+        LifecycleRefusalCase{"admin", "update_candidate_pipeline_stage", stage_args(99, "completed"), kUnknownCandidate},
+        LifecycleRefusalCase{"admin", "delete_candidate", by_id(99), "Candidate 99 not found"},
+        LifecycleRefusalCase{"admin", "restore_candidate", by_id(99), kUnknownCandidate},
+        LifecycleRefusalCase{"admin", "archive_candidate", by_id(99), "Candidate 99 not found"},
+        LifecycleRefusalCase{"admin", "unarchive_candidate", by_id(99), "Candidate 99 not found"},
+        LifecycleRefusalCase{"admin", "reject_candidate", by_id(99), "Candidate 99 not found"},
+        LifecycleRefusalCase{"admin", "unreject_candidate", by_id(99), kUnknownCandidate},
+        LifecycleRefusalCase{"admin", "permanently_delete_candidate", by_id(99), "Candidate 99 not found"},
+        LifecycleRefusalCase{"admin", "set_candidate_final_decision",
                     R"({"input":{"candidate_id":99,"decision":"hire"}})", "Candidate 99 not found"},
-        RefusalCase{"admin", "list_archived_candidates_for_role", R"({"roleId":99})",
+        LifecycleRefusalCase{"admin", "list_archived_candidates_for_role", R"({"roleId":99})",
                     "Failed to fetch role 99: Query returned no rows"},
         // Archived is not enough: only a soft-deleted candidate goes for good.
-        RefusalCase{"admin", "permanently_delete_candidate", by_id(2),
+        LifecycleRefusalCase{"admin", "permanently_delete_candidate", by_id(2),
                     "Candidate must be soft-deleted before permanent deletion"},
-        RefusalCase{"admin", "reject_candidate", R"({"candidateId":"2"})",
+        LifecycleRefusalCase{"admin", "reject_candidate", R"({"candidateId":"2"})",
                     "invalid args `candidateId` for command `reject_candidate`: invalid type: string \"2\", "
                     "expected i64"},
-        RefusalCase{"admin", "set_candidate_final_decision", R"({"input":{"candidate_id":2}})",
+        LifecycleRefusalCase{"admin", "set_candidate_final_decision", R"({"input":{"candidate_id":2}})",
                     "invalid args `input` for command `set_candidate_final_decision`: missing field `decision`"}));
 
 TEST_F(CandidateLifecycleTest, ArchivedListsHoldArchivedAndSoftDeletedLatestChangeFirst) {

@@ -13,7 +13,6 @@
 
 namespace {
 
-using nlohmann::json;
 using testing::StartsWith;
 using testing_support::chat_reply;
 
@@ -26,7 +25,7 @@ class HolisticReportTest : public testing_support::ReportFixture {
 
   static std::string args(std::int64_t candidate, const std::string& language = "en",
                           const std::string& session = "null") {
-    return R"({"candidateId":)" + std::to_string(candidate) + R"(,"language":)" + json(language).dump() +
+    return R"({"candidateId":)" + std::to_string(candidate) + R"(,"language":)" + nlohmann::json(language).dump() +
            R"(,"sessionId":)" + session + "}";
   }
 
@@ -61,10 +60,10 @@ class HolisticReportTest : public testing_support::ReportFixture {
   }
 
   // The session evidence entries of the last prompt.
-  json evidence() {
+  nlohmann::json evidence() {
     const std::string text = prompt();
     const std::size_t begin = text.find("Sessions JSON:\n") + 15;
-    return json::parse(text.substr(begin, text.find("\nReturn ONLY JSON:") - begin));
+    return nlohmann::json::parse(text.substr(begin, text.find("\nReturn ONLY JSON:") - begin));
   }
 
   std::int64_t first = 0;
@@ -94,9 +93,11 @@ TEST_F(HolisticReportTest, TheReportCoversUnarchivedRoundsThatHaveSomethingToRep
   }
   const std::int64_t later_second = round_numbered(2, "status", "'completed'");
 
-  const json report = json::parse(holistic().reply);
+  const nlohmann::json report = nlohmann::json::parse(holistic().reply);
   std::vector<std::pair<int, std::int64_t>> covered;
-  for (const json& round : report["rounds"]) covered.emplace_back(round["session_number"], round["session_id"]);
+  for (const nlohmann::json& round : report["rounds"]) {
+    covered.emplace_back(round["session_number"], round["session_id"]);
+  }
   EXPECT_EQ(covered, (std::vector<std::pair<int, std::int64_t>>{
                          {1, ids[1]}, {2, ids[2]}, {2, later_second}, {4, ids[4]}, {6, ids[6]}, {7, ids[7]},
                          {10, ids[10]}}));
@@ -111,7 +112,8 @@ TEST_F(HolisticReportTest, AGivenRoundIsTheOnlyOneWhateverItsEvidence) {
   const std::int64_t only_archived = insert_candidate();
   insert_session(only_archived, "role_id, status, archived_at", "1, 'completed', '2025-01-02 10:00:00'");
 
-  const json report = json::parse(call("generate_holistic_report", args(candidate_id, "en", std::to_string(bare))).reply);
+  const nlohmann::json report =
+      nlohmann::json::parse(call("generate_holistic_report", args(candidate_id, "en", std::to_string(bare))).reply);
   ASSERT_EQ(report["rounds"].size(), 1u);
   EXPECT_EQ(report["rounds"][0]["session_id"], bare);
 
@@ -154,11 +156,11 @@ TEST_F(HolisticReportTest, OneRoundWithoutSummaryInEitherLanguage) {
       {"ar-SA", "en", english}, {"", "en", english}, {"a r", "en", english},
   };
   for (const auto& [requested, language, summary] : cases) {
-    const json report = json::parse(holistic(requested).reply);
+    const nlohmann::json report = nlohmann::json::parse(holistic(requested).reply);
     EXPECT_EQ(report["language"], language) << requested;
     EXPECT_EQ(report["summary"], summary) << requested;
-    EXPECT_EQ(report["notable_details"], json::array()) << requested;
-    EXPECT_EQ(report["conflicting_feedback"], json::array()) << requested;
+    EXPECT_EQ(report["notable_details"], nlohmann::json::array()) << requested;
+    EXPECT_EQ(report["conflicting_feedback"], nlohmann::json::array()) << requested;
     EXPECT_EQ(report["overall_recommendation"], "No") << requested;
     EXPECT_EQ(report["rounds"][0]["summary"], "   ") << requested;
   }
@@ -166,34 +168,34 @@ TEST_F(HolisticReportTest, OneRoundWithoutSummaryInEitherLanguage) {
 
 TEST_F(HolisticReportTest, TheReplyFillsEachNarrativeFieldItHolds) {
   two_rounds();
-  const json fallback = json::parse(holistic().reply);
-  json twelve = json::array();
+  const nlohmann::json fallback = nlohmann::json::parse(holistic().reply);
+  nlohmann::json twelve = nlohmann::json::array();
   for (int i = 1; i <= 12; ++i) twelve.push_back("Detail " + std::to_string(i));
 
-  const json reply = {{"summary", "   "},
+  const nlohmann::json reply = {{"summary", "   "},
                       {"notable_details", twelve},
                       {"conflicting_feedback", "R1 and R2 disagree"},
                       {"focus_areas", {1, " ", " Leadership "}},
-                      {"common_feedback", json::array()},
+                      {"common_feedback", nlohmann::json::array()},
                       {"overall_recommendation", " Hire for the platform team. "},
                       {"candidate_name", "Someone else"},
                       {"language", "fr"},
                       {"session_count", 9},
-                      {"rounds", json::array()}};
+                      {"rounds", nlohmann::json::array()}};
   fake.answer(chat_reply("Here is the report:\n```json\n" + reply.dump() + "\n```"));
-  json expected = fallback;
-  expected["notable_details"] = json(std::vector<json>(twelve.begin(), twelve.begin() + 8));
+  nlohmann::json expected = fallback;
+  expected["notable_details"] = nlohmann::json(std::vector<nlohmann::json>(twelve.begin(), twelve.begin() + 8));
   expected["focus_areas"] = {"Leadership"};
   expected["overall_recommendation"] = "Hire for the platform team.";
-  EXPECT_EQ(json::parse(holistic().reply), expected);
+  EXPECT_EQ(nlohmann::json::parse(holistic().reply), expected);
 
   fake.answer(chat_reply(R"({"summary": " Consistent across rounds. "})"));
   expected = fallback;
   expected["summary"] = "Consistent across rounds.";
-  EXPECT_EQ(json::parse(holistic().reply), expected);
+  EXPECT_EQ(nlohmann::json::parse(holistic().reply), expected);
 
   fake.answer(chat_reply("The candidate is strong."));
-  EXPECT_EQ(json::parse(holistic().reply), fallback);
+  EXPECT_EQ(nlohmann::json::parse(holistic().reply), fallback);
 }
 
 TEST_F(HolisticReportTest, ThePromptCarriesEveryRoundsEvidence) {
@@ -208,7 +210,7 @@ TEST_F(HolisticReportTest, ThePromptCarriesEveryRoundsEvidence) {
   const Outcome outcome = holistic();
 
   EXPECT_EQ(outcome.printed, "GROQ: generate_holistic_report for candidate " + std::to_string(candidate_id) + "\n");
-  const json sent = this->sent(0);
+  const nlohmann::json sent = this->sent(0);
   EXPECT_EQ(sent["temperature"], 0.35);
   EXPECT_EQ(sent["messages"][0]["content"],
             "You are a senior hiring panel chair compiling multi-round interview evidence. Return only valid JSON. "
@@ -263,7 +265,7 @@ Return ONLY JSON:
 TEST_F(HolisticReportTest, OnlyTheLastEntryIsTheLatest) {
   two_rounds();
   holistic();
-  const json entries = evidence();
+  const nlohmann::json entries = evidence();
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0]["is_latest"], false);
   EXPECT_EQ(entries[1]["is_latest"], true);
@@ -273,24 +275,24 @@ TEST_F(HolisticReportTest, OnlyTheLastEntryIsTheLatest) {
 
 TEST_F(HolisticReportTest, EachEntryCarriesTheEndOfItsTranscriptWithinItsBudget) {
   const auto lines = [](int count, const std::function<std::string(int)>& line) {
-    json all = json::array();
+    nlohmann::json all = nlohmann::json::array();
     for (int i = 1; i <= count; ++i) all.push_back(line(i));
     return all;
   };
   const auto numbered = [](int i) { return "line " + std::to_string(i); };
-  const json fifty = lines(50, numbered);
-  const json last_forty = json(std::vector<json>(fifty.begin() + 10, fifty.end()));
-  const json long_eleventh = lines(50, [&](int i) { return i == 11 ? std::string(8001, 'x') : numbered(i); });
+  const nlohmann::json fifty = lines(50, numbered);
+  const nlohmann::json last_forty = nlohmann::json(std::vector<nlohmann::json>(fifty.begin() + 10, fifty.end()));
+  const nlohmann::json long_eleventh = lines(50, [&](int i) { return i == 11 ? std::string(8001, 'x') : numbered(i); });
   // 40 lines of 200 bytes fill the budget exactly; one byte more leaves the last out.
-  const json exact = lines(40, [](int i) { return std::string(199, 'a') + std::to_string(i % 10); });
-  json over = exact;
+  const nlohmann::json exact = lines(40, [](int i) { return std::string(199, 'a') + std::to_string(i % 10); });
+  nlohmann::json over = exact;
   over[39] = over[39].get<std::string>() + "!";
 
-  const std::vector<std::tuple<std::string, std::string, json>> cases = {
+  const std::vector<std::tuple<std::string, std::string, nlohmann::json>> cases = {
       {"fifty lines", fifty.dump(), last_forty},
-      {"a long eleventh line", long_eleventh.dump(), json::array()},
+      {"a long eleventh line", long_eleventh.dump(), nlohmann::json::array()},
       {"exactly the budget", exact.dump(), exact},
-      {"one byte over", over.dump(), json(std::vector<json>(exact.begin(), exact.end() - 1))},
+      {"one byte over", over.dump(), nlohmann::json(std::vector<nlohmann::json>(exact.begin(), exact.end() - 1))},
       {"blanks and other items", R"([" a ", "", 3, null, "\n", "b"])", {"a", "b"}},
       {"not an array", R"({"lines": 2})", {{"lines", 2}}},
       {"not JSON", "Q: Why Go?", nullptr},
@@ -314,7 +316,7 @@ TEST_F(HolisticReportTest, TheDatabaseIsFreeWhileTheServiceIsAsked) {
   EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1)) << "the read waited for the report";
   const ipc::Reply reply = pending.get();
   ASSERT_TRUE(reply.ok) << reply.json;
-  EXPECT_EQ(json::parse(reply.json)["summary"], "Late.");
+  EXPECT_EQ(nlohmann::json::parse(reply.json)["summary"], "Late.");
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using nlohmann::json;
 using testing::HasSubstr;
 using testing::StartsWith;
 using testing_support::chat_reply;
@@ -19,7 +18,7 @@ using testing_support::rows;
 using testing_support::scalar;
 using testing_support::ScriptedAnswer;
 
-const std::string kPlainReply =
+const std::string kPlainReportReply =
     R"({"overall_score": 4, "technical": {"score": 4, "note": "Solid Go"},)"
     R"( "communication": {"score": 3, "note": "Clear"},)"
     R"( "culture_fit": {"score": 5, "note": "Kind"}, "key_strengths": ["Go"], "key_weaknesses": ["SQL"],)"
@@ -36,14 +35,14 @@ class InterviewReportTest : public testing_support::ReportFixture {
 
 // --- Reading the model's reply -----------------------------------------------------
 
-struct ReplyCase {
+struct ReportReplyCase {
   std::string name;
   std::string reply;
-  json expected;  // members of the command's reply
+  nlohmann::json expected;  // members of the command's reply
 };
 
 TEST_F(InterviewReportTest, RepliesAreReadMemberByMember) {
-  const std::vector<ReplyCase> cases = {
+  const std::vector<ReportReplyCase> cases = {
       {"scores clamped, bare and in strings",
        R"({"overall_score": 9, "technical": {"score": 0, "note": " ok "}, "communication": 4,)"
        R"( "culture_fit": {"score": "4", "note": "n"}})",
@@ -67,7 +66,7 @@ TEST_F(InterviewReportTest, RepliesAreReadMemberByMember) {
        R"({"key_strengths": [" a ", "b", "c", "d", "e", "f"], "key_weaknesses": "w",)"
        R"( "resume_vs_reality_gaps": [1, "g"]})",
        {{"key_strengths", {"a", "b", "c", "d", "e"}},
-        {"key_weaknesses", json::array()},
+        {"key_weaknesses", nlohmann::json::array()},
         {"resume_vs_reality_gaps", {"g"}}}},
       {"summary stands in for a missing rationale", R"({"summary": "  S  "})", {{"rationale", "S"}}},
       {"a rationale that is no text", R"({"rationale": 5, "summary": "S"})",
@@ -78,26 +77,26 @@ TEST_F(InterviewReportTest, RepliesAreReadMemberByMember) {
       {"a reply that is no object takes every default", R"([{"overall_score": 5}])",
        {{"overall_score", 3},
         {"technical", {{"score", 3}, {"note", ""}}},
-        {"key_strengths", json::array()},
+        {"key_strengths", nlohmann::json::array()},
         {"decision", "No"},
         {"rationale", "Insufficient evidence for a detailed rationale."},
         {"transcript_summary", "No key moments identified."}}},
   };
-  for (const ReplyCase& c : cases) {
+  for (const ReportReplyCase& c : cases) {
     const Outcome outcome = report(c.reply);
-    const json reply = json::parse(outcome.reply, nullptr, false);
+    const nlohmann::json reply = nlohmann::json::parse(outcome.reply, nullptr, false);
     ASSERT_TRUE(reply.is_object()) << c.name << ": " << outcome.reply;
     for (const auto& [key, value] : c.expected.items()) EXPECT_EQ(reply[key], value) << c.name << ": " << key;
   }
 }
 
-struct DecisionCase {
+struct ReportDecisionCase {
   std::string members;
   std::string decision;
 };
 
 TEST_F(InterviewReportTest, DecisionsAreStoredAsOneOfFourWords) {
-  const std::vector<DecisionCase> cases = {
+  const std::vector<ReportDecisionCase> cases = {
       {R"("decision": " strong-YES ")", "Strong Yes"},
       {R"("decision": "HIRE")", "Yes"},
       {R"("decision": "Strong Hire")", "Strong Yes"},
@@ -110,11 +109,11 @@ TEST_F(InterviewReportTest, DecisionsAreStoredAsOneOfFourWords) {
       {R"("decision": "strong no", "recommendation": "yes")", "Strong No"},
       {R"("summary": "none")", "No"},
   };
-  for (const DecisionCase& c : cases) {
+  for (const ReportDecisionCase& c : cases) {
     const Outcome outcome = report("{" + c.members + "}");
-    EXPECT_EQ(json::parse(outcome.reply)["decision"], c.decision) << c.members;
+    EXPECT_EQ(nlohmann::json::parse(outcome.reply)["decision"], c.decision) << c.members;
     EXPECT_EQ(session_column("decision"), c.decision) << c.members;
-    EXPECT_EQ(json::parse(session_column("report_json"))["decision"], c.decision) << c.members;
+    EXPECT_EQ(nlohmann::json::parse(session_column("report_json"))["decision"], c.decision) << c.members;
   }
 }
 
@@ -165,7 +164,7 @@ TEST_F(InterviewReportTest, BothStoredObjectsAreCompactWithSortedKeys) {
                          R"("key_strengths":["Go","Tests"],"key_weaknesses":["SQL"],"resume_vs_reality_gaps":[],)"
                          R"("decision":"Strong Yes","rationale":"Ships é fast.",)"
                          R"("transcript_summary":"• Explained GC\n• Wrote a test","completed_at":")"));
-  const json reply = json::parse(outcome.reply);
+  const nlohmann::json reply = nlohmann::json::parse(outcome.reply);
   EXPECT_EQ(reply["completed_at"], session_column("completed_at"));
   EXPECT_TRUE(std::regex_match(reply["completed_at"].get<std::string>(), testing_support::kDatabaseTime));
   EXPECT_NEAR(reply["duration_minutes"].get<double>(), minutes_since_creation(), 1.0);
@@ -179,18 +178,19 @@ TEST_F(InterviewReportTest, AWholeNumberDurationIsWrittenAsAFloat) {
   // Noon and a quarter to one are whole binary fractions of a Julian day, so the minutes come out whole.
   sql("UPDATE sessions SET created_at = '2025-01-01 12:00:00', completed_at = '2025-01-01 12:45:00' WHERE id = " +
       std::to_string(session_id));
-  EXPECT_THAT(report(kPlainReply).reply, HasSubstr(R"("completed_at":"2025-01-01 12:45:00","duration_minutes":45.0})"));
+  EXPECT_THAT(report(kPlainReportReply).reply, HasSubstr(R"("completed_at":"2025-01-01 12:45:00","duration_minutes":45.0})"));
 }
 
 TEST_F(InterviewReportTest, EmptyScoresShowAsAnEmptyArray) {
-  fake.answer(chat_reply(kPlainReply));
+  fake.answer(chat_reply(kPlainReportReply));
   ASSERT_THAT(call("generate_interview_report", report_args(session_id, "Q: Hi", "[]")).reply, HasSubstr("report_id"));
   EXPECT_THAT(prompt(), HasSubstr("\nInterviewer scores (question order, 1-5): []\n"));
-  EXPECT_EQ(json::parse(session_column("final_scores_json"))["interviewer_question_scores"], json::array());
+  EXPECT_EQ(nlohmann::json::parse(session_column("final_scores_json"))["interviewer_question_scores"],
+            nlohmann::json::array());
 }
 
 TEST_F(InterviewReportTest, TheTranscriptIsStoredLineByLine) {
-  report(kPlainReply, "\n  l1\r\nl2\n\nl3\n \t");
+  report(kPlainReportReply, "\n  l1\r\nl2\n\nl3\n \t");
   EXPECT_EQ(session_column("transcript_json"), R"(["l1","l2","","l3"])");
   EXPECT_THAT(prompt(), HasSubstr("\nInterview transcript:\nl1\r\nl2\n\nl3\n\nGenerate:\n"));
 }
@@ -200,7 +200,7 @@ TEST_F(InterviewReportTest, TheTranscriptIsStoredLineByLine) {
 TEST_F(InterviewReportTest, ABlankTranscriptKeepsTheRecordedOne) {
   sql(R"(UPDATE sessions SET transcript_json = '["Q: Why Go?","A: Speed."]' WHERE id = )" +
       std::to_string(session_id));
-  ASSERT_THAT(report(kPlainReply, " \n ").reply, HasSubstr("report_id"));
+  ASSERT_THAT(report(kPlainReportReply, " \n ").reply, HasSubstr("report_id"));
   EXPECT_THAT(prompt(), HasSubstr("\nInterview transcript:\nQ: Why Go?\nA: Speed.\n\nGenerate:\n"));
   EXPECT_EQ(session_column("transcript_json"), R"(["Q: Why Go?","A: Speed."])");
 }
@@ -208,7 +208,7 @@ TEST_F(InterviewReportTest, ABlankTranscriptKeepsTheRecordedOne) {
 TEST_F(InterviewReportTest, WithNoTranscriptAnywhereThePlaceholderIsSentAndStored) {
   for (const std::string stored : {"'[]'", "''", R"('[""]')", "'not json'"}) {
     sql("UPDATE sessions SET transcript_json = " + stored + " WHERE id = " + std::to_string(session_id));
-    ASSERT_THAT(report(kPlainReply, "").reply, HasSubstr("report_id")) << stored;
+    ASSERT_THAT(report(kPlainReportReply, "").reply, HasSubstr("report_id")) << stored;
     EXPECT_THAT(prompt(), HasSubstr("\nInterview transcript:\n(no transcript captured)\n\nGenerate:\n")) << stored;
     EXPECT_EQ(session_column("transcript_json"), R"x(["(no transcript captured)"])x") << stored;
   }
@@ -222,7 +222,7 @@ TEST_F(InterviewReportTest, ThePromptIsWrittenLineByLine) {
       R"([{"text":"Why Go?","status":"asked"},{"text":"Tabs?","status":"suggested"},)"
       R"({"text":"Pets?","status":"custom"},{"text":"Queues?","status":"asked"}])" "' WHERE id = " +
       std::to_string(session_id));
-  const Outcome outcome = report(kPlainReply, "Q: Why Go?\nA: Speed.");
+  const Outcome outcome = report(kPlainReportReply, "Q: Why Go?\nA: Speed.");
   ASSERT_THAT(outcome.reply, HasSubstr("report_id"));
 
   EXPECT_EQ(prompt(),
@@ -255,10 +255,10 @@ TEST_F(InterviewReportTest, ThePromptIsWrittenLineByLine) {
             R"("note": "..."}, "culture_fit": {"score": 1, "note": "..."}, "key_strengths": ["...", "..."], )"
             R"("key_weaknesses": ["...", "..."], "resume_vs_reality_gaps": ["...", "..."], )"
             R"("decision": "Strong Yes|Yes|No|Strong No", "rationale": "...", "key_moments": ["...", "..."]})");
-  const json request = sent(0);
+  const nlohmann::json request = sent(0);
   EXPECT_EQ(request["temperature"], 0.35);
   EXPECT_EQ(request["messages"][0],
-            json({{"role", "system"},
+            nlohmann::json({{"role", "system"},
                   {"content",
                    "You are a senior hiring panelist. Return only valid JSON and use evidence from the transcript."}}));
   EXPECT_EQ(request["messages"][1]["role"], "user");
@@ -267,7 +267,7 @@ TEST_F(InterviewReportTest, ThePromptIsWrittenLineByLine) {
 }
 
 TEST_F(InterviewReportTest, WithNoQuestionsLoggedTheListsSayNoneYet) {
-  report(kPlainReply);
+  report(kPlainReportReply);
   EXPECT_THAT(prompt(), HasSubstr("\nQuestions asked:\n(none yet)\nCustom questions:\n(none yet)\n"));
 }
 
@@ -300,7 +300,7 @@ TEST_F(InterviewReportTest, RefusalsComeBeforeTheServiceAndStoreNothing) {
 }
 
 TEST_F(InterviewReportTest, ScoresAreIntegersFromZeroTo255) {
-  fake.answer_always(chat_reply(kPlainReply));
+  fake.answer_always(chat_reply(kPlainReportReply));
   EXPECT_THAT(call("generate_interview_report", report_args(session_id, "Q", "[6,0,255]")).reply,
               HasSubstr("report_id"));
   for (const std::string scores : {"[256]", "[-1]", "[2.5]", R"(["4"])", "4"}) {
@@ -332,9 +332,9 @@ TEST_F(InterviewReportTest, AManagersDecisionAndTheCompletionAreKept) {
     sql("UPDATE sessions SET created_at = '2025-01-01 12:00:00', decision = '', decision_overridden = 0, "
         "completed_at = '', duration_minutes = 0, " +
         c.round + " WHERE id = " + std::to_string(session_id));
-    const json reply = json::parse(report(kPlainReply).reply);
+    const nlohmann::json reply = nlohmann::json::parse(report(kPlainReportReply).reply);
     EXPECT_EQ(reply["decision"], "Yes") << c.name;
-    EXPECT_EQ(json::parse(session_column("report_json"))["decision"], "Yes") << c.name;
+    EXPECT_EQ(nlohmann::json::parse(session_column("report_json"))["decision"], "Yes") << c.name;
     EXPECT_EQ(session_column("decision"), c.decision) << c.name;
     EXPECT_EQ(reply["completed_at"], session_column("completed_at")) << c.name;
     EXPECT_NEAR(reply["duration_minutes"].get<double>(), std::stod(session_column("duration_minutes")), 1e-6)
@@ -351,7 +351,7 @@ TEST_F(InterviewReportTest, AManagersDecisionAndTheCompletionAreKept) {
 
 TEST_F(InterviewReportTest, ASoftDeletedCandidateStaysDeletedAndCanBeRestored) {
   sql("UPDATE candidates SET pipeline_stage = 'deleted', previous_pipeline_stage = 'in_progress', is_archived = 1");
-  ASSERT_THAT(report(kPlainReply).reply, HasSubstr("report_id"));
+  ASSERT_THAT(report(kPlainReportReply).reply, HasSubstr("report_id"));
   EXPECT_EQ(stage(), "deleted");
   EXPECT_EQ(session_column("status"), "completed");
   EXPECT_EQ(ok("restore_candidate", R"({"candidateId":1})")["pipeline_stage"], "in_progress");
@@ -364,7 +364,7 @@ TEST_F(InterviewReportTest, AFailingHistoryRefreshLeavesRoundAndCandidateAsTheyW
   const std::string candidate_before = column("pipeline_stage || '|' || total_sessions_count || '|' || "
                                               "COALESCE(session_history_json, '')");
 
-  EXPECT_THAT(report(kPlainReply, "Q: Why Go?").reply, HasSubstr("history refused"));
+  EXPECT_THAT(report(kPlainReportReply, "Q: Why Go?").reply, HasSubstr("history refused"));
   EXPECT_EQ(round(session_id, "transcript_json, report_json, final_scores_json, status, decision, completed_at"),
             (std::vector<std::string>{R"(["Q: Why Go?"])", "", "{}", "in_progress", "", ""}));
   EXPECT_EQ(column("pipeline_stage || '|' || total_sessions_count || '|' || COALESCE(session_history_json, '')"),
@@ -377,16 +377,16 @@ TEST_F(InterviewReportTest, AFailingHistoryRefreshLeavesRoundAndCandidateAsTheyW
 TEST_F(InterviewReportTest, SuccessForgetsTheRoundsCachedContext) {
   context(session_id);
   ASSERT_TRUE(cache->find(session_id));
-  ASSERT_THAT(report(kPlainReply).reply, HasSubstr("report_id"));
+  ASSERT_THAT(report(kPlainReportReply).reply, HasSubstr("report_id"));
   EXPECT_FALSE(cache->find(session_id));
 }
 
 TEST_F(InterviewReportTest, ASynchronousCommandAnswersWhileTheReportWaits) {
-  fake.answer(ScriptedAnswer{200, chat_reply(kPlainReply).body, "application/json", 1500ms});
+  fake.answer(ScriptedAnswer{200, chat_reply(kPlainReportReply).body, "application/json", 1500ms});
   auto pending = in_background("generate_interview_report", report_args(session_id, "Q: Hi"));
   wait_for_requests(1);
   const auto asked = std::chrono::steady_clock::now();
-  EXPECT_EQ(ok("list_question_history", text_id_arg(id_text(session_id))), json::array());
+  EXPECT_EQ(ok("list_question_history", text_id_arg(id_text(session_id))), nlohmann::json::array());
   EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
   EXPECT_EQ(pending.wait_for(0s), std::future_status::timeout);
   EXPECT_TRUE(pending.get().ok);

@@ -11,7 +11,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using nlohmann::json;
 using testing::HasSubstr;
 using testing::StartsWith;
 using testing_support::chat_reply;
@@ -50,8 +49,8 @@ TEST_F(PartialReportTest, ScoresAreTopLevelIntegersAndTheSummaryHasADefault) {
   for (const PartialCase& c : cases) {
     const std::string reply = partial(c.reply).reply;
     EXPECT_EQ(reply, c.expected) << c.name;
-    const json stored = json::parse(session_column("report_json"));
-    const json answered = json::parse(reply);
+    const nlohmann::json stored = nlohmann::json::parse(session_column("report_json"));
+    const nlohmann::json answered = nlohmann::json::parse(reply);
     EXPECT_EQ(stored["summary"], answered["summary"]) << c.name;
     EXPECT_EQ(stored["technical_skills"], answered["technical_skills"]) << c.name;
   }
@@ -96,7 +95,7 @@ TEST_F(PartialReportTest, ThePromptEndsWithTheJobDescription) {
             "Job Description:\nBuild APIs\n"
             "Return ONLY JSON:\n"
             R"({"technical_skills":1,"communication":1,"culture_fit":1,"summary":"one sentence"})");
-  const json request = sent(0);
+  const nlohmann::json request = sent(0);
   EXPECT_EQ(request["temperature"], 0.35);
   EXPECT_EQ(request["messages"][0]["content"],
             "You score partial interviews. Return only valid JSON with integer scores 1-5.");

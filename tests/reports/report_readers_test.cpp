@@ -8,7 +8,6 @@
 
 namespace {
 
-using nlohmann::json;
 
 struct StringListCase {
   std::string name;
@@ -29,16 +28,16 @@ TEST(StringListTest, KeepsTheFirstNonBlankStringsTrimmed) {
       {"a number", "4", 5, {}},
   };
   for (const StringListCase& c : cases) {
-    EXPECT_EQ(reports::string_list(json::parse(c.value), c.limit), c.items) << c.name;
+    EXPECT_EQ(reports::string_list(nlohmann::json::parse(c.value), c.limit), c.items) << c.name;
   }
 }
 
 TEST(StringListTest, AnAbsentMemberGivesNoItems) {
-  EXPECT_TRUE(reports::string_list(reports::member_or_null(json::parse(R"({"a": ["x"]})"), "b"), 5).empty());
-  EXPECT_TRUE(reports::string_list(reports::member_or_null(json::parse(R"(["x"])"), "0"), 5).empty());
+  EXPECT_TRUE(reports::string_list(reports::member_or_null(nlohmann::json::parse(R"({"a": ["x"]})"), "b"), 5).empty());
+  EXPECT_TRUE(reports::string_list(reports::member_or_null(nlohmann::json::parse(R"(["x"])"), "0"), 5).empty());
 }
 
-struct CategoryCase {
+struct ReportCategoryCase {
   std::string name;
   std::string reply;
   int score;
@@ -46,7 +45,7 @@ struct CategoryCase {
 };
 
 TEST(CategoryScoreTest, ReadsScoreAndNoteOfTheTechnicalCategory) {
-  const std::vector<CategoryCase> cases = {
+  const std::vector<ReportCategoryCase> cases = {
       {"object with score and padded note", R"({"technical": {"score": 4, "note": "  ok \n"}})", 4, "ok"},
       {"score 0 becomes 1", R"({"technical": {"score": 0, "note": " ok "}})", 1, "ok"},
       {"score above 5 becomes 5", R"({"technical": {"score": 9}})", 5, ""},
@@ -66,8 +65,8 @@ TEST(CategoryScoreTest, ReadsScoreAndNoteOfTheTechnicalCategory) {
       {"category null", R"({"technical": null})", 3, ""},
       {"reply not an object", R"([{"technical": 5}])", 3, ""},
   };
-  for (const CategoryCase& c : cases) {
-    const reports::ReportCategoryScore category = reports::category_score(json::parse(c.reply), "technical");
+  for (const ReportCategoryCase& c : cases) {
+    const reports::ReportCategoryScore category = reports::category_score(nlohmann::json::parse(c.reply), "technical");
     EXPECT_EQ(category.score, c.score) << c.name;
     EXPECT_EQ(category.note, c.note) << c.name;
   }
@@ -79,7 +78,7 @@ TEST(ReplyScoreTest, TakesNonNegativeIntegersClampedToOneToFive) {
       {"\"4\"", 3}, {"{\"score\": 4}", 3}, {"null", 3}, {"true", 3},
   };
   for (const auto& [value, score] : cases) {
-    const json parsed = json::parse(value);
+    const nlohmann::json parsed = nlohmann::json::parse(value);
     EXPECT_EQ(reports::reply_score(&parsed), score) << value;
   }
   EXPECT_EQ(reports::reply_score(nullptr), 3);

@@ -11,7 +11,6 @@
 
 namespace {
 
-using nlohmann::json;
 using testing_support::chat_reply;
 using testing_support::ScriptedAnswer;
 
@@ -60,7 +59,7 @@ TEST_F(SessionComparisonTest, EveryRoundGivenIsComparedFromItsSummariesAndScores
 
   EXPECT_EQ(compare(ids({session_id, open, session_id}))
                 .reply,
-            json("Steady.").dump());
+            nlohmann::json("Steady.").dump());
   const std::string archived_entry = R"({
     "decision": "Yes",
     "interviewer_type": "interviewer",
@@ -87,7 +86,7 @@ TEST_F(SessionComparisonTest, EveryRoundGivenIsComparedFromItsSummariesAndScores
   },
   )" + archived_entry + "\n]\nReturn a concise two-sentence insight covering score trend, consistency, and "
                         "concrete growth areas. Do not invent evidence.");
-  const json sent = this->sent(0);
+  const nlohmann::json sent = this->sent(0);
   EXPECT_EQ(sent["temperature"], 0.35);
   EXPECT_EQ(sent["messages"][0]["content"],
             "You compare interview evidence across sessions. Be concise and evidence-based.");
@@ -105,7 +104,7 @@ TEST_F(SessionComparisonTest, TheInsightIsTakenOutOfAJsonObjectReply) {
   };
   for (const auto& [reply, insight] : cases) {
     fake.answer(chat_reply(reply));
-    EXPECT_EQ(compare(ids(session_id, second)).reply, json(insight).dump()) << reply;
+    EXPECT_EQ(compare(ids(session_id, second)).reply, nlohmann::json(insight).dump()) << reply;
   }
   fake.answer(ScriptedAnswer{503, R"({"message":"Service down"})"});
   EXPECT_EQ(compare(ids(session_id, second)).reply, "Service down");

@@ -7,7 +7,6 @@
 
 namespace {
 
-using nlohmann::json;
 using testing::StartsWith;
 using testing_support::chat_reply;
 using testing_support::ScriptedAnswer;
@@ -26,7 +25,7 @@ TEST_F(SessionSummaryTest, TheFirstFiveBulletsAreStoredAndTheHistoryRefreshed) {
   const Outcome outcome = summary(R"({"bullets": [" Covered Go ", "b", "c", "d", "e", "f", "g"]})");
 
   const std::string expected = "\u2022 Covered Go\n\u2022 b\n\u2022 c\n\u2022 d\n\u2022 e";
-  EXPECT_EQ(outcome.reply, json(expected).dump());
+  EXPECT_EQ(outcome.reply, nlohmann::json(expected).dump());
   EXPECT_EQ(session_column("previous_session_summary"), expected);
   EXPECT_EQ(column("total_sessions_count", candidate_id), "1");
   EXPECT_EQ(outcome.printed, "GROQ: generate_session_summary for session " + id_text(session_id) + "\n");
@@ -57,10 +56,10 @@ TEST_F(SessionSummaryTest, TheStoredColumnsGoIntoThePromptAsTheyAre) {
 {"bullets": ["Covered Go"]}
 ```)");
 
-  const json sent = this->sent(0);
+  const nlohmann::json sent = this->sent(0);
   EXPECT_EQ(sent["temperature"], 0.35);
   EXPECT_EQ(sent["messages"][0],
-            json({{"role", "system"},
+            nlohmann::json({{"role", "system"},
                   {"content", "You summarize completed interviews for the next interviewer. Return only valid JSON."}}));
   EXPECT_EQ(prompt(),
             "Summarize this interview session in 3-5 bullets: what was covered, key candidate claims, red flags, "

@@ -100,7 +100,7 @@ TEST_P(EarlyCheckTest, WithThePoisonedLock) {
   EXPECT_EQ(fails(GetParam().command, GetParam().args), GetParam().error);
 }
 
-constexpr const char* kPoisoned = "DB lock poisoned: poisoned lock: another task failed inside";
+constexpr const char* kPoisonedRoleDatabase = "DB lock poisoned: poisoned lock: another task failed inside";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EarlyCheckTest,
@@ -123,10 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         EarlyCheckCase{"update_role_status", R"({"roleId":1,"status":" closed"})", "Invalid role status"},
         EarlyCheckCase{"update_role_lifecycle", R"({"input":{"role_id":1,"status":"archived"}})",
                        "Invalid role status"},
-        EarlyCheckCase{"create_role", kEngineer, kPoisoned}, EarlyCheckCase{"get_role", R"({"id":1})", kPoisoned},
-        EarlyCheckCase{"list_roles", "{}", kPoisoned},
-        EarlyCheckCase{"update_role_status", R"({"roleId":1,"status":"closed"})", kPoisoned},
-        EarlyCheckCase{"permanently_delete_role", R"({"roleId":1})", kPoisoned}));
+        EarlyCheckCase{"create_role", kEngineer, kPoisonedRoleDatabase}, EarlyCheckCase{"get_role", R"({"id":1})", kPoisonedRoleDatabase},
+        EarlyCheckCase{"list_roles", "{}", kPoisonedRoleDatabase},
+        EarlyCheckCase{"update_role_status", R"({"roleId":1,"status":"closed"})", kPoisonedRoleDatabase},
+        EarlyCheckCase{"permanently_delete_role", R"({"roleId":1})", kPoisonedRoleDatabase}));
 
 // Role 1 starts in status/previous/closing_date, the command runs as acting,
 // and the row ends as expected.
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
             "'deleted', 'deleted', ''", "admin", "restore_role", R"({"roleId":1})", {"active", "deleted", ""}}));
 
 // Each refusal leaves the whole database as it was.
-struct RefusalCase {
+struct RoleRefusalCase {
   const char* start_status;
   const char* acting;
   const char* command;
@@ -217,7 +217,7 @@ struct RefusalCase {
   const char* error;
 };
 
-class RefusalTest : public RoleCommandsTest, public ::testing::WithParamInterface<RefusalCase> {};
+class RefusalTest : public RoleCommandsTest, public ::testing::WithParamInterface<RoleRefusalCase> {};
 
 TEST_P(RefusalTest, ChangesNothing) {
   create_role();
@@ -240,46 +240,46 @@ constexpr const char* kUnknownRole = "Failed to fetch role 99: Query returned no
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusalTest,
     ::testing::Values(
-        RefusalCase{"closing_soon", "admin", "update_role_details", kDetailsArgs,
+        RoleRefusalCase{"closing_soon", "admin", "update_role_details", kDetailsArgs,
                     "Only active roles can be edited. Extend or reopen the role first."},
-        RefusalCase{"closed", "admin", "update_role_questions", kQuestionsArgs,
+        RoleRefusalCase{"closed", "admin", "update_role_questions", kQuestionsArgs,
                     "Only active roles can update questions"},
-        RefusalCase{"deleted", "admin", "update_role_context", kContextArgs, "Deleted roles cannot be edited"},
-        RefusalCase{"active", "admin", "restore_role", R"({"roleId":1})", "Only deleted roles can be restored"},
-        RefusalCase{"closed", "admin", "permanently_delete_role", R"({"roleId":1})",
+        RoleRefusalCase{"deleted", "admin", "update_role_context", kContextArgs, "Deleted roles cannot be edited"},
+        RoleRefusalCase{"active", "admin", "restore_role", R"({"roleId":1})", "Only deleted roles can be restored"},
+        RoleRefusalCase{"closed", "admin", "permanently_delete_role", R"({"roleId":1})",
                     "Role must be soft-deleted before permanent deletion"},
-        RefusalCase{"active", "admin", "get_role", R"({"id":99})", kUnknownRole},
-        RefusalCase{"active", "admin", "update_role_details", R"({"input":{"id":99,"jd_text":"","notes":""}})",
+        RoleRefusalCase{"active", "admin", "get_role", R"({"id":99})", kUnknownRole},
+        RoleRefusalCase{"active", "admin", "update_role_details", R"({"input":{"id":99,"jd_text":"","notes":""}})",
                     kUnknownRole},
-        RefusalCase{"active", "admin", "update_role_context",
+        RoleRefusalCase{"active", "admin", "update_role_context",
                     R"({"roleId":99,"companyName":"","companyDescription":"","targetMarket":"","techStack":"",)"
                     R"("employeeCount":"","workMode":"","location":""})",
                     kUnknownRole},
-        RefusalCase{"active", "admin", "close_role", R"({"roleId":99})", kUnknownRole},
-        RefusalCase{"deleted", "admin", "restore_role", R"({"roleId":99})", kUnknownRole},
-        RefusalCase{"active", "admin", "delete_role", R"({"id":99})", "Role 99 not found"},
-        RefusalCase{"deleted", "admin", "permanently_delete_role", R"({"roleId":99})", "Role 99 not found"},
-        RefusalCase{"active", "", "create_role", kEngineer, "403 Forbidden: complete user setup first"},
-        RefusalCase{"active", "interviewer", "create_role", kEngineer,
+        RoleRefusalCase{"active", "admin", "close_role", R"({"roleId":99})", kUnknownRole},
+        RoleRefusalCase{"deleted", "admin", "restore_role", R"({"roleId":99})", kUnknownRole},
+        RoleRefusalCase{"active", "admin", "delete_role", R"({"id":99})", "Role 99 not found"},
+        RoleRefusalCase{"deleted", "admin", "permanently_delete_role", R"({"roleId":99})", "Role 99 not found"},
+        RoleRefusalCase{"active", "", "create_role", kEngineer, "403 Forbidden: complete user setup first"},
+        RoleRefusalCase{"active", "interviewer", "create_role", kEngineer,
                     "403 Forbidden: interviewer cannot perform create_roles"},
-        RefusalCase{"active", "hiring_manager", "update_role_context", kContextArgs,
+        RoleRefusalCase{"active", "hiring_manager", "update_role_context", kContextArgs,
                     "403 Forbidden: hiring_manager cannot perform edit_roles"},
-        RefusalCase{"active", "recruiter", "update_role_status", R"({"roleId":1,"status":"deleted"})",
+        RoleRefusalCase{"active", "recruiter", "update_role_status", R"({"roleId":1,"status":"deleted"})",
                     "403 Forbidden: recruiter cannot perform delete_roles"},
-        RefusalCase{"active", "recruiter", "delete_role", R"({"id":1})",
+        RoleRefusalCase{"active", "recruiter", "delete_role", R"({"id":1})",
                     "403 Forbidden: recruiter cannot perform delete_roles"},
-        RefusalCase{"deleted", "recruiter", "restore_role", R"({"roleId":1})",
+        RoleRefusalCase{"deleted", "recruiter", "restore_role", R"({"roleId":1})",
                     "403 Forbidden: recruiter cannot perform delete_roles"},
         // The work mode is checked before whether the user may edit at all.
-        RefusalCase{"active", "interviewer", "update_role_context",
+        RoleRefusalCase{"active", "interviewer", "update_role_context",
                     R"({"roleId":1,"companyName":"","companyDescription":"","targetMarket":"","techStack":"",)"
                     R"("employeeCount":"","workMode":"office","location":""})",
                     "Work mode must be onsite, hybrid, or remote"},
-        RefusalCase{"active", "admin", "get_role", R"({"roleId":1})",
+        RoleRefusalCase{"active", "admin", "get_role", R"({"roleId":1})",
                     "invalid args `id` for command `get_role`: command get_role missing required key id"},
-        RefusalCase{"active", "admin", "delete_role", R"({"id":"1"})",
+        RoleRefusalCase{"active", "admin", "delete_role", R"({"id":"1"})",
                     "invalid args `id` for command `delete_role`: invalid type: string \"1\", expected i64"},
-        RefusalCase{"active", "admin", "update_role_context", R"({"roleId":1,"companyName":"Acme"})",
+        RoleRefusalCase{"active", "admin", "update_role_context", R"({"roleId":1,"companyName":"Acme"})",
                     "invalid args `companyDescription` for command `update_role_context`: "
                     "command update_role_context missing required key companyDescription"}));
 

@@ -24,7 +24,7 @@ constexpr const char* kClassifying = "Analyze this job description";
 constexpr const char* kAskingQuestions = "Generate exactly 12 interview questions";
 constexpr const char* kAskingRubric = "create a weighted scoring rubric";
 
-const std::string kProfile =
+const std::string kGeneratedProfile =
     R"({"role_category":"qa","seniority_level":"senior","question_complexity":"hands_on_technical"})";
 const std::string kStoredProfile =
     R"({"role_category":"qa","seniority_level":"senior","primary_skills":[],"secondary_skills":[],)"
@@ -68,7 +68,7 @@ class RoleGenerationTest : public testing_support::TeamFixture {
 };
 
 TEST_F(RoleGenerationTest, CreatesTheRoleWithProfileBanksAndRubricInOneInsert) {
-  fake.answer_when(kClassifying, chat_reply(kProfile.substr(0, kProfile.size() - 1) + R"(,"extra":true})"));
+  fake.answer_when(kClassifying, chat_reply(kGeneratedProfile.substr(0, kGeneratedProfile.size() - 1) + R"(,"extra":true})"));
   fake.answer_when(kAskingQuestions, chat_reply(questions(12)));
   fake.answer_when(kAskingRubric, chat_reply(kRubric));
   const ipc::Json role = ok("create_role_and_generate", create_args(R"(,"primary_language":"Arabic")"));
@@ -115,7 +115,7 @@ TEST_F(RoleGenerationTest, AnEditedProfileSkipsClassificationAndIsStoredNormalis
 }
 
 TEST_F(RoleGenerationTest, TheFirstFailureReturnsAtOnceAndNothingIsStored) {
-  fake.answer_when(kClassifying, chat_reply(kProfile));
+  fake.answer_when(kClassifying, chat_reply(kGeneratedProfile));
   fake.answer_when(kAskingQuestions, ScriptedAnswer{200, questions(12), "application/json", 30s});
   fake.answer_when(kAskingRubric, ScriptedAnswer{503, R"({"message":"Rubric service down"})"});
   const auto started = std::chrono::steady_clock::now();
@@ -127,7 +127,7 @@ TEST_F(RoleGenerationTest, TheFirstFailureReturnsAtOnceAndNothingIsStored) {
 // A case of its own: the abandoned questions request above may reach the fake
 // only after this case's answers are scripted, and take one of them.
 TEST_F(RoleGenerationTest, AWrongQuestionCountFailsAndNothingIsStored) {
-  fake.answer_when(kClassifying, chat_reply(kProfile));
+  fake.answer_when(kClassifying, chat_reply(kGeneratedProfile));
   fake.answer_when(kAskingQuestions, chat_reply(questions(11)));
   fake.answer_when(kAskingRubric, chat_reply(kRubric));
   EXPECT_EQ(fails("create_role_and_generate", create_args()), "Groq returned 11 questions; expected 12");
@@ -136,7 +136,7 @@ TEST_F(RoleGenerationTest, AWrongQuestionCountFailsAndNothingIsStored) {
 
 TEST_F(RoleGenerationTest, TheCreatorIsCheckedAgainBeforeTheInsert) {
   const std::int64_t interviewer = add_user("Ivo", "interviewer");
-  fake.answer_when(kClassifying, chat_reply(kProfile));
+  fake.answer_when(kClassifying, chat_reply(kGeneratedProfile));
   fake.answer_when(kAskingQuestions, ScriptedAnswer{200, chat_reply(questions(12)).body, "application/json", 500ms});
   fake.answer_when(kAskingRubric, chat_reply(kRubric));
   auto reply = std::async(std::launch::async, [&] { return fails("create_role_and_generate", create_args()); });

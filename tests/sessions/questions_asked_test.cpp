@@ -10,7 +10,7 @@ namespace {
 using sessions::QuestionAskedEntry;
 using QuestionsAskedTest = testing_support::RoundFixture;
 
-struct ReadCase {
+struct QuestionsAskedCase {
   std::string name;
   std::string stored;  // questions_asked_json
   std::string loaded;  // the entries as the writer writes them, or "" when the read fails
@@ -19,7 +19,7 @@ struct ReadCase {
 
 const std::string kBare = R"([{"text":"Q1","status":"asked","at":"","rationale":"","category":""}])";
 
-const std::vector<ReadCase> kReadCases = {
+const std::vector<QuestionsAskedCase> kReadCases = {
     {"an empty column is the empty log", "", "[]", ""},
     {"a column of white space is the empty log", " \n\t ", "[]", ""},
     {"an empty array", "[]", "[]", ""},
@@ -43,7 +43,7 @@ const std::vector<ReadCase> kReadCases = {
 };
 
 TEST_F(QuestionsAskedTest, ReadingTheLog) {
-  for (const ReadCase& c : kReadCases) {
+  for (const QuestionsAskedCase& c : kReadCases) {
     SCOPED_TRACE(c.name);
     const std::int64_t id = open_round("questions_asked_json", "'" + c.stored + "'");
     const Result<std::vector<QuestionAskedEntry>> loaded = sessions::load_questions_asked(connection(), id);

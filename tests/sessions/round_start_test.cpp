@@ -30,7 +30,7 @@ class RoundStartTest : public testing_support::RoundOpeningFixture {};
 
 // --- What the AI service answers, and who asks ------------------------------
 
-struct ReplyCase {
+struct StartReplyCase {
   std::string name;
   std::string acting;  // a team role, or "admin as recruiter"
   ScriptedAnswer answer;
@@ -41,12 +41,12 @@ struct ReplyCase {
   std::string logged;  // after the fallback prefix on standard error; empty when the AI bank is used
 };
 
-void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StartReplyCase& c, std::ostream* out) { *out << c.name; }
 
-class StartReplyTest : public RoundStartTest, public testing::WithParamInterface<ReplyCase> {};
+class StartReplyTest : public RoundStartTest, public testing::WithParamInterface<StartReplyCase> {};
 
 TEST_P(StartReplyTest, TheRoundTakesTheAiQuestionsOrTheBankOfItsQuestionMode) {
-  const ReplyCase& c = GetParam();
+  const StartReplyCase& c = GetParam();
   if (c.acting == "admin as recruiter") {
     ok("set_admin_interview_mode", R"({"mode":"recruiter"})");
   } else {
@@ -83,23 +83,23 @@ TEST_P(StartReplyTest, TheRoundTakesTheAiQuestionsOrTheBankOfItsQuestionMode) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, StartReplyTest,
     testing::Values(
-        ReplyCase{"ElevenQuestionsFallBack", "interviewer", chat_reply(ai_questions(11)), "", "interviewer",
+        StartReplyCase{"ElevenQuestionsFallBack", "interviewer", chat_reply(ai_questions(11)), "", "interviewer",
                   "interviewer", 1, "Groq returned 11 questions; expected 12"},
-        ReplyCase{"FifteenQuestionsKeepTheFirstTwelve", "hiring_manager", chat_reply(ai_questions(15)), "",
+        StartReplyCase{"FifteenQuestionsKeepTheFirstTwelve", "hiring_manager", chat_reply(ai_questions(15)), "",
                   "hiring_manager", "q1", 12, ""},
-        ReplyCase{"ABareArrayOfTwelve", "recruiter", chat_reply(ai_questions(12, /*bare=*/true)), "", "recruiter",
+        StartReplyCase{"ABareArrayOfTwelve", "recruiter", chat_reply(ai_questions(12, /*bare=*/true)), "", "recruiter",
                   "q1", 12, ""},
-        ReplyCase{"QuestionsNotAnArrayFallBack", "recruiter", chat_reply(R"({"questions":"none"})"), "",
+        StartReplyCase{"QuestionsNotAnArrayFallBack", "recruiter", chat_reply(R"({"questions":"none"})"), "",
                   "recruiter", "recruiter", 1, "Invalid universal questions from Groq: "},
-        ReplyCase{"AServiceErrorFallsBack", "hiring_manager", kServiceDown, "", "hiring_manager", "hiring_manager", 1,
+        StartReplyCase{"AServiceErrorFallsBack", "hiring_manager", kServiceDown, "", "hiring_manager", "hiring_manager", 1,
                   "Service down"},
-        ReplyCase{"AnAdminInRecruiterModeTakesTheRecruiterBank", "admin as recruiter", kServiceDown, "", "recruiter",
+        StartReplyCase{"AnAdminInRecruiterModeTakesTheRecruiterBank", "admin as recruiter", kServiceDown, "", "recruiter",
                   "recruiter", 1, "Service down"},
-        ReplyCase{"AnAdminWithoutModeTakesTheHiringManagerBank", "admin", kServiceDown, "", "admin",
+        StartReplyCase{"AnAdminWithoutModeTakesTheHiringManagerBank", "admin", kServiceDown, "", "admin",
                   "hiring_manager", 1, "Service down"},
-        ReplyCase{"AnEmptyModeBankFallsBackToTheGeneralBank", "interviewer", kServiceDown, " [] ", "interviewer",
+        StartReplyCase{"AnEmptyModeBankFallsBackToTheGeneralBank", "interviewer", kServiceDown, " [] ", "interviewer",
                   "general", 1, "Service down"}),
-    [](const testing::TestParamInfo<ReplyCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StartReplyCase>& info) { return info.param.name; });
 
 TEST_F(RoundStartTest, AiQuestionsBecomeBankEntries) {
   fake.answer(chat_reply(ai_questions(12)));
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The reply ---------------------------------------------------------------------
 
-const std::string kStoredProfile =
+const std::string kRoundRoleProfile =
     R"({"role_category":"qa","seniority_level":"senior","primary_skills":[],"secondary_skills":[],)"
     R"("key_responsibilities":[],"interview_focus_areas":[],"suggested_interview_structure":)"
     R"({"screening":[],"deep_dive":[],"cultural":[]},"question_complexity":"hands_on_technical",)"
@@ -259,7 +259,7 @@ const std::string kStoredProfile =
 
 TEST_F(RoundStartTest, TheContextIsWrittenKeyByKeyAndResumingGivesItBack) {
   sql("UPDATE roles SET primary_language = 'en', company_name = 'Acme', company_context = ' Remote team ', "
-      "role_profile_json = '" + kStoredProfile + "'");
+      "role_profile_json = '" + kRoundRoleProfile + "'");
   insert_candidate("resume_text, resume_analysis_json, preferred_language",
                    R"('Ten years of QA', '{"fit":"strong"}', 'ar')");
   become(add_user("Ivo", "interviewer"));
@@ -283,7 +283,7 @@ TEST_F(RoundStartTest, TheContextIsWrittenKeyByKeyAndResumingGivesItBack) {
                 started_at +
                 R"(","target_duration_minutes":15.0,"previous_sessions_summary":"No previous completed sessions",)"
                 R"("company_context":"COMPANY DETAILS:\nCompany: Acme\n\nINTERVIEW CONTEXT:\nRemote team",)"
-                R"("role_profile":)" + kStoredProfile + "}");
+                R"("role_profile":)" + kRoundRoleProfile + "}");
 
   EXPECT_EQ(rows(connection(), "SELECT pipeline_stage, total_sessions_count, latest_session_id FROM candidates"),
             (std::vector<std::vector<std::string>>{{"in_progress", "1", "1"}}));

@@ -61,7 +61,7 @@ TEST_F(RubricScoresTest, CategoriesAreReadLoosely) {
   }
 }
 
-struct RefusalCase {
+struct ScoreRefusalCase {
   std::string name;
   std::string question;
   std::string category;
@@ -73,7 +73,7 @@ struct RefusalCase {
 // that does not exist; the first failing check of question, score, category
 // wins.
 TEST_F(RubricScoresTest, InputIsCheckedBeforeAnyoneOrAnyRound) {
-  const RefusalCase cases[] = {
+  const ScoreRefusalCase cases[] = {
       {"score 0", "Q", "Technical", 0, "Rubric score must be between 1 and 5"},
       {"score 6", "Q", "Technical", 6, "Rubric score must be between 1 and 5"},
       {"negative score", "Q", "Technical", -2147483647 - 1, "Rubric score must be between 1 and 5"},
@@ -85,7 +85,7 @@ TEST_F(RubricScoresTest, InputIsCheckedBeforeAnyoneOrAnyRound) {
   };
   sql("UPDATE role_permissions SET allowed = 0 WHERE user_role = 'interviewer' AND action = 'score_candidate'");
   act_as("interviewer");
-  for (const RefusalCase& c : cases) {
+  for (const ScoreRefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(fails("save_rubric_score", rating(404, c.question, c.category, c.score)), c.refusal);
   }

@@ -9,15 +9,15 @@ using shortcuts::kControl;
 using shortcuts::kShift;
 using shortcuts::kSuper;
 
-struct ParseCase {
+struct AcceleratorCase {
   const char* text;
   std::uint8_t modifiers;
   const char* key;  // nullptr: refused
 };
 
-void PrintTo(const ParseCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+void PrintTo(const AcceleratorCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
-class ParseAcceleratorTest : public ::testing::TestWithParam<ParseCase> {};
+class ParseAcceleratorTest : public ::testing::TestWithParam<AcceleratorCase> {};
 
 TEST_P(ParseAcceleratorTest, ReadsModifiersAndOneKey) {
   Result<shortcuts::Accelerator> parsed = shortcuts::parse_accelerator(GetParam().text);
@@ -32,16 +32,16 @@ TEST_P(ParseAcceleratorTest, ReadsModifiersAndOneKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseAcceleratorTest,
-    ::testing::Values(ParseCase{"ctrl+shift+k", kControl | kShift, "K"}, ParseCase{" Ctrl + K ", kControl, "K"},
-                      ParseCase{"Control+Option+Up", kControl | kAlt, "UP"},
-                      ParseCase{"CmdOrCtrl+F12", kSuper, "F12"}, ParseCase{"Command+Alt+Space", kSuper | kAlt, "SPACE"},
-                      ParseCase{"Super+ArrowLeft", kSuper, "LEFT"}, ParseCase{"Shift+Shift+1", kShift, "1"},
-                      ParseCase{"K", 0, "K"}, ParseCase{"Ctrl+Alt+down", kControl | kAlt, "DOWN"},
-                      ParseCase{"Ctrl+/", kControl, "/"}, ParseCase{"Ctrl+Shift", 0, nullptr},
-                      ParseCase{"Ctrl++K", 0, nullptr}, ParseCase{"Ctrl+K+J", 0, nullptr},
-                      ParseCase{"Ctrl+K+up", 0, nullptr}, ParseCase{"K+Ctrl", 0, nullptr}, ParseCase{"", 0, nullptr},
-                      ParseCase{"Ctrl", 0, nullptr}, ParseCase{" K", 0, nullptr}, ParseCase{"Ctrl+F25", 0, nullptr},
-                      ParseCase{"Ctrl+Hyper", 0, nullptr}, ParseCase{"Ctrl+", 0, nullptr}));
+    ::testing::Values(AcceleratorCase{"ctrl+shift+k", kControl | kShift, "K"}, AcceleratorCase{" Ctrl + K ", kControl, "K"},
+                      AcceleratorCase{"Control+Option+Up", kControl | kAlt, "UP"},
+                      AcceleratorCase{"CmdOrCtrl+F12", kSuper, "F12"}, AcceleratorCase{"Command+Alt+Space", kSuper | kAlt, "SPACE"},
+                      AcceleratorCase{"Super+ArrowLeft", kSuper, "LEFT"}, AcceleratorCase{"Shift+Shift+1", kShift, "1"},
+                      AcceleratorCase{"K", 0, "K"}, AcceleratorCase{"Ctrl+Alt+down", kControl | kAlt, "DOWN"},
+                      AcceleratorCase{"Ctrl+/", kControl, "/"}, AcceleratorCase{"Ctrl+Shift", 0, nullptr},
+                      AcceleratorCase{"Ctrl++K", 0, nullptr}, AcceleratorCase{"Ctrl+K+J", 0, nullptr},
+                      AcceleratorCase{"Ctrl+K+up", 0, nullptr}, AcceleratorCase{"K+Ctrl", 0, nullptr}, AcceleratorCase{"", 0, nullptr},
+                      AcceleratorCase{"Ctrl", 0, nullptr}, AcceleratorCase{" K", 0, nullptr}, AcceleratorCase{"Ctrl+F25", 0, nullptr},
+                      AcceleratorCase{"Ctrl+Hyper", 0, nullptr}, AcceleratorCase{"Ctrl+", 0, nullptr}));
 
 TEST(ParseAcceleratorTest, EqualAcceleratorsCompareEqualWhateverTheirSpelling) {
   EXPECT_EQ(*shortcuts::parse_accelerator("ctrl+alt+k"), *shortcuts::parse_accelerator("Alt + Control + K"));

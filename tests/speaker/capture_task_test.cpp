@@ -21,7 +21,7 @@ using speaker::commands::VadConfig;
 using testing_support::event_names;
 using Names = std::vector<std::string>;
 
-constexpr std::uint32_t kRate = 48'000;
+constexpr std::uint32_t kCaptureRate = 48'000;
 
 // AudioState's slot and flag as a start command leaves them: the slot filled
 // for a run, the flag set.
@@ -35,7 +35,7 @@ class CaptureTaskTest : public ::testing::Test {
     generation_ = **reserved;
     set_capturing(true);
     return speaker::spawn_capture_task(app_,
-                                       CaptureTask{feed_.stream(kRate), config, kRate, slot_, generation_, capturing_});
+                                       CaptureTask{feed_.stream(kCaptureRate), config, kCaptureRate, slot_, generation_, capturing_});
   }
 
   // For a run that waits for samples, so that it cannot end before the fill.

@@ -20,7 +20,7 @@ using testing_support::delivered_lengths;
 using testing_support::event_names;
 using Names = std::vector<std::string>;
 
-constexpr std::uint32_t kRate = 8'000;
+constexpr std::uint32_t kContinuousRate = 8'000;
 
 VadConfig continuous(std::uint64_t max_seconds = 180) {
   VadConfig config;
@@ -33,8 +33,8 @@ class ContinuousCaptureTest : public ::testing::Test {
  protected:
   // Starts continuous mode on a thread of its own, reading the feed.
   void start(const VadConfig& config = continuous()) {
-    run_ = std::async(std::launch::async, [this, config, stream = feed_.stream(kRate)] {
-      return speaker::run_continuous_capture(app_, *stream, config, kRate, stop_.get_token());
+    run_ = std::async(std::launch::async, [this, config, stream = feed_.stream(kContinuousRate)] {
+      return speaker::run_continuous_capture(app_, *stream, config, kContinuousRate, stop_.get_token());
     });
   }
 
@@ -50,7 +50,7 @@ class ContinuousCaptureTest : public ::testing::Test {
 };
 
 TEST_F(ContinuousCaptureTest, ALimitOfOneSecondReportsProgressThenEndsAtTheSampleLimit) {
-  feed_.push(0.2f, kRate + 500);
+  feed_.push(0.2f, kContinuousRate + 500);
   start(continuous(1));
   EXPECT_EQ(finish(), CaptureEnd::finished);
   EXPECT_EQ(app_.events().front(), (std::pair<std::string, std::string>{"continuous-recording-start", "1"}));
@@ -58,7 +58,7 @@ TEST_F(ContinuousCaptureTest, ALimitOfOneSecondReportsProgressThenEndsAtTheSampl
   EXPECT_EQ(app_.events().at(1), (std::pair<std::string, std::string>{"recording-progress", "0"}));
   EXPECT_EQ(event_names(app_),
             (Names{"continuous-recording-start", "recording-progress", "speech-detected", "continuous-recording-stopped"}));
-  EXPECT_EQ(delivered_lengths(app_, kRate), std::vector<std::size_t>{kRate});
+  EXPECT_EQ(delivered_lengths(app_, kContinuousRate), std::vector<std::size_t>{kContinuousRate});
 }
 
 TEST_F(ContinuousCaptureTest, AManualStopDeliversWhatCameAndRemovesItsListener) {
@@ -72,7 +72,7 @@ TEST_F(ContinuousCaptureTest, AManualStopDeliversWhatCameAndRemovesItsListener) 
   EXPECT_EQ(finish(), CaptureEnd::finished);
   EXPECT_EQ(event_names(app_), (Names{"manual-stop-continuous", "continuous-recording-start", "manual-stop-continuous",
                                      "speech-detected", "continuous-recording-stopped"}));
-  EXPECT_EQ(delivered_lengths(app_, kRate), std::vector<std::size_t>{1500});
+  EXPECT_EQ(delivered_lengths(app_, kContinuousRate), std::vector<std::size_t>{1500});
   EXPECT_EQ(app_.listener_count(), 0u);
 }
 
@@ -93,16 +93,16 @@ TEST_F(ContinuousCaptureTest, TheStreamsEndWarnsAndStillDelivers) {
     testing_support::SampleFeed feed;
     feed.push(0.2f, c.samples);
     feed.end();
-    std::unique_ptr<speaker::SampleStream> stream = feed.stream(kRate);
+    std::unique_ptr<speaker::SampleStream> stream = feed.stream(kContinuousRate);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(speaker::run_continuous_capture(app, *stream, continuous(), kRate, std::stop_token()),
+    EXPECT_EQ(speaker::run_continuous_capture(app, *stream, continuous(), kContinuousRate, std::stop_token()),
               CaptureEnd::finished);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.diagnostics);
     EXPECT_EQ(event_names(app), c.events);
     if (c.samples == 0) {
       EXPECT_EQ(app.events().at(1).second, R"("No audio recorded")");
     } else {
-      EXPECT_EQ(delivered_lengths(app, kRate), std::vector<std::size_t>{c.samples});
+      EXPECT_EQ(delivered_lengths(app, kContinuousRate), std::vector<std::size_t>{c.samples});
     }
   }
 }

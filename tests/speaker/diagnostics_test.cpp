@@ -28,12 +28,12 @@ using testing_support::FakeHttpService;
 using testing_support::ScriptedInput;
 using testing_support::TempDir;
 
-std::string read_bytes(const fs::path& path) {
+std::string file_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::int16_t sample_at(const std::string& wav, std::size_t i) {
+std::int16_t diagnostic_sample_at(const std::string& wav, std::size_t i) {
   std::int16_t value;
   std::memcpy(&value, wav.data() + speaker::kWavHeaderBytes + 2 * i, 2);
   return value;
@@ -51,7 +51,7 @@ TEST(ToneTest, EverySampleFollowsTheFormulaIn32BitFloat) {
     ASSERT_EQ(wav->size(), speaker::kWavHeaderBytes + 2 * c.samples);
     for (std::size_t i = 0; i < c.samples; ++i) {
       const float x = 0.25f * std::sin(6.2831855f * c.frequency * (static_cast<float>(i) / 16000.0f));
-      ASSERT_EQ(sample_at(*wav, i), static_cast<std::int16_t>(x * 32767.0f)) << "sample " << i;
+      ASSERT_EQ(diagnostic_sample_at(*wav, i), static_cast<std::int16_t>(x * 32767.0f)) << "sample " << i;
     }
   }
   EXPECT_EQ(speaker::generate_tone_wav_16k(1.0f, 440.0f)->size(), 32'044u);
@@ -163,7 +163,7 @@ TEST_F(TestRecordingTest, TheRecordingIsKeptPrivatelyAndSentByteForByte) {
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);  // no temporary left
 
-  const std::string recording = read_bytes(file);
+  const std::string recording = file_bytes(file);
   EXPECT_EQ(recording.size(), 160'044u);  // 240,000 samples kept, 80,000 at 16 kHz
   EXPECT_NE(out.str().find("AUDIO: Wrote 160044 bytes (240000 samples, peak=0.5000) to " + file.string() + "\n"),
             std::string::npos)

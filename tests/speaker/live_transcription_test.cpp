@@ -20,13 +20,13 @@ namespace {
 
 using testing_support::ScriptedInput;
 
-constexpr std::uint32_t kRate = 16'000;
+constexpr std::uint32_t kLiveRate = 16'000;
 
 // One run of the loop on a thread of its own, over a scripted microphone and
 // a scripted speech request.
 class LiveTranscriptionTest : public ::testing::Test {
  protected:
-  void SetUp() override { input_.config = speaker::InputConfig{1, kRate, speaker::SampleFormat::f32, "f32"}; }
+  void SetUp() override { input_.config = speaker::InputConfig{1, kLiveRate, speaker::SampleFormat::f32, "f32"}; }
 
   void TearDown() override {
     stop_.request();
@@ -93,12 +93,12 @@ TEST_P(TranscriptOutcomes, EachReplyIsTrimmedFilteredOrEndsTheRun) {
   const TranscriptCase& c = GetParam();
   std::promise<void> asked;
   start([&](const std::string& wav, const std::optional<std::string>& language, const std::stop_token&) {
-    EXPECT_GT(wav.size(), speaker::kWavHeaderBytes + 2 * kRate / 2) << "the whole utterance";
+    EXPECT_GT(wav.size(), speaker::kWavHeaderBytes + 2 * kLiveRate / 2) << "the whole utterance";
     EXPECT_EQ(language, "en");
     asked.set_value();
     return c.reply;
   });
-  ASSERT_TRUE(testing_support::deliver_utterance(input_, kRate));
+  ASSERT_TRUE(testing_support::deliver_utterance(input_, kLiveRate));
   ASSERT_EQ(asked.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
   ASSERT_TRUE(log_.wait_for(c.logged)) << log_.text();
   if (!c.reply) {
@@ -129,7 +129,7 @@ TEST_F(LiveTranscriptionTest, ATranscriptComingBackAfterTheStopIsDropped) {
     stop_.request();  // the interview ends while the service works
     return Result<std::string>(std::string("words of the ended interview"));
   });
-  ASSERT_TRUE(testing_support::deliver_utterance(input_, kRate));
+  ASSERT_TRUE(testing_support::deliver_utterance(input_, kLiveRate));
   EXPECT_TRUE(ended()) << "a stop is no error";
   EXPECT_TRUE(delivered().empty());
   EXPECT_EQ(log_.count("TRANSCRIPTION: Dropped transcript of a stopped run"), 1u) << log_.text();
@@ -146,7 +146,7 @@ TEST_F(LiveTranscriptionTest, TheStopAbortsTheRequestInFlight) {
     never.wait(lock, token, [] { return false; });
     return Result<std::string>(error("Failed to send request to Groq: aborted"));
   });
-  ASSERT_TRUE(testing_support::deliver_utterance(input_, kRate));
+  ASSERT_TRUE(testing_support::deliver_utterance(input_, kLiveRate));
   ASSERT_EQ(asked.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
   stop_.request();
   EXPECT_TRUE(ended()) << "ending through the stop is no error, even with the request cut off";

@@ -22,14 +22,14 @@ speaker::InputConfig config(std::uint16_t channels, std::uint32_t rate,
   return speaker::InputConfig{channels, rate, format, std::move(format_name)};
 }
 
-struct StartFailure {
+struct MicStartFailure {
   std::string name;
   std::function<void(ScriptedInput&)> script;
   std::string error;
   bool initialized_line;
 };
 
-class MicCaptureStartFailureTest : public ::testing::TestWithParam<StartFailure> {};
+class MicCaptureStartFailureTest : public ::testing::TestWithParam<MicStartFailure> {};
 
 TEST_P(MicCaptureStartFailureTest, NamesTheStepThatFailed) {
   ScriptedInput input;
@@ -46,16 +46,16 @@ TEST_P(MicCaptureStartFailureTest, NamesTheStepThatFailed) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, MicCaptureStartFailureTest,
     ::testing::Values(
-        StartFailure{"NoDevice", [](ScriptedInput& input) { input.has_device = false; },
+        MicStartFailure{"NoDevice", [](ScriptedInput& input) { input.has_device = false; },
                      "No default microphone / input device found", false},
-        StartFailure{"NoConfig", [](ScriptedInput& input) { input.config = error("no such entity"); },
+        MicStartFailure{"NoConfig", [](ScriptedInput& input) { input.config = error("no such entity"); },
                      "Failed to get input config: no such entity", false},
-        StartFailure{"UnsupportedFormat",
+        MicStartFailure{"UnsupportedFormat",
                      [](ScriptedInput& input) { input.config = config(1, 48000, speaker::SampleFormat::other, "s24le"); },
                      "Unsupported mic sample format: s24le", true},
-        StartFailure{"BuildFails", [](ScriptedInput& input) { input.build_error = "Invalid argument"; },
+        MicStartFailure{"BuildFails", [](ScriptedInput& input) { input.build_error = "Invalid argument"; },
                      "Failed to build mic stream: Invalid argument", true},
-        StartFailure{"StartFails", [](ScriptedInput& input) { input.start_error = "Connection refused"; },
+        MicStartFailure{"StartFails", [](ScriptedInput& input) { input.start_error = "Connection refused"; },
                      "Failed to start mic stream: Connection refused", true}),
     [](const auto& info) { return info.param.name; });
 

@@ -17,15 +17,12 @@
 #include "speaker/pulse_input.h"
 #include "speaker/utterance_collector.h"
 #include "support/locked_log.h"
+#include "support/scoped_environment.h"
 
 namespace {
 
+using testing_support::environment;
 using namespace std::chrono_literals;
-
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
 
 TEST(WithoutSources, AServerWithoutADefaultSourceHasNoMicrophone) {
   std::unique_ptr<speaker::InputBackend> backend = speaker::pulse_input_backend();

@@ -14,28 +14,18 @@
 #include "ipc/command_table.h"
 #include "ipc/dispatcher.h"
 #include "support/capture_events.h"
+#include "support/eventually.h"
 #include "support/fake_app.h"
 #include "support/invoke.h"
+#include "support/scoped_environment.h"
 
 namespace {
 
+using testing_support::environment;
+using testing_support::eventually;
 using testing_support::error_text;
 using testing_support::event_names;
 using Names = std::vector<std::string>;
-
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
-bool eventually(const std::function<bool()>& condition, std::chrono::seconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
 
 class SystemAudioOnTheServer {
  public:

@@ -16,19 +16,16 @@
 #include <vector>
 
 #include "speaker/speaker_input.h"
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using testing_support::environment;
 using speaker::NextSample;
 using speaker::SampleStream;
 using speaker::SpeakerInput;
 using namespace std::chrono_literals;
-
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
 
 // Runs a command and returns what it printed (its first line), or nothing
 // when it failed.

@@ -14,6 +14,7 @@
 #include "ipc/command_table.h"
 #include "ipc/dispatcher.h"
 #include "speaker/wav.h"
+#include "support/eventually.h"
 #include "support/fake_app.h"
 #include "support/fake_http_service.h"
 #include "support/invoke.h"
@@ -21,12 +22,9 @@
 
 namespace {
 
+using testing_support::environment;
+using testing_support::eventually;
 using Events = std::vector<std::pair<std::string, std::string>>;
-
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
 
 // What command prints.
 std::string output_of(const std::string& command) {
@@ -37,15 +35,6 @@ std::string output_of(const std::string& command) {
     pclose(pipe);
   }
   return text;
-}
-
-bool eventually(const std::function<bool()>& condition, std::chrono::seconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
 }
 
 // The whole road: the page starts transcription, a phrase is played into the

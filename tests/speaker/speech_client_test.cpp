@@ -100,15 +100,15 @@ TEST_F(SpeechClientTest, SendsALanguageOnlyForExactlyArOrEn) {
   }
 }
 
-struct ReplyCase {
+struct SpeechReplyCase {
   const char* name;
   ScriptedAnswer answer;
   std::string expected;  // the transcript, or "error: " and the error
 };
 
-void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SpeechReplyCase& c, std::ostream* out) { *out << c.name; }
 
-class SpeechReplyTest : public SpeechClientTest, public ::testing::WithParamInterface<ReplyCase> {};
+class SpeechReplyTest : public SpeechClientTest, public ::testing::WithParamInterface<SpeechReplyCase> {};
 
 TEST_P(SpeechReplyTest, ReadsTheTextOrNamesTheFault) {
   fake.answer(GetParam().answer);
@@ -118,23 +118,23 @@ TEST_P(SpeechReplyTest, ReadsTheTextOrNamesTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SpeechReplyTest,
     ::testing::Values(
-        ReplyCase{"empty text", {200, R"({"text":""})"}, ""},
-        ReplyCase{"arabic", {200, R"({"text":"\u0645\u0631\u062d\u0628\u0627"})"}, "\u0645\u0631\u062d\u0628\u0627"},
-        ReplyCase{"accepted", {202, R"({"text":"late"})"}, "late"},
-        ReplyCase{"unauthorized", {401, R"({"error":{"message":"Invalid API Key"}})"},
+        SpeechReplyCase{"empty text", {200, R"({"text":""})"}, ""},
+        SpeechReplyCase{"arabic", {200, R"({"text":"\u0645\u0631\u062d\u0628\u0627"})"}, "\u0645\u0631\u062d\u0628\u0627"},
+        SpeechReplyCase{"accepted", {202, R"({"text":"late"})"}, "late"},
+        SpeechReplyCase{"unauthorized", {401, R"({"error":{"message":"Invalid API Key"}})"},
                   R"(error: Groq API error (401 Unauthorized): {"error":{"message":"Invalid API Key"}})"},
-        ReplyCase{"empty error body", {500, "", "text/plain"}, "error: Groq API error (500 Internal Server Error): "},
-        ReplyCase{"latin-1 error body", {503, "caf\xe9", "text/plain; charset=iso-8859-1"},
+        SpeechReplyCase{"empty error body", {500, "", "text/plain"}, "error: Groq API error (500 Internal Server Error): "},
+        SpeechReplyCase{"latin-1 error body", {503, "caf\xe9", "text/plain; charset=iso-8859-1"},
                   "error: Groq API error (503 Service Unavailable): caf\u00e9"},
-        ReplyCase{"unreadable error body", {429, std::string(2000, 'x'), "text/plain", 0ms, true},
+        SpeechReplyCase{"unreadable error body", {429, std::string(2000, 'x'), "text/plain", 0ms, true},
                   "error: Groq API error (429 Too Many Requests): Unknown error"},
-        ReplyCase{"numeric text", {200, R"({"text": 5})"}, "error: No transcription in response"},
-        ReplyCase{"null text", {200, R"({"text": null})"}, "error: No transcription in response"},
-        ReplyCase{"no text", {200, R"({"segments":[]})"}, "error: No transcription in response"},
-        ReplyCase{"an array", {200, R"(["text"])"}, "error: No transcription in response"},
-        ReplyCase{"not JSON", {200, "<html>busy</html>", "text/html"},
+        SpeechReplyCase{"numeric text", {200, R"({"text": 5})"}, "error: No transcription in response"},
+        SpeechReplyCase{"null text", {200, R"({"text": null})"}, "error: No transcription in response"},
+        SpeechReplyCase{"no text", {200, R"({"segments":[]})"}, "error: No transcription in response"},
+        SpeechReplyCase{"an array", {200, R"(["text"])"}, "error: No transcription in response"},
+        SpeechReplyCase{"not JSON", {200, "<html>busy</html>", "text/html"},
                   "error: Failed to parse response: expected value at line 1 column 1"},
-        ReplyCase{"cut short", {200, std::string(2000, ' ') + "{}", "application/json", 0ms, true},
+        SpeechReplyCase{"cut short", {200, std::string(2000, ' ') + "{}", "application/json", 0ms, true},
                   "error: Failed to parse response: transfer closed with 1001 bytes remaining to read"}));
 
 TEST_F(SpeechClientTest, AStalledServiceRunsIntoTheTimeLimit) {

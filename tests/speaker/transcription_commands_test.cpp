@@ -28,7 +28,7 @@ using testing_support::ScriptedAnswer;
 using testing_support::ScriptedInput;
 using Events = std::vector<std::pair<std::string, std::string>>;
 
-constexpr std::uint32_t kRate = 16'000;
+constexpr std::uint32_t kSpeechRate = 16'000;
 
 // Live transcription through the dispatcher: a scripted microphone, the speech
 // service a fake on 127.0.0.1.
@@ -39,7 +39,7 @@ class TranscriptionCommandsTest : public ::testing::Test {
     environment_.set("QUOREL_STT_BASE_URL", speech_.base_url());
     app::register_managed_state(app_.states());
     app_.fake_windows().add("main");
-    microphone_->config = speaker::InputConfig{1, kRate, speaker::SampleFormat::f32, "f32"};
+    microphone_->config = speaker::InputConfig{1, kSpeechRate, speaker::SampleFormat::f32, "f32"};
     audio().microphone = [microphone = microphone_] { return microphone; };
   }
 
@@ -95,7 +95,7 @@ TEST_P(RunEndings, TheRunEndsWithStartedErrorStoppedAndFreesTheSlot) {
   ASSERT_EQ(call("start_groq_transcription").json, "null");
   if (microphone_->has_device) {
     ASSERT_TRUE(eventually([&] { return microphone_->running(); }));
-    ASSERT_TRUE(testing_support::deliver_utterance(*microphone_, kRate));
+    ASSERT_TRUE(testing_support::deliver_utterance(*microphone_, kSpeechRate));
   }
   ASSERT_TRUE(event_arrived("transcription-stopped"));
 
@@ -174,7 +174,7 @@ TEST_P(EndThenStart, TheNewRunLivesAndTheOldOneLetsTheMicrophoneGo) {
   ASSERT_EQ(call("start_groq_transcription").json, "null");
 
   ASSERT_TRUE(eventually([&] { return microphone_->streams_built() == 2 && microphone_->open_streams() == 1; }));
-  ASSERT_TRUE(testing_support::deliver_utterance(*microphone_, kRate));
+  ASSERT_TRUE(testing_support::deliver_utterance(*microphone_, kSpeechRate));
   ASSERT_TRUE(event_arrived("transcription-result"));
   Events expected{{"transcription-started", "null"}};
   expected.insert(expected.end(), c.events.begin(), c.events.end());
@@ -198,7 +198,7 @@ TEST_F(TranscriptionCommandsTest, AStopDuringAStalledRequestEndsTheRunWithoutIts
   speech_.answer({200, R"({"text":"too late"})", "application/json", std::chrono::seconds(30)});
   ASSERT_EQ(call("start_groq_transcription").json, "null");
   ASSERT_TRUE(eventually([&] { return microphone_->running(); }));
-  ASSERT_TRUE(testing_support::deliver_utterance(*microphone_, kRate));
+  ASSERT_TRUE(testing_support::deliver_utterance(*microphone_, kSpeechRate));
   ASSERT_TRUE(eventually([&] { return speech_.requests().size() == 1; }));
 
   ASSERT_EQ(call("stop_groq_transcription").json, "null");

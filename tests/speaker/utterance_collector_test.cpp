@@ -21,7 +21,7 @@ using speaker::Collection;
 
 // At 4,096 Hz: silence limit 12,288 samples (12 windows), timeout credit 819,
 // length cap 49,152, minimum 1,024.
-constexpr std::uint32_t kRate = 4096;
+constexpr std::uint32_t kCollectorRate = 4096;
 constexpr std::size_t kWindow = 1024;
 
 std::vector<float> loud(std::size_t samples) { return std::vector<float>(samples, 0.5f); }
@@ -33,7 +33,7 @@ std::vector<float> joined(std::vector<float> first, const std::vector<float>& se
 
 class CollectorTest : public ::testing::Test {
  protected:
-  void open(std::uint32_t rate = kRate) {
+  void open(std::uint32_t rate = kCollectorRate) {
     input_.config = speaker::InputConfig{1, rate, speaker::SampleFormat::f32, "f32"};
     Result<speaker::MicCapture> mic = speaker::MicCapture::start(input_, log_.stream(), log_.stream());
     ASSERT_TRUE(mic) << mic.error();

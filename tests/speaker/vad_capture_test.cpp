@@ -19,7 +19,7 @@ using testing_support::delivered_lengths;
 using testing_support::event_names;
 using Names = std::vector<std::string>;
 
-constexpr std::uint32_t kRate = 48'000;
+constexpr std::uint32_t kVadRate = 48'000;
 constexpr std::size_t kHop = 1024;
 
 // Chunks of the default hop size: loud alternating samples, or digital silence.
@@ -35,8 +35,8 @@ class VadCaptureTest : public ::testing::Test {
   // Runs VAD mode over what was pushed, up to the feed's end.
   CaptureEnd run(const VadConfig& config = {}) {
     feed_.end();
-    std::unique_ptr<speaker::SampleStream> stream = feed_.stream(kRate);
-    return speaker::run_vad_capture(app_, *stream, config, kRate, std::stop_token());
+    std::unique_ptr<speaker::SampleStream> stream = feed_.stream(kVadRate);
+    return speaker::run_vad_capture(app_, *stream, config, kVadRate, std::stop_token());
   }
 
   testing_support::FakeApp app_;
@@ -53,11 +53,11 @@ TEST_F(VadCaptureTest, AnUtteranceNeedsItsMinimumOfSpeechChunks) {
     push_speech(feed, speech_chunks);
     push_silence(feed, 45);
     feed.end();
-    std::unique_ptr<speaker::SampleStream> stream = feed.stream(kRate);
-    EXPECT_EQ(speaker::run_vad_capture(app, *stream, VadConfig{}, kRate, std::stop_token()), CaptureEnd::finished);
+    std::unique_ptr<speaker::SampleStream> stream = feed.stream(kVadRate);
+    EXPECT_EQ(speaker::run_vad_capture(app, *stream, VadConfig{}, kVadRate, std::stop_token()), CaptureEnd::finished);
     if (speech_chunks == 7) {
       EXPECT_EQ(event_names(app), (Names{"speech-start", "speech-detected"}));
-      EXPECT_EQ(delivered_lengths(app, kRate), std::vector<std::size_t>{12 * kHop + 7 * kHop + 7200});
+      EXPECT_EQ(delivered_lengths(app, kVadRate), std::vector<std::size_t>{12 * kHop + 7 * kHop + 7200});
     } else {
       EXPECT_EQ(app.events(), (std::vector<std::pair<std::string, std::string>>{
                                   {"speech-start", "null"},
@@ -73,7 +73,7 @@ TEST_F(VadCaptureTest, APauseShorterThanTheSilenceLimitKeepsTheUtteranceOpen) {
   push_silence(feed_, 45);
   run();
   EXPECT_EQ(event_names(app_), (Names{"speech-start", "speech-detected"}));
-  EXPECT_EQ(delivered_lengths(app_, kRate), std::vector<std::size_t>{(7 + 44 + 1) * kHop + 7200});
+  EXPECT_EQ(delivered_lengths(app_, kVadRate), std::vector<std::size_t>{(7 + 44 + 1) * kHop + 7200});
 }
 
 TEST_F(VadCaptureTest, ATrailingSilenceShorterThanWhatIsKeptIsNotTrimmed) {
@@ -83,7 +83,7 @@ TEST_F(VadCaptureTest, ATrailingSilenceShorterThanWhatIsKeptIsNotTrimmed) {
   push_speech(feed_, 7);
   push_silence(feed_, 5);
   run(config);
-  EXPECT_EQ(delivered_lengths(app_, kRate), std::vector<std::size_t>{(3 + 7 + 5) * kHop});
+  EXPECT_EQ(delivered_lengths(app_, kVadRate), std::vector<std::size_t>{(3 + 7 + 5) * kHop});
 }
 
 TEST_F(VadCaptureTest, SpeechIsAnRmsAboveTheSensitivityOrAPeakAboveItsThreshold) {
@@ -118,8 +118,8 @@ TEST_F(VadCaptureTest, SpeechIsAnRmsAboveTheSensitivityOrAPeakAboveItsThreshold)
     feed.end();
     VadConfig config;
     config.sensitivity_rms = c.sensitivity;
-    std::unique_ptr<speaker::SampleStream> stream = feed.stream(kRate);
-    speaker::run_vad_capture(app, *stream, config, kRate, std::stop_token());
+    std::unique_ptr<speaker::SampleStream> stream = feed.stream(kVadRate);
+    speaker::run_vad_capture(app, *stream, config, kVadRate, std::stop_token());
     EXPECT_EQ(event_names(app), c.speech ? Names{"speech-start"} : Names{}) << c.name;
   }
 }
@@ -132,7 +132,7 @@ TEST_F(VadCaptureTest, ALongUtteranceIsFlushedWholeWithoutItsMinimumAndSpeechSta
   push_speech(feed_, 1);
   run(config);
   EXPECT_EQ(event_names(app_), (Names{"speech-start", "speech-detected", "speech-start"}));
-  EXPECT_EQ(delivered_lengths(app_, kRate), std::vector<std::size_t>{1407 * kHop});
+  EXPECT_EQ(delivered_lengths(app_, kVadRate), std::vector<std::size_t>{1407 * kHop});
 }
 
 TEST_F(VadCaptureTest, TheStreamsEndDropsAnOpenUtteranceSilently) {

@@ -17,13 +17,13 @@ TEST(VadConfigJsonTest, WritesTheNineKeysInOrderWithShortestFloats) {
   EXPECT_EQ(json::to_text(VadConfig{}), kDefaultsText);
 }
 
-struct ReadCase {
+struct VadConfigCase {
   const char* text;
   const char* expected;  // the record written back, or the start of the error text
 };
 
 TEST(VadConfigJsonTest, ReadsAllNineKeysOrTheArrayFormAndRefusesAnythingLess) {
-  const ReadCase cases[] = {
+  const VadConfigCase cases[] = {
       {kDefaultsText, kDefaultsText},
       // Any key order; unknown keys ignored; integers accepted for the floats.
       {R"({"max_recording_duration_secs":60,"noise_gate_threshold":0,"pre_speech_chunks":0,"min_speech_chunks":1,)"
@@ -58,7 +58,7 @@ TEST(VadConfigJsonTest, ReadsAllNineKeysOrTheArrayFormAndRefusesAnythingLess) {
       {R"([true,1024,0.012,0.035,45,7,12,0.003])", "invalid length 8, expected struct VadConfig with 9 elements"},
       {R"([true,1024,0.012,0.035,45,7,12,0.003,180,1])", "invalid length 10, expected fewer elements in array"},
   };
-  for (const ReadCase& c : cases) {
+  for (const VadConfigCase& c : cases) {
     const Result<VadConfig> read = json::from_text<VadConfig>(c.text);
     const std::string got = read ? json::to_text(*read) : read.error();
     EXPECT_EQ(got.substr(0, std::string(c.expected).size()), c.expected) << c.text << "\n gave: " << got;

@@ -52,7 +52,7 @@ TEST(LooksBilingualQuestion, NeedsAnArabicLetterAndAnAsciiLetter) {
   for (const auto& c : cases) EXPECT_EQ(looks_bilingual_question(c.text), c.expected) << c.text;
 }
 
-const std::string kCodingNote =
+const std::string kCodingCheckNote =
     "You have spent several turns on 'coding'. Pivot to a different uncovered must-have or JD-linked claim.";
 
 TEST(DominantTopicPacing, CountsTheNewestFiveAskedCustomOrSuggestedEntriesByCategory) {
@@ -60,10 +60,10 @@ TEST(DominantTopicPacing, CountsTheNewestFiveAskedCustomOrSuggestedEntriesByCate
       entry("a", "asked", "coding"),  entry("b", "suggested", " Coding "), entry("c", "custom", "coding"),
       entry("d", "asked", "behavioral"), entry("e", "asked", ""),
   };
-  EXPECT_EQ(dominant_topic_pacing(log), kCodingNote);
+  EXPECT_EQ(dominant_topic_pacing(log), kCodingCheckNote);
 
   log.push_back(entry("f", "skipped", "coding"));
-  EXPECT_EQ(dominant_topic_pacing(log), kCodingNote);
+  EXPECT_EQ(dominant_topic_pacing(log), kCodingCheckNote);
 
   // A newer turn pushes the oldest coding entry out of the window.
   log.push_back(entry("g", "asked", "system design"));

@@ -48,7 +48,7 @@ struct MarkCase {
 };
 
 const std::string kRateLimiter = "How would you design a rate limiter for our public API?";
-const std::string kDisagreed = "Tell me about a time you disagreed with your manager.";
+const std::string kDisagreedRationale = "Tell me about a time you disagreed with your manager.";
 const std::string kWhyGo = "Why did you choose Go over Rust for the billing service?";
 const std::string kOutage = "Walk me through your last outage.";
 
@@ -60,11 +60,11 @@ const std::vector<MarkCase> kMarkCases = {
      "",
      {{kRateLimiter, "asked", "now", "No scale evidence", "system design"}}},
     {"of two matching entries only the newest changes",
-     {{kDisagreed, "suggested", kOldTime, "", "behavioral"}, {kDisagreed, "suggested", kOldTime, "", "behavioral"}},
+     {{kDisagreedRationale, "suggested", kOldTime, "", "behavioral"}, {kDisagreedRationale, "suggested", kOldTime, "", "behavioral"}},
      "update_question_status",
      "tell me about a time you disagreed with your manager",
      " Ignored ",
-     {{kDisagreed, "suggested", kOldTime, "", "behavioral"}, {kDisagreed, "ignored", "now", "", "behavioral"}}},
+     {{kDisagreedRationale, "suggested", kOldTime, "", "behavioral"}, {kDisagreedRationale, "ignored", "now", "", "behavioral"}}},
     {"an own question close to a suggestion turns it custom",
      {{kWhyGo, "suggested", kOldTime, "Stack choice", "technical"}},
      "record_custom_question",
@@ -117,7 +117,7 @@ TEST_F(QuestionHistoryTest, PrintsTheStatusAndTheRound) {
             "DB: Question status=skipped for session " + id_text(id) + "\n");
 }
 
-struct RefusalCase {
+struct HistoryRefusalCase {
   std::string session_id;
   std::string question;
   std::string status;
@@ -127,7 +127,7 @@ struct RefusalCase {
 TEST_F(QuestionHistoryTest, RefusedInputLeavesTheLogAlone) {
   const std::int64_t id = open_round();
   set_log(id, {{kOutage, "suggested", kOldTime, "", ""}});
-  const std::vector<RefusalCase> cases = {
+  const std::vector<HistoryRefusalCase> cases = {
       {id_text(id), kOutage, "done", "Invalid status: done"},
       {id_text(id), kOutage, " DONE\t", "Invalid status: done"},
       {id_text(id), kOutage, "", "Invalid status: "},
@@ -137,7 +137,7 @@ TEST_F(QuestionHistoryTest, RefusedInputLeavesTheLogAlone) {
       {"round 1", kOutage, "asked", "Invalid session_id: round 1"},
       {"404", kOutage, "asked", "Failed to load questions_asked for session 404: Query returned no rows"},
   };
-  for (const RefusalCase& c : cases) {
+  for (const HistoryRefusalCase& c : cases) {
     SCOPED_TRACE(c.session_id + " / " + c.question + " / " + c.status);
     EXPECT_EQ(mark("update_question_status", c.session_id, c.question, c.status).reply, c.error);
   }

@@ -42,7 +42,7 @@ TEST_F(SessionContextTest, CopiesTheRoundsCandidateAndRole) {
   EXPECT_EQ(context.role_profile.interview_focus_areas, std::vector<std::string>{"Engineer"});
 }
 
-struct ResumeCase {
+struct CacheResumeCase {
   std::string name;
   std::string analysis_json;  // resume_analysis_json
   std::string resume_text;
@@ -51,7 +51,7 @@ struct ResumeCase {
 };
 
 TEST_F(SessionContextTest, ResumeClaimsComeFromTheAnalysisOnceThereIsOne) {
-  const std::vector<ResumeCase> cases = {
+  const std::vector<CacheResumeCase> cases = {
       {"no analysis yet: the resume itself", " {} ", "Led the Go team\n\nShipped billing",
        "- Led the Go team\n- Shipped billing", "(none)"},
       {"neither analysis nor resume", "", "  ", "- (resume unavailable)", "(none)"},
@@ -65,7 +65,7 @@ TEST_F(SessionContextTest, ResumeClaimsComeFromTheAnalysisOnceThereIsOne) {
       {"an analysis that is not JSON: the empty summary", "{broken", "Led the Go team",
        "- Level:\n- Skills:\n- Strengths:\n- Red flags:\n- Gaps:\n- Focus:", "(none)"},
   };
-  for (const ResumeCase& c : cases) {
+  for (const CacheResumeCase& c : cases) {
     SCOPED_TRACE(c.name);
     set_candidate("resume_analysis_json", c.analysis_json);
     set_candidate("resume_text", c.resume_text);

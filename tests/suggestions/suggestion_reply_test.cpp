@@ -10,13 +10,13 @@
 namespace suggestions {
 namespace {
 
-struct ReplyCase {
+struct SuggestionReplyCase {
   std::string name;
   std::string reply;
   std::string expected;  // the record as JSON, or the error text
 };
 
-const std::vector<ReplyCase> kReplyCases = {
+const std::vector<SuggestionReplyCase> kReplyCases = {
     {"texts are trimmed, traits are not, and only text traits are taken",
      R"({"question":"  Why Go?\n","rationale":" No stack reasons ","category":" deep_dive ",)"
      R"("current_topic":" Go ","difficulty":" Hard ","follow_up_style":" Probe ","focus_area":" Backend ",)"
@@ -48,7 +48,7 @@ const std::vector<ReplyCase> kReplyCases = {
 };
 
 TEST(SuggestionReply, FieldsTakeTheModelsTextsOrTheirDefaults) {
-  for (const ReplyCase& c : kReplyCases) {
+  for (const SuggestionReplyCase& c : kReplyCases) {
     SCOPED_TRACE(c.name);
     const Result<SuggestionResult> parsed = parse_suggestion_json(c.reply);
     EXPECT_EQ(parsed ? json::to_text(*parsed) : parsed.error(), c.expected);

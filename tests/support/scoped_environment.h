@@ -10,6 +10,12 @@
 
 namespace testing_support {
 
+// The variable's value; "" when it is unset.
+inline std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
 class ScopedEnvironment {
  public:
   ScopedEnvironment() = default;
