@@ -1,3 +1,5 @@
+import { availableParallelism } from "node:os";
+
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vitest/config";
 
@@ -17,5 +19,8 @@ export default defineConfig({
     environment: "jsdom",
     include: ["src/**/*.test.{ts,tsx}"],
     setupFiles: ["src/test/setup.ts"],
+    // A file's worker spends most of its time starting (loading jsdom), not
+    // computing, so every core gets one; the default leaves one core idle.
+    maxWorkers: availableParallelism(),
   },
 });
