@@ -8,7 +8,7 @@
 
 namespace app {
 
-void register_managed_state(StateRegistry& states) {
+void register_managed_state(host::StateRegistry& states) {
   states.manage(std::make_shared<speaker::AudioState>());
   states.manage(std::make_shared<ActiveInterview>());
   states.manage(std::make_shared<shortcuts::RegisteredShortcuts>());

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "app/state_registry.h"
+#include "host/state_registry.h"
 #include "runtime/poisonable.h"
 #include "sessions/interview_context.h"
 
@@ -17,6 +17,6 @@ struct ActiveInterview {
 // Registers, in this order: AudioState (voice-activity defaults, nothing
 // capturing), ActiveInterview (none), then RegisteredShortcuts,
 // MoveWindowState and the suggestions' SessionCache (all empty).
-void register_managed_state(StateRegistry& states);
+void register_managed_state(host::StateRegistry& states);
 
 }  // namespace app

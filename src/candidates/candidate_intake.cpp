@@ -41,7 +41,7 @@ Result<Candidate> update_and_read(Connection& connection, std::int64_t candidate
 
 }  // namespace
 
-Result<Candidate> create_candidate(app::AppHandle& app, db::DbState& db, const CreateCandidateInput& input) {
+Result<Candidate> create_candidate(host::AppHandle& app, db::DbState& db, const CreateCandidateInput& input) {
   const std::string_view name = text::trim(input.name);
   if (name.empty()) return error("Candidate name is required");
   const std::string_view resume_file_path = text::trim(input.resume_file_path);

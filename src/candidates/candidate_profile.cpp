@@ -65,7 +65,7 @@ Result<CandidateProfilePayload> get_candidate_profile(db::DbState& db, std::int6
   return CandidateProfilePayload{std::move(*role), std::move(*candidate), std::move(*rounds)};
 }
 
-Result<std::string> download_candidate_resume(app::AppHandle& app, db::DbState& db, std::int64_t candidate_id) {
+Result<std::string> download_candidate_resume(host::AppHandle& app, db::DbState& db, std::int64_t candidate_id) {
   auto locked = db.lock();
   if (!locked) return error(locked.error());
   Result<Candidate> candidate = fetch_candidate(**locked, candidate_id);

@@ -8,7 +8,7 @@
 
 namespace db {
 
-Result<Connection> init_db(app::AppHandle& app) {
+Result<Connection> init_db(host::AppHandle& app) {
   Result<std::filesystem::path> directory = app.data_directory();
   if (!directory) return error("Failed to resolve app data dir: " + directory.error());
   if (Result<void> created = platform::create_private_directory(*directory); !created) {

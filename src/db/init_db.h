@@ -2,8 +2,8 @@
 // tables and the migrations.
 #pragma once
 
-#include "app/app_handle.h"
 #include "db/sqlite.h"
+#include "host/app_handle.h"
 
 namespace db {
 
@@ -11,6 +11,6 @@ namespace db {
 // personal data), opens or creates quorel.db in it, enables foreign keys,
 // creates missing tables and migrates. Prints "DB: Opening {path}" first.
 // Each failure names its step ("Failed to create app data dir: {}", ...).
-Result<Connection> init_db(app::AppHandle& app);
+Result<Connection> init_db(host::AppHandle& app);
 
 }  // namespace db

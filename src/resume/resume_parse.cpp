@@ -113,11 +113,11 @@ Result<std::string> resume_file_text(std::string_view extension, std::string_vie
   return error("Unsupported file type '." + std::string(extension) + "'. Use .pdf, .docx, or .txt.");
 }
 
-Result<std::string> parse_resume_file(app::AppHandle& app, db::DbState& db, const std::string& candidate_id) {
+Result<std::string> parse_resume_file(host::AppHandle& app, db::DbState& db, const std::string& candidate_id) {
   return parse_resume_file_with(app, db, candidate_id, default_pdf_converters());
 }
 
-Result<std::string> parse_resume_file_with(app::AppHandle& app, db::DbState& db, const std::string& candidate_id,
+Result<std::string> parse_resume_file_with(host::AppHandle& app, db::DbState& db, const std::string& candidate_id,
                                            const PdfConverters& converters) {
   Result<std::int64_t> id = sessions::parse_session_id(candidate_id);
   if (!id) return error(id.error());

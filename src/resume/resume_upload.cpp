@@ -111,7 +111,7 @@ std::string sanitize_filename(std::string_view file_name) {
   return sanitized.empty() ? "resume.bin" : sanitized;
 }
 
-Result<std::string> upload_resume_file(app::AppHandle& app, db::DbState& db, const std::string& candidate_id,
+Result<std::string> upload_resume_file(host::AppHandle& app, db::DbState& db, const std::string& candidate_id,
                                        const std::string& file_name, const std::vector<std::uint8_t>& file_bytes) {
   Result<std::int64_t> id = sessions::parse_session_id(candidate_id);
   if (!id) return error(id.error());

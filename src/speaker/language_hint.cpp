@@ -4,7 +4,7 @@
 
 namespace speaker {
 
-std::optional<std::string> whisper_language_hint(app::AppHandle& app) {
+std::optional<std::string> whisper_language_hint(host::AppHandle& app) {
   const auto interview = app.states().find<app::ActiveInterview>();
   if (!interview) return std::nullopt;
   auto guard = interview->context.lock();

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/app_handle.h"
+#include "host/app_handle.h"
 
 namespace speaker {
 
@@ -12,6 +12,6 @@ namespace speaker {
 // nothing for any other value ("mixed", "", "AR"), when no interview is open,
 // or when the interview state is missing or its lock poisoned. Read anew for
 // every utterance; the interview lock is held only to copy the two bytes.
-std::optional<std::string> whisper_language_hint(app::AppHandle& app);
+std::optional<std::string> whisper_language_hint(host::AppHandle& app);
 
 }  // namespace speaker

@@ -219,7 +219,7 @@ Result<UserProfile> switch_active_user(db::DbState& db, std::int64_t user_id) {
   return std::move(**active);
 }
 
-Result<void> update_user_role(const std::string& role, app::AppHandle& app) {
+Result<void> update_user_role(const std::string& role, host::AppHandle& app) {
   const char* switcher = std::getenv("QUOREL_ENABLE_ROLE_SWITCHER");
   if (switcher == nullptr || std::string_view(switcher) != "1") {
     return error("403 Forbidden: temporary role switching is disabled in production");
