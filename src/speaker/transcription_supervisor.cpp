@@ -7,7 +7,7 @@
 
 #include "runtime/task_pool.h"
 #include "speaker/frontend_events.h"
-#include "speaker/language_hint.h"
+#include "speaker/language_hint_source.h"
 #include "speaker/live_transcription.h"
 #include "speaker/mic_capture.h"
 
@@ -44,7 +44,7 @@ std::optional<Result<void>> run_transcription_loop(host::AppHandle& app, const A
           .microphone = *microphone,
           .muted = *muted,
           .stop = *run_stop,
-          .language_hint = [&app] { return whisper_language_hint(app); },
+          .language_hint = [&app] { return registered_language_hint(app); },
           .transcribe = [&run](const std::string& wav, const std::optional<std::string>& language,
                                const std::stop_token& request_stop) {
             return send_to_groq(run.service, wav, run.api_key, language, request_stop);

@@ -44,7 +44,7 @@ struct json::Record<window::InterviewEndedPayload> {
 
 namespace window {
 
-Result<void> open_interview_overlay(host::AppHandle& app, app::ActiveInterview& interview,
+Result<void> open_interview_overlay(host::AppHandle& app, sessions::ActiveInterview& interview,
                                     const sessions::InterviewContext& ctx) {
   {
     auto active = interview.context.lock(runtime::kInterviewLockPoisoned);
@@ -69,7 +69,7 @@ Result<void> open_interview_overlay(host::AppHandle& app, app::ActiveInterview& 
   return {};
 }
 
-Result<void> close_interview_overlay(host::AppHandle& app, app::ActiveInterview& interview,
+Result<void> close_interview_overlay(host::AppHandle& app, sessions::ActiveInterview& interview,
                                      speaker::AudioState& audio, std::optional<std::int64_t> report_id,
                                      std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id) {
   audio.transcription_muted->store(false, std::memory_order_release);
@@ -89,7 +89,7 @@ Result<void> close_interview_overlay(host::AppHandle& app, app::ActiveInterview&
   return {};
 }
 
-Result<std::optional<sessions::InterviewContext>> get_active_interview(app::ActiveInterview& state) {
+Result<std::optional<sessions::InterviewContext>> get_active_interview(sessions::ActiveInterview& state) {
   auto active = state.context.lock(runtime::kInterviewLockPoisoned);
   if (!active) return error(active.error());
   return **active;

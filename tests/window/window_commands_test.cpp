@@ -5,6 +5,7 @@
 #include "app/managed_state.h"
 #include "ipc/command_table.h"
 #include "json/json.h"
+#include "sessions/active_interview.h"
 #include "speaker/audio_state.h"
 #include "support/fake_app.h"
 #include "support/invoke.h"
@@ -159,7 +160,7 @@ TEST_F(WindowCommandsTest, APoisonedTaskSlotOnlySkipsTheAudioStepOfClosing) {
 }
 
 TEST_F(WindowCommandsTest, APoisonedInterviewLockIsReported) {
-  auto interview = app.states().find<app::ActiveInterview>();
+  auto interview = app.states().find<sessions::ActiveInterview>();
   try {
     auto guard = interview->context.lock();
     throw std::runtime_error("failed inside");

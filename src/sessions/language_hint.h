@@ -6,12 +6,14 @@
 
 #include "host/app_handle.h"
 
-namespace speaker {
+namespace sessions {
 
 // "ar" or "en" when the overlay's interview has exactly that primary language;
 // nothing for any other value ("mixed", "", "AR"), when no interview is open,
-// or when the interview state is missing or its lock poisoned. Read anew for
-// every utterance; the interview lock is held only to copy the two bytes.
+// or when the interview state is missing or its lock poisoned. Live
+// transcription asks anew for every utterance, through the LanguageHintSource
+// that start-up registers with this function; the interview lock is held only
+// to copy the two bytes.
 std::optional<std::string> whisper_language_hint(host::AppHandle& app);
 
-}  // namespace speaker
+}  // namespace sessions
