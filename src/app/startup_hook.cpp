@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "app/microphone_permission_task.h"
+#include "app/open_database.h"
 #include "db/db_state.h"
-#include "db/init_db.h"
 #include "host/fatal_stop.h"
 #include "shortcuts/shortcuts.h"
 #include "window/main_window.h"
@@ -13,7 +13,7 @@ namespace app {
 
 void run_startup_hook(host::AppHandle& app, runtime::TaskPool& tasks,
                       std::shared_ptr<platform::MicrophonePermission> microphone) {
-  Result<db::Connection> connection = db::init_db(app);
+  Result<db::Connection> connection = open_database(app);
   if (!connection) host::stop_fatally("Failed to initialize database", connection.error());
   app.states().manage(std::make_shared<db::DbState>(std::move(*connection)));
   if (Result<void> placed = window::setup_main_window(app); !placed) {

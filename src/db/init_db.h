@@ -2,6 +2,7 @@
 // tables and the migrations.
 #pragma once
 
+#include "db/migrations.h"
 #include "db/sqlite.h"
 #include "host/app_handle.h"
 
@@ -9,8 +10,8 @@ namespace db {
 
 // Creates the data directory when missing (mode 0700: it holds candidates'
 // personal data), opens or creates quorel.db in it, enables foreign keys,
-// creates missing tables and migrates. Prints "DB: Opening {path}" first.
-// Each failure names its step ("Failed to create app data dir: {}", ...).
-Result<Connection> init_db(host::AppHandle& app);
+// creates missing tables and migrates with steps. Prints "DB: Opening {path}"
+// first. Each failure names its step ("Failed to create app data dir: {}", ...).
+Result<Connection> init_db(host::AppHandle& app, const MigrationSteps& steps);
 
 }  // namespace db
