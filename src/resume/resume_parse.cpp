@@ -14,7 +14,7 @@
 #include "resume/docx_text.h"
 #include "resume/resume_folder.h"
 #include "resume/resume_upload.h"
-#include "sessions/session_id.h"
+#include "text/session_id.h"
 #include "text/unicode_case.h"
 #include "text/utf8.h"
 
@@ -119,7 +119,7 @@ Result<std::string> parse_resume_file(host::AppHandle& app, db::DbState& db, con
 
 Result<std::string> parse_resume_file_with(host::AppHandle& app, db::DbState& db, const std::string& candidate_id,
                                            const PdfConverters& converters) {
-  Result<std::int64_t> id = sessions::parse_session_id(candidate_id);
+  Result<std::int64_t> id = text::parse_session_id(candidate_id);
   if (!id) return error(id.error());
   Result<std::string> stored = stored_path_of(db, *id);
   if (!stored) return error(stored.error());

@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "resume/resume_folder.h"
-#include "sessions/session_id.h"
 #include "team/permissions.h"
+#include "text/session_id.h"
 
 namespace resume {
 namespace {
@@ -113,7 +113,7 @@ std::string sanitize_filename(std::string_view file_name) {
 
 Result<std::string> upload_resume_file(host::AppHandle& app, db::DbState& db, const std::string& candidate_id,
                                        const std::string& file_name, const std::vector<std::uint8_t>& file_bytes) {
-  Result<std::int64_t> id = sessions::parse_session_id(candidate_id);
+  Result<std::int64_t> id = text::parse_session_id(candidate_id);
   if (!id) return error(id.error());
   if (file_bytes.empty()) return error("Empty file");
   if (file_bytes.size() > kMaxResumeBytes) {
