@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "resume/resume_folder.h"
+#include "candidates/resume_folder.h"
 #include "text/charset.h"
 #include "text/text.h"
 #include "text/utf8.h"
@@ -72,7 +72,7 @@ Result<std::string> download_candidate_resume(host::AppHandle& app, db::DbState&
   if (!candidate) return error(candidate.error());
 
   const fs::path source = candidate->resume_file_path;
-  if (!resume::stored_resume_file(app, candidate->resume_file_path)) return error("No original resume file is available");
+  if (!stored_resume_file(app, candidate->resume_file_path)) return error("No original resume file is available");
   const char* home = std::getenv("HOME");
   if (home == nullptr || !text::is_valid_utf8(home)) return error("HOME directory unavailable");
   Result<fs::path> downloads = app.downloads_directory();

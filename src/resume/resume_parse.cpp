@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "candidates/candidate.h"
+#include "candidates/resume_folder.h"
 #include "resume/docx_text.h"
-#include "resume/resume_folder.h"
 #include "resume/resume_upload.h"
 #include "text/session_id.h"
 #include "text/unicode_case.h"
@@ -123,7 +123,7 @@ Result<std::string> parse_resume_file_with(host::AppHandle& app, db::DbState& db
   if (!id) return error(id.error());
   Result<std::string> stored = stored_path_of(db, *id);
   if (!stored) return error(stored.error());
-  const std::optional<fs::path> file = stored_resume_file(app, *stored);
+  const std::optional<fs::path> file = candidates::stored_resume_file(app, *stored);
   if (!file) return error(kNoResumeFile);
 
   Result<std::string> bytes = read_resume_file(*file);

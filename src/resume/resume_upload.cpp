@@ -8,7 +8,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "resume/resume_folder.h"
+#include "candidates/resume_folder.h"
 #include "team/permissions.h"
 #include "text/session_id.h"
 
@@ -121,7 +121,7 @@ Result<std::string> upload_resume_file(host::AppHandle& app, db::DbState& db, co
   }
   if (Result<void> accepted = check_candidate_accepts_upload(db, *id); !accepted) return error(accepted.error());
 
-  Result<fs::path> folder = resumes_directory(app);
+  Result<fs::path> folder = candidates::resumes_directory(app);
   if (!folder) return error(folder.error());
   const fs::path stored = *folder / (std::to_string(*id) + "_" + sanitize_filename(file_name));
   if (Result<void> written = replace_file(stored, file_bytes); !written) {

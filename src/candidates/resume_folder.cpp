@@ -1,4 +1,4 @@
-#include "resume/resume_folder.h"
+#include "candidates/resume_folder.h"
 
 #include <algorithm>
 #include <system_error>
@@ -6,7 +6,7 @@
 #include "platform/paths.h"
 #include "text/text.h"
 
-namespace resume {
+namespace candidates {
 namespace fs = std::filesystem;
 
 Result<fs::path> resumes_directory(host::AppHandle& app) {
@@ -44,4 +44,4 @@ std::optional<fs::path> stored_resume_file(host::AppHandle& app, const std::stri
   return resolved;
 }
 
-}  // namespace resume
+}  // namespace candidates

@@ -11,7 +11,7 @@
 #include "common/result.h"
 #include "host/app_handle.h"
 
-namespace resume {
+namespace candidates {
 
 // uploads/resumes under the application's data directory, created private to
 // its owner when missing. Errors: "Failed to resolve app data dir: {}" and
@@ -28,4 +28,4 @@ bool is_inside_resumes_directory(host::AppHandle& app, const std::filesystem::pa
 // for anything else.
 std::optional<std::filesystem::path> stored_resume_file(host::AppHandle& app, const std::string& stored_path);
 
-}  // namespace resume
+}  // namespace candidates
