@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "app/app_context.h"
+#include "shell/app_context.h"
 #include "db/schema.h"
 
 namespace bench {
@@ -18,7 +18,7 @@ INSERT INTO app_settings (key, value) VALUES ('current_user_id', CAST(last_inser
 }  // namespace
 
 Result<db::Connection> create_application_file(const fs::path& folder, const std::string& rows_sql) {
-  const fs::path data = folder / "data" / app::Identity{}.identifier;
+  const fs::path data = folder / "data" / shell::Identity{}.identifier;
   std::error_code failure;
   fs::create_directories(data, failure);
   if (!failure) fs::create_directories(folder / "cache", failure);

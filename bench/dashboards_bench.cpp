@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "app/open_database.h"
 #include "db/db_state.h"
-#include "db/init_db.h"
 #include "db/schema.h"
 #include "dispatch_or_exit.h"
 #include "started_database.h"
@@ -57,7 +57,7 @@ struct HiringFile {
       }
     }
     std::cout.setstate(std::ios::failbit);  // the start-up lines would drown the table
-    Result<db::Connection> started = db::init_db(app);
+    Result<db::Connection> started = app::open_database(app);
     std::cout.clear();
     if (!started) exit_with(started.error());
     state = std::make_shared<db::DbState>(std::move(*started));

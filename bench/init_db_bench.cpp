@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-#include "db/init_db.h"
+#include "app/open_database.h"
 #include "db/schema.h"
 #include "generated_file.h"
 #include "support/fake_app.h"
@@ -64,7 +64,7 @@ double seconds_of(const std::function<void()>& work) {
 
 void start_or_exit(testing_support::FakeApp& app) {
   std::cout.setstate(std::ios::failbit);  // the start-up lines would drown the table
-  auto connection = db::init_db(app);
+  auto connection = app::open_database(app);
   std::cout.clear();
   if (!connection) {
     std::cerr << "start-up failed: " << connection.error() << std::endl;

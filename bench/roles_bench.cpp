@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "dispatch_or_exit.h"
+#include "app/open_database.h"
 #include "db/db_state.h"
-#include "db/init_db.h"
 #include "ipc/command_table.h"
 #include "ipc/dispatcher.h"
 #include "support/fake_app.h"
@@ -24,7 +24,7 @@ struct Setup {
   Setup() {
     app.set_data_directory(dir.path());
     std::cout.setstate(std::ios::failbit);
-    auto connection = db::init_db(app);
+    auto connection = app::open_database(app);
     std::cout.clear();
     if (!connection) {
       std::cerr << connection.error() << std::endl;

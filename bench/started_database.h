@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "app/open_database.h"
 #include "db/db_state.h"
-#include "db/init_db.h"
 #include "ipc/command_table.h"
 #include "ipc/dispatcher.h"
 #include "runtime/task_pool.h"
@@ -41,7 +41,7 @@ struct StartedDatabase {
   explicit StartedDatabase(const std::function<void(db::Connection&)>& fill) {
     app.set_data_directory(dir.path());
     std::cout.setstate(std::ios::failbit);  // the start-up lines would bury the figures
-    Result<db::Connection> started = db::init_db(app);
+    Result<db::Connection> started = app::open_database(app);
     std::cout.clear();
     or_exit(started);
     fill(*started);

@@ -218,7 +218,7 @@ int run_bare_view_child(int report_fd, const std::string& probe, BareView kind) 
   GtkWidget* view = webkit_web_view_new_with_user_content_manager(content);
   g_object_unref(content);
   // The same page at the same address, in a window of the same size as the application's.
-  const app::WindowSettings like = app::main_window_settings();
+  const host::WindowSettings like = app::main_window_settings();
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), like.width, like.height);
   gtk_container_add(GTK_CONTAINER(window), view);

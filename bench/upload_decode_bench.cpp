@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "app/open_database.h"
 #include "db/db_state.h"
-#include "db/init_db.h"
 #include "dispatch_or_exit.h"
 #include "heap_counter.h"
 #include "started_database.h"
@@ -125,7 +125,7 @@ void BM_UploadWholeCommand(benchmark::State& state) {
   app.set_data_directory(dir.path());
   // The commands log each step on standard output, which would bury the table.
   std::cout.setstate(std::ios::failbit);
-  Result<db::Connection> started = db::init_db(app);
+  Result<db::Connection> started = app::open_database(app);
   if (!started) exit_with(started.error());
   app.states().manage(std::make_shared<db::DbState>(std::move(*started)));
   ipc::Dispatcher dispatcher(ipc::command_table(), app, tasks);

@@ -2,7 +2,7 @@
 
 #include "ai/json_request.h"
 #include "json/json.h"
-#include "team/interviewer_type.h"
+#include "text/interviewer_type.h"
 #include "text/text.h"
 
 namespace ai {
@@ -94,7 +94,7 @@ Result<std::vector<UniversalQuestion>> generate_questions(const RoleProfile& rol
                                                           const std::string& resume_text,
                                                           const std::string& interviewer_type,
                                                           const std::stop_token& stop) {
-  if (Result<std::string> checked = team::normalize_interviewer_type(interviewer_type); !checked) {
+  if (Result<std::string> checked = text::normalize_interviewer_type(interviewer_type); !checked) {
     return error(checked.error());
   }
   return generate_questions_internal(role_profile, resume_text, interviewer_type, stop);

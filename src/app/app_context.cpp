@@ -2,8 +2,8 @@
 
 namespace app {
 
-WindowSettings main_window_settings() {
-  WindowSettings settings;
+host::WindowSettings main_window_settings() {
+  host::WindowSettings settings;
   settings.label = "main";
   settings.page = "/index.html";
   settings.title = "Quorel";
@@ -14,13 +14,13 @@ WindowSettings main_window_settings() {
   return settings;
 }
 
-Result<AppContext> build_context(const assets::AssetTable& page, std::span<const std::uint8_t> icon_rgba) {
-  constexpr std::size_t kIconBytes = kDefaultIconSize * kDefaultIconSize * 4;
+Result<shell::AppContext> build_context(const assets::AssetTable& page, std::span<const std::uint8_t> icon_rgba) {
+  constexpr std::size_t kIconBytes = shell::kDefaultIconSize * shell::kDefaultIconSize * 4;
   if (icon_rgba.size() != kIconBytes) {
     return error("the default icon has " + std::to_string(icon_rgba.size()) + " bytes, not " +
                  std::to_string(kIconBytes));
   }
-  AppContext context;
+  shell::AppContext context;
   context.main_window = main_window_settings();
   if (page.find(context.main_window.page) == nullptr) {
     return error("the embedded page has no " + context.main_window.page);

@@ -2,15 +2,20 @@
 
 #include <memory>
 
+#include "sessions/active_interview.h"
+#include "sessions/language_hint.h"
 #include "shortcuts/registry.h"
 #include "speaker/audio_state.h"
+#include "speaker/language_hint_source.h"
 #include "suggestions/session_cache.h"
 
 namespace app {
 
-void register_managed_state(StateRegistry& states) {
+void register_managed_state(host::StateRegistry& states) {
   states.manage(std::make_shared<speaker::AudioState>());
-  states.manage(std::make_shared<ActiveInterview>());
+  states.manage(std::make_shared<sessions::ActiveInterview>());
+  states.manage(
+      std::make_shared<speaker::LanguageHintSource>(speaker::LanguageHintSource{sessions::whisper_language_hint}));
   states.manage(std::make_shared<shortcuts::RegisteredShortcuts>());
   states.manage(std::make_shared<shortcuts::MoveWindowState>());
   states.manage(std::make_shared<suggestions::SessionCache>());

@@ -12,6 +12,7 @@
 #include "app/env_candidates.h"
 #include "app/managed_state.h"
 #include "app/startup_hook.h"
+#include "host/fatal_stop.h"
 #include "ipc/command_table.h"
 #include "ipc/dispatcher.h"
 #include "platform/microphone_permission.h"
@@ -25,9 +26,9 @@ constexpr std::size_t kContextThreadStack = 8 << 20;
 
 // Builds the context on a thread with an 8 MiB stack, as the embedded tables
 // are assembled there, and waits for it.
-AppContext build_context_on_large_stack() {
+shell::AppContext build_context_on_large_stack() {
   struct Job {
-    std::optional<Result<AppContext>> built;
+    std::optional<Result<shell::AppContext>> built;
   } job;
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
@@ -41,7 +42,7 @@ AppContext build_context_on_large_stack() {
       },
       &job);
   pthread_attr_destroy(&attributes);
-  if (failure != 0) stop_fatally("failed to spawn a thread with an 8 MiB stack", std::to_string(failure));
+  if (failure != 0) host::stop_fatally("failed to spawn a thread with an 8 MiB stack", std::to_string(failure));
   pthread_join(thread, nullptr);
 
   if (!job.built || !*job.built) {
@@ -68,7 +69,7 @@ int run(int argc, char** argv, const ShellSetup& setup) {
   shell.set_task_pool(&tasks);
   shell.set_startup_hook([&shell, &tasks, microphone] { run_startup_hook(shell, tasks, microphone); });
 
-  const AppContext context = build_context_on_large_stack();
+  const shell::AppContext context = build_context_on_large_stack();
   if (setup) setup(shell);
   return shell.run(context);
 }

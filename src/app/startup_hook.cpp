@@ -1,37 +1,29 @@
 #include "app/startup_hook.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 
 #include "app/microphone_permission_task.h"
+#include "app/open_database.h"
 #include "db/db_state.h"
-#include "db/init_db.h"
+#include "host/fatal_stop.h"
 #include "shortcuts/shortcuts.h"
 #include "window/main_window.h"
 
 namespace app {
 
-void run_startup_hook(AppHandle& app, runtime::TaskPool& tasks,
+void run_startup_hook(host::AppHandle& app, runtime::TaskPool& tasks,
                       std::shared_ptr<platform::MicrophonePermission> microphone) {
-  Result<db::Connection> connection = db::init_db(app);
-  if (!connection) stop_fatally("Failed to initialize database", connection.error());
+  Result<db::Connection> connection = open_database(app);
+  if (!connection) host::stop_fatally("Failed to initialize database", connection.error());
   app.states().manage(std::make_shared<db::DbState>(std::move(*connection)));
   if (Result<void> placed = window::setup_main_window(app); !placed) {
-    stop_fatally("Failed to setup main window", placed.error());
+    host::stop_fatally("Failed to setup main window", placed.error());
   }
   if (Result<void> ready = shortcuts::setup_global_shortcuts(app); !ready) {
     std::cerr << "Failed to setup global shortcuts: " << ready.error() << std::endl;
   }
 
   tasks.spawn([microphone](std::stop_token) { check_microphone_permission(*microphone, std::cout, std::cerr); });
-}
-
-void stop_fatally(const std::string& what, const std::string& cause) {
-  std::cout.flush();
-  std::cerr << "[quorel] fatal: " << what << ": " << cause << std::endl;
-  std::fflush(nullptr);
-  std::_Exit(101);
 }
 
 }  // namespace app

@@ -4,17 +4,14 @@
 
 #include <memory>
 
-#include "app/app_handle.h"
+#include "host/app_handle.h"
 #include "platform/microphone_permission.h"
 #include "runtime/task_pool.h"
 
 namespace app {
 
 // Every failure inside either stops the process or is only logged.
-void run_startup_hook(AppHandle& app, runtime::TaskPool& tasks,
+void run_startup_hook(host::AppHandle& app, runtime::TaskPool& tasks,
                       std::shared_ptr<platform::MicrophonePermission> microphone);
-
-// Writes "[quorel] fatal: {what}: {cause}" to standard error and ends the process.
-[[noreturn]] void stop_fatally(const std::string& what, const std::string& cause);
 
 }  // namespace app

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
+#include "candidates/resume_folder.h"
 #include "json/json.h"
-#include "resume/resume_folder.h"
 #include "team/audit.h"
 #include "team/permitted.h"
 #include "text/text.h"
@@ -37,11 +37,11 @@ Result<Candidate> update_and_read(Connection& connection, std::int64_t candidate
 
 }  // namespace
 
-Result<Candidate> create_candidate(app::AppHandle& app, db::DbState& db, const CreateCandidateInput& input) {
+Result<Candidate> create_candidate(host::AppHandle& app, db::DbState& db, const CreateCandidateInput& input) {
   const std::string_view name = text::trim(input.name);
   if (name.empty()) return error("Candidate name is required");
   const std::string_view resume_file_path = text::trim(input.resume_file_path);
-  if (!resume_file_path.empty() && !resume::is_inside_resumes_directory(app, resume_file_path)) {
+  if (!resume_file_path.empty() && !is_inside_resumes_directory(app, resume_file_path)) {
     return error("Invalid resume file path");
   }
   const std::string language = text::normalize_language(input.preferred_language);

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/app_handle.h"
 #include "candidates/candidate.h"
 #include "db/db_state.h"
+#include "host/app_handle.h"
 #include "text/value_normalizers.h"
 
 namespace candidates {
@@ -43,7 +43,7 @@ struct MoveCandidateInput {
 
 // Into an active role only. A blank name or a resume path outside the resumes
 // folder is refused before the database is touched.
-Result<Candidate> create_candidate(app::AppHandle& app, db::DbState& db, const CreateCandidateInput& input);
+Result<Candidate> create_candidate(host::AppHandle& app, db::DbState& db, const CreateCandidateInput& input);
 
 // profile_json: blank stores "{}"; otherwise one complete JSON value, stored
 // as the trimmed text. Name and JSON are checked before the database is touched.

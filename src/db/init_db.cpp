@@ -8,7 +8,7 @@
 
 namespace db {
 
-Result<Connection> init_db(app::AppHandle& app) {
+Result<Connection> init_db(host::AppHandle& app, const MigrationSteps& steps) {
   Result<std::filesystem::path> directory = app.data_directory();
   if (!directory) return error("Failed to resolve app data dir: " + directory.error());
   if (Result<void> created = platform::create_private_directory(*directory); !created) {
@@ -30,7 +30,7 @@ Result<Connection> init_db(app::AppHandle& app) {
   if (Result<void> created = connection->execute_batch(kCreateTables); !created) {
     return error("Failed to create tables: " + created.error());
   }
-  if (Result<void> migrated = migrate(*connection); !migrated) return error(migrated.error());
+  if (Result<void> migrated = migrate(*connection, steps); !migrated) return error(migrated.error());
   return connection;
 }
 

@@ -2,15 +2,16 @@
 // tables and the migrations.
 #pragma once
 
-#include "app/app_handle.h"
+#include "db/migrations.h"
 #include "db/sqlite.h"
+#include "host/app_handle.h"
 
 namespace db {
 
 // Creates the data directory when missing (mode 0700: it holds candidates'
 // personal data), opens or creates quorel.db in it, enables foreign keys,
-// creates missing tables and migrates. Prints "DB: Opening {path}" first.
-// Each failure names its step ("Failed to create app data dir: {}", ...).
-Result<Connection> init_db(app::AppHandle& app);
+// creates missing tables and migrates with steps. Prints "DB: Opening {path}"
+// first. Each failure names its step ("Failed to create app data dir: {}", ...).
+Result<Connection> init_db(host::AppHandle& app, const MigrationSteps& steps);
 
 }  // namespace db

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "db/schema.h"
-#include "sessions/session_summaries.h"
-#include "team/permission_matrix.h"
 
 namespace db {
 namespace {
@@ -170,33 +168,6 @@ SELECT id, name, email, role, created_at, updated_at FROM users_singleton_legacy
 DROP TABLE users_singleton_legacy;
 )SQL");
     if (!rebuilt) return failed(kTeamUsersFailure, rebuilt.error());
-    return {};
-  });
-}
-
-Result<void> seed_permission_matrix(Connection& connection) {
-  return in_transaction(connection, [&]() -> Result<void> {
-    constexpr std::string_view kSeed =
-        "INSERT OR REPLACE INTO role_permissions (user_role, action, allowed) VALUES (?1, ?2, ?3)";
-    for (const std::string_view role : team::kUserRoles) {
-      for (const std::string_view action : team::kPermissionActions) {
-        if (Result<void> denied =
-                run(connection, kSeed, "Failed to seed denied role permission: ", {role, action, std::int64_t{0}});
-            !denied) {
-          return denied;
-        }
-      }
-    }
-    for (const std::string_view action : team::kPermissionActions) {
-      for (const std::string_view role : team::kUserRoles) {
-        if (!team::default_permission(role, action)) continue;
-        if (Result<void> granted =
-                run(connection, kSeed, "Failed to seed role permission: ", {role, action, std::int64_t{1}});
-            !granted) {
-          return granted;
-        }
-      }
-    }
     return {};
   });
 }
@@ -379,7 +350,7 @@ bool has_column(Connection& connection, std::string_view table, std::string_view
   return scanned && found;
 }
 
-Result<void> migrate(Connection& connection) {
+Result<void> migrate(Connection& connection, const MigrationSteps& steps) {
   if (Result<void> refused = refuse_legacy_tables(connection); !refused) return refused;
   if (Result<void> indexed = connection.execute_batch(kCreateLookupIndexes); !indexed) {
     return failed("Failed to create tables: ", indexed.error());
@@ -390,7 +361,10 @@ Result<void> migrate(Connection& connection) {
   if (Result<void> added = add_column_if_missing(connection, "users", {"created_by", "INTEGER"}); !added) {
     return added;
   }
-  if (Result<void> seeded = seed_permission_matrix(connection); !seeded) return seeded;
+  if (Result<void> seeded = in_transaction(connection, [&] { return steps.seed_permissions(connection); });
+      !seeded) {
+    return seeded;
+  }
   if (Result<void> active = run(connection,
                                 "INSERT OR IGNORE INTO app_settings (key, value) "
                                 "SELECT 'current_user_id', CAST(MIN(id) AS TEXT) FROM users HAVING COUNT(*) > 0",
@@ -430,8 +404,7 @@ WHERE question_bank_json != '[]'
   if (Result<void> indexed = connection.execute_batch(kCreateIndexesOnMigratedColumns); !indexed) {
     return failed("Failed to create tables: ", indexed.error());
   }
-  if (Result<void> summaries =
-          in_transaction(connection, [&] { return sessions::refresh_all_candidate_session_summaries(connection); });
+  if (Result<void> summaries = in_transaction(connection, [&] { return steps.refresh_round_summaries(connection); });
       !summaries) {
     return summaries;
   }

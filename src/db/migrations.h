@@ -9,18 +9,31 @@
 // migrate are refused before anything is written.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "db/sqlite.h"
 
 namespace db {
 
+// The steps whose rows only the parts above storage can compute. migrate()
+// runs each inside a transaction of its own, at its place in the sequence,
+// and stops at its failure with the step's text as it is. Both must be set.
+struct MigrationSteps {
+  // Rewrites role_permissions from the built-in permission matrix. Runs once
+  // users has its team layout, before the active user is chosen.
+  std::function<Result<void>(Connection&)> seed_permissions;
+  // Recomputes every candidate's round summary. Runs last, once every column
+  // and index is in place.
+  std::function<Result<void>(Connection&)> refresh_round_summaries;
+};
+
 // True when table has a column named exactly column; false when it has not,
 // when the table does not exist, and on any error.
 bool has_column(Connection& connection, std::string_view table, std::string_view column);
 
-// The whole sequence; the first failure's text, or nothing. Prints
-// "DB: schema ready (roles, candidates, sessions)" when done.
-Result<void> migrate(Connection& connection);
+// The whole sequence, steps included; the first failure's text, or nothing.
+// Prints "DB: schema ready (roles, candidates, sessions)" when done.
+Result<void> migrate(Connection& connection, const MigrationSteps& steps);
 
 }  // namespace db

@@ -9,7 +9,7 @@ namespace {
 // The same text as the application's identity, kept as its own constant.
 std::string get_app_version() { return "0.1.0"; }
 
-void exit_app(app::AppHandle& app) { app.exit(0); }
+void exit_app(host::AppHandle& app) { app.exit(0); }
 
 }  // namespace
 

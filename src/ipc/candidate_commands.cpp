@@ -1,6 +1,6 @@
 #include "candidates/candidate_intake.h"
-#include "candidates/candidate_profile.h"
 #include "candidates/candidate_store.h"
+#include "dashboards/candidate_profile.h"
 #include "ipc/command_table.h"
 
 namespace ipc {
@@ -24,9 +24,9 @@ std::vector<Command> candidate_commands() {
               candidate_id, Arg<std::string>{"resumeText"}),
       command("move_candidate_to_role", CommandKind::Sync, candidates::move_candidate_to_role, database,
               Arg<candidates::MoveCandidateInput>{"input"}),
-      command("get_candidate_profile", CommandKind::Sync, candidates::get_candidate_profile, database,
+      command("get_candidate_profile", CommandKind::Sync, dashboards::get_candidate_profile, database,
               Arg<std::int64_t>{"roleId"}, candidate_id),
-      command("download_candidate_resume", CommandKind::Sync, candidates::download_candidate_resume, App{}, database,
+      command("download_candidate_resume", CommandKind::Sync, dashboards::download_candidate_resume, App{}, database,
               candidate_id),
   };
 }

@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_handle.h"
 #include "common/result.h"
+#include "host/app_handle.h"
 #include "ipc/argument_index.h"
 #include "json/json.h"
 #include "ipc/invocation.h"
@@ -35,7 +35,7 @@ struct CommandCall {
   const std::string& command;
   const ArgumentBody& body;
   const std::string& window;
-  app::AppHandle& app;
+  host::AppHandle& app;
   // Fires when an asynchronous command's task is cancelled; never for a
   // synchronous one.
   std::stop_token stop = {};
@@ -153,8 +153,8 @@ struct OptionalArg {
 
 // The application handle.
 struct App {
-  using Value = app::AppHandle&;
-  app::AppHandle& fetch(const CommandCall& call) const { return call.app; }
+  using Value = host::AppHandle&;
+  host::AppHandle& fetch(const CommandCall& call) const { return call.app; }
 };
 
 // The label of the window whose page sent the invocation.

@@ -4,7 +4,7 @@
 
 namespace ipc {
 
-Dispatcher::Dispatcher(std::vector<Command> table, app::AppHandle& app, runtime::TaskPool& tasks)
+Dispatcher::Dispatcher(std::vector<Command> table, host::AppHandle& app, runtime::TaskPool& tasks)
     : app_(app), tasks_(tasks) {
   for (Command& command : table) {
     std::string name = command.name;

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/app_handle.h"
+#include "host/app_handle.h"
 #include "ipc/command.h"
 #include "ipc/invocation.h"
 #include "runtime/task_pool.h"
@@ -20,13 +20,13 @@ namespace ipc {
 class Dispatcher {
  public:
   // app must outlive every task the dispatcher spawned; tasks must outlive the dispatcher.
-  Dispatcher(std::vector<Command> table, app::AppHandle& app, runtime::TaskPool& tasks);
+  Dispatcher(std::vector<Command> table, host::AppHandle& app, runtime::TaskPool& tasks);
 
   void dispatch(Invocation invocation);
 
  private:
   std::unordered_map<std::string, Command> commands_;
-  app::AppHandle& app_;
+  host::AppHandle& app_;
   runtime::TaskPool& tasks_;
 };
 

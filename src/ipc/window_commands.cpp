@@ -1,5 +1,5 @@
-#include "app/managed_state.h"
 #include "ipc/command_table.h"
+#include "sessions/active_interview.h"
 #include "speaker/audio_state.h"
 #include "window/main_window.h"
 #include "window/overlay.h"
@@ -9,13 +9,13 @@ namespace ipc {
 std::vector<Command> window_commands() {
   return {
       command("open_interview_overlay", CommandKind::Async, window::open_interview_overlay, App{},
-              State<app::ActiveInterview>{"interview"}, Arg<sessions::InterviewContext>{"ctx"}),
+              State<sessions::ActiveInterview>{"interview"}, Arg<sessions::InterviewContext>{"ctx"}),
       command("close_interview_overlay", CommandKind::Async, window::close_interview_overlay, App{},
-              State<app::ActiveInterview>{"interview"}, State<speaker::AudioState>{"audio"},
+              State<sessions::ActiveInterview>{"interview"}, State<speaker::AudioState>{"audio"},
               OptionalArg<std::int64_t>{"reportId"}, OptionalArg<std::int64_t>{"candidateId"},
               OptionalArg<std::int64_t>{"roleId"}),
       command("get_active_interview", CommandKind::Sync, window::get_active_interview,
-              State<app::ActiveInterview>{"state"}),
+              State<sessions::ActiveInterview>{"state"}),
       command("open_candidate_profile_in_main", CommandKind::Sync, window::open_candidate_profile_in_main, App{},
               Arg<std::int64_t>{"roleId"}, Arg<std::int64_t>{"candidateId"}),
       command("move_window", CommandKind::Sync, window::move_window, App{}, Arg<std::string>{"direction"},

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "sessions/questions_asked.h"
-#include "sessions/session_id.h"
 #include "suggestions/context_lists.h"
 #include "team/permissions.h"
+#include "text/session_id.h"
 
 namespace reports {
 namespace {
@@ -37,7 +37,7 @@ Result<std::vector<sessions::QuestionAskedEntry>> read_questions_asked(db::DbSta
 
 Result<ReportSubject> read_report_subject(db::DbState& db, suggestions::SessionCache& cache,
                                           std::string_view session_id) {
-  Result<std::int64_t> id = sessions::parse_session_id(session_id);
+  Result<std::int64_t> id = text::parse_session_id(session_id);
   if (!id) return error(id.error());
   if (Result<void> allowed = require_report_permission(db, *id); !allowed) return error(allowed.error());
   Result<suggestions::SessionContextCache> context = suggestions::load_or_build_cache(db, cache, *id);

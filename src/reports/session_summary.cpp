@@ -8,8 +8,8 @@
 #include "reports/report_request.h"
 #include "sessions/round_owner.h"
 #include "sessions/session.h"
-#include "sessions/session_id.h"
 #include "sessions/session_summaries.h"
+#include "text/session_id.h"
 #include "text/text.h"
 
 namespace reports {
@@ -58,7 +58,7 @@ Result<void> store_summary(db::DbState& db, std::int64_t session_id, std::int64_
 
 Result<std::string> generate_session_summary(db::DbState& db, const std::string& session_id,
                                              const std::stop_token& stop) {
-  Result<std::int64_t> id = sessions::parse_session_id(session_id);
+  Result<std::int64_t> id = text::parse_session_id(session_id);
   if (!id) return error(id.error());
   Result<sessions::Session> round = sessions::as_round_owner<sessions::Session>(
       db, *id, "score_candidate",

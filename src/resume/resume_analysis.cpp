@@ -12,10 +12,10 @@
 #include "resume/analysis_prompt.h"
 #include "resume/short_analysis.h"
 #include "roles/roles.h"
-#include "sessions/session_id.h"
 #include "team/permissions.h"
 #include "team/users.h"
 #include "text/log_line.h"
+#include "text/session_id.h"
 #include "text/text.h"
 
 namespace resume {
@@ -76,7 +76,7 @@ Result<ResumeAnalysis> analyze_resume(db::DbState& db, const std::string& candid
 
 Result<ResumeAnalysis> analyze_resume_with(db::DbState& db, const std::string& candidate_id, const ChatRequest& chat,
                                            const std::stop_token& stop) {
-  Result<std::int64_t> id = sessions::parse_session_id(candidate_id);
+  Result<std::int64_t> id = text::parse_session_id(candidate_id);
   if (!id) return error(id.error());
   Result<AnalysisRequest> request = read_request(db, *id);
   if (!request) return error(request.error());

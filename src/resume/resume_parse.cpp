@@ -11,10 +11,10 @@
 #include <system_error>
 
 #include "candidates/candidate.h"
+#include "candidates/resume_folder.h"
 #include "resume/docx_text.h"
-#include "resume/resume_folder.h"
 #include "resume/resume_upload.h"
-#include "sessions/session_id.h"
+#include "text/session_id.h"
 #include "text/unicode_case.h"
 #include "text/utf8.h"
 
@@ -113,17 +113,17 @@ Result<std::string> resume_file_text(std::string_view extension, std::string_vie
   return error("Unsupported file type '." + std::string(extension) + "'. Use .pdf, .docx, or .txt.");
 }
 
-Result<std::string> parse_resume_file(app::AppHandle& app, db::DbState& db, const std::string& candidate_id) {
+Result<std::string> parse_resume_file(host::AppHandle& app, db::DbState& db, const std::string& candidate_id) {
   return parse_resume_file_with(app, db, candidate_id, default_pdf_converters());
 }
 
-Result<std::string> parse_resume_file_with(app::AppHandle& app, db::DbState& db, const std::string& candidate_id,
+Result<std::string> parse_resume_file_with(host::AppHandle& app, db::DbState& db, const std::string& candidate_id,
                                            const PdfConverters& converters) {
-  Result<std::int64_t> id = sessions::parse_session_id(candidate_id);
+  Result<std::int64_t> id = text::parse_session_id(candidate_id);
   if (!id) return error(id.error());
   Result<std::string> stored = stored_path_of(db, *id);
   if (!stored) return error(stored.error());
-  const std::optional<fs::path> file = stored_resume_file(app, *stored);
+  const std::optional<fs::path> file = candidates::stored_resume_file(app, *stored);
   if (!file) return error(kNoResumeFile);
 
   Result<std::string> bytes = read_resume_file(*file);

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_handle.h"
 #include "common/result.h"
 #include "db/db_state.h"
+#include "host/app_handle.h"
 #include "resume/pdf_text.h"
 
 namespace resume {
@@ -29,10 +29,10 @@ Result<std::string> resume_file_text(std::string_view extension, std::string_vie
 
 // Extracts and stores the text; result the text. PDFs that need a converter
 // use default_pdf_converters().
-Result<std::string> parse_resume_file(app::AppHandle& app, db::DbState& db, const std::string& candidate_id);
+Result<std::string> parse_resume_file(host::AppHandle& app, db::DbState& db, const std::string& candidate_id);
 
 // As above, with the given converters.
-Result<std::string> parse_resume_file_with(app::AppHandle& app, db::DbState& db, const std::string& candidate_id,
+Result<std::string> parse_resume_file_with(host::AppHandle& app, db::DbState& db, const std::string& candidate_id,
                                            const PdfConverters& converters);
 
 }  // namespace resume

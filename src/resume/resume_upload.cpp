@@ -8,9 +8,9 @@
 #include <iostream>
 #include <system_error>
 
-#include "resume/resume_folder.h"
-#include "sessions/session_id.h"
+#include "candidates/resume_folder.h"
 #include "team/permissions.h"
+#include "text/session_id.h"
 
 namespace resume {
 namespace {
@@ -111,9 +111,9 @@ std::string sanitize_filename(std::string_view file_name) {
   return sanitized.empty() ? "resume.bin" : sanitized;
 }
 
-Result<std::string> upload_resume_file(app::AppHandle& app, db::DbState& db, const std::string& candidate_id,
+Result<std::string> upload_resume_file(host::AppHandle& app, db::DbState& db, const std::string& candidate_id,
                                        const std::string& file_name, const std::vector<std::uint8_t>& file_bytes) {
-  Result<std::int64_t> id = sessions::parse_session_id(candidate_id);
+  Result<std::int64_t> id = text::parse_session_id(candidate_id);
   if (!id) return error(id.error());
   if (file_bytes.empty()) return error("Empty file");
   if (file_bytes.size() > kMaxResumeBytes) {
@@ -121,7 +121,7 @@ Result<std::string> upload_resume_file(app::AppHandle& app, db::DbState& db, con
   }
   if (Result<void> accepted = check_candidate_accepts_upload(db, *id); !accepted) return error(accepted.error());
 
-  Result<fs::path> folder = resumes_directory(app);
+  Result<fs::path> folder = candidates::resumes_directory(app);
   if (!folder) return error(folder.error());
   const fs::path stored = *folder / (std::to_string(*id) + "_" + sanitize_filename(file_name));
   if (Result<void> written = replace_file(stored, file_bytes); !written) {

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_handle.h"
 #include "common/result.h"
 #include "db/db_state.h"
+#include "host/app_handle.h"
 
 namespace resume {
 
@@ -31,7 +31,7 @@ std::string sanitize_filename(std::string_view file_name);
 // the resumes folder and the path recorded on the row. A candidate deleted
 // meanwhile fails with "Candidate {} not found" and its new file is removed.
 // Result: the stored file's full path.
-Result<std::string> upload_resume_file(app::AppHandle& app, db::DbState& db, const std::string& candidate_id,
+Result<std::string> upload_resume_file(host::AppHandle& app, db::DbState& db, const std::string& candidate_id,
                                        const std::string& file_name, const std::vector<std::uint8_t>& file_bytes);
 
 }  // namespace resume

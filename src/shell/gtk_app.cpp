@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/startup_hook.h"
+#include "host/fatal_stop.h"
 #include "ipc/message.h"
 #include "platform/paths.h"
 #include "shell/asset_scheme.h"
@@ -142,13 +142,13 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 
 GdkPixbuf* icon_from_rgba(std::span<const std::uint8_t> rgba) {
   GBytes* bytes = g_bytes_new_static(rgba.data(), rgba.size());
-  GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, app::kDefaultIconSize,
-                                              app::kDefaultIconSize, app::kDefaultIconSize * 4);
+  GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, kDefaultIconSize,
+                                              kDefaultIconSize, kDefaultIconSize * 4);
   g_bytes_unref(bytes);
   return icon;
 }
 
-WebKitWebContext* create_web_context(const app::Identity& identity) {
+WebKitWebContext* create_web_context(const Identity& identity) {
   // The data directory itself is private; the page's storage lives inside it.
   const std::filesystem::path root = platform::data_directory(identity.identifier);
   const std::filesystem::path data = root / "webview";
@@ -249,7 +249,7 @@ void GtkApp::handle_message(std::uint64_t window_id, const std::string& text,
   dispatcher_->dispatch(std::move(invocation));
 }
 
-WebKitWebView* GtkApp::open_window(const app::WindowSettings& settings) {
+WebKitWebView* GtkApp::open_window(const host::WindowSettings& settings) {
   const std::uint64_t id = next_window_id_++;
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
@@ -340,10 +340,10 @@ WebKitWebView* GtkApp::on_automation_create_view(WebKitAutomationSession*, void*
   return app->open_main_window();
 }
 
-int GtkApp::run(const app::AppContext& context) {
+int GtkApp::run(const AppContext& context) {
   context_ = &context;
   if (!gtk_init_check(nullptr, nullptr)) {
-    app::stop_fatally("failed to run the application", "cannot open a display (is DISPLAY set?)");
+    host::stop_fatally("failed to run the application", "cannot open a display (is DISPLAY set?)");
   }
   // Shortcuts reach the application whatever window has the focus.
   states_.manage<shortcuts::GlobalShortcutService>(std::make_shared<X11GlobalShortcuts>(

@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/app_handle.h"
+#include "host/app_handle.h"
 #include "ipc/dispatcher.h"
+#include "shell/app_context.h"
 #include "shell/gtk_windows.h"
 #include "shell/main_thread.h"
 
@@ -58,7 +58,7 @@ struct OpenWindow {
   WebKitWebView* view = nullptr;
 };
 
-class GtkApp final : public app::AppHandle {
+class GtkApp final : public host::AppHandle {
  public:
   // REQUIRES: called on the thread that will call run().
   explicit GtkApp(Options options);
@@ -66,14 +66,14 @@ class GtkApp final : public app::AppHandle {
   GtkApp(const GtkApp&) = delete;
   GtkApp& operator=(const GtkApp&) = delete;
 
-  app::StateRegistry& states() override { return states_; }
-  app::Windows& windows() override { return windows_service_; }
+  host::StateRegistry& states() override { return states_; }
+  host::Windows& windows() override { return windows_service_; }
   runtime::TaskPool& tasks() override { return *tasks_; }
   void emit(const std::string& event, const std::string& payload_json) override;
-  app::ListenerId listen(const std::string& event, app::EventHandler handler) override {
+  host::ListenerId listen(const std::string& event, host::EventHandler handler) override {
     return listeners_.add(event, std::move(handler));
   }
-  void unlisten(app::ListenerId id) override { listeners_.remove(id); }
+  void unlisten(host::ListenerId id) override { listeners_.remove(id); }
   void exit(int status) override;
   Result<std::filesystem::path> data_directory() override;
   Result<std::filesystem::path> downloads_directory() override;
@@ -87,7 +87,7 @@ class GtkApp final : public app::AppHandle {
   void set_page_probe(PageProbe probe) { page_probe_ = std::move(probe); }
 
   // Builds the shell from context and runs the event loop; returns the exit status.
-  int run(const app::AppContext& context);
+  int run(const AppContext& context);
 
   MainThread& main_thread() { return main_thread_; }
 
@@ -95,7 +95,7 @@ class GtkApp final : public app::AppHandle {
   const OpenWindow* find_window(std::uint64_t id) const;
   const OpenWindow* find_window(const std::string& label) const;
   std::vector<std::string> window_labels() const;
-  WebKitWebView* open_window(const app::WindowSettings& settings);
+  WebKitWebView* open_window(const host::WindowSettings& settings);
   void handle_message(std::uint64_t window_id, const std::string& text, std::function<void(ipc::Reply)> reply);
 
  private:
@@ -106,14 +106,14 @@ class GtkApp final : public app::AppHandle {
 
   Options options_;
   MainThread main_thread_;
-  app::StateRegistry states_;
-  app::EventListeners listeners_;
+  host::StateRegistry states_;
+  host::EventListeners listeners_;
   GtkWindows windows_service_{*this};
   ipc::Dispatcher* dispatcher_ = nullptr;
   runtime::TaskPool* tasks_ = nullptr;
   std::function<void()> startup_hook_;
   std::optional<PageProbe> page_probe_;
-  const app::AppContext* context_ = nullptr;
+  const AppContext* context_ = nullptr;
   WebKitWebContext* web_context_ = nullptr;
   std::map<std::uint64_t, OpenWindow> windows_;
   std::uint64_t next_window_id_ = 1;

@@ -44,7 +44,7 @@ std::vector<std::string> GtkWindows::labels() {
   return app_.main_thread().call([&] { return app_.window_labels(); }).value_or(std::vector<std::string>());
 }
 
-Result<void> GtkWindows::create(const app::WindowSettings& settings) {
+Result<void> GtkWindows::create(const host::WindowSettings& settings) {
   return on_main_thread([&]() -> Result<void> {
     if (app_.find_window(settings.label) != nullptr) return error("a window labelled " + settings.label + " exists");
     app_.open_window(settings);
@@ -84,40 +84,40 @@ Result<bool> GtkWindows::is_visible(const std::string& label) {
   return with_window(label, [](GtkWidget* window) -> Result<bool> { return gtk_widget_is_visible(window) != 0; });
 }
 
-Result<std::optional<app::Monitor>> GtkWindows::primary_monitor(const std::string& label) {
-  return with_window(label, [](GtkWidget* window) -> Result<std::optional<app::Monitor>> {
+Result<std::optional<host::Monitor>> GtkWindows::primary_monitor(const std::string& label) {
+  return with_window(label, [](GtkWidget* window) -> Result<std::optional<host::Monitor>> {
     GdkMonitor* monitor = gdk_display_get_primary_monitor(gtk_widget_get_display(window));
-    if (monitor == nullptr) return std::optional<app::Monitor>();
+    if (monitor == nullptr) return std::optional<host::Monitor>();
     GdkRectangle area;
     gdk_monitor_get_geometry(monitor, &area);
     const int scale = gdk_monitor_get_scale_factor(monitor);
-    return std::optional<app::Monitor>(app::Monitor{area.x * scale, area.y * scale,
+    return std::optional<host::Monitor>(host::Monitor{area.x * scale, area.y * scale,
                                                     static_cast<std::uint32_t>(area.width * scale),
                                                     static_cast<std::uint32_t>(area.height * scale),
                                                     static_cast<double>(scale)});
   });
 }
 
-Result<app::Position> GtkWindows::outer_position(const std::string& label) {
-  return with_window(label, [](GtkWidget* window) -> Result<app::Position> {
+Result<host::Position> GtkWindows::outer_position(const std::string& label) {
+  return with_window(label, [](GtkWidget* window) -> Result<host::Position> {
     Result<GdkRectangle> frame = frame_of(window);
     if (!frame) return error(frame.error());
     const double scale = scale_of(window);
-    return app::Position{static_cast<std::int32_t>(frame->x * scale), static_cast<std::int32_t>(frame->y * scale)};
+    return host::Position{static_cast<std::int32_t>(frame->x * scale), static_cast<std::int32_t>(frame->y * scale)};
   });
 }
 
-Result<app::Size> GtkWindows::outer_size(const std::string& label) {
-  return with_window(label, [](GtkWidget* window) -> Result<app::Size> {
+Result<host::Size> GtkWindows::outer_size(const std::string& label) {
+  return with_window(label, [](GtkWidget* window) -> Result<host::Size> {
     Result<GdkRectangle> frame = frame_of(window);
     if (!frame) return error(frame.error());
     const double scale = scale_of(window);
-    return app::Size{static_cast<std::uint32_t>(frame->width * scale),
+    return host::Size{static_cast<std::uint32_t>(frame->width * scale),
                      static_cast<std::uint32_t>(frame->height * scale)};
   });
 }
 
-Result<void> GtkWindows::set_position(const std::string& label, app::Position position) {
+Result<void> GtkWindows::set_position(const std::string& label, host::Position position) {
   return with_window(label, [position](GtkWidget* window) -> Result<void> {
     const double scale = scale_of(window);
     gtk_window_move(GTK_WINDOW(window), static_cast<int>(position.x / scale), static_cast<int>(position.y / scale));

@@ -6,7 +6,7 @@
 // fails at once with kShuttingDown (exists() answers false, labels() none).
 #pragma once
 
-#include "app/windows.h"
+#include "host/windows.h"
 
 namespace shell {
 
@@ -14,22 +14,22 @@ class GtkApp;
 
 inline constexpr const char* kShuttingDown = "the application is shutting down";
 
-class GtkWindows final : public app::Windows {
+class GtkWindows final : public host::Windows {
  public:
   explicit GtkWindows(GtkApp& app) : app_(app) {}
 
   bool exists(const std::string& label) override;
   std::vector<std::string> labels() override;
-  Result<void> create(const app::WindowSettings& settings) override;
+  Result<void> create(const host::WindowSettings& settings) override;
   Result<void> show(const std::string& label) override;
   Result<void> hide(const std::string& label) override;
   Result<void> focus(const std::string& label) override;
   Result<void> close(const std::string& label) override;
   Result<bool> is_visible(const std::string& label) override;
-  Result<std::optional<app::Monitor>> primary_monitor(const std::string& label) override;
-  Result<app::Position> outer_position(const std::string& label) override;
-  Result<app::Size> outer_size(const std::string& label) override;
-  Result<void> set_position(const std::string& label, app::Position position) override;
+  Result<std::optional<host::Monitor>> primary_monitor(const std::string& label) override;
+  Result<host::Position> outer_position(const std::string& label) override;
+  Result<host::Size> outer_size(const std::string& label) override;
+  Result<void> set_position(const std::string& label, host::Position position) override;
   Result<void> set_inner_size(const std::string& label, double width, double height) override;
   Result<void> set_always_on_top(const std::string& label, bool enabled) override;
   Result<void> set_taskbar_presence(bool visible) override;

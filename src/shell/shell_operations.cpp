@@ -6,12 +6,12 @@
 #include <functional>
 #include <map>
 
-#include "app/shell_permissions.h"
+#include "shell/shell_permissions.h"
 
 namespace shell {
 namespace {
 
-using Operation = std::function<ipc::Json(const app::AppContext&, const OpenWindow&)>;
+using Operation = std::function<ipc::Json(const AppContext&, const OpenWindow&)>;
 
 GtkWindow* gtk_window_of(const OpenWindow& window) { return GTK_WINDOW(window.window); }
 
@@ -27,47 +27,47 @@ ipc::Json start_dragging(const OpenWindow& window) {
 
 const std::map<std::string, Operation>& implemented_operations() {
   static const std::map<std::string, Operation> operations = {
-      {"app:name", [](const app::AppContext& c, const OpenWindow&) { return ipc::Json(c.identity.product_name); }},
-      {"app:version", [](const app::AppContext& c, const OpenWindow&) { return ipc::Json(c.identity.version); }},
-      {"app:identifier", [](const app::AppContext& c, const OpenWindow&) { return ipc::Json(c.identity.identifier); }},
+      {"app:name", [](const AppContext& c, const OpenWindow&) { return ipc::Json(c.identity.product_name); }},
+      {"app:version", [](const AppContext& c, const OpenWindow&) { return ipc::Json(c.identity.version); }},
+      {"app:identifier", [](const AppContext& c, const OpenWindow&) { return ipc::Json(c.identity.identifier); }},
       {"app:shell_version",
-       [](const app::AppContext&, const OpenWindow&) {
+       [](const AppContext&, const OpenWindow&) {
          return ipc::Json(std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) +
                           "." + std::to_string(webkit_get_micro_version()));
        }},
       {"window:title",
-       [](const app::AppContext&, const OpenWindow& w) {
+       [](const AppContext&, const OpenWindow& w) {
          const char* title = gtk_window_get_title(gtk_window_of(w));
          return ipc::Json(title ? title : "");
        }},
       {"window:is_visible",
-       [](const app::AppContext&, const OpenWindow& w) { return ipc::Json(gtk_widget_get_visible(w.window) != 0); }},
+       [](const AppContext&, const OpenWindow& w) { return ipc::Json(gtk_widget_get_visible(w.window) != 0); }},
       {"window:is_focused",
-       [](const app::AppContext&, const OpenWindow& w) { return ipc::Json(gtk_window_is_active(gtk_window_of(w)) != 0); }},
+       [](const AppContext&, const OpenWindow& w) { return ipc::Json(gtk_window_is_active(gtk_window_of(w)) != 0); }},
       {"window:is_maximized",
-       [](const app::AppContext&, const OpenWindow& w) {
+       [](const AppContext&, const OpenWindow& w) {
          return ipc::Json(gtk_window_is_maximized(gtk_window_of(w)) != 0);
        }},
-      {"window:show", [](const app::AppContext&, const OpenWindow& w) { gtk_widget_show(w.window); return ipc::Json(); }},
-      {"window:hide", [](const app::AppContext&, const OpenWindow& w) { gtk_widget_hide(w.window); return ipc::Json(); }},
+      {"window:show", [](const AppContext&, const OpenWindow& w) { gtk_widget_show(w.window); return ipc::Json(); }},
+      {"window:hide", [](const AppContext&, const OpenWindow& w) { gtk_widget_hide(w.window); return ipc::Json(); }},
       {"window:set_focus",
-       [](const app::AppContext&, const OpenWindow& w) { gtk_window_present(gtk_window_of(w)); return ipc::Json(); }},
+       [](const AppContext&, const OpenWindow& w) { gtk_window_present(gtk_window_of(w)); return ipc::Json(); }},
       {"window:close",
-       [](const app::AppContext&, const OpenWindow& w) { gtk_window_close(gtk_window_of(w)); return ipc::Json(); }},
-      {"window:start_dragging", [](const app::AppContext&, const OpenWindow& w) { return start_dragging(w); }},
+       [](const AppContext&, const OpenWindow& w) { gtk_window_close(gtk_window_of(w)); return ipc::Json(); }},
+      {"window:start_dragging", [](const AppContext&, const OpenWindow& w) { return start_dragging(w); }},
   };
   return operations;
 }
 
 }  // namespace
 
-ipc::Reply run_shell_operation(const app::AppContext& context, const OpenWindow& window, const std::string& command) {
+ipc::Reply run_shell_operation(const AppContext& context, const OpenWindow& window, const std::string& command) {
   // "plugin:window|start_dragging" names the operation "window:start_dragging".
   std::string operation = command.substr(std::string(kShellOperationPrefix).size());
   const std::size_t bar = operation.find('|');
   if (bar != std::string::npos) operation[bar] = ':';
 
-  if (!app::is_shell_operation_allowed(window.label, operation)) {
+  if (!is_shell_operation_allowed(window.label, operation)) {
     return ipc::Reply::failure(operation + " not allowed for the window \"" + window.label + "\"");
   }
   auto found = implemented_operations().find(operation);

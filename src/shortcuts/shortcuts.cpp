@@ -21,16 +21,16 @@ constexpr const char* kMovePrefix = "move_window_";
 constexpr std::int32_t kMoveStep = 12;
 constexpr auto kMoveInterval = std::chrono::milliseconds(16);
 
-RegisteredShortcuts& registry(app::AppHandle& app) { return *app.states().find<RegisteredShortcuts>(); }
-MoveWindowState& move_state(app::AppHandle& app) { return *app.states().find<MoveWindowState>(); }
+RegisteredShortcuts& registry(host::AppHandle& app) { return *app.states().find<RegisteredShortcuts>(); }
+MoveWindowState& move_state(host::AppHandle& app) { return *app.states().find<MoveWindowState>(); }
 
-void stop_every_move_loop(app::AppHandle& app) {
+void stop_every_move_loop(host::AppHandle& app) {
   auto loops = move_state(app).loops.lock_ignoring_poison();
   for (auto& [direction, stop] : *loops) stop->store(true, std::memory_order_relaxed);
   loops->clear();
 }
 
-void unregister_all_shortcuts(app::AppHandle& app, GlobalShortcutService& service) {
+void unregister_all_shortcuts(host::AppHandle& app, GlobalShortcutService& service) {
   auto registered = registry(app).by_action.lock_recovering("unregister_all_shortcuts", std::cerr);
   for (const auto& [action, accelerator] : *registered) {
     Result<Accelerator> parsed = parse_accelerator(accelerator);
@@ -79,7 +79,7 @@ Result<std::vector<WantedShortcut>> shortcuts_to_register(const ShortcutsConfig&
 }
 
 // Shows and focuses the main window when it is hidden; false when showing failed.
-bool reveal(app::Windows& windows, bool report_show, bool report_focus) {
+bool reveal(host::Windows& windows, bool report_show, bool report_focus) {
   Result<bool> visible = windows.is_visible(kMain);
   if (visible && *visible) return true;
   if (Result<void> shown = windows.show(kMain); !shown) {
@@ -94,13 +94,13 @@ bool reveal(app::Windows& windows, bool report_show, bool report_focus) {
 
 }  // namespace
 
-Result<void> setup_global_shortcuts(app::AppHandle& app) {
+Result<void> setup_global_shortcuts(host::AppHandle& app) {
   auto registered = registry(app).by_action.lock_recovering("setup", std::cerr);
   std::cerr << "Global shortcuts state initialized, waiting for frontend config" << std::endl;
   return {};
 }
 
-Result<void> update_shortcuts(app::AppHandle& app, const ShortcutsConfig& config) {
+Result<void> update_shortcuts(host::AppHandle& app, const ShortcutsConfig& config) {
   std::cerr << "Updating shortcuts with " << config.bindings.size() << " bindings" << std::endl;
   Result<std::vector<WantedShortcut>> wanted = shortcuts_to_register(config);
   if (!wanted) return error(wanted.error());
@@ -145,15 +145,15 @@ bool validate_shortcut_key(const std::string& key) {
   return parsed.ok();
 }
 
-std::map<std::string, std::string> get_registered_shortcuts(app::AppHandle& app) {
+std::map<std::string, std::string> get_registered_shortcuts(host::AppHandle& app) {
   return *registry(app).by_action.lock_recovering("get_registered_shortcuts", std::cerr);
 }
 
-bool check_shortcuts_registered(app::AppHandle& app) {
+bool check_shortcuts_registered(host::AppHandle& app) {
   return !registry(app).by_action.lock_recovering("check_shortcuts_registered", std::cerr)->empty();
 }
 
-Result<void> set_always_on_top(app::AppHandle& app, bool enabled) {
+Result<void> set_always_on_top(host::AppHandle& app, bool enabled) {
   if (!app.windows().exists(kMain)) return error("Main window not found");
   if (Result<void> set = app.windows().set_always_on_top(kMain, enabled); !set) {
     return error("Failed to set always on top: " + set.error());
@@ -161,7 +161,7 @@ Result<void> set_always_on_top(app::AppHandle& app, bool enabled) {
   return {};
 }
 
-Result<void> set_app_icon_visibility(app::AppHandle& app, bool visible) {
+Result<void> set_app_icon_visibility(host::AppHandle& app, bool visible) {
   if (Result<void> set = app.windows().set_taskbar_presence(visible); !set) {
     const std::string message = "Failed to set activation policy: " + set.error();
     std::cerr << message << std::endl;
@@ -170,7 +170,7 @@ Result<void> set_app_icon_visibility(app::AppHandle& app, bool visible) {
   return {};
 }
 
-void handle_shortcut(app::AppHandle& app, const Accelerator& accelerator, bool pressed) {
+void handle_shortcut(host::AppHandle& app, const Accelerator& accelerator, bool pressed) {
   std::optional<std::string> action;
   {
     auto registered = registry(app).by_action.lock_recovering("handler", std::cerr);
@@ -196,8 +196,8 @@ void handle_shortcut(app::AppHandle& app, const Accelerator& accelerator, bool p
   handle_shortcut_action(app, *action);
 }
 
-void handle_shortcut_action(app::AppHandle& app, const std::string& action) {
-  app::Windows& windows = app.windows();
+void handle_shortcut_action(host::AppHandle& app, const std::string& action) {
+  host::Windows& windows = app.windows();
   if (!windows.exists(kMain)) return;
   if (action == "focus_input") {
     Result<bool> visible = windows.is_visible(kMain);
@@ -232,7 +232,7 @@ void handle_shortcut_action(app::AppHandle& app, const std::string& action) {
   }
 }
 
-void start_move_window(app::AppHandle& app, const std::string& direction) {
+void start_move_window(host::AppHandle& app, const std::string& direction) {
   auto loops = move_state(app).loops.lock_ignoring_poison();
   if (loops->contains(direction)) return;
   auto stop = std::make_shared<std::atomic<bool>>(false);
@@ -245,7 +245,7 @@ void start_move_window(app::AppHandle& app, const std::string& direction) {
   });
 }
 
-void stop_move_window(app::AppHandle& app, const std::string& direction) {
+void stop_move_window(host::AppHandle& app, const std::string& direction) {
   auto loops = move_state(app).loops.lock_ignoring_poison();
   auto found = loops->find(direction);
   if (found == loops->end()) return;
@@ -253,18 +253,18 @@ void stop_move_window(app::AppHandle& app, const std::string& direction) {
   loops->erase(found);
 }
 
-void handle_move_window(app::AppHandle& app, const std::string& direction) {
-  app::Windows& windows = app.windows();
+void handle_move_window(host::AppHandle& app, const std::string& direction) {
+  host::Windows& windows = app.windows();
   if (!windows.exists(kMain)) {
     std::cerr << "Main window not found" << std::endl;
     return;
   }
-  Result<app::Position> position = windows.outer_position(kMain);
+  Result<host::Position> position = windows.outer_position(kMain);
   if (!position) {
     std::cerr << "Failed to get window position: " << position.error() << std::endl;
     return;
   }
-  const std::optional<app::Position> target = window::stepped(*position, direction, kMoveStep);
+  const std::optional<host::Position> target = window::stepped(*position, direction, kMoveStep);
   if (!target) {
     std::cerr << "Invalid direction: " << direction << std::endl;
     return;

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "app/app_handle.h"
+#include "host/app_handle.h"
 #include "json/record.h"
 #include "shortcuts/accelerator.h"
 
@@ -27,27 +27,27 @@ struct ShortcutsConfig {
 };
 
 // Nothing is registered at start; only says that it is ready.
-Result<void> setup_global_shortcuts(app::AppHandle& app);
+Result<void> setup_global_shortcuts(host::AppHandle& app);
 
 // Replaces every registered shortcut with the enabled bindings of config. An
 // invalid accelerator changes nothing; a registration that fails leaves the
 // others registered and is reported in the reply and the event
 // "shortcut-registration-error".
-Result<void> update_shortcuts(app::AppHandle& app, const ShortcutsConfig& config);
+Result<void> update_shortcuts(host::AppHandle& app, const ShortcutsConfig& config);
 
 bool validate_shortcut_key(const std::string& key);
-std::map<std::string, std::string> get_registered_shortcuts(app::AppHandle& app);
-bool check_shortcuts_registered(app::AppHandle& app);
-Result<void> set_always_on_top(app::AppHandle& app, bool enabled);
-Result<void> set_app_icon_visibility(app::AppHandle& app, bool visible);
+std::map<std::string, std::string> get_registered_shortcuts(host::AppHandle& app);
+bool check_shortcuts_registered(host::AppHandle& app);
+Result<void> set_always_on_top(host::AppHandle& app, bool enabled);
+Result<void> set_app_icon_visibility(host::AppHandle& app, bool visible);
 
 // Given to the global-shortcut service: one press or release of accelerator.
-void handle_shortcut(app::AppHandle& app, const Accelerator& accelerator, bool pressed);
+void handle_shortcut(host::AppHandle& app, const Accelerator& accelerator, bool pressed);
 
-void handle_shortcut_action(app::AppHandle& app, const std::string& action);
-void start_move_window(app::AppHandle& app, const std::string& direction);
-void stop_move_window(app::AppHandle& app, const std::string& direction);
-void handle_move_window(app::AppHandle& app, const std::string& direction);
+void handle_shortcut_action(host::AppHandle& app, const std::string& action);
+void start_move_window(host::AppHandle& app, const std::string& direction);
+void stop_move_window(host::AppHandle& app, const std::string& direction);
+void handle_move_window(host::AppHandle& app, const std::string& direction);
 
 }  // namespace shortcuts
 

@@ -61,7 +61,7 @@ void clear_capturing(AudioState& audio) {
 
 }  // namespace
 
-Result<void> start_system_audio_capture(app::AppHandle& app, AudioState& audio, std::optional<VadConfig> vad_config,
+Result<void> start_system_audio_capture(host::AppHandle& app, AudioState& audio, std::optional<VadConfig> vad_config,
                                         std::optional<std::string> device_id) {
   if (vad_config) {
     if (Result<void> checked = check_vad_config(*vad_config); !checked) return checked;
@@ -100,7 +100,7 @@ Result<void> start_system_audio_capture(app::AppHandle& app, AudioState& audio, 
   return {};
 }
 
-Result<void> stop_system_audio_capture(app::AppHandle& app, AudioState& audio, const std::stop_token& stop) {
+Result<void> stop_system_audio_capture(host::AppHandle& app, AudioState& audio, const std::stop_token& stop) {
   TaskSlot::Generation ended = 0;
   Result<std::optional<runtime::TaskHandle>> taken = audio.task->take(&ended);
   if (!taken) return error(taken.error());
@@ -131,7 +131,7 @@ Result<bool> get_capture_status(AudioState& audio) {
   return **capturing;
 }
 
-void manual_stop_continuous(app::AppHandle& app, const std::stop_token& stop) {
+void manual_stop_continuous(host::AppHandle& app, const std::stop_token& stop) {
   app.emit("manual-stop-continuous", "null");
   runtime::sleep_for(stop, kManualStopSettle);
 }

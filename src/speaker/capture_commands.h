@@ -13,8 +13,8 @@
 #include <stop_token>
 #include <string>
 
-#include "app/app_handle.h"
 #include "common/result.h"
+#include "host/app_handle.h"
 #include "speaker/audio_state.h"
 #include "speaker/vad_config.h"
 
@@ -34,7 +34,7 @@ namespace speaker::commands {
 // and the flag cleared first).
 // A run that ends, or is stopped, before its handle is stored is no failure:
 // whoever ended it has settled flag and slot.
-Result<void> start_system_audio_capture(app::AppHandle& app, AudioState& audio, std::optional<VadConfig> vad_config,
+Result<void> start_system_audio_capture(host::AppHandle& app, AudioState& audio, std::optional<VadConfig> vad_config,
                                         std::optional<std::string> device_id);
 
 // Takes whatever task the slot holds out and aborts it, waits 300 ms, clears
@@ -42,7 +42,7 @@ Result<void> start_system_audio_capture(app::AppHandle& app, AudioState& audio, 
 // then that start's), waits 200 ms and sends "capture-stopped", also when
 // nothing ran. The waits end early when stop fires. Errors: "Failed to
 // acquire task lock: {}", "Failed to update capturing state: {}".
-Result<void> stop_system_audio_capture(app::AppHandle& app, AudioState& audio, const std::stop_token& stop);
+Result<void> stop_system_audio_capture(host::AppHandle& app, AudioState& audio, const std::stop_token& stop);
 
 // The capturing flag, which live transcription sets too. Error: "Failed to
 // get capture status: {}".
@@ -50,6 +50,6 @@ Result<bool> get_capture_status(AudioState& audio);
 
 // Sends "manual-stop-continuous" and waits 20 ms. Without a continuous
 // recording the event changes nothing.
-void manual_stop_continuous(app::AppHandle& app, const std::stop_token& stop);
+void manual_stop_continuous(host::AppHandle& app, const std::stop_token& stop);
 
 }  // namespace speaker::commands

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <stop_token>
 
-#include "app/app_handle.h"
+#include "host/app_handle.h"
 #include "speaker/sample_stream.h"
 #include "speaker/vad_config.h"
 
@@ -35,9 +35,9 @@ enum class CaptureEnd {
 // REQUIRES: sample_rate is the rate stream delivers at.
 // Both throw std::bad_alloc or std::length_error when the buffers config asks
 // for cannot be reserved.
-CaptureEnd run_vad_capture(app::AppHandle& app, SampleStream& stream, const commands::VadConfig& config,
+CaptureEnd run_vad_capture(host::AppHandle& app, SampleStream& stream, const commands::VadConfig& config,
                            std::uint32_t sample_rate, const std::stop_token& stop);
-CaptureEnd run_continuous_capture(app::AppHandle& app, SampleStream& stream, const commands::VadConfig& config,
+CaptureEnd run_continuous_capture(host::AppHandle& app, SampleStream& stream, const commands::VadConfig& config,
                                   std::uint32_t sample_rate, const std::stop_token& stop);
 
 }  // namespace speaker

@@ -10,7 +10,7 @@
 namespace speaker {
 namespace {
 
-CaptureEnd run_mode(app::AppHandle& app, const CaptureTask& task, const std::stop_token& stop) {
+CaptureEnd run_mode(host::AppHandle& app, const CaptureTask& task, const std::stop_token& stop) {
   try {
     return task.config.enabled ? run_vad_capture(app, *task.stream, task.config, task.sample_rate, stop)
                                : run_continuous_capture(app, *task.stream, task.config, task.sample_rate, stop);
@@ -22,7 +22,7 @@ CaptureEnd run_mode(app::AppHandle& app, const CaptureTask& task, const std::sto
 
 }  // namespace
 
-void run_capture_task(app::AppHandle& app, CaptureTask task, const std::stop_token& stop) {
+void run_capture_task(host::AppHandle& app, CaptureTask task, const std::stop_token& stop) {
   if (run_mode(app, task, stop) == CaptureEnd::aborted) return;
   task.stream.reset();
   task.slot->release_if(task.generation, [&capturing = *task.is_capturing] {
@@ -30,7 +30,7 @@ void run_capture_task(app::AppHandle& app, CaptureTask task, const std::stop_tok
   });
 }
 
-runtime::TaskHandle spawn_capture_task(app::AppHandle& app, CaptureTask task) {
+runtime::TaskHandle spawn_capture_task(host::AppHandle& app, CaptureTask task) {
   // The pool keeps tasks as copyable functions; the stream is owned once.
   auto shared = std::make_shared<CaptureTask>(std::move(task));
   return app.tasks().spawn(

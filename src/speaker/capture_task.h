@@ -29,7 +29,7 @@
 #include <memory>
 #include <stop_token>
 
-#include "app/app_handle.h"
+#include "host/app_handle.h"
 #include "runtime/poisonable.h"
 #include "runtime/task_pool.h"
 #include "speaker/sample_stream.h"
@@ -52,9 +52,9 @@ struct CaptureTask {
 // Runs the mode that task.config.enabled names, then the end step unless stop
 // fired. Blocks until then.
 // REQUIRES: task.stream, task.slot and task.is_capturing are set.
-void run_capture_task(app::AppHandle& app, CaptureTask task, const std::stop_token& stop);
+void run_capture_task(host::AppHandle& app, CaptureTask task, const std::stop_token& stop);
 
 // run_capture_task on the app's task pool; abort the handle to stop the run.
-runtime::TaskHandle spawn_capture_task(app::AppHandle& app, CaptureTask task);
+runtime::TaskHandle spawn_capture_task(host::AppHandle& app, CaptureTask task);
 
 }  // namespace speaker

@@ -25,7 +25,7 @@ constexpr std::chrono::milliseconds kPassLength{10};
 // after the registration is gone.
 class ManualStopListener {
  public:
-  explicit ManualStopListener(app::AppHandle& app)
+  explicit ManualStopListener(host::AppHandle& app)
       : app_(app), id_(app.listen("manual-stop-continuous", [flag = flag_](const std::string&) {
           flag->store(true, std::memory_order_release);
         })) {}
@@ -36,9 +36,9 @@ class ManualStopListener {
   bool stop_requested() const { return flag_->load(std::memory_order_acquire); }
 
  private:
-  app::AppHandle& app_;
+  host::AppHandle& app_;
   std::shared_ptr<std::atomic<bool>> flag_ = std::make_shared<std::atomic<bool>>(false);
-  app::ListenerId id_;
+  host::ListenerId id_;
 };
 
 std::size_t sample_limit(std::uint64_t seconds, std::uint32_t sample_rate) {
@@ -49,7 +49,7 @@ std::size_t sample_limit(std::uint64_t seconds, std::uint32_t sample_rate) {
   return limit;
 }
 
-void deliver(app::AppHandle& app, std::vector<float>& recording, std::uint32_t sample_rate, float gate) {
+void deliver(host::AppHandle& app, std::vector<float>& recording, std::uint32_t sample_rate, float gate) {
   if (recording.empty()) {
     raise_diagnostic(DiagnosticLevel::warning, "No audio captured in continuous mode");
     app.emit("audio-encoding-error", json::to_text(std::string("No audio recorded")));
@@ -67,7 +67,7 @@ void deliver(app::AppHandle& app, std::vector<float>& recording, std::uint32_t s
 
 }  // namespace
 
-CaptureEnd run_continuous_capture(app::AppHandle& app, SampleStream& stream, const commands::VadConfig& config,
+CaptureEnd run_continuous_capture(host::AppHandle& app, SampleStream& stream, const commands::VadConfig& config,
                                   std::uint32_t sample_rate, const std::stop_token& stop) {
   const std::uint64_t max_seconds = config.max_recording_duration_secs;
   const std::size_t limit = sample_limit(max_seconds, sample_rate);

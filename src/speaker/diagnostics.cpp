@@ -91,7 +91,7 @@ Result<std::string> send_test_recording(const SpeechService& service, const std:
   return send_to_groq(service, wav, api_key, std::nullopt, stop);
 }
 
-Result<std::filesystem::path> test_recording_path(app::AppHandle& app) {
+Result<std::filesystem::path> test_recording_path(host::AppHandle& app) {
   Result<std::filesystem::path> data = app.data_directory();
   if (!data) return error(data.error());
   return *data / kTestRecordingName;
@@ -101,7 +101,7 @@ Result<std::filesystem::path> test_recording_path(app::AppHandle& app) {
 
 namespace speaker::commands {
 
-Result<std::string> test_audio_capture(app::AppHandle& app, std::stop_token stop) {
+Result<std::string> test_audio_capture(host::AppHandle& app, std::stop_token stop) {
   std::cout << "AUDIO: test_audio_capture starting (5 seconds)…" << std::endl;
   Result<std::filesystem::path> file = test_recording_path(app);
   if (!file) return error("Failed to write test.wav: " + file.error());
@@ -118,7 +118,7 @@ Result<std::string> test_audio_capture(app::AppHandle& app, std::stop_token stop
   return std::move(*recorded);
 }
 
-Result<std::string> test_groq_api(app::AppHandle& app, std::stop_token stop) {
+Result<std::string> test_groq_api(host::AppHandle& app, std::stop_token stop) {
   const char* key = std::getenv("GROQ_API_KEY");
   if (!key) return error("GROQ_API_KEY not found. Add it to a .env file in the project root.");
   Result<std::filesystem::path> file = test_recording_path(app);

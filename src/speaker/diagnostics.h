@@ -12,8 +12,8 @@
 #include <stop_token>
 #include <string>
 
-#include "app/app_handle.h"
 #include "common/result.h"
+#include "host/app_handle.h"
 #include "speaker/input_backend.h"
 #include "speaker/speech_client.h"
 
@@ -39,7 +39,7 @@ Result<std::string> send_test_recording(const SpeechService& service, const std:
                                         const std::string& api_key, const std::stop_token& stop);
 
 // The test recording file: "quorel_test.wav" in the data directory.
-Result<std::filesystem::path> test_recording_path(app::AppHandle& app);
+Result<std::filesystem::path> test_recording_path(host::AppHandle& app);
 
 }  // namespace speaker
 
@@ -47,11 +47,11 @@ namespace speaker::commands {
 
 // record_test_audio on the default microphone, on a blocking worker; the
 // worker not finishing gives "Join error: {}".
-Result<std::string> test_audio_capture(app::AppHandle& app, std::stop_token stop);
+Result<std::string> test_audio_capture(host::AppHandle& app, std::stop_token stop);
 
 // send_test_recording to the configured service with GROQ_API_KEY, whose
 // absence fails with "GROQ_API_KEY not found. Add it to a .env file in the
 // project root.".
-Result<std::string> test_groq_api(app::AppHandle& app, std::stop_token stop);
+Result<std::string> test_groq_api(host::AppHandle& app, std::stop_token stop);
 
 }  // namespace speaker::commands

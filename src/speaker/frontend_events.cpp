@@ -4,7 +4,7 @@
 
 namespace speaker {
 
-void emit_to_frontend(app::AppHandle& app, const std::string& event, const std::optional<std::string>& payload) {
+void emit_to_frontend(host::AppHandle& app, const std::string& event, const std::optional<std::string>& payload) {
   const std::string payload_json = payload ? json::to_text(*payload) : "null";
   app.emit(event, payload_json);
   if (app.windows().exists("overlay")) app.emit(event, payload_json);

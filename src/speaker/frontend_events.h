@@ -9,14 +9,14 @@
 #include <optional>
 #include <string>
 
-#include "app/app_handle.h"
+#include "host/app_handle.h"
 
 namespace speaker {
 
 // Emits event with payload as a JSON string (null when none) to every window,
 // and once more while a window labelled "overlay" exists. Emits cannot fail
 // here; the shell drops an event no page can take.
-void emit_to_frontend(app::AppHandle& app, const std::string& event,
+void emit_to_frontend(host::AppHandle& app, const std::string& event,
                       const std::optional<std::string>& payload = std::nullopt);
 
 }  // namespace speaker

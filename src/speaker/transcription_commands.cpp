@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds kStopSettle{150};
 
 }  // namespace
 
-Result<void> start_groq_transcription(app::AppHandle& app, AudioState& audio) {
+Result<void> start_groq_transcription(host::AppHandle& app, AudioState& audio) {
   std::cout << "AUDIO: Capture start requested" << std::endl;
   const char* key = std::getenv("GROQ_API_KEY");
   if (!key) return error("GROQ_API_KEY not found. Add it to a .env file in the project root.");
@@ -61,7 +61,7 @@ Result<void> start_groq_transcription(app::AppHandle& app, AudioState& audio) {
   return {};
 }
 
-Result<void> stop_groq_transcription(app::AppHandle& app, AudioState& audio, std::stop_token stop) {
+Result<void> stop_groq_transcription(host::AppHandle& app, AudioState& audio, std::stop_token stop) {
   std::cout << "TRANSCRIPTION: Stop requested" << std::endl;
   {
     auto capturing = audio.is_capturing->lock("Failed to update capturing state: ");

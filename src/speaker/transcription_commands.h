@@ -10,8 +10,8 @@
 
 #include <stop_token>
 
-#include "app/app_handle.h"
 #include "common/result.h"
+#include "host/app_handle.h"
 #include "speaker/audio_state.h"
 
 namespace speaker::commands {
@@ -24,13 +24,13 @@ namespace speaker::commands {
 // {}" (the run is aborted and the flag cleared first), and "Transcription was
 // stopped before it started" when a stop or the overlay's closing emptied the
 // slot while this start was under way (the run is aborted).
-Result<void> start_groq_transcription(app::AppHandle& app, AudioState& audio);
+Result<void> start_groq_transcription(host::AppHandle& app, AudioState& audio);
 
 // Clears the capturing flag, aborts whatever task the slot holds, waits
 // 150 ms so that the run's watcher has seen the flag, and sends
 // "transcription-stopped", also when nothing ran. Errors: "Failed to update
 // capturing state: {}", "Failed to acquire task lock: {}".
-Result<void> stop_groq_transcription(app::AppHandle& app, AudioState& audio, std::stop_token stop);
+Result<void> stop_groq_transcription(host::AppHandle& app, AudioState& audio, std::stop_token stop);
 
 // While muted, the microphone's audio joins no utterance and a finished
 // utterance is not sent. Never stops the run.

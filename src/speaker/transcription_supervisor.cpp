@@ -7,7 +7,7 @@
 
 #include "runtime/task_pool.h"
 #include "speaker/frontend_events.h"
-#include "speaker/language_hint.h"
+#include "speaker/language_hint_source.h"
 #include "speaker/live_transcription.h"
 #include "speaker/mic_capture.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 // Ends with the run, too, so that a run that ended by itself leaves no
 // watcher behind when the flag is no longer its own to clear.
-void watch_capturing_flag(app::AppHandle& app, RunStop& run_stop, const std::stop_token& own) {
+void watch_capturing_flag(host::AppHandle& app, RunStop& run_stop, const std::stop_token& own) {
   while (!run_stop.requested() && is_capturing(app)) {
     if (!runtime::sleep_for(own, kWatchPeriod)) break;
   }
@@ -25,7 +25,7 @@ void watch_capturing_flag(app::AppHandle& app, RunStop& run_stop, const std::sto
 
 // The loop on a worker of its own; nothing when the supervisor was aborted
 // while it waited. The loop itself owns all it uses, as it may run on after.
-std::optional<Result<void>> run_transcription_loop(app::AppHandle& app, const AudioState& audio,
+std::optional<Result<void>> run_transcription_loop(host::AppHandle& app, const AudioState& audio,
                                                    const TranscriptionRun& run, const std::stop_token& stop) {
   auto run_stop = std::make_shared<RunStop>();
   // Aborting the supervisor (a stop, the overlay closing, the pool shutting
@@ -44,7 +44,7 @@ std::optional<Result<void>> run_transcription_loop(app::AppHandle& app, const Au
           .microphone = *microphone,
           .muted = *muted,
           .stop = *run_stop,
-          .language_hint = [&app] { return whisper_language_hint(app); },
+          .language_hint = [&app] { return registered_language_hint(app); },
           .transcribe = [&run](const std::string& wav, const std::optional<std::string>& language,
                                const std::stop_token& request_stop) {
             return send_to_groq(run.service, wav, run.api_key, language, request_stop);
@@ -79,14 +79,14 @@ bool StartGate::wait_open(const std::stop_token& stop) {
   return opened_.wait(lock, stop, [this] { return open_; });
 }
 
-bool is_capturing(app::AppHandle& app) {
+bool is_capturing(host::AppHandle& app) {
   const std::shared_ptr<AudioState> audio = app.states().find<AudioState>();
   if (!audio) return false;
   auto capturing = audio->is_capturing->lock();
   return capturing && **capturing;
 }
 
-void supervise_transcription(app::AppHandle& app, const AudioState& audio, const TranscriptionRun& run,
+void supervise_transcription(host::AppHandle& app, const AudioState& audio, const TranscriptionRun& run,
                              StartGate& gate, const std::stop_token& stop) {
   if (!gate.wait_open(stop) || stop.stop_requested()) return;
   std::optional<Result<void>> ended = run_transcription_loop(app, audio, run, stop);

@@ -13,7 +13,7 @@
 #include <stop_token>
 #include <string>
 
-#include "app/app_handle.h"
+#include "host/app_handle.h"
 #include "speaker/audio_state.h"
 #include "speaker/speech_client.h"
 #include "speaker/task_slot.h"
@@ -46,7 +46,7 @@ class StartGate {
 
 // The capturing flag of the registered AudioState; false when none is
 // registered or its lock is poisoned.
-bool is_capturing(app::AppHandle& app);
+bool is_capturing(host::AppHandle& app);
 
 // The supervisor task of run. Once the gate opens it runs the loop to its
 // end; then it sends "transcription-error" for an error, frees the slot and
@@ -54,7 +54,7 @@ bool is_capturing(app::AppHandle& app);
 // case sends "transcription-stopped". Aborted (stop is the task's token), it
 // does none of that: whoever aborted it has the slot and reports the stop.
 // REQUIRES: app outlives the run's tasks.
-void supervise_transcription(app::AppHandle& app, const AudioState& audio, const TranscriptionRun& run,
+void supervise_transcription(host::AppHandle& app, const AudioState& audio, const TranscriptionRun& run,
                              StartGate& gate, const std::stop_token& stop);
 
 }  // namespace speaker

@@ -13,7 +13,7 @@ namespace {
 
 class UtteranceDelivery final : public VoiceActivityEvents {
  public:
-  UtteranceDelivery(app::AppHandle& app, std::uint32_t sample_rate) : app_(app), sample_rate_(sample_rate) {}
+  UtteranceDelivery(host::AppHandle& app, std::uint32_t sample_rate) : app_(app), sample_rate_(sample_rate) {}
 
   void speech_started() override { app_.emit("speech-start", "null"); }
 
@@ -39,13 +39,13 @@ class UtteranceDelivery final : public VoiceActivityEvents {
   }
 
  private:
-  app::AppHandle& app_;
+  host::AppHandle& app_;
   const std::uint32_t sample_rate_;
 };
 
 }  // namespace
 
-CaptureEnd run_vad_capture(app::AppHandle& app, SampleStream& stream, const commands::VadConfig& config,
+CaptureEnd run_vad_capture(host::AppHandle& app, SampleStream& stream, const commands::VadConfig& config,
                            std::uint32_t sample_rate, const std::stop_token& stop) {
   UtteranceDelivery delivery(app, sample_rate);
   VoiceActivityDetector detector(config, sample_rate, delivery);

@@ -12,7 +12,6 @@
 #include "ai/chat_client.h"
 #include "sessions/questions_asked.h"
 #include "sessions/round_owner.h"
-#include "sessions/session_id.h"
 #include "suggestions/context_lists.h"
 #include "suggestions/next_question_prompt.h"
 #include "suggestions/previous_round_questions.h"
@@ -23,6 +22,7 @@
 #include "suggestions/time_budget.h"
 #include "suggestions/wrap_up.h"
 #include "text/log_line.h"
+#include "text/session_id.h"
 #include "text/text.h"
 
 namespace suggestions {
@@ -150,7 +150,7 @@ Result<SuggestionResult> suggest_next_question(db::DbState& db, SessionCache& ca
                                                const std::string& previous_sessions_summary,
                                                const std::optional<std::string>& company_context,
                                                std::optional<double> elapsed_minutes, const std::stop_token& stop) {
-  const Result<std::int64_t> id = sessions::parse_session_id(session_id);
+  const Result<std::int64_t> id = text::parse_session_id(session_id);
   if (!id) return error(id.error());
   if (Result<void> owner = require_round_owner(db, *id); !owner) return error(owner.error());
   Result<SessionContextCache> context = load_or_build_cache(db, cache, *id);

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "sessions/round_owner.h"
-#include "sessions/session_id.h"
 #include "suggestions/text_similarity.h"
 #include "team/permissions.h"
+#include "text/session_id.h"
 #include "text/text.h"
 #include "text/value_normalizers.h"
 
@@ -37,7 +37,7 @@ sessions::QuestionAskedEntry* entry_meant(std::vector<sessions::QuestionAskedEnt
 
 Result<std::vector<sessions::QuestionAskedEntry>> list_question_history(db::DbState& db,
                                                                         const std::string& session_id) {
-  const Result<std::int64_t> id = sessions::parse_session_id(session_id);
+  const Result<std::int64_t> id = text::parse_session_id(session_id);
   if (!id) return error(id.error());
   auto locked = db.lock();
   if (!locked) return error(locked.error());
@@ -49,7 +49,7 @@ Result<std::vector<sessions::QuestionAskedEntry>> list_question_history(db::DbSt
 
 Result<void> update_question_status(db::DbState& db, const std::string& session_id, const std::string& question_text,
                                     const std::string& status) {
-  const Result<std::int64_t> id = sessions::parse_session_id(session_id);
+  const Result<std::int64_t> id = text::parse_session_id(session_id);
   if (!id) return error(id.error());
   const std::string question(text::trim(question_text));
   if (question.empty()) return error("question_text is required");

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "sessions/session_id.h"
+#include "text/session_id.h"
 
 namespace suggestions {
 
@@ -38,7 +38,7 @@ Result<SessionContextCache> load_or_build_cache(db::DbState& db, SessionCache& c
 }
 
 Result<void> warm_suggestion_cache(db::DbState& db, SessionCache& cache, const std::string& session_id) {
-  const Result<std::int64_t> id = sessions::parse_session_id(session_id);
+  const Result<std::int64_t> id = text::parse_session_id(session_id);
   if (!id) return error(id.error());
   if (Result<SessionContextCache> context = load_or_build_cache(db, cache, *id); !context) {
     return error(context.error());

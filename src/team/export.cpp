@@ -55,7 +55,7 @@ void remove_stale_partial_copies(const fs::path& downloads) {
 
 }  // namespace
 
-Result<std::string> bulk_export_all_data(app::AppHandle& app, db::DbState& db) {
+Result<std::string> bulk_export_all_data(host::AppHandle& app, db::DbState& db) {
   auto locked = db.lock();
   if (!locked) return error(locked.error());
   db::Connection& connection = **locked;

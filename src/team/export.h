@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "app/app_handle.h"
 #include "db/db_state.h"
+#include "host/app_handle.h"
 
 namespace team {
 
 // Writes "quorel-all-data.sqlite3" in the Downloads folder and replies with its
 // path. The copy is written beside it first and then renamed over the earlier
 // export, so a failure leaves the earlier export as it was. Administrators only.
-Result<std::string> bulk_export_all_data(app::AppHandle& app, db::DbState& db);
+Result<std::string> bulk_export_all_data(host::AppHandle& app, db::DbState& db);
 
 }  // namespace team

@@ -1,10 +1,9 @@
 #include "team/interviewer_type.h"
 
-#include <algorithm>
-
 #include "team/audit.h"
 #include "team/permissions.h"
 #include "team/users.h"
+#include "text/interviewer_type.h"
 #include "text/text.h"
 
 namespace team {
@@ -12,18 +11,7 @@ namespace {
 
 std::string mode_key(std::int64_t user_id) { return "admin_interview_mode_override:" + std::to_string(user_id); }
 
-bool is_chosen_type(std::string_view value) {
-  return value == "recruiter" || value == "interviewer" || value == "hiring_manager";
-}
-
 }  // namespace
-
-Result<std::string> normalize_interviewer_type(std::string_view role) {
-  std::string normalized = text::ascii_lowercase(text::trim(role));
-  std::replace(normalized.begin(), normalized.end(), ' ', '_');
-  if (normalized == "admin" || is_chosen_type(normalized)) return normalized;
-  return error("Role must be recruiter, hiring_manager, admin, or interviewer");
-}
 
 Result<std::string> effective_interviewer_type(db::Connection& connection, const UserProfile& user) {
   if (user.role != "admin") return user.role;
@@ -37,7 +25,7 @@ Result<std::string> effective_interviewer_type(db::Connection& connection, const
                                 return {};
                               });
   if (!read) return error("Failed to read admin interview mode: " + read.error());
-  if (stored && is_chosen_type(*stored)) return *stored;
+  if (stored && text::is_chosen_interviewer_type(*stored)) return *stored;
   return std::string("admin");
 }
 
@@ -56,7 +44,7 @@ Result<std::string> get_admin_interview_mode(db::DbState& db) {
 Result<std::string> set_admin_interview_mode(db::DbState& db, const std::string& mode) {
   std::string stored = text::ascii_lowercase(text::trim(mode));
   if (stored == "admin") stored = "auto";
-  if (stored != "auto" && !is_chosen_type(stored)) return error("Invalid admin interview mode");
+  if (stored != "auto" && !text::is_chosen_interviewer_type(stored)) return error("Invalid admin interview mode");
 
   auto connection = db.lock();
   if (!connection) return error(connection.error());

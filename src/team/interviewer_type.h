@@ -1,5 +1,6 @@
 // Who conducts an interview: the interviewer type derived from the user's
-// role, and the interview mode an administrator may choose for themself.
+// role, and the interview mode an administrator may choose for themself. The
+// type names themselves are checked by text/interviewer_type.h.
 #pragma once
 
 #include <string>
@@ -9,11 +10,6 @@
 #include "team/user_profile.h"
 
 namespace team {
-
-// "admin", "recruiter", "interviewer" or "hiring_manager": trimmed, ASCII
-// lower-cased, blanks turned into "_"; anything else fails with
-// "Role must be recruiter, hiring_manager, admin, or interviewer".
-Result<std::string> normalize_interviewer_type(std::string_view role);
 
 // A non-admin interviews as their stored role; an admin as "admin", or as the
 // type their stored interview mode names.

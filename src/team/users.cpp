@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "team/audit.h"
-#include "team/interviewer_type.h"
 #include "team/permissions.h"
+#include "text/interviewer_type.h"
 #include "text/text.h"
 
 namespace team {
@@ -20,7 +20,7 @@ struct ValidInput {
 Result<ValidInput> validate(std::string_view name, std::string_view email, std::string_view role) {
   ValidInput valid{std::string(text::trim(name)), std::string(text::trim(email)), {}};
   if (valid.name.empty()) return error("Name is required");
-  Result<std::string> normalized = normalize_interviewer_type(role);
+  Result<std::string> normalized = text::normalize_interviewer_type(role);
   if (!normalized) return error(normalized.error());
   valid.role = std::move(*normalized);
   return valid;
@@ -219,12 +219,12 @@ Result<UserProfile> switch_active_user(db::DbState& db, std::int64_t user_id) {
   return std::move(**active);
 }
 
-Result<void> update_user_role(const std::string& role, app::AppHandle& app) {
+Result<void> update_user_role(const std::string& role, host::AppHandle& app) {
   const char* switcher = std::getenv("QUOREL_ENABLE_ROLE_SWITCHER");
   if (switcher == nullptr || std::string_view(switcher) != "1") {
     return error("403 Forbidden: temporary role switching is disabled in production");
   }
-  Result<std::string> normalized = normalize_interviewer_type(role);
+  Result<std::string> normalized = text::normalize_interviewer_type(role);
   if (!normalized) return error(normalized.error());
 
   std::shared_ptr<db::DbState> db = app.states().find<db::DbState>();

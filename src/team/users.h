@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_handle.h"
 #include "db/db_state.h"
+#include "host/app_handle.h"
 #include "team/user_profile.h"
 
 namespace team {
@@ -42,7 +42,7 @@ Result<UserProfile> save_team_user(db::DbState& db, const TeamUserInput& input);
 Result<void> remove_team_user(db::DbState& db, std::int64_t user_id);
 Result<UserProfile> switch_active_user(db::DbState& db, std::int64_t user_id);
 // Only when QUOREL_ENABLE_ROLE_SWITCHER is exactly "1".
-Result<void> update_user_role(const std::string& role, app::AppHandle& app);
+Result<void> update_user_role(const std::string& role, host::AppHandle& app);
 
 }  // namespace team
 

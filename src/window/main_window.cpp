@@ -30,18 +30,18 @@ struct json::Record<window::CandidateProfileNavigationPayload> {
 
 namespace window {
 
-Result<void> setup_main_window(app::AppHandle& app) {
-  app::Windows& windows = app.windows();
+Result<void> setup_main_window(host::AppHandle& app) {
+  host::Windows& windows = app.windows();
   std::string label = kMain;
   if (!windows.exists(label)) {
     const std::vector<std::string> open = windows.labels();
     if (open.empty()) return error("No window found");
     label = open.front();
   }
-  Result<std::optional<app::Monitor>> monitor = windows.primary_monitor(label);
+  Result<std::optional<host::Monitor>> monitor = windows.primary_monitor(label);
   if (!monitor) return error(monitor.error());
   if (*monitor) {
-    Result<app::Size> size = windows.outer_size(label);
+    Result<host::Size> size = windows.outer_size(label);
     if (!size) return error(size.error());
     if (Result<void> placed = windows.set_position(label, main_window_position(**monitor, *size)); !placed) {
       return placed;
@@ -52,8 +52,8 @@ Result<void> setup_main_window(app::AppHandle& app) {
   return {};
 }
 
-Result<void> open_candidate_profile_in_main(app::AppHandle& app, std::int64_t role_id, std::int64_t candidate_id) {
-  app::Windows& windows = app.windows();
+Result<void> open_candidate_profile_in_main(host::AppHandle& app, std::int64_t role_id, std::int64_t candidate_id) {
+  host::Windows& windows = app.windows();
   if (!windows.exists(kMain)) return error("Main window not found");
   app.emit("navigate-candidate-profile", json::to_text(CandidateProfileNavigationPayload{role_id, candidate_id}));
   if (Result<void> shown = windows.show(kMain); !shown) return error("Failed to show main window: " + shown.error());
@@ -63,12 +63,12 @@ Result<void> open_candidate_profile_in_main(app::AppHandle& app, std::int64_t ro
   return {};
 }
 
-Result<void> move_window(app::AppHandle& app, const std::string& direction, std::int32_t step) {
-  app::Windows& windows = app.windows();
+Result<void> move_window(host::AppHandle& app, const std::string& direction, std::int32_t step) {
+  host::Windows& windows = app.windows();
   if (!windows.exists(kMain)) return error("Main window not found");
-  Result<app::Position> position = windows.outer_position(kMain);
+  Result<host::Position> position = windows.outer_position(kMain);
   if (!position) return error("Failed to get window position: " + position.error());
-  const std::optional<app::Position> target = stepped(*position, direction, step);
+  const std::optional<host::Position> target = stepped(*position, direction, step);
   if (!target) return error("Invalid direction: " + direction);
   if (Result<void> moved = windows.set_position(kMain, *target); !moved) {
     return error("Failed to set window position: " + moved.error());
@@ -76,7 +76,7 @@ Result<void> move_window(app::AppHandle& app, const std::string& direction, std:
   return {};
 }
 
-Result<void> set_window_height(app::AppHandle& app, const std::string& window, std::uint32_t height) {
+Result<void> set_window_height(host::AppHandle& app, const std::string& window, std::uint32_t height) {
   const std::uint32_t clamped = std::clamp<std::uint32_t>(height, 1, kMaxWindowExtent);
   if (Result<void> resized = app.windows().set_inner_size(window, 1100, clamped); !resized) {
     return error("Failed to resize window: " + resized.error());

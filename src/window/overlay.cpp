@@ -10,8 +10,8 @@ namespace {
 
 constexpr const char* kOverlay = "overlay";
 
-app::WindowSettings overlay_settings() {
-  app::WindowSettings settings;
+host::WindowSettings overlay_settings() {
+  host::WindowSettings settings;
   settings.label = kOverlay;
   settings.page = "/index.html";
   settings.title = "Interview Overlay";
@@ -44,14 +44,14 @@ struct json::Record<window::InterviewEndedPayload> {
 
 namespace window {
 
-Result<void> open_interview_overlay(app::AppHandle& app, app::ActiveInterview& interview,
+Result<void> open_interview_overlay(host::AppHandle& app, sessions::ActiveInterview& interview,
                                     const sessions::InterviewContext& ctx) {
   {
     auto active = interview.context.lock(runtime::kInterviewLockPoisoned);
     if (!active) return error(active.error());
     **active = ctx;
   }
-  app::Windows& windows = app.windows();
+  host::Windows& windows = app.windows();
   const std::string payload = json::to_text(ctx);
   if (windows.exists(kOverlay)) {
     (void)windows.show(kOverlay);
@@ -62,14 +62,14 @@ Result<void> open_interview_overlay(app::AppHandle& app, app::ActiveInterview& i
   if (Result<void> created = windows.create(overlay_settings()); !created) {
     return error("Failed to create overlay window: " + created.error());
   }
-  Result<std::optional<app::Monitor>> monitor = windows.primary_monitor(kOverlay);
+  Result<std::optional<host::Monitor>> monitor = windows.primary_monitor(kOverlay);
   if (monitor && *monitor) (void)windows.set_position(kOverlay, overlay_position(**monitor));
   app.emit("interview-context", payload);
   std::cout << "UI: Overlay window opened" << std::endl;
   return {};
 }
 
-Result<void> close_interview_overlay(app::AppHandle& app, app::ActiveInterview& interview,
+Result<void> close_interview_overlay(host::AppHandle& app, sessions::ActiveInterview& interview,
                                      speaker::AudioState& audio, std::optional<std::int64_t> report_id,
                                      std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id) {
   audio.transcription_muted->store(false, std::memory_order_release);
@@ -89,7 +89,7 @@ Result<void> close_interview_overlay(app::AppHandle& app, app::ActiveInterview& 
   return {};
 }
 
-Result<std::optional<sessions::InterviewContext>> get_active_interview(app::ActiveInterview& state) {
+Result<std::optional<sessions::InterviewContext>> get_active_interview(sessions::ActiveInterview& state) {
   auto active = state.context.lock(runtime::kInterviewLockPoisoned);
   if (!active) return error(active.error());
   return **active;

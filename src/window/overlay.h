@@ -6,24 +6,24 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/app_handle.h"
-#include "app/managed_state.h"
+#include "host/app_handle.h"
+#include "sessions/active_interview.h"
 #include "speaker/audio_state.h"
 
 namespace window {
 
 // Keeps ctx as the active interview, then shows the overlay (creating and
 // placing it when it does not exist) and sends "interview-context".
-Result<void> open_interview_overlay(app::AppHandle& app, app::ActiveInterview& interview,
+Result<void> open_interview_overlay(host::AppHandle& app, sessions::ActiveInterview& interview,
                                     const sessions::InterviewContext& ctx);
 
 // Stops the audio pipeline's capture and transcription, forgets the active
 // interview, closes the overlay and sends "interview-ended", then
 // "transcription-stopped".
-Result<void> close_interview_overlay(app::AppHandle& app, app::ActiveInterview& interview,
+Result<void> close_interview_overlay(host::AppHandle& app, sessions::ActiveInterview& interview,
                                      speaker::AudioState& audio, std::optional<std::int64_t> report_id,
                                      std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id);
 
-Result<std::optional<sessions::InterviewContext>> get_active_interview(app::ActiveInterview& state);
+Result<std::optional<sessions::InterviewContext>> get_active_interview(sessions::ActiveInterview& state);
 
 }  // namespace window

@@ -27,17 +27,17 @@ std::int64_t centred(std::int32_t origin, std::uint32_t extent, std::uint32_t wi
 
 }  // namespace
 
-app::Position main_window_position(const app::Monitor& monitor, const app::Size& window) {
+host::Position main_window_position(const host::Monitor& monitor, const host::Size& window) {
   return {to_int32(std::max(centred(monitor.x, monitor.width, window.width), std::int64_t{monitor.x} + 20)),
           to_int32(std::max(centred(monitor.y, monitor.height, window.height), std::int64_t{monitor.y} + 40))};
 }
 
-app::Position overlay_position(const app::Monitor& monitor) {
+host::Position overlay_position(const host::Monitor& monitor) {
   return {to_int32(std::int64_t{monitor.x} + monitor.width - truncated(600, monitor.scale) - truncated(24, monitor.scale)),
           to_int32(std::int64_t{monitor.y} + truncated(48, monitor.scale))};
 }
 
-std::optional<app::Position> stepped(app::Position from, std::string_view direction, std::int32_t step) {
+std::optional<host::Position> stepped(host::Position from, std::string_view direction, std::int32_t step) {
   std::int64_t x = from.x;
   std::int64_t y = from.y;
   if (direction == "right") {
@@ -51,7 +51,7 @@ std::optional<app::Position> stepped(app::Position from, std::string_view direct
   } else {
     return std::nullopt;
   }
-  return app::Position{to_int32(x), to_int32(y)};
+  return host::Position{to_int32(x), to_int32(y)};
 }
 
 }  // namespace window

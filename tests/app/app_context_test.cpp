@@ -8,11 +8,11 @@ namespace {
 
 TEST(AppContextTest, BuildsFromTheEmbeddedPageAndIcon) {
   const std::vector<std::uint8_t> icon(32 * 32 * 4, 0xff);
-  Result<app::AppContext> context = app::build_context(assets::embedded_assets(), icon);
+  Result<shell::AppContext> context = app::build_context(assets::embedded_assets(), icon);
   ASSERT_TRUE(context) << context.error();
   EXPECT_EQ(context->identity.product_name, "Quorel");
   EXPECT_EQ(context->identity.version, "0.1.0");
-  const app::WindowSettings& main = context->main_window;
+  const host::WindowSettings& main = context->main_window;
   EXPECT_EQ(main.label, "main");
   EXPECT_EQ(main.title, "Quorel");
   EXPECT_EQ(main.page, "/index.html");
@@ -25,11 +25,11 @@ TEST(AppContextTest, BuildsFromTheEmbeddedPageAndIcon) {
 TEST(AppContextTest, RefusesAMissingPageOrAMisshapenIcon) {
   const std::vector<std::uint8_t> icon(32 * 32 * 4);
   const assets::AssetTable empty({});
-  Result<app::AppContext> no_page = app::build_context(empty, icon);
+  Result<shell::AppContext> no_page = app::build_context(empty, icon);
   ASSERT_FALSE(no_page);
   EXPECT_EQ(no_page.error(), "the embedded page has no /index.html");
 
-  Result<app::AppContext> small_icon = app::build_context(assets::embedded_assets(), std::vector<std::uint8_t>(16));
+  Result<shell::AppContext> small_icon = app::build_context(assets::embedded_assets(), std::vector<std::uint8_t>(16));
   ASSERT_FALSE(small_icon);
   EXPECT_EQ(small_icon.error(), "the default icon has 16 bytes, not 4096");
 }

@@ -15,7 +15,7 @@ TEST(GtkAppEventsTest, AnEmitReachesInProcessListenersUntilUnlistened) {
   shell::GtkApp shell(shell::Options{});
   std::mutex mutex;
   std::vector<std::string> heard;
-  const app::ListenerId id = shell.listen("manual-stop-continuous", [&](const std::string& payload) {
+  const host::ListenerId id = shell.listen("manual-stop-continuous", [&](const std::string& payload) {
     std::lock_guard lock(mutex);
     heard.push_back(payload);
   });

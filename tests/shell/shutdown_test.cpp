@@ -20,6 +20,7 @@
 #include "app/app_context.h"
 #include "assets/asset_table.h"
 #include "runtime/task_pool.h"
+#include "shell/app_context.h"
 #include "shell/gtk_app.h"
 #include "shell/main_thread.h"
 #include "support/temp_dir.h"
@@ -64,10 +65,10 @@ TEST(MainThreadTest, WorkRunsInTheOrderItWasHandedIn) {
 // had an answer.
 class PositionAsker {
  public:
-  void run(app::AppHandle& app, const std::stop_token& stop) {
+  void run(host::AppHandle& app, const std::stop_token& stop) {
     bool quit_asked = false;
     while (!stop.stop_requested()) {
-      Result<app::Position> position = app.windows().outer_position("main");
+      Result<host::Position> position = app.windows().outer_position("main");
       if (!position) {
         std::lock_guard lock(mutex_);
         if (!failure_) failure_ = position.error();
@@ -97,8 +98,8 @@ TEST(GtkAppShutdownTest, ATaskWaitingForAWindowGetsAnErrorAndTheApplicationEnds)
   setenv("XDG_DATA_HOME", (home.path() / "data").c_str(), 1);
   setenv("XDG_CACHE_HOME", (home.path() / "cache").c_str(), 1);
   const assets::AssetTable no_page({});
-  const std::vector<std::uint8_t> icon(app::kDefaultIconSize * app::kDefaultIconSize * 4, 0xff);
-  app::AppContext context;
+  const std::vector<std::uint8_t> icon(shell::kDefaultIconSize * shell::kDefaultIconSize * 4, 0xff);
+  shell::AppContext context;
   context.main_window = app::main_window_settings();
   context.default_icon_rgba = icon;
   context.assets = &no_page;

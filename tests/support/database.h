@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "db/init_db.h"
+#include "app/open_database.h"
 #include "support/fake_app.h"
 #include "support/temp_dir.h"
 
@@ -27,7 +27,7 @@ struct DatabaseFixture {
     if (!written) throw std::runtime_error("fixture: " + written.error());
   }
 
-  Result<db::Connection> start() { return db::init_db(app); }
+  Result<db::Connection> start() { return app::open_database(app); }
 
   TempDir dir;
   FakeApp app;

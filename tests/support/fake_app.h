@@ -9,16 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_handle.h"
+#include "host/app_handle.h"
 #include "platform/paths.h"
 #include "support/fake_windows.h"
 
 namespace testing_support {
 
-class FakeApp final : public app::AppHandle {
+class FakeApp final : public host::AppHandle {
  public:
-  app::StateRegistry& states() override { return states_; }
-  app::Windows& windows() override { return windows_; }
+  host::StateRegistry& states() override { return states_; }
+  host::Windows& windows() override { return windows_; }
   runtime::TaskPool& tasks() override { return tasks_; }
   FakeWindows& fake_windows() { return windows_; }
 
@@ -29,13 +29,13 @@ class FakeApp final : public app::AppHandle {
     }
     listeners_.notify(event, payload_json);
   }
-  app::ListenerId listen(const std::string& event, app::EventHandler handler) override {
-    const app::ListenerId id = listeners_.add(event, std::move(handler));
+  host::ListenerId listen(const std::string& event, host::EventHandler handler) override {
+    const host::ListenerId id = listeners_.add(event, std::move(handler));
     std::lock_guard lock(mutex_);
     live_listeners_.insert(id);
     return id;
   }
-  void unlisten(app::ListenerId id) override {
+  void unlisten(host::ListenerId id) override {
     listeners_.remove(id);
     std::lock_guard lock(mutex_);
     live_listeners_.erase(id);
@@ -81,12 +81,12 @@ class FakeApp final : public app::AppHandle {
   }
 
  private:
-  app::StateRegistry states_;
+  host::StateRegistry states_;
   FakeWindows windows_;
-  app::EventListeners listeners_;
+  host::EventListeners listeners_;
   std::mutex mutex_;
   std::vector<std::pair<std::string, std::string>> events_;
-  std::set<app::ListenerId> live_listeners_;
+  std::set<host::ListenerId> live_listeners_;
   std::optional<int> exit_status_;
   std::filesystem::path data_directory_ = "/nonexistent/quorel-test-data";
   std::function<void()> before_data_directory_;

@@ -9,27 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "app/windows.h"
+#include "host/windows.h"
 
 namespace testing_support {
 
-class FakeWindows final : public app::Windows {
+class FakeWindows final : public host::Windows {
  public:
   struct Window {
-    app::WindowSettings settings;
+    host::WindowSettings settings;
     bool visible = true;
     bool always_on_top = false;
-    app::Position position;
-    app::Size outer_size;
+    host::Position position;
+    host::Size outer_size;
     double inner_width = 0;
     double inner_height = 0;
   };
 
-  std::optional<app::Monitor> monitor = app::Monitor{0, 0, 1920, 1080, 1};
+  std::optional<host::Monitor> monitor = host::Monitor{0, 0, 1920, 1080, 1};
   // Request kind ("create", "set_position", ...) to the error it answers.
   std::map<std::string, std::string> failures;
 
-  void add(const std::string& label, app::Size outer_size = {1280, 800}) {
+  void add(const std::string& label, host::Size outer_size = {1280, 800}) {
     std::lock_guard lock(mutex_);
     Window window;
     window.settings.label = label;
@@ -58,7 +58,7 @@ class FakeWindows final : public app::Windows {
     return order_;
   }
 
-  Result<void> create(const app::WindowSettings& settings) override {
+  Result<void> create(const host::WindowSettings& settings) override {
     return act("create", settings.label, [&](Window&) {}, /*must_exist=*/false, &settings);
   }
   Result<void> show(const std::string& label) override {
@@ -85,24 +85,24 @@ class FakeWindows final : public app::Windows {
     if (!windows_.contains(label)) return error("window " + label + " not found");
     return windows_.at(label).visible;
   }
-  Result<std::optional<app::Monitor>> primary_monitor(const std::string&) override {
+  Result<std::optional<host::Monitor>> primary_monitor(const std::string&) override {
     std::lock_guard lock(mutex_);
     if (auto failed = failures.find("primary_monitor"); failed != failures.end()) return error(failed->second);
     return monitor;
   }
-  Result<app::Position> outer_position(const std::string& label) override {
+  Result<host::Position> outer_position(const std::string& label) override {
     std::lock_guard lock(mutex_);
     if (auto failed = failures.find("outer_position"); failed != failures.end()) return error(failed->second);
     if (!windows_.contains(label)) return error("window " + label + " not found");
     return windows_.at(label).position;
   }
-  Result<app::Size> outer_size(const std::string& label) override {
+  Result<host::Size> outer_size(const std::string& label) override {
     std::lock_guard lock(mutex_);
     if (auto failed = failures.find("outer_size"); failed != failures.end()) return error(failed->second);
     if (!windows_.contains(label)) return error("window " + label + " not found");
     return windows_.at(label).outer_size;
   }
-  Result<void> set_position(const std::string& label, app::Position position) override {
+  Result<void> set_position(const std::string& label, host::Position position) override {
     return act("set_position", label, [position](Window& w) { w.position = position; });
   }
   Result<void> set_inner_size(const std::string& label, double width, double height) override {
@@ -121,7 +121,7 @@ class FakeWindows final : public app::Windows {
  private:
   template <class Change>
   Result<void> act(const std::string& kind, const std::string& label, Change change, bool must_exist = true,
-                   const app::WindowSettings* created = nullptr) {
+                   const host::WindowSettings* created = nullptr) {
     std::lock_guard lock(mutex_);
     log_.push_back(kind + " " + label);
     if (auto failed = failures.find(kind); failed != failures.end()) return error(failed->second);

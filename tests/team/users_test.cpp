@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "support/team_fixture.h"
-#include "team/interviewer_type.h"
+#include "text/interviewer_type.h"
 
 namespace {
 
@@ -165,7 +165,7 @@ struct RoleCase {
 class NormalizeInterviewerTypeTest : public ::testing::TestWithParam<RoleCase> {};
 
 TEST_P(NormalizeInterviewerTypeTest, AcceptsTheFourRoleNames) {
-  Result<std::string> role = team::normalize_interviewer_type(GetParam().input);
+  Result<std::string> role = text::normalize_interviewer_type(GetParam().input);
   if (GetParam().role) {
     ASSERT_TRUE(role) << role.error();
     EXPECT_EQ(*role, GetParam().role);

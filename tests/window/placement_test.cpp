@@ -5,8 +5,8 @@
 namespace {
 
 struct OverlayCase {
-  app::Monitor monitor;
-  app::Position expected;
+  host::Monitor monitor;
+  host::Position expected;
 };
 
 class OverlayPlacementTest : public ::testing::TestWithParam<OverlayCase> {};
@@ -24,9 +24,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlayCase{{1920, -200, 1280, 1024, 1.0}, {1920 + 1280 - 624, -152}}));
 
 struct MainCase {
-  app::Monitor monitor;
-  app::Size window;
-  app::Position expected;
+  host::Monitor monitor;
+  host::Size window;
+  host::Position expected;
 };
 
 class MainWindowPlacementTest : public ::testing::TestWithParam<MainCase> {};

@@ -5,6 +5,7 @@
 #include "app/managed_state.h"
 #include "ipc/command_table.h"
 #include "json/json.h"
+#include "sessions/active_interview.h"
 #include "speaker/audio_state.h"
 #include "support/fake_app.h"
 #include "support/invoke.h"
@@ -53,7 +54,7 @@ class WindowCommandsTest : public ::testing::Test {
 };
 
 TEST_F(WindowCommandsTest, OpeningCreatesThePlacedOverlayOnceAndResendsTheContext) {
-  windows().monitor = app::Monitor{0, 0, 3024, 1964, 2.0};
+  windows().monitor = host::Monitor{0, 0, 3024, 1964, 2.0};
   ::testing::internal::CaptureStdout();
   ASSERT_TRUE(call("open_interview_overlay", {{"ctx", interview_context(1)}}).ok);
   const auto overlay = windows().window("overlay");
@@ -64,7 +65,7 @@ TEST_F(WindowCommandsTest, OpeningCreatesThePlacedOverlayOnceAndResendsTheContex
   EXPECT_EQ(overlay.settings.min_height, 560);
   EXPECT_FALSE(overlay.settings.decorations);
   EXPECT_TRUE(overlay.always_on_top);
-  EXPECT_EQ(overlay.position, (app::Position{1776, 96}));
+  EXPECT_EQ(overlay.position, (host::Position{1776, 96}));
 
   ASSERT_TRUE(call("open_interview_overlay", {{"ctx", interview_context(2)}}).ok);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "UI: Overlay window opened\n");
@@ -159,7 +160,7 @@ TEST_F(WindowCommandsTest, APoisonedTaskSlotOnlySkipsTheAudioStepOfClosing) {
 }
 
 TEST_F(WindowCommandsTest, APoisonedInterviewLockIsReported) {
-  auto interview = app.states().find<app::ActiveInterview>();
+  auto interview = app.states().find<sessions::ActiveInterview>();
   try {
     auto guard = interview->context.lock();
     throw std::runtime_error("failed inside");
@@ -173,9 +174,9 @@ TEST_F(WindowCommandsTest, APoisonedInterviewLockIsReported) {
 }
 
 TEST_F(WindowCommandsTest, SetUpPlacesTheMainWindowOnThePrimaryMonitor) {
-  windows().monitor = app::Monitor{0, 0, 1920, 1080, 1};
+  windows().monitor = host::Monitor{0, 0, 1920, 1080, 1};
   ASSERT_TRUE(window::setup_main_window(app));
-  EXPECT_EQ(windows().window("main").position, (app::Position{320, 140}));
+  EXPECT_EQ(windows().window("main").position, (host::Position{320, 140}));
   EXPECT_EQ(windows().log().back(), "focus main");
 
   windows().monitor.reset();
@@ -192,7 +193,7 @@ TEST_F(WindowCommandsTest, MovingTheMainWindow) {
   struct Case {
     const char* direction;
     std::int32_t step;
-    app::Position expected;
+    host::Position expected;
   };
   for (const Case& c : {Case{"right", 5, {105, 100}}, Case{"left", 5, {95, 100}}, Case{"down", -7, {100, 93}},
                         Case{"up", 2147483647, {100, -2147483547}}}) {
@@ -204,7 +205,7 @@ TEST_F(WindowCommandsTest, MovingTheMainWindow) {
   ASSERT_TRUE(windows().set_position("main", {2147483600, -2147483600}));
   ASSERT_TRUE(call("move_window", {{"direction", "right"}, {"step", 1000}}).ok);
   ASSERT_TRUE(call("move_window", {{"direction", "up"}, {"step", 1000}}).ok);
-  EXPECT_EQ(windows().window("main").position, (app::Position{2147483647, -2147483648}));
+  EXPECT_EQ(windows().window("main").position, (host::Position{2147483647, -2147483648}));
 
   EXPECT_EQ(error_text(call("move_window", {{"direction", "Up"}, {"step", 1}})), "Invalid direction: Up");
   windows().failures["set_position"] = "refused";

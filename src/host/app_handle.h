@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/event_listeners.h"
-#include "app/state_registry.h"
-#include "app/windows.h"
 #include "common/result.h"
+#include "host/event_listeners.h"
+#include "host/state_registry.h"
+#include "host/windows.h"
 #include "runtime/task_pool.h"
 
-namespace app {
+namespace host {
 
 class AppHandle {
  public:
@@ -46,4 +46,4 @@ class AppHandle {
   virtual Result<std::filesystem::path> downloads_directory() = 0;
 };
 
-}  // namespace app
+}  // namespace host

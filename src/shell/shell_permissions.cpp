@@ -1,8 +1,8 @@
-#include "app/shell_permissions.h"
+#include "shell/shell_permissions.h"
 
 #include <algorithm>
 
-namespace app {
+namespace shell {
 namespace {
 
 constexpr std::string_view kGranted[] = {
@@ -64,4 +64,4 @@ bool is_shell_operation_allowed(std::string_view window_label, std::string_view 
   return known_window && std::find(std::begin(kGranted), std::end(kGranted), operation) != std::end(kGranted);
 }
 
-}  // namespace app
+}  // namespace shell

@@ -1,4 +1,4 @@
-#include "resume/resume_folder.h"
+#include "candidates/resume_folder.h"
 
 #include <algorithm>
 #include <system_error>
@@ -6,10 +6,10 @@
 #include "platform/paths.h"
 #include "text/text.h"
 
-namespace resume {
+namespace candidates {
 namespace fs = std::filesystem;
 
-Result<fs::path> resumes_directory(app::AppHandle& app) {
+Result<fs::path> resumes_directory(host::AppHandle& app) {
   Result<fs::path> data = app.data_directory();
   if (!data) return error("Failed to resolve app data dir: " + data.error());
   const fs::path folder = *data / "uploads" / "resumes";
@@ -19,7 +19,7 @@ Result<fs::path> resumes_directory(app::AppHandle& app) {
   return folder;
 }
 
-bool is_inside_resumes_directory(app::AppHandle& app, const fs::path& path) {
+bool is_inside_resumes_directory(host::AppHandle& app, const fs::path& path) {
   Result<fs::path> folder = resumes_directory(app);
   if (!folder) return false;
   std::error_code failure;
@@ -35,7 +35,7 @@ bool is_inside_resumes_directory(app::AppHandle& app, const fs::path& path) {
   return folder_end == resolved_folder.end() && path_end != resolved.end() && !path_end->empty();
 }
 
-std::optional<fs::path> stored_resume_file(app::AppHandle& app, const std::string& stored_path) {
+std::optional<fs::path> stored_resume_file(host::AppHandle& app, const std::string& stored_path) {
   if (text::is_blank(stored_path)) return std::nullopt;
   std::error_code failure;
   if (!fs::is_regular_file(stored_path, failure) || !is_inside_resumes_directory(app, stored_path)) return std::nullopt;
@@ -44,4 +44,4 @@ std::optional<fs::path> stored_resume_file(app::AppHandle& app, const std::strin
   return resolved;
 }
 
-}  // namespace resume
+}  // namespace candidates

@@ -8,24 +8,24 @@
 #include <optional>
 #include <string>
 
-#include "app/app_handle.h"
 #include "common/result.h"
+#include "host/app_handle.h"
 
-namespace resume {
+namespace candidates {
 
 // uploads/resumes under the application's data directory, created private to
 // its owner when missing. Errors: "Failed to resolve app data dir: {}" and
 // "Failed to create resumes dir: {}" with the system's text.
-Result<std::filesystem::path> resumes_directory(app::AppHandle& app);
+Result<std::filesystem::path> resumes_directory(host::AppHandle& app);
 
 // True when path, with its links and ".." resolved (a part that does not exist
 // yet taken as written), lies strictly inside the resumes folder. False when
 // the folder cannot be had or the path cannot be resolved.
-bool is_inside_resumes_directory(app::AppHandle& app, const std::filesystem::path& path);
+bool is_inside_resumes_directory(host::AppHandle& app, const std::filesystem::path& path);
 
 // The canonical path of the file a candidate row names, when it is a regular
 // file (after links) inside the resumes folder; nullopt for a blank path and
 // for anything else.
-std::optional<std::filesystem::path> stored_resume_file(app::AppHandle& app, const std::string& stored_path);
+std::optional<std::filesystem::path> stored_resume_file(host::AppHandle& app, const std::string& stored_path);
 
-}  // namespace resume
+}  // namespace candidates

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "app/app_handle.h"
 #include "candidates/candidate.h"
 #include "db/db_state.h"
+#include "host/app_handle.h"
 #include "roles/roles.h"
 #include "sessions/session.h"
 
-namespace candidates {
+namespace dashboards {
 
 struct CandidateProfilePayload {
   roles::Role role;
-  Candidate candidate;
+  candidates::Candidate candidate;
   std::vector<sessions::Session> sessions;  // archived ones included, by round number, then id
 };
 
@@ -29,13 +29,13 @@ Result<CandidateProfilePayload> get_candidate_profile(db::DbState& db, std::int6
 // Copies the stored resume file, which must be a regular file (or a link to
 // one) inside the resumes folder, to "{name with / as -}-{file name}" in the
 // Downloads folder, replacing an earlier copy; the path of the copy.
-Result<std::string> download_candidate_resume(app::AppHandle& app, db::DbState& db, std::int64_t candidate_id);
+Result<std::string> download_candidate_resume(host::AppHandle& app, db::DbState& db, std::int64_t candidate_id);
 
-}  // namespace candidates
+}  // namespace dashboards
 
 template <>
-struct json::Record<candidates::CandidateProfilePayload> {
-  using P = candidates::CandidateProfilePayload;
+struct json::Record<dashboards::CandidateProfilePayload> {
+  using P = dashboards::CandidateProfilePayload;
   static constexpr std::string_view name = "CandidateProfilePayload";
   static constexpr auto fields = std::make_tuple(json::required("role", &P::role),
                                                  json::required("candidate", &P::candidate),

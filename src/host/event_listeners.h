@@ -15,7 +15,7 @@
 #include <mutex>
 #include <string>
 
-namespace app {
+namespace host {
 
 using ListenerId = std::uint64_t;
 
@@ -44,4 +44,4 @@ class EventListeners {
   ListenerId last_id_ = 0;
 };
 
-}  // namespace app
+}  // namespace host

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
 #include "common/result.h"
+#include "host/window_settings.h"
 
-namespace app {
+namespace host {
 
 struct Monitor {
   std::int32_t x = 0;
@@ -62,4 +62,4 @@ class Windows {
   virtual Result<void> set_taskbar_presence(bool visible) = 0;
 };
 
-}  // namespace app
+}  // namespace host

@@ -1,9 +1,9 @@
-#include "app/event_listeners.h"
+#include "host/event_listeners.h"
 
 #include <utility>
 #include <vector>
 
-namespace app {
+namespace host {
 
 ListenerId EventListeners::add(std::string event, EventHandler handler) {
   std::lock_guard lock(mutex_);
@@ -28,4 +28,4 @@ void EventListeners::notify(const std::string& event, const std::string& payload
   for (const auto& handler : handlers) (*handler)(payload_json);
 }
 
-}  // namespace app
+}  // namespace host

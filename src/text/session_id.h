@@ -6,11 +6,11 @@
 
 #include "common/result.h"
 
-namespace sessions {
+namespace text {
 
 // A 64-bit id written in decimal, with optional sign and surrounding white
 // space; anything else fails with "Invalid session_id: {text as given}".
 // Serves candidate ids as well as session ids.
 Result<std::int64_t> parse_session_id(std::string_view text);
 
-}  // namespace sessions
+}  // namespace text

@@ -1,4 +1,4 @@
-#include "app/event_listeners.h"
+#include "host/event_listeners.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 namespace {
 
 TEST(EventListenersTest, HandlersHearTheirOwnEventUntilRemoved) {
-  app::EventListeners listeners;
+  host::EventListeners listeners;
   std::vector<std::string> heard;
-  const app::ListenerId first = listeners.add("stop", [&](const std::string& payload) { heard.push_back("1:" + payload); });
+  const host::ListenerId first = listeners.add("stop", [&](const std::string& payload) { heard.push_back("1:" + payload); });
   listeners.add("stop", [&](const std::string& payload) { heard.push_back("2:" + payload); });
   listeners.add("other", [&](const std::string& payload) { heard.push_back("other:" + payload); });
 
@@ -25,9 +25,9 @@ TEST(EventListenersTest, HandlersHearTheirOwnEventUntilRemoved) {
 }
 
 TEST(EventListenersTest, AHandlerMayRemoveItselfAndEmitWhileBeingCalled) {
-  app::EventListeners listeners;
+  host::EventListeners listeners;
   int calls = 0;
-  app::ListenerId id = 0;
+  host::ListenerId id = 0;
   id = listeners.add("once", [&](const std::string&) {
     ++calls;
     listeners.remove(id);
@@ -38,14 +38,14 @@ TEST(EventListenersTest, AHandlerMayRemoveItselfAndEmitWhileBeingCalled) {
 }
 
 TEST(EventListenersTest, RegistrationsAndEmitsMayComeFromManyThreads) {
-  app::EventListeners listeners;
+  host::EventListeners listeners;
   auto heard = std::make_shared<std::atomic<int>>(0);
-  const app::ListenerId lasting = listeners.add("tick", [heard](const std::string&) { heard->fetch_add(1); });
+  const host::ListenerId lasting = listeners.add("tick", [heard](const std::string&) { heard->fetch_add(1); });
   std::vector<std::jthread> threads;
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&listeners, heard] {
       for (int i = 0; i < 500; ++i) {
-        const app::ListenerId id = listeners.add("tick", [heard](const std::string&) {});
+        const host::ListenerId id = listeners.add("tick", [heard](const std::string&) {});
         listeners.notify("tick", "null");
         listeners.remove(id);
       }

@@ -10,7 +10,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-namespace app {
+namespace host {
 
 class StateRegistry {
  public:
@@ -36,4 +36,4 @@ class StateRegistry {
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
 };
 
-}  // namespace app
+}  // namespace host

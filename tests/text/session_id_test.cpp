@@ -1,4 +1,4 @@
-#include "sessions/session_id.h"
+#include "text/session_id.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ struct IdCase {
 class ParseSessionIdTest : public ::testing::TestWithParam<IdCase> {};
 
 TEST_P(ParseSessionIdTest, AcceptsSignedDecimalWithinSixtyFourBits) {
-  const Result<std::int64_t> parsed = sessions::parse_session_id(GetParam().text);
+  const Result<std::int64_t> parsed = text::parse_session_id(GetParam().text);
   if (GetParam().id) {
     ASSERT_TRUE(parsed) << parsed.error();
     EXPECT_EQ(*parsed, *GetParam().id);

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-namespace app {
+namespace shell {
 
 inline constexpr std::string_view kWindowLabels[] = {"main", "overlay"};
 
@@ -17,4 +17,4 @@ std::span<const std::string_view> granted_shell_operations();
 
 bool is_shell_operation_allowed(std::string_view window_label, std::string_view operation);
 
-}  // namespace app
+}  // namespace shell

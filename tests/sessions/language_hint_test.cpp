@@ -1,23 +1,23 @@
-#include "speaker/language_hint.h"
+#include "sessions/language_hint.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "app/managed_state.h"
+#include "sessions/active_interview.h"
 #include "support/fake_app.h"
 
 namespace {
 
 using testing_support::FakeApp;
 
-std::shared_ptr<app::ActiveInterview> interview_in(FakeApp& app) {
-  auto interview = std::make_shared<app::ActiveInterview>();
+std::shared_ptr<sessions::ActiveInterview> interview_in(FakeApp& app) {
+  auto interview = std::make_shared<sessions::ActiveInterview>();
   app.states().manage(interview);
   return interview;
 }
 
-void open_interview(app::ActiveInterview& interview, std::string primary_language) {
+void open_interview(sessions::ActiveInterview& interview, std::string primary_language) {
   sessions::InterviewContext context;
   context.primary_language = std::move(primary_language);
   **interview.context.lock() = context;
@@ -31,17 +31,17 @@ TEST(WhisperLanguageHintTest, OnlyExactlyArOrEnGiveAHint) {
       {"", std::nullopt}, {"ar ", std::nullopt}, {"arabic", std::nullopt}};
   for (const auto& [language, hint] : cases) {
     open_interview(*interview, language);
-    EXPECT_EQ(speaker::whisper_language_hint(app), hint) << "\"" << language << "\"";
+    EXPECT_EQ(sessions::whisper_language_hint(app), hint) << "\"" << language << "\"";
   }
 }
 
 TEST(WhisperLanguageHintTest, NoInterviewGivesNoHint) {
   FakeApp unregistered;
-  EXPECT_EQ(speaker::whisper_language_hint(unregistered), std::nullopt);
+  EXPECT_EQ(sessions::whisper_language_hint(unregistered), std::nullopt);
 
   FakeApp closed;
   interview_in(closed);
-  EXPECT_EQ(speaker::whisper_language_hint(closed), std::nullopt);
+  EXPECT_EQ(sessions::whisper_language_hint(closed), std::nullopt);
 
   FakeApp poisoned;
   auto interview = interview_in(poisoned);
@@ -51,7 +51,7 @@ TEST(WhisperLanguageHintTest, NoInterviewGivesNoHint) {
     throw std::runtime_error("a task failed inside");
   } catch (const std::runtime_error&) {
   }
-  EXPECT_EQ(speaker::whisper_language_hint(poisoned), std::nullopt);
+  EXPECT_EQ(sessions::whisper_language_hint(poisoned), std::nullopt);
 }
 
 }  // namespace

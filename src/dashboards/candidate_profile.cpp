@@ -1,16 +1,16 @@
-#include "candidates/candidate_profile.h"
+#include "dashboards/candidate_profile.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-#include "resume/resume_folder.h"
+#include "candidates/resume_folder.h"
 #include "text/charset.h"
 #include "text/text.h"
 #include "text/utf8.h"
 
-namespace candidates {
+namespace dashboards {
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,7 +51,7 @@ Result<CandidateProfilePayload> get_candidate_profile(db::DbState& db, std::int6
   if (!locked) return error(locked.error());
   db::Connection& connection = **locked;
 
-  Result<Candidate> candidate = fetch_candidate(connection, candidate_id);
+  Result<candidates::Candidate> candidate = candidates::fetch_candidate(connection, candidate_id);
   if (!candidate) return error(candidate.error());
   if (candidate->role_id != role_id) {
     return error("Candidate " + std::to_string(candidate_id) + " does not belong to role " + std::to_string(role_id));
@@ -65,14 +65,16 @@ Result<CandidateProfilePayload> get_candidate_profile(db::DbState& db, std::int6
   return CandidateProfilePayload{std::move(*role), std::move(*candidate), std::move(*rounds)};
 }
 
-Result<std::string> download_candidate_resume(app::AppHandle& app, db::DbState& db, std::int64_t candidate_id) {
+Result<std::string> download_candidate_resume(host::AppHandle& app, db::DbState& db, std::int64_t candidate_id) {
   auto locked = db.lock();
   if (!locked) return error(locked.error());
-  Result<Candidate> candidate = fetch_candidate(**locked, candidate_id);
+  Result<candidates::Candidate> candidate = candidates::fetch_candidate(**locked, candidate_id);
   if (!candidate) return error(candidate.error());
 
   const fs::path source = candidate->resume_file_path;
-  if (!resume::stored_resume_file(app, candidate->resume_file_path)) return error("No original resume file is available");
+  if (!candidates::stored_resume_file(app, candidate->resume_file_path)) {
+    return error("No original resume file is available");
+  }
   const char* home = std::getenv("HOME");
   if (home == nullptr || !text::is_valid_utf8(home)) return error("HOME directory unavailable");
   Result<fs::path> downloads = app.downloads_directory();
@@ -85,4 +87,4 @@ Result<std::string> download_candidate_resume(app::AppHandle& app, db::DbState& 
   return text::decode_to_utf8(target.string(), "utf-8");
 }
 
-}  // namespace candidates
+}  // namespace dashboards

@@ -1,14 +1,14 @@
-#include "sessions/session_id.h"
+#include "text/session_id.h"
 
 #include <charconv>
 #include <string>
 
 #include "text/text.h"
 
-namespace sessions {
+namespace text {
 
 Result<std::int64_t> parse_session_id(std::string_view text) {
-  std::string_view digits = text::trim(text);
+  std::string_view digits = trim(text);
   // from_chars takes "-" but not "+"; a "+" must still be followed by digits.
   if (!digits.empty() && digits.front() == '+') {
     digits.remove_prefix(1);
@@ -22,4 +22,4 @@ Result<std::int64_t> parse_session_id(std::string_view text) {
   return id;
 }
 
-}  // namespace sessions
+}  // namespace text

@@ -1,0 +1,17 @@
+#include "app/open_database.h"
+
+#include "db/init_db.h"
+#include "sessions/session_summaries.h"
+#include "team/permission_seed.h"
+
+namespace app {
+
+Result<db::Connection> open_database(host::AppHandle& app) {
+  const db::MigrationSteps steps{
+      .seed_permissions = team::seed_permission_matrix,
+      .refresh_round_summaries = sessions::refresh_all_candidate_session_summaries,
+  };
+  return db::init_db(app, steps);
+}
+
+}  // namespace app
