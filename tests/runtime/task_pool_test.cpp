@@ -8,12 +8,15 @@
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <vector>
+
+#include "support/eventually.h"
 
 namespace {
 
@@ -27,15 +30,7 @@ std::size_t threads_of_this_process() {
 
 // Waits until done() holds, for at most a generous time, so a fault fails the
 // case instead of hanging it; no case depends on how fast the pool is.
-template <class Done>
-bool eventually(Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + 30s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
+bool eventually(const std::function<bool()>& done) { return testing_support::eventually(done, 30s); }
 
 // Tasks that wait at a gate until the test opens it, counting how many are
 // inside at once.

@@ -23,6 +23,7 @@
 #include "json/json.h"
 #include "speaker/audio_state.h"
 #include "support/capture_events.h"
+#include "support/eventually.h"
 #include "support/fake_app.h"
 #include "support/fake_http_service.h"
 #include "support/invoke.h"
@@ -70,12 +71,7 @@ class SystemAudioCommandsTest : public ::testing::Test {
   }
 
   static bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return testing_support::eventually(condition, 5s);
   }
 
   bool capturing() { return **audio().is_capturing->lock(); }

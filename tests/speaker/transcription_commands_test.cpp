@@ -14,6 +14,7 @@
 #include "ipc/command_table.h"
 #include "speaker/audio_state.h"
 #include "speaker/mic_capture.h"
+#include "support/eventually.h"
 #include "support/fake_app.h"
 #include "support/fake_http_service.h"
 #include "support/invoke.h"
@@ -51,12 +52,7 @@ class TranscriptionCommandsTest : public ::testing::Test {
 
   // Waits for condition with a limit far beyond what any run needs.
   static bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testing_support::eventually(condition, std::chrono::seconds(5));
   }
 
   bool event_arrived(const std::string& event) {
