@@ -204,13 +204,13 @@ describe("useOverlayBase", () => {
   });
 
   describe("autosave", () => {
-    it("saves once, 4 s after the last of a burst, and not again while nothing changes", async () => {
+    it("saves a burst once, 4 s after its first change, and not again while nothing changes", async () => {
       const { bridge } = start();
       await settle();
       await deliver(bridge, "transcription-result", "Tell me about yourself?");
       await advance(2000);
       await deliver(bridge, "transcription-result", "I have worked on payment systems for six years and led a team");
-      await advance(3900);
+      await advance(1900);
       expect(saves(bridge)).toEqual([]);
       await advance(100);
       expect(saves(bridge)).toEqual([
@@ -259,6 +259,39 @@ describe("useOverlayBase", () => {
       expect(hook.result.current.base.transcript).toHaveLength(1);
       hook.unmount();
       expect(saves(bridge)).toEqual([]);
+    });
+
+    it("keeps storing a conversation whose results never pause for 4 s", async () => {
+      const { bridge } = start();
+      await settle();
+      const said: string[] = [];
+      for (let second = 0; second < 30; second += 1.5) {
+        said.push(`[interviewer][EN] words at ${second} s`);
+        await deliver(bridge, "transcription-result", `words at ${second} s`);
+        const stored = (saves(bridge).at(-1) as { transcripts: string[] } | undefined)?.transcripts ?? [];
+        // Whatever was said more than 4 s ago is stored.
+        expect(stored.length).toBeGreaterThanOrEqual(said.length - Math.ceil(4 / 1.5));
+        expect(said.slice(0, stored.length)).toEqual(stored);
+        await advance(1500);
+      }
+    });
+
+    it("sends one save at a time, and the lines of a later change once it is back", async () => {
+      const answers: Array<() => void> = [];
+      const { bridge } = start({ update_session_transcript: () => new Promise((resolve) => answers.push(() => resolve(null))) });
+      await settle();
+      await deliver(bridge, "transcription-result", "First words");
+      await advance(4000);
+      await deliver(bridge, "transcription-result", "Second words");
+      await advance(10000);
+      await deliver(bridge, "transcription-result", "Third words");
+      await advance(10000);
+      expect(saves(bridge)).toHaveLength(1);
+      await act(async () => answers[0]!());
+      await settle();
+      // The change waited more than 4 s already, so it goes at once.
+      await advance(0);
+      expect(saves(bridge).map((input) => (input as { transcripts: string[] }).transcripts.length)).toEqual([1, 3]);
     });
 
     it("tries a failed save again on the next change", async () => {

@@ -4,6 +4,9 @@
 // parts get it as one OverlayBase whose operations always read the newest
 // state, also from inside their timers and listeners.
 //
+// The transcript is stored 4 s after a change, and while results keep coming
+// at the latest 4 s after the oldest change not yet stored (saveScheduler.ts).
+//
 // A round that arrives (from the start call or an "interview-context" event,
 // whether it is a new round or the same one again) is first read back with
 // get_session: its stored lines come before anything said meanwhile, and
@@ -14,6 +17,7 @@ import { useCallback, useEffect, useMemo, useRef, useState, type RefObject, type
 import { errorText, invoke, listen } from "../bridge";
 import { startCapture } from "./captureStart";
 import { interviewLanguageOf } from "./interviewLanguage";
+import { SaveScheduler, type SaveJob } from "./saveScheduler";
 import type { OverlayBase } from "./overlayBase";
 import type { InterviewContext, QuestionAskedEntry } from "./records";
 import type { Speaker } from "./transcriptEntry";
@@ -69,7 +73,6 @@ export function useOverlayBase(ending: boolean): { base: OverlayBase; view: Over
   const [seededArrival, setSeededArrival] = useState(0);
   const seededArrivalRef = useRef(0);
   const lastSaved = useRef("");
-  const saveTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const endingRef = useRef(ending);
   endingRef.current = ending;
 
@@ -98,16 +101,6 @@ export function useOverlayBase(ending: boolean): { base: OverlayBase; view: Over
     }
   }, []);
 
-  const save = useCallback(async (sessionId: number, lines: string[]) => {
-    const savedFor = arrival.current;
-    try {
-      await invoke("update_session_transcript", { input: { session_id: sessionId, transcripts: lines } });
-      if (arrival.current === savedFor) lastSaved.current = lines.join("\n");
-    } catch (reason) {
-      console.error("UI: transcript autosave failed", errorText(reason));
-    }
-  }, []);
-
   /** The lines to store now, or null when nothing may or needs to be saved. */
   const unsavedLines = useCallback((): string[] | null => {
     const current = contextRef.current;
@@ -117,13 +110,26 @@ export function useOverlayBase(ending: boolean): { base: OverlayBase; view: Over
     return lines;
   }, []);
 
-  /** Sends at once what the current round has not stored yet, in place of a waiting save. */
-  const flushSave = useCallback(async () => {
-    clearTimeout(saveTimer.current);
-    saveTimer.current = undefined;
+  /** A save of the current round's unsaved lines as they are now, or null. */
+  const nextSave = useCallback((): SaveJob | null => {
     const lines = unsavedLines();
-    if (lines && contextRef.current) await save(contextRef.current.session_id, lines);
-  }, [save, unsavedLines]);
+    const current = contextRef.current;
+    if (!lines || !current) return null;
+    const savedFor = arrival.current;
+    return async () => {
+      try {
+        await invoke("update_session_transcript", { input: { session_id: current.session_id, transcripts: lines } });
+        if (arrival.current === savedFor) lastSaved.current = lines.join("\n");
+      } catch (reason) {
+        console.error("UI: transcript autosave failed", errorText(reason));
+      }
+    };
+  }, [unsavedLines]);
+
+  const [saves] = useState(() => new SaveScheduler(nextSave, AUTOSAVE_QUIET_MS));
+
+  /** Sends at once what the current round has not stored yet, in place of a waiting save. */
+  const flushSave = useCallback(() => saves.flush(), [saves]);
 
   const arrive = useCallback(
     (next: InterviewContext, fromEvent: boolean) => {
@@ -200,14 +206,12 @@ export function useOverlayBase(ending: boolean): { base: OverlayBase; view: Over
     void startCapture({ log, showError, onListening: () => setListening(true) });
   }, [sessionId, listenersReady, log, showError]);
 
-  // Autosave, 4 s after the last change.
+  // Autosave. What is sent is read as things stand when the wait ends: the
+  // ending may have stored the lines meanwhile.
   useEffect(() => {
-    clearTimeout(saveTimer.current);
-    saveTimer.current = undefined;
-    if (!unsavedLines()) return;
-    // Sent as things stand when the wait ends: the ending may have stored the lines meanwhile.
-    saveTimer.current = setTimeout(() => void flushSave(), AUTOSAVE_QUIET_MS);
-  }, [transcript.entries, sessionId, ending, seededArrival, flushSave, unsavedLines]);
+    if (unsavedLines()) saves.changed();
+    else saves.cancel();
+  }, [transcript.entries, sessionId, ending, seededArrival, saves, unsavedLines]);
 
   // The page going away must not take the waiting save with it.
   useEffect(() => {

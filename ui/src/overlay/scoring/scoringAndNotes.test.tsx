@@ -153,6 +153,49 @@ describe("scoring", () => {
   });
 });
 
+describe("a round the overlay gets again", () => {
+  const stored = (...ratings: Array<[string, number]>) => () =>
+    ratings.map(([question_text, score]) => ({ question_text, score, category: "Technical", rationale: "" }));
+
+  it("has its stored ratings back at their questions' positions, and ends with them", async () => {
+    const view = interview({
+      get_session_rubric_scores: stored(["A taken suggestion?", 2], ["Third?", 3], ["Third?", 4]),
+      generate_interview_report: () => ({ report_id: 5 }),
+    });
+    bridge = view.bridge;
+    await settle();
+    expect(bridge.argsOf("get_session_rubric_scores")).toEqual([{ sessionId: 71 }]);
+    expect(view.current().scoring.questionScores).toEqual([0, 0, 4]);
+    fireEvent.click(button("Next"));
+    fireEvent.click(button("Next"));
+    expect(star(4).getAttribute("aria-pressed")).toBe("true");
+    expect(screen.getByText("Last saved: 4/5")).toBeTruthy();
+    await act(async () => view.current().controls.endInterview());
+    expect(bridge.argsOf("generate_interview_report")[0]!.scores).toEqual([0, 0, 4]);
+  });
+
+  it("keeps a score given before the stored ones arrived, and each context reads its own", async () => {
+    const held = heldReply<unknown>();
+    const view = interview({ get_session_rubric_scores: () => held.promise });
+    bridge = view.bridge;
+    await score(5);
+    await act(async () => held.answer(stored(["First?", 1], ["Second?", 2])()));
+    await settle();
+    expect(view.current().scoring.questionScores).toEqual([5, 2, 0]);
+    await view.change(() => view.control.arrive(interviewContext({ session_id: 72, questions: THREE })));
+    await settle();
+    expect(bridge.argsOf("get_session_rubric_scores")).toEqual([{ sessionId: 71 }, { sessionId: 72 }]);
+  });
+
+  it("starts at zero when the ratings cannot be read", async () => {
+    const view = interview({ get_session_rubric_scores: () => Promise.reject("database is locked") });
+    bridge = view.bridge;
+    await settle();
+    expect(view.current().scoring.questionScores).toEqual([0, 0, 0]);
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+});
+
 describe("clampScores", () => {
   it("keeps every score the end sends within 0..5", () => {
     expect(clampScores([7, -1, 2.6, Number.NaN, 0, 5])).toEqual([5, 0, 3, 0, 0, 5]);

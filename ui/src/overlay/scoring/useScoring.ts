@@ -3,17 +3,22 @@
 // the interview sends). The core files each score under the question text
 // sent, so a score after a taken suggestion lands at the current position.
 //
+// A round the overlay gets again (a reload, a crash, Resume) has its stored
+// ratings put back in the list (storedRatings.ts); a score given meanwhile
+// stays.
+//
 // The form starts afresh whenever the question it is about changes. The
 // saving flag is a ref set before the call, so a double press saves once. A
 // failed save keeps the score locally and puts the typed category and
 // rationale back into the form, so the interviewer can send them again.
-import { useRef, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { errorText, invoke } from "../../bridge";
 import type { OverlayBase } from "../overlayBase";
 import type { InterviewContext } from "../records";
 import type { RubricCategory } from "../suggestions/questionCategory";
 import type { SuggestionFlow } from "../suggestions/useSuggestions";
 import type { AddNote } from "./overlayNote";
+import { withStoredRatings, type StoredRating } from "./storedRatings";
 
 export interface ScoreForm {
   category: RubricCategory;
@@ -84,6 +89,21 @@ export function useScoring(
     setScoresContextKey(contextKey);
     setQuestionScores(scores);
   }
+
+  const round = base.context;
+  useEffect(() => {
+    if (!round) return;
+    let current = true;
+    invoke<StoredRating[] | null>("get_session_rubric_scores", { sessionId: round.session_id }).then(
+      (ratings) => current && setQuestionScores((shown) => withStoredRatings(shown, round, ratings ?? [])),
+      // Without them the list starts at zero, as for a new round.
+      () => {},
+    );
+    return () => {
+      current = false;
+    };
+    // Once per arrival of a round: a later copy of the same context is the same round.
+  }, [contextKey]);
 
   const formKey = formKeyOf(flow, scores);
   const [formFor, setFormFor] = useState(formKey);
