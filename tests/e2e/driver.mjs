@@ -104,11 +104,10 @@ export async function launch(extraEnv = {}) {
   };
 }
 
-// An application whose HOME is a folder of the test's own, with the data
-// directory and the Downloads folder under it; its invoke() throws the
+// An application whose HOME is `home`, with the data directory and the
+// Downloads folder under it, which outlives it; its invoke() throws the
 // command's error text.
-export async function launchInOwnHome(extraEnv = {}) {
-  const home = mkdtempSync(join(tmpdir(), "quorel-e2e-home-"));
+export async function launchInHome(home, extraEnv = {}) {
   const app = await launch({
     HOME: home, XDG_CONFIG_HOME: join(home, "config"), XDG_DATA_HOME: join(home, "data"), ...extraEnv,
   });
@@ -120,6 +119,15 @@ export async function launchInOwnHome(extraEnv = {}) {
       if (!reply.ok) throw new Error(`${command}: ${reply.error}`);
       return reply.value;
     },
+  };
+}
+
+// launchInHome in a folder of the test's own, removed when it closes.
+export async function launchInOwnHome(extraEnv = {}) {
+  const home = mkdtempSync(join(tmpdir(), "quorel-e2e-home-"));
+  const app = await launchInHome(home, extraEnv);
+  return {
+    ...app,
     async close() {
       await app.close();
       rmSync(home, { recursive: true, force: true });
