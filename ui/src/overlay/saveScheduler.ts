@@ -1,9 +1,9 @@
-// When the running transcript is stored. A change waits `waitMs` for the
-// ones that follow it, but never longer than `waitMs` after the oldest change
-// not yet sent, so a conversation whose results keep coming is still stored
-// every few seconds. Saves go one at a time, in order: a change made while
-// one is out is sent after it. A save that fails leaves its lines unsaved, so
-// they go with the next save.
+// When the running transcript is stored: `waitMs` after the oldest change
+// not yet sent, so the changes that follow within that time go with it and a
+// conversation whose results never pause is still stored every few seconds.
+// Saves go one at a time, in order: a change made while one is out is sent
+// after it. A save that fails leaves its lines unsaved, so they go with the
+// next save.
 //
 // What to send is read when a save is sent (`nextSave`), so it is the newest
 // state; null means nothing needs or may be saved.

@@ -4,8 +4,8 @@
 // parts get it as one OverlayBase whose operations always read the newest
 // state, also from inside their timers and listeners.
 //
-// The transcript is stored 4 s after a change, and while results keep coming
-// at the latest 4 s after the oldest change not yet stored (saveScheduler.ts).
+// The transcript is stored 4 s after the oldest change not yet stored,
+// however often results come, one save at a time (saveScheduler.ts).
 //
 // A round that arrives (from the start call or an "interview-context" event,
 // whether it is a new round or the same one again) is first read back with
