@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <span>
 #include <string>
+
+#include "text/decimal.h"
 
 namespace speaker {
 namespace {
@@ -20,12 +21,6 @@ bool is_speech(std::span<const float> window) {
   float sum = 0.0f;
   for (float sample : window) sum += sample * sample;
   return std::sqrt(sum / static_cast<float>(kWindow)) >= kSpeechRms;
-}
-
-std::string fixed(float value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
-  return text;
 }
 
 bool is_set(const std::atomic<bool>& flag) { return flag.load(std::memory_order_acquire); }
@@ -61,7 +56,7 @@ float peak_amplitude(std::span<const float> samples) {
   return peak;
 }
 
-std::string format_amplitude(float value) { return fixed(value, 4); }
+std::string format_amplitude(float value) { return text::fixed_decimals(value, 4); }
 
 void print_chunk_line(std::ostream& out, const Chunk& chunk) {
   out << "AUDIO: Chunk received, " << chunk.size() * 4 << " bytes, peak amplitude "
@@ -98,7 +93,7 @@ Collection collect_speech_utterance_blocking(MicCapture& mic, const std::atomic<
       return Collection{Collection::End::skipped, {}};
     }
     const float seconds = static_cast<float>(utterance.size()) / static_cast<float>(limits.rate);
-    out << "AUDIO: Speech detected, sending to STT (" << utterance.size() << " samples, " << fixed(seconds, 2)
+    out << "AUDIO: Speech detected, sending to STT (" << utterance.size() << " samples, " << text::fixed_decimals(seconds, 2)
         << "s)" << std::endl;
     return Collection{Collection::End::utterance, std::move(utterance)};
   };
