@@ -26,7 +26,7 @@ bool is_speech(std::span<const float> window) {
 bool is_set(const std::atomic<bool>& flag) { return flag.load(std::memory_order_acquire); }
 
 // The waiting phase: the first loud window and everything pending behind it,
-// or nothing when the stop flag ended the wait.
+// or nothing when the stop flag or the stream's failure ended the wait.
 std::optional<std::vector<float>> wait_for_speech(MicCapture& mic, const std::atomic<bool>& stop,
                                                   const std::atomic<bool>& muted,
                                                   std::chrono::steady_clock::duration receive_timeout,
@@ -34,7 +34,10 @@ std::optional<std::vector<float>> wait_for_speech(MicCapture& mic, const std::at
   std::vector<float> pending;
   while (!is_set(stop)) {
     std::optional<Chunk> chunk = mic.receive(receive_timeout);
-    if (!chunk) continue;
+    if (!chunk) {
+      if (mic.failure()) break;
+      continue;
+    }
     print_chunk_line(out, *chunk);
     if (is_set(muted)) continue;
     pending.insert(pending.end(), chunk->begin(), chunk->end());
@@ -79,7 +82,7 @@ Collection collect_speech_utterance_blocking(MicCapture& mic, const std::atomic<
   if (is_set(stop)) return {};
 
   std::optional<std::vector<float>> started = wait_for_speech(mic, stop, muted, receive_timeout, out);
-  if (!started) return {};
+  if (!started) return {is_set(stop) ? Collection::End::stopped : Collection::End::failed, {}};
   std::vector<float> utterance = std::move(*started);
   out << "AUDIO: Speech detected, collecting until " << kSilenceSeconds << "s silence\u2026" << std::endl;
   if (is_set(stop)) return {};
@@ -101,6 +104,7 @@ Collection collect_speech_utterance_blocking(MicCapture& mic, const std::atomic<
   for (;;) {
     if (utterance.size() >= limits.length_cap) return finished();
     if (std::optional<Chunk> chunk = mic.receive(receive_timeout); !chunk) {
+      if (mic.failure()) return finished();
       silence += limits.timeout_credit;
       if (silence >= limits.silence_limit && utterance.size() > kWindow) return finished();
     } else {

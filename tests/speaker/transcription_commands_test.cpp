@@ -222,6 +222,21 @@ TEST_F(TranscriptionCommandsTest, TheStopTakesTheRunOutOfTheSlotBeforeItTouchesT
   EXPECT_EQ(app_.events(), (Events{{"transcription-started", "null"}, {"transcription-stopped", "null"}}));
 }
 
+// As the sound server going away does: the run used to say nothing and keep
+// the flag set while it heard nothing.
+TEST_F(TranscriptionCommandsTest, AFailedMicrophoneStreamEndsTheRunWithItsError) {
+  ASSERT_EQ(call("start_groq_transcription").json, "null");
+  ASSERT_TRUE(eventually([&] { return microphone_->running(); }));
+  microphone_->report_error("Connection terminated");
+  ASSERT_TRUE(event_arrived("transcription-stopped"));
+  EXPECT_EQ(app_.events(), (Events{{"transcription-started", "null"},
+                                   {"transcription-error", R"("Mic stream failed: Connection terminated")"},
+                                   {"transcription-stopped", "null"}}));
+  EXPECT_FALSE(capturing());
+  EXPECT_TRUE(eventually([&] { return !microphone_->running(); }));
+  EXPECT_EQ(call("start_groq_transcription").json, "null") << "the ended run left the slot free";
+}
+
 TEST_F(TranscriptionCommandsTest, StopWithNothingRunningStillTellsThePage) {
   app_.fake_windows().add("overlay");
   ASSERT_EQ(call("stop_groq_transcription").json, "null");
