@@ -7,20 +7,20 @@ namespace {
 
 void signal_loop(pa_context*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
 
-// A timer on the loop that wakes the connecting thread when the limit passes.
+// A timer on the loop that wakes the waiting thread when the limit passes.
 // REQUIRES: created and destroyed with the loop's lock held.
-class ConnectDeadline {
+class AnswerDeadline {
  public:
-  ConnectDeadline(pa_context* context, pa_threaded_mainloop* loop, std::chrono::milliseconds limit)
+  AnswerDeadline(pa_context* context, pa_threaded_mainloop* loop, std::chrono::milliseconds limit)
       : loop_(loop), api_(pa_threaded_mainloop_get_api(loop)) {
     const auto micros = static_cast<pa_usec_t>(std::chrono::duration_cast<std::chrono::microseconds>(limit).count());
     timer_ = pa_context_rttime_new(context, pa_rtclock_now() + micros, passed, this);
   }
-  ~ConnectDeadline() {
+  ~AnswerDeadline() {
     if (timer_) api_->time_free(timer_);
   }
-  ConnectDeadline(const ConnectDeadline&) = delete;
-  ConnectDeadline& operator=(const ConnectDeadline&) = delete;
+  AnswerDeadline(const AnswerDeadline&) = delete;
+  AnswerDeadline& operator=(const AnswerDeadline&) = delete;
 
   // Without a timer (libpulse could not make one) the limit counts as passed,
   // rather than risking a wait without end.
@@ -28,7 +28,7 @@ class ConnectDeadline {
 
  private:
   static void passed(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
-    auto* deadline = static_cast<ConnectDeadline*>(self);
+    auto* deadline = static_cast<AnswerDeadline*>(self);
     deadline->passed_ = true;
     pa_threaded_mainloop_signal(deadline->loop_, 0);
   }
@@ -41,11 +41,11 @@ class ConnectDeadline {
 
 }  // namespace
 
-PulseConnection::PulseConnection() = default;
+PulseConnection::PulseConnection(std::chrono::milliseconds limit) : limit_(limit) {}
 
 Result<std::shared_ptr<PulseConnection>> PulseConnection::connect(const std::string& client_name,
                                                                   std::chrono::milliseconds limit) {
-  std::shared_ptr<PulseConnection> connection(new PulseConnection());
+  std::shared_ptr<PulseConnection> connection(new PulseConnection(limit));
   connection->loop_ = pa_threaded_mainloop_new();
   if (!connection->loop_) return error("could not create the sound server's main loop");
   connection->context_ = pa_context_new(pa_threaded_mainloop_get_api(connection->loop_), client_name.c_str());
@@ -57,16 +57,13 @@ Result<std::shared_ptr<PulseConnection>> PulseConnection::connect(const std::str
   if (pa_context_connect(connection->context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
     return error(connection->last_error());
   }
-  const ConnectDeadline deadline(connection->context_, connection->loop_, limit);
-  for (;;) {
-    const pa_context_state_t state = pa_context_get_state(connection->context_);
-    if (state == PA_CONTEXT_READY) break;
-    if (!PA_CONTEXT_IS_GOOD(state)) return error(connection->last_error());
-    if (deadline.has_passed()) {
-      return error("the sound server did not answer within " + std::to_string(limit.count()) + " ms");
-    }
-    pa_threaded_mainloop_wait(connection->loop_);
-  }
+  pa_context_state_t state = PA_CONTEXT_UNCONNECTED;
+  const Result<void> settled = connection->wait_until([&] {
+    state = pa_context_get_state(connection->context_);
+    return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+  });
+  if (!settled) return error(settled.error());
+  if (state != PA_CONTEXT_READY) return error(connection->last_error());
   return connection;
 }
 
@@ -87,11 +84,26 @@ PulseConnection::~PulseConnection() {
 
 std::string PulseConnection::last_error() const { return pa_strerror(pa_context_errno(context_)); }
 
-bool PulseConnection::wait_for(pa_operation* op) {
-  if (!op) return false;
-  while (pa_operation_get_state(op) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(loop_);
+std::string PulseConnection::no_answer() const {
+  return "the sound server did not answer within " + std::to_string(limit_.count()) + " ms";
+}
+
+Result<void> PulseConnection::wait_for(pa_operation* op) {
+  if (!op) return error(last_error());
+  const Result<void> finished = wait_until([op] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; });
+  // The callback's data lives on the waiting caller's stack: a late answer must not reach it.
+  if (!finished) pa_operation_cancel(op);
   pa_operation_unref(op);
-  return true;
+  return finished;
+}
+
+Result<void> PulseConnection::wait_until(const std::function<bool()>& settled) {
+  const AnswerDeadline deadline(context_, loop_, limit_);
+  while (!settled()) {
+    if (deadline.has_passed()) return error(no_answer());
+    pa_threaded_mainloop_wait(loop_);
+  }
+  return {};
 }
 
 }  // namespace platform

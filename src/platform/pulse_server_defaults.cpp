@@ -2,7 +2,7 @@
 
 namespace platform {
 
-PulseServerDefaults server_defaults(PulseConnection& connection) {
+Result<PulseServerDefaults> server_defaults(PulseConnection& connection) {
   struct Query {
     PulseConnection* connection;
     PulseServerDefaults defaults;
@@ -25,7 +25,7 @@ PulseServerDefaults server_defaults(PulseConnection& connection) {
         query->connection->signal();
       },
       &query);
-  connection.wait_for(op);
+  if (Result<void> answered = connection.wait_for(op); !answered) return error(answered.error());
   return query.defaults;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/result.h"
 #include "platform/pulse_connection.h"
 
 namespace platform {
@@ -13,7 +14,9 @@ struct PulseServerDefaults {
   std::optional<std::string> sink;    // the same for sinks
 };
 
-// Blocks until the server has answered; without an answer both are empty.
-PulseServerDefaults server_defaults(PulseConnection& connection);
+// Blocks until the server has answered; an answer without a default leaves
+// that one empty. Errors: those of PulseConnection::wait_for (the request
+// could not be sent, or the server did not answer in time).
+Result<PulseServerDefaults> server_defaults(PulseConnection& connection);
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 #include "sessions/previous_sessions.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "json/json.h"
+#include "text/decimal.h"
 #include "text/text.h"
 #include "text/utf8.h"
 
@@ -18,18 +18,13 @@ constexpr std::string_view kSelectFinishedRounds =
 
 constexpr std::size_t kSummaryCharacters = 700;
 
-// "3.8/5" for an overall of 3.75: printf rounds the binary value exactly, so
-// an exact tie goes to the even digit (3.25 gives 3.2).
+// "3.8/5" for an overall of 3.75, with a full stop whatever the locale.
 std::string score_text(std::string_view final_scores_json) {
   const Result<nlohmann::json> scores = json::parse(final_scores_json);
   if (!scores || !scores->is_object()) return "unscored";
   const auto overall = scores->find("overall");
   if (overall == scores->end() || !overall->is_number()) return "unscored";
-  const double score = overall->get<double>();
-  const int length = std::snprintf(nullptr, 0, "%.1f/5", score);
-  std::string written(static_cast<std::size_t>(length), '\0');
-  std::snprintf(written.data(), written.size() + 1, "%.1f/5", score);
-  return written;
+  return text::fixed_decimals(overall->get<double>(), 1) + "/5";
 }
 
 // The first count characters of text; a byte that starts no valid sequence

@@ -33,7 +33,8 @@ void add_device(ListQuery& query, const char* name, const char* description) noe
 Result<std::vector<AudioDevice>> list_devices(bool inputs, const std::string& failure) {
   Result<std::shared_ptr<PulseConnection>> connection = PulseConnection::connect("Quorel");
   if (!connection) return error(failure + connection.error());
-  const platform::PulseServerDefaults defaults = platform::server_defaults(**connection);
+  const Result<platform::PulseServerDefaults> defaults = platform::server_defaults(**connection);
+  if (!defaults) return error(failure + defaults.error());
 
   ListQuery query{connection->get(), {}};
   PulseConnection::Lock lock(**connection);
@@ -59,9 +60,10 @@ Result<std::vector<AudioDevice>> list_devices(bool inputs, const std::string& fa
                      if (end != 0) query->connection->signal();
                    },
                    &query);
-  if (!(*connection)->wait_for(op) || query.failed) return error(failure + (*connection)->last_error());
+  if (Result<void> answered = (*connection)->wait_for(op); !answered) return error(failure + answered.error());
+  if (query.failed) return error(failure + (*connection)->last_error());
 
-  const std::optional<std::string>& default_name = inputs ? defaults.source : defaults.sink;
+  const std::optional<std::string>& default_name = inputs ? defaults->source : defaults->sink;
   for (AudioDevice& device : query.devices) device.is_default = default_name && device.id == *default_name;
   return std::move(query.devices);
 }

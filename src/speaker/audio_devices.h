@@ -3,7 +3,8 @@
 // On Linux the devices are the PulseAudio server's: the inputs are its
 // sources except the monitors of its sinks, the outputs its sinks, each in the
 // server's order. Each call opens a connection of its own (never starting a
-// server) and blocks until the server has answered. Thread-safe.
+// server) and blocks until the server has answered, each answer at most
+// PulseConnection::kAnswerLimit. Thread-safe.
 #pragma once
 
 #include <string>
@@ -34,7 +35,8 @@ struct json::Record<speaker::AudioDevice> {
 namespace speaker::commands {
 
 // Errors: "Failed to get input devices: {}" with libpulse's text, also when
-// no server is reachable.
+// no server is reachable, or with the connection's time-limit text when the
+// server stalls.
 Result<std::vector<AudioDevice>> get_input_devices();
 
 // The same for outputs: "Failed to get output devices: {}".

@@ -29,7 +29,7 @@ bool ChunkQueue::drop_oldest() noexcept {
 }
 
 void ChunkQueue::push(std::unique_ptr<Chunk> chunk) noexcept {
-  if (!chunk) return;
+  if (!chunk || closed_.load(std::memory_order_acquire)) return;
   const auto size = static_cast<std::int64_t>(chunk->size());
   Chunk* raw = chunk.release();
   // bounded_push takes only preallocated nodes: no allocation, no lock.

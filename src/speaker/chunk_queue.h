@@ -11,6 +11,9 @@
 // The reader reports what was dropped: receive() prints "AUDIO: Microphone
 // queue full, dropped {} samples ({} in total)" with the samples dropped since
 // its last such line, at most once a second by the given clock.
+//
+// The producer closes the queue when its stream fails; the reader then
+// receives what came before and learns from drained() that nothing follows.
 #pragma once
 
 #include <atomic>
@@ -43,8 +46,14 @@ class ChunkQueue {
   ChunkQueue(const ChunkQueue&) = delete;
   ChunkQueue& operator=(const ChunkQueue&) = delete;
 
-  // Producer side. A null chunk is ignored.
+  // Producer side. A null chunk is ignored, and so is any chunk after close().
   void push(std::unique_ptr<Chunk> chunk) noexcept;
+
+  // Producer side: no chunk follows.
+  void close() noexcept { closed_.store(true, std::memory_order_release); }
+
+  // Reader side: closed, and every chunk pushed before was received or dropped.
+  bool drained() const { return closed_.load(std::memory_order_acquire) && chunks_.empty(); }
 
   // Reader side: the oldest chunk, waiting at most timeout for one.
   std::optional<Chunk> receive(std::chrono::steady_clock::duration timeout);
@@ -65,6 +74,7 @@ class ChunkQueue {
   std::counting_semaphore<> available_{0};
   std::atomic<std::int64_t> queued_samples_{0};
   std::atomic<std::uint64_t> dropped_total_{0};
+  std::atomic<bool> closed_{false};
   // Reader only.
   std::uint64_t reported_total_ = 0;
   std::optional<std::chrono::steady_clock::time_point> last_report_;

@@ -19,6 +19,7 @@ Result<void> run_live_transcription(const LiveTranscription& run, std::ostream& 
     Collection collected =
         collect_speech_utterance_blocking(*mic, run.stop.flag(), run.muted, run.receive_timeout, out);
     if (collected.end == Collection::End::stopped) break;
+    if (collected.end == Collection::End::failed) return error("Mic stream failed: " + mic->failure().value_or(""));
     if (collected.end == Collection::End::skipped) {
       out << "AUDIO: Silence detected, skipping chunk" << std::endl;
       continue;

@@ -2,7 +2,8 @@
 // transcript handed on per utterance, one speech request at a time.
 //
 // The loop owns the microphone for its whole run and ends only through its
-// run's stop or with the first error (microphone, encoding, speech request).
+// run's stop or with the first error (microphone, its stream failing while
+// running included; encoding; speech request).
 // It runs on one blocking worker; what it shares with other threads is the
 // RunStop and the muted flag.
 #pragma once
@@ -58,7 +59,9 @@ struct LiveTranscription {
   std::chrono::steady_clock::duration receive_timeout = kReceiveTimeout;
 };
 
-// Runs until the stop or the first error, whose text it returns. A transcript
+// Runs until the stop or the first error, whose text it returns; a failed
+// microphone stream (the sound server gone) is "Mic stream failed: {}" with
+// the stream's error text, after the utterance it cut short. A transcript
 // whose request comes back after the stop is dropped, never delivered:
 // it belongs to an interview that has ended.
 Result<void> run_live_transcription(const LiveTranscription& run, std::ostream& out = std::cout);

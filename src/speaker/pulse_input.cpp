@@ -38,7 +38,7 @@ std::optional<SourceInfo> source_info(PulseConnection& connection, const std::st
         if (end != 0) query->connection->signal();
       },
       &query);
-  connection.wait_for(op);
+  if (!connection.wait_for(op)) return std::nullopt;
   return query.source;
 }
 
@@ -73,9 +73,9 @@ class PulseInput final : public InputBackend {
   std::unique_ptr<InputDevice> default_input_device() override {
     Result<std::shared_ptr<PulseConnection>> connection = PulseConnection::connect("Quorel");
     if (!connection) return nullptr;
-    std::optional<std::string> name = platform::server_defaults(**connection).source;
-    if (!name) return nullptr;
-    std::optional<SourceInfo> source = source_info(**connection, *name);
+    const Result<platform::PulseServerDefaults> defaults = platform::server_defaults(**connection);
+    if (!defaults || !defaults->source) return nullptr;
+    std::optional<SourceInfo> source = source_info(**connection, *defaults->source);
     if (!source) return nullptr;
     return std::make_unique<PulseSource>(std::move(*connection), std::move(*source));
   }

@@ -50,12 +50,13 @@ class PulseRecordStream final : public InputStream {
     if (pa_stream_connect_record(stream_, source_.c_str(), &attributes, flags_) < 0) {
       return error(connection_->last_error());
     }
-    for (;;) {
-      const pa_stream_state_t state = pa_stream_get_state(stream_);
-      if (state == PA_STREAM_READY) break;
-      if (!PA_STREAM_IS_GOOD(state)) return error(connection_->last_error());
-      pa_threaded_mainloop_wait(connection_->loop());
-    }
+    pa_stream_state_t state = PA_STREAM_UNCONNECTED;
+    const Result<void> settled = connection_->wait_until([&] {
+      state = pa_stream_get_state(stream_);
+      return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+    });
+    if (!settled) return error(settled.error());
+    if (state != PA_STREAM_READY) return error(connection_->last_error());
     started_ = true;
     return {};
   }

@@ -27,9 +27,10 @@ enum class WhenSourceGoes {
   fail,             // the stream fails (callbacks.error)
 };
 
-// Builds the stream without connecting it; start() connects it and waits
-// until the server has it running. REQUIRES: spec.format is
-// PA_SAMPLE_FLOAT32NE. Errors: "invalid sample format", libpulse's text.
+// Builds the stream without connecting it; start() connects it and waits, at
+// most the connection's time limit, until the server has it running.
+// REQUIRES: spec.format is PA_SAMPLE_FLOAT32NE. Errors: "invalid sample
+// format", libpulse's text, the connection's time-limit text.
 Result<std::unique_ptr<InputStream>> pulse_record_stream(std::shared_ptr<platform::PulseConnection> connection,
                                                          std::string source, const pa_sample_spec& spec,
                                                          WhenSourceGoes when_source_goes,

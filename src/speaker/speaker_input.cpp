@@ -46,24 +46,23 @@ void gather_sink(pa_context*, const pa_sink_info* info, int end, void* data) noe
 Result<std::vector<Sink>> list_sinks(PulseConnection& connection) {
   SinkQuery query{&connection, {}};
   PulseConnection::Lock lock(connection);
-  if (!connection.wait_for(pa_context_get_sink_info_list(connection.context(), gather_sink, &query)) ||
-      query.failed) {
-    return error(connection.last_error());
-  }
+  pa_operation* op = pa_context_get_sink_info_list(connection.context(), gather_sink, &query);
+  if (Result<void> answered = connection.wait_for(op); !answered) return error(answered.error());
+  if (query.failed) return error(connection.last_error());
   return std::move(query.sinks);
 }
 
 // The server's own name for its default sink, so no matching rule applies.
 Result<Sink> default_sink(PulseConnection& connection) {
-  const std::optional<std::string> name = platform::server_defaults(connection).sink;
-  if (!name) return error(SpeakerInput::kNoDefaultOutput);
+  const Result<platform::PulseServerDefaults> defaults = platform::server_defaults(connection);
+  if (!defaults) return error(defaults.error());
+  if (!defaults->sink) return error(SpeakerInput::kNoDefaultOutput);
   SinkQuery query{&connection, {}};
   PulseConnection::Lock lock(connection);
-  if (!connection.wait_for(
-          pa_context_get_sink_info_by_name(connection.context(), name->c_str(), gather_sink, &query)) ||
-      query.sinks.empty()) {
-    return error(connection.last_error());
-  }
+  pa_operation* op =
+      pa_context_get_sink_info_by_name(connection.context(), defaults->sink->c_str(), gather_sink, &query);
+  if (Result<void> answered = connection.wait_for(op); !answered) return error(answered.error());
+  if (query.sinks.empty()) return error(connection.last_error());
   return std::move(query.sinks.front());
 }
 

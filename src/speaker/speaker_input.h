@@ -33,7 +33,8 @@ class SpeakerInput {
   // "[find_output_device_by_uid] No matching device found for UID: {}"
   // (respectively "[find_output_device_by_uid] Failed to get system devices:
   // {}" with libpulse's text). Errors: libpulse's text (no reachable server
-  // included), kNoDefaultOutput.
+  // included), the connection's time-limit text when the server stalls,
+  // kNoDefaultOutput.
   static Result<SpeakerInput> create(const std::optional<std::string>& device_id,
                                      std::ostream& diagnostics = std::cerr);
 
@@ -43,7 +44,7 @@ class SpeakerInput {
   std::uint32_t sample_rate() const { return sample_rate_; }
 
   // Starts the capture; the input is used up. Errors: "invalid sample
-  // format", libpulse's text.
+  // format", libpulse's text, the connection's time-limit text.
   Result<std::unique_ptr<SampleStream>> stream() &&;
 
  private:

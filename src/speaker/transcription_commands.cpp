@@ -63,17 +63,25 @@ Result<void> start_groq_transcription(host::AppHandle& app, AudioState& audio) {
 
 Result<void> stop_groq_transcription(host::AppHandle& app, AudioState& audio, std::stop_token stop) {
   std::cout << "TRANSCRIPTION: Stop requested" << std::endl;
-  {
-    auto capturing = audio.is_capturing->lock("Failed to update capturing state: ");
-    if (!capturing) return error(capturing.error());
-    **capturing = false;
-  }
-  Result<std::optional<runtime::TaskHandle>> taken = audio.task->take();
+  TaskSlot::Generation ended = 0;
+  Result<std::optional<runtime::TaskHandle>> taken = audio.task->take(&ended);
   if (!taken) return error(taken.error());
   if (*taken) {
     (*taken)->abort();
     std::cout << "AUDIO: Capture task aborted" << std::endl;
   }
+  // A start since the take holds the flag now; clearing it would end that run.
+  Result<void> cleared;
+  Result<bool> latest = audio.task->if_latest(ended, [&] {
+    auto capturing = audio.is_capturing->lock("Failed to update capturing state: ");
+    if (!capturing) {
+      cleared = error(capturing.error());
+      return;
+    }
+    **capturing = false;
+  });
+  if (!latest) return error(latest.error());
+  if (!cleared) return cleared;
   runtime::sleep_for(stop, kStopSettle);
   emit_to_frontend(app, "transcription-stopped");
   return {};

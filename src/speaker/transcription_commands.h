@@ -26,10 +26,11 @@ namespace speaker::commands {
 // slot while this start was under way (the run is aborted).
 Result<void> start_groq_transcription(host::AppHandle& app, AudioState& audio);
 
-// Clears the capturing flag, aborts whatever task the slot holds, waits
-// 150 ms so that the run's watcher has seen the flag, and sends
-// "transcription-stopped", also when nothing ran. Errors: "Failed to update
-// capturing state: {}", "Failed to acquire task lock: {}".
+// Takes whatever task the slot holds and aborts it, then clears the capturing
+// flag unless a start has reserved the slot since (the flag is that start's),
+// waits 150 ms so that the run's watcher has seen the flag, and sends
+// "transcription-stopped", also when nothing ran. Errors: "Failed to acquire
+// task lock: {}", "Failed to update capturing state: {}".
 Result<void> stop_groq_transcription(host::AppHandle& app, AudioState& audio, std::stop_token stop);
 
 // While muted, the microphone's audio joins no utterance and a finished

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <span>
 #include <string>
+
+#include "text/decimal.h"
 
 namespace speaker {
 namespace {
@@ -22,16 +23,10 @@ bool is_speech(std::span<const float> window) {
   return std::sqrt(sum / static_cast<float>(kWindow)) >= kSpeechRms;
 }
 
-std::string fixed(float value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
-  return text;
-}
-
 bool is_set(const std::atomic<bool>& flag) { return flag.load(std::memory_order_acquire); }
 
 // The waiting phase: the first loud window and everything pending behind it,
-// or nothing when the stop flag ended the wait.
+// or nothing when the stop flag or the stream's failure ended the wait.
 std::optional<std::vector<float>> wait_for_speech(MicCapture& mic, const std::atomic<bool>& stop,
                                                   const std::atomic<bool>& muted,
                                                   std::chrono::steady_clock::duration receive_timeout,
@@ -39,7 +34,10 @@ std::optional<std::vector<float>> wait_for_speech(MicCapture& mic, const std::at
   std::vector<float> pending;
   while (!is_set(stop)) {
     std::optional<Chunk> chunk = mic.receive(receive_timeout);
-    if (!chunk) continue;
+    if (!chunk) {
+      if (mic.failure()) break;
+      continue;
+    }
     print_chunk_line(out, *chunk);
     if (is_set(muted)) continue;
     pending.insert(pending.end(), chunk->begin(), chunk->end());
@@ -61,7 +59,7 @@ float peak_amplitude(std::span<const float> samples) {
   return peak;
 }
 
-std::string format_amplitude(float value) { return fixed(value, 4); }
+std::string format_amplitude(float value) { return text::fixed_decimals(value, 4); }
 
 void print_chunk_line(std::ostream& out, const Chunk& chunk) {
   out << "AUDIO: Chunk received, " << chunk.size() * 4 << " bytes, peak amplitude "
@@ -84,7 +82,7 @@ Collection collect_speech_utterance_blocking(MicCapture& mic, const std::atomic<
   if (is_set(stop)) return {};
 
   std::optional<std::vector<float>> started = wait_for_speech(mic, stop, muted, receive_timeout, out);
-  if (!started) return {};
+  if (!started) return {is_set(stop) ? Collection::End::stopped : Collection::End::failed, {}};
   std::vector<float> utterance = std::move(*started);
   out << "AUDIO: Speech detected, collecting until " << kSilenceSeconds << "s silence\u2026" << std::endl;
   if (is_set(stop)) return {};
@@ -98,7 +96,7 @@ Collection collect_speech_utterance_blocking(MicCapture& mic, const std::atomic<
       return Collection{Collection::End::skipped, {}};
     }
     const float seconds = static_cast<float>(utterance.size()) / static_cast<float>(limits.rate);
-    out << "AUDIO: Speech detected, sending to STT (" << utterance.size() << " samples, " << fixed(seconds, 2)
+    out << "AUDIO: Speech detected, sending to STT (" << utterance.size() << " samples, " << text::fixed_decimals(seconds, 2)
         << "s)" << std::endl;
     return Collection{Collection::End::utterance, std::move(utterance)};
   };
@@ -106,6 +104,7 @@ Collection collect_speech_utterance_blocking(MicCapture& mic, const std::atomic<
   for (;;) {
     if (utterance.size() >= limits.length_cap) return finished();
     if (std::optional<Chunk> chunk = mic.receive(receive_timeout); !chunk) {
+      if (mic.failure()) return finished();
       silence += limits.timeout_credit;
       if (silence >= limits.silence_limit && utterance.size() > kWindow) return finished();
     } else {

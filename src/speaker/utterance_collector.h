@@ -2,9 +2,12 @@
 //
 // Waits for a 1,024-sample window whose RMS is 0.01 or more, then collects
 // until three seconds of quiet (counted in whole windows), twelve seconds in
-// all, or a stop request. Chunks received while muted join no utterance. Keeps
-// no state between calls: the transcription loop calls it again and again on
-// the same capture, and the audio that queued meanwhile is read in order.
+// all, or a stop request. Once the microphone's stream has failed and all it
+// delivered before was read, an utterance being collected is finished as it
+// stands and a wait for speech ends. Chunks received while muted join no
+// utterance. Keeps no state between calls: the transcription loop calls it
+// again and again on the same capture, and the audio that queued meanwhile is
+// read in order.
 #pragma once
 
 #include <atomic>
@@ -28,6 +31,7 @@ struct Collection {
     stopped,    // the stop flag was seen; samples is empty
     skipped,    // collected, but shorter than a quarter second; samples is empty
     utterance,  // samples holds the utterance at the device rate, oldest first
+    failed,     // the stream failed while waiting for speech (MicCapture::failure); samples is empty
   };
   End end = End::stopped;
   std::vector<float> samples;
@@ -52,7 +56,7 @@ std::string format_amplitude(float value);
 // "AUDIO: Chunk received, {} bytes, peak amplitude {:.4}" for one chunk.
 void print_chunk_line(std::ostream& out, const Chunk& chunk);
 
-// Blocks until one of the three ends. The stop flag is read after every
+// Blocks until one of the four ends. The stop flag is read after every
 // receive, the muted flag once per chunk; each receive waits at most
 // receive_timeout. Writes one line per chunk and the phase lines to out.
 Collection collect_speech_utterance_blocking(MicCapture& mic, const std::atomic<bool>& stop,

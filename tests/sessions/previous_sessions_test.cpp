@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "candidates/candidate_fixture.h"
+#include "support/comma_decimal_locale.h"
 
 namespace {
 
@@ -70,9 +71,12 @@ const std::vector<DigestCase> kDigestCases = {
     {"no rounds at all", {}, "No previous completed sessions"},
 };
 
-class PreviousSessionsTest : public testing_support::CandidateFixture {};
+class PreviousSessionsTest : public testing_support::CandidateFixture {
+ protected:
+  void expect_digests();
+};
 
-TEST_F(PreviousSessionsTest, DigestOfFinishedRounds) {
+void PreviousSessionsTest::expect_digests() {
   for (const DigestCase& c : kDigestCases) {
     SCOPED_TRACE(c.name);
     const std::int64_t candidate_id = insert_candidate();
@@ -91,6 +95,21 @@ TEST_F(PreviousSessionsTest, DigestOfFinishedRounds) {
     EXPECT_EQ(*digest, c.digest);
   }
 }
+
+TEST_F(PreviousSessionsTest, DigestOfFinishedRounds) { expect_digests(); }
+
+// The digest is the same text whatever the user's locale: "3.8/5", never "3,8/5".
+class PreviousSessionsUnderCommaDecimalLocaleTest : public PreviousSessionsTest {
+ protected:
+  void SetUp() override {
+    PreviousSessionsTest::SetUp();
+    german_.enter();
+  }
+
+  testing_support::CommaDecimalLocale german_;
+};
+
+TEST_F(PreviousSessionsUnderCommaDecimalLocaleTest, DigestOfFinishedRounds) { expect_digests(); }
 
 TEST_F(PreviousSessionsTest, UnreadableSummaryFailsWithItsCause) {
   // An earlier version let ai_summary_text be NULL; with both other summaries

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sessions/round_fixture.h"
+#include "support/comma_decimal_locale.h"
 
 namespace {
 
@@ -34,6 +35,21 @@ TEST_F(RoundSummaryCommandsTest, TheDigestChecksNoPermission) {
   open_round("completed_at", "'2025-01-01 10:00:00'");
   act_as("");
   EXPECT_EQ(ok("get_previous_sessions_summary", digest_args(candidate_id)), "Round 1 \u00B7 unscored");
+}
+
+class RoundSummaryUnderCommaDecimalLocaleTest : public testing_support::RoundFixture {
+ protected:
+  void SetUp() override {
+    RoundFixture::SetUp();
+    german_.enter();
+  }
+
+  testing_support::CommaDecimalLocale german_;
+};
+
+TEST_F(RoundSummaryUnderCommaDecimalLocaleTest, TheDigestWritesTheScoreWithAFullStop) {
+  open_round("completed_at, final_scores_json, decision", R"('2025-01-01 10:00:00', '{"overall":3.75}', 'Yes')");
+  EXPECT_EQ(ok("get_previous_sessions_summary", digest_args(candidate_id)), "Round 1 \u00B7 3.8/5 \u00B7 Yes");
 }
 
 struct SummaryCase {

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,38 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"Filler", std::string(" thank you. "), {},
                        "GROQ: Ignoring hallucinated/empty transcript: \"thank you.\""},
         TranscriptCase{"RequestFails", error("Groq API error (401 Unauthorized): bad key"), {}, "GROQ: Received"}),
+    [](const auto& info) { return info.param.name; });
+
+struct StreamFailureCase {
+  const char* name;
+  std::size_t loud_chunks;  // 20 ms each, delivered before the stream fails
+  std::vector<std::string> delivered;
+  friend void PrintTo(const StreamFailureCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class StreamFailures : public LiveTranscriptionTest, public ::testing::WithParamInterface<StreamFailureCase> {};
+
+// The sound server going away fails the microphone's stream: the run used to
+// go on hearing nothing. It ends with the stream's error instead, after
+// transcribing the speech it was collecting.
+TEST_P(StreamFailures, TheRunEndsWithTheStreamsErrorAfterWhatCameBefore) {
+  const StreamFailureCase& c = GetParam();
+  start([](const std::string&, const std::optional<std::string>&, const std::stop_token&) {
+    return Result<std::string>(std::string("said before the failure"));
+  });
+  const std::vector<float> loud(kLiveRate / 50, 0.5f);
+  for (std::size_t i = 0; i < c.loud_chunks; ++i) ASSERT_TRUE(input_.deliver(loud));
+  input_.report_error("Connection terminated");
+  const Result<void> result = ended();
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), "Mic stream failed: Connection terminated");
+  EXPECT_EQ(delivered(), c.delivered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loop, StreamFailures,
+    ::testing::Values(StreamFailureCase{"WhileWaitingForSpeech", 0, {}},
+                      StreamFailureCase{"InTheMiddleOfAnUtterance", 25, {"said before the failure"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(LiveTranscriptionTest, ATranscriptComingBackAfterTheStopIsDropped) {

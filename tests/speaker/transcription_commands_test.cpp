@@ -202,6 +202,41 @@ TEST_F(TranscriptionCommandsTest, AStopDuringAStalledRequestEndsTheRunWithoutIts
   EXPECT_EQ(app_.events(), (Events{{"transcription-started", "null"}, {"transcription-stopped", "null"}}));
 }
 
+// The stop used to clear the flag before it took the run out of the slot: a
+// start landing between the two found the flag cleared under it and then had
+// its own run taken and aborted, which left the flag set with nothing running.
+// Holding the flag's lock shows the order: the run must end before the stop
+// reaches the flag.
+TEST_F(TranscriptionCommandsTest, TheStopTakesTheRunOutOfTheSlotBeforeItTouchesTheFlag) {
+  ASSERT_EQ(call("start_groq_transcription").json, "null");
+  ASSERT_TRUE(eventually([&] { return microphone_->running(); }));
+  std::future<ipc::Reply> stopped;
+  {
+    auto flag = audio().is_capturing->lock();
+    ASSERT_TRUE(flag);
+    stopped = std::async(std::launch::async, [this] { return call("stop_groq_transcription"); });
+    EXPECT_TRUE(eventually([&] { return !microphone_->running(); })) << "the run was still in the slot";
+  }
+  ASSERT_EQ(stopped.get().json, "null");
+  EXPECT_FALSE(capturing());
+  EXPECT_EQ(app_.events(), (Events{{"transcription-started", "null"}, {"transcription-stopped", "null"}}));
+}
+
+// As the sound server going away does: the run used to say nothing and keep
+// the flag set while it heard nothing.
+TEST_F(TranscriptionCommandsTest, AFailedMicrophoneStreamEndsTheRunWithItsError) {
+  ASSERT_EQ(call("start_groq_transcription").json, "null");
+  ASSERT_TRUE(eventually([&] { return microphone_->running(); }));
+  microphone_->report_error("Connection terminated");
+  ASSERT_TRUE(event_arrived("transcription-stopped"));
+  EXPECT_EQ(app_.events(), (Events{{"transcription-started", "null"},
+                                   {"transcription-error", R"("Mic stream failed: Connection terminated")"},
+                                   {"transcription-stopped", "null"}}));
+  EXPECT_FALSE(capturing());
+  EXPECT_TRUE(eventually([&] { return !microphone_->running(); }));
+  EXPECT_EQ(call("start_groq_transcription").json, "null") << "the ended run left the slot free";
+}
+
 TEST_F(TranscriptionCommandsTest, StopWithNothingRunningStillTellsThePage) {
   app_.fake_windows().add("overlay");
   ASSERT_EQ(call("stop_groq_transcription").json, "null");

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/comma_decimal_locale.h"
 #include "support/locked_log.h"
 #include "support/scripted_input.h"
 
@@ -41,6 +42,8 @@ class CollectorTest : public ::testing::Test {
   }
 
   void deliver(const std::vector<float>& chunk) { ASSERT_TRUE(input_.deliver(chunk)); }
+
+  void expect_utterance_from_the_first_loud_window();
 
   // Runs one collection on a thread of its own. A short receive timeout lets
   // an empty queue count as silence quickly; a long one keeps timeouts out of
@@ -111,7 +114,9 @@ TEST_F(CollectorTest, AWindowExactlyAtTheThresholdIsSpeechAndOneJustBelowIsNot) 
   }
 }
 
-TEST_F(CollectorTest, AnUtteranceStartsAtTheFirstLoudWindowWithWhatWasPendingBehindIt) {
+// A quiet chunk, then one with a loud window in its middle; the utterance is
+// the loud window and the chunk's tail.
+void CollectorTest::expect_utterance_from_the_first_loud_window() {
   open();
   deliver(quiet(kWindow + 512));
   const std::vector<float> tail = {0.2f, -0.2f, 0.0f};
@@ -127,6 +132,22 @@ TEST_F(CollectorTest, AnUtteranceStartsAtTheFirstLoudWindowWithWhatWasPendingBeh
             "AUDIO: Chunk received, 6156 bytes, peak amplitude 0.5000\n"
             "AUDIO: Speech detected, collecting until 3s silence\u2026\n"
             "AUDIO: Speech detected, sending to STT (1027 samples, 0.25s)\n");
+}
+
+TEST_F(CollectorTest, AnUtteranceStartsAtTheFirstLoudWindowWithWhatWasPendingBehindIt) {
+  expect_utterance_from_the_first_loud_window();
+}
+
+// The audio lines are the same text whatever the user's locale.
+class CollectorUnderCommaDecimalLocaleTest : public CollectorTest {
+ protected:
+  void SetUp() override { german_.enter(); }
+
+  testing_support::CommaDecimalLocale german_;
+};
+
+TEST_F(CollectorUnderCommaDecimalLocaleTest, TheAudioLinesWriteNumbersWithAFullStop) {
+  expect_utterance_from_the_first_loud_window();
 }
 
 TEST_F(CollectorTest, WhileMutedNoSpeechStartsHoweverLoud) {
