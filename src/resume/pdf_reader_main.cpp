@@ -1,8 +1,9 @@
 // quorel-pdf-text FILE: the text of a PDF on standard output (see
 // resume/pdf_reader.h). The application starts it under the bounded runner,
-// which caps its time, its output and its address space; running out of the
-// latter is reported as such rather than as a crash.
+// which caps its time, its output and its address space; an allocation that
+// fails by exception ends it with kPdfReaderOutOfMemory.
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
