@@ -2,17 +2,24 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
+#include "candidates/resume_folder.h"
 #include "roles/roles.h"
 #include "team/audit.h"
 #include "team/permitted.h"
+#include "text/log_line.h"
 #include "text/text.h"
 
 namespace candidates {
 namespace {
 
+namespace fs = std::filesystem;
 using db::Connection;
 using team::as_permitted;
 using team::UserProfile;
@@ -76,6 +83,32 @@ Result<Candidate> change_existing_candidate(db::DbState& db, std::int64_t candid
         audit(connection, user, change.audit_action, candidate_id);
         return fetch_candidate(connection, candidate_id);
       });
+}
+
+// Removes the resume file a deleted candidate's row named, when it is a file
+// inside the resumes folder that no remaining row names (by any path that
+// resolves to it). Still under the database lock, so no upload can claim the
+// name meanwhile. A file that cannot be removed stays, and the log says so.
+void remove_unshared_resume_file(host::AppHandle& app, Connection& connection, const std::string& stored_path) {
+  const std::optional<fs::path> file = stored_resume_file(app, stored_path);
+  if (!file) return;
+  bool shared = false;
+  Result<void> read = connection.for_each_row(
+      "SELECT resume_file_path FROM candidates WHERE typeof(resume_file_path) = 'text' AND resume_file_path <> ''",
+      {}, [&](const db::Row& row) -> Result<void> {
+        Result<std::string> other = row.text(0);
+        if (!other) return error(other.error());
+        shared = shared || stored_resume_file(app, *other) == file;
+        return {};
+      });
+  if (!read || shared) return;  // a file that may be shared stays
+  std::error_code failure;
+  fs::remove(*file, failure);
+  if (failure) {
+    std::cout << text::log_line("CANDIDATE: could not remove resume file " + file->string() + ": " +
+                                failure.message())
+              << std::endl;
+  }
 }
 
 }  // namespace
@@ -171,14 +204,23 @@ Result<Candidate> unreject_candidate(db::DbState& db, std::int64_t candidate_id)
       });
 }
 
-Result<void> permanently_delete_candidate(db::DbState& db, std::int64_t candidate_id) {
+Result<void> permanently_delete_candidate(host::AppHandle& app, db::DbState& db, std::int64_t candidate_id) {
   return as_permitted<void>(
       db, "delete_candidate", [&](Connection& connection, const UserProfile& user) -> Result<void> {
-        Result<std::string> stage =
-            connection.query_row<std::string>("SELECT pipeline_stage FROM candidates WHERE id = ?1", {candidate_id},
-                                              [](const db::Row& row) { return row.text(0); });
-        if (!stage) return error(candidate_not_found(candidate_id));
-        if (*stage != "deleted") return error("Candidate must be soft-deleted before permanent deletion");
+        struct Deleted {
+          std::string stage;
+          std::string resume_file_path;
+        };
+        Result<Deleted> deleted = connection.query_row<Deleted>(
+            "SELECT pipeline_stage, resume_file_path FROM candidates WHERE id = ?1", {candidate_id},
+            [](const db::Row& row) -> Result<Deleted> {
+              Result<std::string> stage = row.text(0);
+              if (!stage) return error(stage.error());
+              Result<std::string> resume_file_path = row.text(1);  // none when it is not text
+              return Deleted{std::move(*stage), resume_file_path ? std::move(*resume_file_path) : std::string()};
+            });
+        if (!deleted) return error(candidate_not_found(candidate_id));
+        if (deleted->stage != "deleted") return error("Candidate must be soft-deleted before permanent deletion");
 
         // A candidate whose rounds are gone while it stays would lose its history
         // for good, so the rounds (and, by the schema's cascade, their scores) and
@@ -195,6 +237,7 @@ Result<void> permanently_delete_candidate(db::DbState& db, std::int64_t candidat
           return error(std::string(kFailure) + committed.error());
         }
         audit(connection, user, "delete_candidate", candidate_id, "permanent");
+        remove_unshared_resume_file(app, connection, deleted->resume_file_path);
         return {};
       });
 }

@@ -16,6 +16,7 @@
 
 #include "candidates/candidate.h"
 #include "db/db_state.h"
+#include "host/app_handle.h"
 #include "json/record.h"
 
 namespace candidates {
@@ -58,8 +59,11 @@ Result<Candidate> reject_candidate(db::DbState& db, std::int64_t candidate_id);
 Result<Candidate> unreject_candidate(db::DbState& db, std::int64_t candidate_id);
 
 // Removes a soft-deleted candidate with its rounds and their scores, all or
-// nothing. Its resume file and the audit rows naming it stay.
-Result<void> permanently_delete_candidate(db::DbState& db, std::int64_t candidate_id);
+// nothing; the audit rows naming it stay. Once the rows are gone, so is its
+// resume file, when that resolves to a file inside the resumes folder that no
+// other candidate's row names; a file that cannot be removed is logged, and
+// the deletion still succeeds.
+Result<void> permanently_delete_candidate(host::AppHandle& app, db::DbState& db, std::int64_t candidate_id);
 
 // Records "HIRE", "REJECT" or "MORE INFO" (the decision trimmed, in any ASCII
 // case, "more_info" also accepted) with the acting user and the time,

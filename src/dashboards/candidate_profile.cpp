@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
+#include <optional>
 #include <utility>
 
 #include "candidates/resume_folder.h"
+#include "platform/download_name.h"
+#include "platform/file_replacement.h"
 #include "text/charset.h"
 #include "text/text.h"
 #include "text/utf8.h"
@@ -35,12 +37,9 @@ Result<std::vector<std::int64_t>> interview_history_ids(db::Connection& connecti
 }
 
 std::string copy_name(const std::string& candidate_name, const fs::path& source) {
-  std::string name = candidate_name;
-  for (char& c : name) {
-    if (c == '/') c = '-';
-  }
   const std::string source_name = source.filename().string();
-  return name + "-" + (source_name.empty() || !text::is_valid_utf8(source_name) ? "resume" : source_name);
+  return platform::file_name_from_text(
+      candidate_name + "-" + (source_name.empty() || !text::is_valid_utf8(source_name) ? "resume" : source_name));
 }
 
 }  // namespace
@@ -71,19 +70,17 @@ Result<std::string> download_candidate_resume(host::AppHandle& app, db::DbState&
   Result<candidates::Candidate> candidate = candidates::fetch_candidate(**locked, candidate_id);
   if (!candidate) return error(candidate.error());
 
-  const fs::path source = candidate->resume_file_path;
-  if (!candidates::stored_resume_file(app, candidate->resume_file_path)) {
-    return error("No original resume file is available");
-  }
+  const std::optional<fs::path> source = candidates::stored_resume_file(app, candidate->resume_file_path);
+  if (!source) return error("No original resume file is available");
   const char* home = std::getenv("HOME");
   if (home == nullptr || !text::is_valid_utf8(home)) return error("HOME directory unavailable");
   Result<fs::path> downloads = app.downloads_directory();
   if (!downloads) return error("Failed to access Downloads: " + downloads.error());
 
-  const fs::path target = *downloads / copy_name(candidate->name, source);
-  std::error_code failure;
-  fs::copy_file(source, target, fs::copy_options::overwrite_existing, failure);
-  if (failure) return error("Failed to download resume: " + failure.message());
+  const fs::path target = *downloads / copy_name(candidate->name, candidate->resume_file_path);
+  if (Result<void> copied = platform::replace_file_with_copy(target, *source); !copied) {
+    return error("Failed to download resume: " + copied.error());
+  }
   return text::decode_to_utf8(target.string(), "utf-8");
 }
 

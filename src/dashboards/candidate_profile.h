@@ -27,8 +27,11 @@ Result<CandidateProfilePayload> get_candidate_profile(db::DbState& db, std::int6
                                                       std::int64_t candidate_id);
 
 // Copies the stored resume file, which must be a regular file (or a link to
-// one) inside the resumes folder, to "{name with / as -}-{file name}" in the
-// Downloads folder, replacing an earlier copy; the path of the copy.
+// one) inside the resumes folder, to "{name}-{file name}" in the Downloads
+// folder, "/" and control characters made "-" (platform::file_name_from_text),
+// replacing an earlier copy; the path of the copy. The copy reads the file by
+// the resolved path that passed the check, and is written to a private file
+// renamed over the name, so a link planted there is replaced, not followed.
 Result<std::string> download_candidate_resume(host::AppHandle& app, db::DbState& db, std::int64_t candidate_id);
 
 }  // namespace dashboards

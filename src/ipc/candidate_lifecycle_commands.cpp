@@ -21,8 +21,8 @@ std::vector<Command> candidate_lifecycle_commands() {
       command("list_archived_candidates", CommandKind::Sync, candidates::list_archived_candidates, database),
       command("list_archived_candidates_for_role", CommandKind::Sync, candidates::list_archived_candidates_for_role,
               database, Arg<std::int64_t>{"roleId"}),
-      command("permanently_delete_candidate", CommandKind::Sync, candidates::permanently_delete_candidate, database,
-              candidate_id),
+      command("permanently_delete_candidate", CommandKind::Sync, candidates::permanently_delete_candidate, App{},
+              database, candidate_id),
       command("set_candidate_final_decision", CommandKind::Sync, candidates::set_candidate_final_decision, database,
               Arg<candidates::FinalDecisionInput>{"input"}),
   };

@@ -9,9 +9,17 @@ constexpr int kMostCopies = 9999;
 
 }  // namespace
 
+std::string file_name_from_text(std::string_view text) {
+  std::string name(text);
+  for (char& c : name) {
+    if (c == '/' || static_cast<unsigned char>(c) < 0x20) c = '-';
+  }
+  return name;
+}
+
 std::string plain_download_name(std::string_view suggested) {
   const std::size_t slash = suggested.find_last_of('/');
-  std::string name(slash == std::string_view::npos ? suggested : suggested.substr(slash + 1));
+  std::string name = file_name_from_text(slash == std::string_view::npos ? suggested : suggested.substr(slash + 1));
   if (name.empty() || name == "." || name == "..") return "download";
   return name;
 }

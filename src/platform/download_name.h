@@ -11,9 +11,16 @@
 
 namespace platform {
 
+// Text from a record made fit to be (part of) one file name: "/", NUL and
+// the other C0 control characters each become "-", so that the name can
+// neither reach into another folder nor be cut short where the system reads
+// it as a C string.
+std::string file_name_from_text(std::string_view text);
+
 // The suggested name as one plain file name: only the part after the last "/"
-// is kept, so a name can never reach outside the folder; an empty result, "."
-// and ".." become "download".
+// is kept, so a name can never reach outside the folder, with control
+// characters replaced as file_name_from_text does; an empty result, "." and
+// ".." become "download".
 std::string plain_download_name(std::string_view suggested);
 
 // folder / the plain name when `taken` says it is free, else the first free

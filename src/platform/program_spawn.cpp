@@ -2,58 +2,110 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <system_error>
-
-extern char** environ;
 
 namespace platform {
 namespace {
 
-struct SpawnSettings {
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  SpawnSettings() {
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
+// Reports why the child could not become the program: errno, on a pipe that
+// the program's start closes.
+[[noreturn]] void fail_in_child(int report_fd) {
+  const int code = errno;
+  [[maybe_unused]] const ssize_t written = ::write(report_fd, &code, sizeof code);
+  ::_exit(127);
+}
+
+// Between fork and exec, in a copy of a process that may have had other
+// threads: only async-signal-safe calls, and nothing that allocates. glibc's
+// execvp searches PATH in a buffer on the stack.
+[[noreturn]] void become_program(char* const* argv, int null_fd, int report_fd, const SpawnOptions& options) {
+  if (options.own_process_group && ::setpgid(0, 0) != 0) fail_in_child(report_fd);
+  if (::dup2(null_fd, STDIN_FILENO) < 0) fail_in_child(report_fd);
+  if (options.stdout_fd >= 0 && ::dup2(options.stdout_fd, STDOUT_FILENO) < 0) fail_in_child(report_fd);
+  if (options.stderr_fd >= 0 && ::dup2(options.stderr_fd, STDERR_FILENO) < 0) fail_in_child(report_fd);
+  struct sigaction default_action = {};
+  default_action.sa_handler = SIG_DFL;
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    ::sigaction(signal_number, &default_action, nullptr);  // fails, harmlessly, for SIGKILL and SIGSTOP
   }
-  ~SpawnSettings() {
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+  if (options.address_space_limit > 0) {
+    const rlimit limit{options.address_space_limit, options.address_space_limit};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) fail_in_child(report_fd);
   }
-  SpawnSettings(const SpawnSettings&) = delete;
-  SpawnSettings& operator=(const SpawnSettings&) = delete;
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  ::execvp(argv[0], argv);
+  fail_in_child(report_fd);
+}
+
+// Blocks every signal in the calling thread while it lives, so that no handler
+// of the application runs in the child before its signals are reset.
+class AllSignalsBlocked {
+ public:
+  AllSignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous_);
+  }
+  ~AllSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  AllSignalsBlocked(const AllSignalsBlocked&) = delete;
+  AllSignalsBlocked& operator=(const AllSignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_;
 };
+
+std::string system_message(int code) { return std::generic_category().message(code); }
 
 }  // namespace
 
 Result<pid_t> spawn_program(const std::vector<std::string>& arguments, const SpawnOptions& options) {
-  SpawnSettings settings;
-  posix_spawn_file_actions_addopen(&settings.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  if (options.stdout_fd >= 0) posix_spawn_file_actions_adddup2(&settings.actions, options.stdout_fd, STDOUT_FILENO);
-  if (options.stderr_fd >= 0) posix_spawn_file_actions_adddup2(&settings.actions, options.stderr_fd, STDERR_FILENO);
-  sigset_t none;
-  sigemptyset(&none);
-  sigset_t all;
-  sigfillset(&all);
-  posix_spawnattr_setsigmask(&settings.attributes, &none);
-  posix_spawnattr_setsigdefault(&settings.attributes, &all);
-  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-  if (options.own_process_group) {
-    posix_spawnattr_setpgroup(&settings.attributes, 0);
-    flags |= POSIX_SPAWN_SETPGROUP;
-  }
-  posix_spawnattr_setflags(&settings.attributes, flags);
-
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int failed = ::posix_spawnp(&pid, argv[0], &settings.actions, &settings.attributes, argv.data(), environ);
-  if (failed != 0) return error(std::generic_category().message(failed));
-  return pid;
+
+  std::array<int, 2> report{-1, -1};
+  if (::pipe2(report.data(), O_CLOEXEC) != 0) return error(system_message(errno));
+  const int null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (null_fd < 0) {
+    const int failure = errno;
+    ::close(report[0]);
+    ::close(report[1]);
+    return error(system_message(failure));
+  }
+  pid_t pid = -1;
+  int fork_failure = 0;
+  {
+    const AllSignalsBlocked blocked;
+    pid = ::fork();
+    if (pid == 0) become_program(argv.data(), null_fd, report[1], options);
+    fork_failure = errno;
+  }
+  ::close(null_fd);
+  ::close(report[1]);
+  if (pid < 0) {
+    ::close(report[0]);
+    return error(system_message(fork_failure));
+  }
+
+  // The pipe ends without a word once the program has replaced the child.
+  int code = 0;
+  ssize_t count = 0;
+  while ((count = ::read(report[0], &code, sizeof code)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
+  if (count != static_cast<ssize_t>(sizeof code)) return pid;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return error(system_message(code));
 }
 
 }  // namespace platform

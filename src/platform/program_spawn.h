@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct SpawnOptions {
   // The program leads a process group of its own, so that whatever it starts
   // can be stopped with it.
   bool own_process_group = false;
+  // The most address space the program (and whatever it starts) may map, in
+  // bytes, set before its first instruction runs; 0: the application's own
+  // limit. A program built with AddressSanitizer cannot start under a limit.
+  std::size_t address_space_limit = 0;
 };
 
 // Starts arguments[0] (looked up through PATH when it holds no "/") with the

@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "platform/program_spawn.h"
+#include "text/charset.h"
+#include "text/text.h"
 
 namespace resume {
 namespace {
@@ -19,6 +21,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string system_message(int code) { return std::generic_category().message(code); }
+
+std::string describe_limit(std::chrono::milliseconds limit) {
+  if (limit.count() % 1000 == 0) return std::to_string(limit.count() / 1000) + " s";
+  return std::to_string(limit.count()) + " ms";
+}
 
 class Pipe {
  public:
@@ -48,10 +55,12 @@ class Pipe {
 
 // The child leads a process group of its own, so that whatever it starts is
 // stopped with it.
-Result<pid_t> spawn(const std::vector<std::string>& arguments, const Pipe& out, const Pipe& err) {
+Result<pid_t> spawn(const std::vector<std::string>& arguments, const Pipe& out, const Pipe& err,
+                    const ProcessLimits& limits) {
   return platform::spawn_program(arguments, {.stdout_fd = out.write_end(),
                                              .stderr_fd = err.write_end(),
-                                             .own_process_group = true});
+                                             .own_process_group = true,
+                                             .address_space_limit = limits.address_space_limit});
 }
 
 void stop_group(pid_t pid) {
@@ -82,7 +91,7 @@ Result<ProcessOutcome> run_bounded_process(const std::vector<std::string>& argum
   Pipe out;
   Pipe err;
   if (!out.ok() || !err.ok()) return error(system_message(errno));
-  Result<pid_t> spawned = spawn(arguments, out, err);
+  Result<pid_t> spawned = spawn(arguments, out, err, limits);
   if (!spawned) return error(spawned.error());
   const pid_t pid = *spawned;
   out.close_write();
@@ -129,6 +138,21 @@ Result<ProcessOutcome> run_bounded_process(const std::vector<std::string>& argum
     }
   }
   return outcome;
+}
+
+std::string describe_process_failure(const std::string& program, const ProcessOutcome& run,
+                                     const ProcessLimits& limits) {
+  switch (run.end) {
+    case ProcessOutcome::End::TimedOut:
+      return program + " did not finish within " + describe_limit(limits.time_limit) + " and was stopped";
+    case ProcessOutcome::End::TooMuchOutput:
+      return program + " wrote more than " + std::to_string(limits.output_limit) + " bytes and was stopped";
+    case ProcessOutcome::End::Signalled:
+    case ProcessOutcome::End::Exited:
+      if (!run.succeeded()) return std::string(text::trim(text::decode_to_utf8(run.standard_error, "utf-8")));
+      return "";
+  }
+  return "";
 }
 
 }  // namespace resume

@@ -1,7 +1,8 @@
 // Running an outside program with bounds: no shell, input from /dev/null,
 // standard output and standard error drained together (so a child filling
-// one pipe never stalls on it), their bytes capped, and the program (with
-// every process it started) killed and reaped once its time is up.
+// one pipe never stalls on it), their bytes capped, its address space capped
+// from its start, and the program (with every process it started) killed and
+// reaped once its time is up.
 //
 // Thread-safe; blocks the caller until the program has ended or was stopped.
 #pragma once
@@ -18,6 +19,9 @@ namespace resume {
 struct ProcessLimits {
   std::chrono::milliseconds time_limit{20000};
   std::size_t output_limit = 16 * 1024 * 1024;  // standard output and standard error together
+  // What the program may map (RLIMIT_AS); it fails to allocate beyond. 0: no
+  // limit of its own.
+  std::size_t address_space_limit = std::size_t{1} << 30;
 };
 
 struct ProcessOutcome {
@@ -34,5 +38,11 @@ struct ProcessOutcome {
 // program cannot be started.
 // REQUIRES: arguments is not empty.
 Result<ProcessOutcome> run_bounded_process(const std::vector<std::string>& arguments, const ProcessLimits& limits);
+
+// Why a run of program under limits gave no usable output: that it was
+// stopped (time or output), or its trimmed standard error when it failed;
+// empty when it succeeded.
+std::string describe_process_failure(const std::string& program, const ProcessOutcome& run,
+                                     const ProcessLimits& limits);
 
 }  // namespace resume

@@ -1,51 +1,67 @@
 #include "resume/pdf_text.h"
 
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-page.h>
-
-#include <climits>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
-#include <memory>
-#include <mutex>
 #include <system_error>
 
+#include "resume/pdf_reader.h"
 #include "text/charset.h"
 #include "text/text.h"
 
 namespace resume {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::seconds kPdfReadingTimeLimit{20};
+
 constexpr const char* kNoTextLayer =
     "This PDF has no readable text layer (it may be a scan or image export). Paste the resume text manually, or "
     "re-save the PDF with selectable text.";
+constexpr const char* kPdfTookTooLong =
+    "This PDF took too long to read and was stopped after 20 s. Paste the resume text manually, or re-save the PDF "
+    "and upload it again.";
+constexpr const char* kPdfTooLarge =
+    "This PDF is too large to read: its content expands beyond what the reader may hold. Paste the resume text "
+    "manually, or re-save the PDF and upload it again.";
+constexpr const char* kPdfProtected =
+    "This PDF is password-protected. Remove the password and upload it again, or paste the resume text manually.";
 
-// Poppler reports damaged documents on standard error by default; the reason
-// that matters reaches the caller as an error text instead.
-void quiet_poppler() {
-  static std::once_flag once;
-  std::call_once(once, [] { poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr); });
+// Why the runs of a reading were cut short; the latest such run decides.
+enum class PdfCutShort { No, Time, Size };
+
+// limits with the run's time shortened to what is left before deadline.
+ProcessLimits limits_until(ProcessLimits limits, Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+  limits.time_limit = std::clamp(left, std::chrono::milliseconds(0), limits.time_limit);
+  return limits;
 }
 
-std::string describe_limit(std::chrono::milliseconds limit) {
-  if (limit.count() % 1000 == 0) return std::to_string(limit.count() / 1000) + " s";
-  return std::to_string(limit.count()) + " ms";
-}
-
-// Why a run gave no text; empty when its output is the text.
-std::string run_failure(const std::string& program, const ProcessOutcome& run, const ProcessLimits& limits) {
-  switch (run.end) {
-    case ProcessOutcome::End::TimedOut:
-      return program + " did not finish within " + describe_limit(limits.time_limit) + " and was stopped";
-    case ProcessOutcome::End::TooMuchOutput:
-      return program + " wrote more than " + std::to_string(limits.output_limit) + " bytes and was stopped";
-    case ProcessOutcome::End::Signalled:
-    case ProcessOutcome::End::Exited:
-      if (!run.succeeded()) return std::string(text::trim(text::decode_to_utf8(run.standard_error, "utf-8")));
-      return "";
+Result<std::string> text_from_converters(const std::string& file, const PdfConverters& converters,
+                                         Clock::time_point deadline, PdfCutShort& cut_short) {
+  std::string last_error;
+  for (const std::string& program : converters.programs) {
+    const ProcessLimits limits = limits_until(converters.limits, deadline);
+    if (limits.time_limit.count() == 0) {
+      last_error = "no time was left to run " + program;
+      cut_short = PdfCutShort::Time;
+      break;
+    }
+    Result<ProcessOutcome> run = run_bounded_process({program, "-layout", file, "-"}, limits);
+    if (!run) {
+      last_error = run.error();
+      continue;
+    }
+    last_error = describe_process_failure(program, *run, limits);
+    if (run->end == ProcessOutcome::End::TimedOut) cut_short = PdfCutShort::Time;
+    if (run->end == ProcessOutcome::End::TooMuchOutput) cut_short = PdfCutShort::Size;
+    if (!run->succeeded()) continue;
+    std::string output = text::decode_to_utf8(run->standard_output, "utf-8");
+    if (!text::is_blank(output)) return output;
+    last_error = "PDF contained no extractable text";
   }
-  return "";
+  return error(last_error);
 }
 
 }  // namespace
@@ -62,52 +78,36 @@ std::vector<std::string> pdftotext_candidates() {
 
 PdfConverters default_pdf_converters() { return PdfConverters{pdftotext_candidates(), ProcessLimits{}}; }
 
-Result<std::string> pdf_text_in_memory(std::string_view pdf_bytes) {
-  if (pdf_bytes.size() > static_cast<std::size_t>(INT_MAX)) return error("the document is too large");
-  quiet_poppler();
-  const std::unique_ptr<poppler::document> document(
-      poppler::document::load_from_raw_data(pdf_bytes.data(), static_cast<int>(pdf_bytes.size())));
-  if (!document) return error("the document could not be opened");
-  if (document->is_locked()) return error("the document is encrypted");
-  std::string text;
-  for (int index = 0; index < document->pages(); ++index) {
-    const std::unique_ptr<poppler::page> page(document->create_page(index));
-    if (!page) continue;
-    const poppler::byte_array utf8 = page->text(poppler::rectf(), poppler::page::physical_layout).to_utf8();
-    text.append(utf8.begin(), utf8.end());
-  }
-  return text;
-}
-
 Result<std::string> pdf_text_from_converters(const std::string& file, const PdfConverters& converters) {
-  std::string last_error;
-  for (const std::string& program : converters.programs) {
-    Result<ProcessOutcome> run = run_bounded_process({program, "-layout", file, "-"}, converters.limits);
-    if (!run) {
-      last_error = run.error();
-      continue;
-    }
-    last_error = run_failure(program, *run, converters.limits);
-    if (!run->succeeded()) continue;
-    std::string output = text::decode_to_utf8(run->standard_output, "utf-8");
-    if (!text::is_blank(output)) return output;
-    last_error = "PDF contained no extractable text";
-  }
-  return error(last_error);
+  PdfCutShort ignored = PdfCutShort::No;
+  return text_from_converters(file, converters, Clock::time_point::max(), ignored);
 }
 
-Result<std::string> pdf_resume_text(std::string_view pdf_bytes, const std::string& file,
-                                    const PdfConverters& converters) {
-  Result<std::string> in_memory = pdf_text_in_memory(pdf_bytes);
-  if (in_memory && !text::is_blank(*in_memory)) return std::move(*in_memory);
-  if (in_memory) {
-    std::cout << "RESUME: the PDF reader found no text; trying pdftotext" << std::endl;
-  } else {
-    std::cout << "RESUME: the PDF reader failed (" << in_memory.error() << "); trying pdftotext" << std::endl;
+Result<std::string> pdf_resume_text(const std::string& file, const PdfConverters& converters) {
+  const Clock::time_point deadline = Clock::now() + kPdfReadingTimeLimit;
+  PdfReading read = read_pdf_with(pdf_reader_program(), file, limits_until(ProcessLimits{}, deadline));
+  switch (read.end) {
+    case PdfReading::End::Text:
+      if (!text::is_blank(read.text)) return std::move(read.text);
+      std::cout << "RESUME: the PDF reader found no text; trying pdftotext" << std::endl;
+      break;
+    case PdfReading::End::TookTooLong:
+    case PdfReading::End::TooLarge:
+      std::cout << "RESUME: PDF extraction failed (" << read.reason << ")" << std::endl;
+      return error(read.end == PdfReading::End::TookTooLong ? kPdfTookTooLong : kPdfTooLarge);
+    case PdfReading::End::Unreadable:
+    case PdfReading::End::Protected:
+      std::cout << "RESUME: the PDF reader failed (" << read.reason << "); trying pdftotext" << std::endl;
+      break;
   }
-  Result<std::string> converted = pdf_text_from_converters(file, converters);
+
+  PdfCutShort cut_short = PdfCutShort::No;
+  Result<std::string> converted = text_from_converters(file, converters, deadline, cut_short);
   if (converted) return std::move(*converted);
   std::cout << "RESUME: PDF extraction failed (" << converted.error() << ")" << std::endl;
+  if (cut_short == PdfCutShort::Time) return error(kPdfTookTooLong);
+  if (cut_short == PdfCutShort::Size) return error(kPdfTooLarge);
+  if (read.end == PdfReading::End::Protected) return error(kPdfProtected);
   return error(kNoTextLayer);
 }
 

@@ -1,17 +1,18 @@
-// Text of a PDF resume: poppler in memory first (page by page in physical
-// layout, the text `pdftotext -layout` prints); when that yields nothing
-// readable, outside converter programs one after another, each bounded in
-// time and output (bounded_process.h).
+// Text of a PDF resume: the application's reader program first (poppler page
+// by page in physical layout, the text `pdftotext -layout` prints, in a child
+// process; pdf_reader.h); when that yields nothing readable, outside converter
+// programs one after another. Every run is bounded in time, output and
+// address space (bounded_process.h), and a resume's reading as a whole in time.
 //
 // Thread-safe.
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "common/result.h"
 #include "resume/bounded_process.h"
+#include "resume/pdf_layout_text.h"
 
 namespace resume {
 
@@ -26,12 +27,9 @@ struct PdfConverters {
 // "pdftotext" to be found through PATH.
 std::vector<std::string> pdftotext_candidates();
 
-// pdftotext_candidates() with the default bounds: 20 s and 16 MiB a run.
+// pdftotext_candidates() with the default bounds: 20 s, 16 MiB and 1 GiB of
+// address space a run.
 PdfConverters default_pdf_converters();
-
-// Every page's text concatenated; fails with the reason the document cannot
-// be read.
-Result<std::string> pdf_text_in_memory(std::string_view pdf_bytes);
 
 // Runs each program as `{program} -layout {file} -`; the first standard output
 // that is not blank, untrimmed. Otherwise fails with the last program's
@@ -39,10 +37,13 @@ Result<std::string> pdf_text_in_memory(std::string_view pdf_bytes);
 // that it was stopped (time or output), or "PDF contained no extractable text".
 Result<std::string> pdf_text_from_converters(const std::string& file, const PdfConverters& converters);
 
-// pdf_text_in_memory when its text is not blank, else the converters; when
-// nothing gives text, "This PDF has no readable text layer ...". file is the
-// path the converters read, the same document as pdf_bytes.
-Result<std::string> pdf_resume_text(std::string_view pdf_bytes, const std::string& file,
-                                    const PdfConverters& converters);
+// The reader's text of file when it is not blank, else the converters' text;
+// the reader and the converters together take at most 20 s. When nothing gives
+// text, the error says why: a run stopped for time took too long; one stopped
+// at the output or address-space bound is too large to read; a document that
+// needs a password is protected; anything else gets the advice for a PDF
+// without a text layer. The reader's being stopped ends the reading: the
+// converters would meet the same document with the same library.
+Result<std::string> pdf_resume_text(const std::string& file, const PdfConverters& converters);
 
 }  // namespace resume

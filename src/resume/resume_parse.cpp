@@ -105,7 +105,7 @@ Result<std::string> resume_file_text(std::string_view extension, std::string_vie
     }
     return std::string(bytes);
   }
-  if (extension == "pdf") return pdf_resume_text(bytes, file, converters);
+  if (extension == "pdf") return pdf_resume_text(file, converters);
   if (extension == "docx") return docx_resume_text(bytes);
   if (extension == "doc") {
     return error("Legacy .doc is not supported. Please upload .docx, .pdf, or .txt, or paste text manually.");

@@ -23,12 +23,14 @@ std::string resume_extension(std::string_view path);
 
 // The text of a resume file by its extension: txt, text and md as UTF-8
 // text, unchanged; pdf and docx by their extractors; every other extension
-// refused, .doc with advice. file is the path handed to PDF converters.
+// refused, .doc with advice. bytes are file's content; a PDF is read from file
+// itself, by the reader and converter programs.
 Result<std::string> resume_file_text(std::string_view extension, std::string_view bytes, const std::string& file,
                                      const PdfConverters& converters);
 
 // Extracts and stores the text; result the text. PDFs that need a converter
-// use default_pdf_converters().
+// use default_pdf_converters(). A PDF's reading takes at most 20 s, the
+// longest this synchronous command keeps the windows waiting.
 Result<std::string> parse_resume_file(host::AppHandle& app, db::DbState& db, const std::string& candidate_id);
 
 // As above, with the given converters.

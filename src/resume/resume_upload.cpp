@@ -1,14 +1,11 @@
 #include "resume/resume_upload.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
 #include "candidates/resume_folder.h"
+#include "platform/file_replacement.h"
 #include "team/permissions.h"
 #include "text/session_id.h"
 
@@ -47,34 +44,6 @@ Result<void> check_candidate_accepts_upload(db::DbState& db, std::int64_t id) {
       "SELECT id FROM candidates WHERE id = ?1", {id}, [](const db::Row& row) { return row.integer(0); });
   if (!found) return error(not_found(id));
   return {};
-}
-
-std::string errno_text(int code) { return std::generic_category().message(code); }
-
-Result<void> write_all(int descriptor, const std::vector<std::uint8_t>& bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return error(errno_text(errno));
-    }
-    written += static_cast<std::size_t>(count);
-  }
-  return {};
-}
-
-// Writes bytes to a new file in target's folder and renames it over target;
-// on any failure the new file is removed and target is as it was.
-Result<void> replace_file(const fs::path& target, const std::vector<std::uint8_t>& bytes) {
-  std::string temporary = (target.parent_path() / ".upload-XXXXXX").string();
-  const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0) return error(errno_text(errno));
-  Result<void> written = write_all(descriptor, bytes);
-  if (::close(descriptor) != 0 && written) written = error(errno_text(errno));
-  if (written && ::rename(temporary.c_str(), target.c_str()) != 0) written = error(errno_text(errno));
-  if (!written) ::unlink(temporary.c_str());
-  return written;
 }
 
 // Records the stored path; a row that vanished since the check fails, and the
@@ -124,7 +93,8 @@ Result<std::string> upload_resume_file(host::AppHandle& app, db::DbState& db, co
   Result<fs::path> folder = candidates::resumes_directory(app);
   if (!folder) return error(folder.error());
   const fs::path stored = *folder / (std::to_string(*id) + "_" + sanitize_filename(file_name));
-  if (Result<void> written = replace_file(stored, file_bytes); !written) {
+  const std::string_view bytes(reinterpret_cast<const char*>(file_bytes.data()), file_bytes.size());
+  if (Result<void> written = platform::replace_file_with_bytes(stored, bytes); !written) {
     return error("Failed to save resume: " + written.error());
   }
   if (Result<void> recorded = record_stored_path(db, *id, stored); !recorded) return error(recorded.error());

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "candidates/candidate_fixture.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using testing_support::dump;
 using testing_support::rows;
 using testing_support::scalar;
@@ -412,6 +415,13 @@ class PermanentCandidateDeletionTest : public CandidateLifecycleTest {
     return scalar(connection(), "SELECT COUNT(*) FROM " + table + where);
   }
 
+  // The resume paths of the soft-deleted candidate 1 and of the bystander.
+  void set_resume_paths(const std::string& deleted, const std::string& bystanders) {
+    ASSERT_TRUE(connection().execute("UPDATE candidates SET resume_file_path = ?1 WHERE id = 1", {deleted}));
+    ASSERT_TRUE(connection().execute("UPDATE candidates SET resume_file_path = ?1 WHERE id = ?2",
+                                     {bystanders, bystander}));
+  }
+
   std::int64_t bystander = 0;
 };
 
@@ -425,6 +435,49 @@ TEST_F(PermanentCandidateDeletionTest, RemovesTheCandidateWithItsRoundsAndScores
             (std::vector<std::string>{std::to_string(admin_id), "delete_candidate", "candidate", "1", "permanent"}));
   EXPECT_EQ(fails("get_candidate", R"({"id":1})"), "Failed to fetch candidate 1: Query returned no rows");
 }
+
+// Deleting for good takes the candidate's resume file with it, unless the file
+// is not one of the resumes folder's or another candidate's row names it,
+// by its own path or by one that resolves to it.
+struct ResumeFileDeletionCase {
+  const char* name;
+  std::string deleted_path;    // under the test folder, "*" the resume's own path
+  std::string bystander_path;  // likewise
+  bool removed;
+};
+
+void PrintTo(const ResumeFileDeletionCase& c, std::ostream* out) { *out << c.name; }
+
+class ResumeFileDeletionTest : public PermanentCandidateDeletionTest,
+                               public ::testing::WithParamInterface<ResumeFileDeletionCase> {};
+
+TEST_P(ResumeFileDeletionTest, RemovesOnlyAnUnsharedFileOfTheResumesFolder) {
+  const fs::path resumes = dir.path() / "data" / "uploads" / "resumes";
+  const fs::path resume = dir.write("data/uploads/resumes/1_cv.pdf", "cv");
+  const fs::path outside = dir.write("outside/cv.pdf", "private");
+  fs::create_symlink(resume, resumes / "alias.pdf");
+  fs::create_symlink(outside, resumes / "outside-link.pdf");
+  const auto path_of = [&](const std::string& path) {
+    return path == "*" ? resume.string() : path.empty() ? "" : (dir.path() / path).string();
+  };
+  set_resume_paths(path_of(GetParam().deleted_path), path_of(GetParam().bystander_path));
+
+  EXPECT_EQ(ok("permanently_delete_candidate", by_id(1)), nullptr);
+  EXPECT_EQ(count("candidates"), "1");
+  EXPECT_EQ(fs::exists(resume), !GetParam().removed);
+  EXPECT_TRUE(fs::exists(outside));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResumeFileDeletionTest,
+    ::testing::Values(
+        ResumeFileDeletionCase{"own_file", "*", "", true},
+        ResumeFileDeletionCase{"reached_by_a_link", "data/uploads/resumes/alias.pdf", "", true},
+        ResumeFileDeletionCase{"shared", "*", "*", false},
+        ResumeFileDeletionCase{"shared_by_a_link", "*", "data/uploads/resumes/alias.pdf", false},
+        ResumeFileDeletionCase{"shared_by_another_spelling", "*", "data/uploads/resumes/../resumes/1_cv.pdf", false},
+        ResumeFileDeletionCase{"outside_the_folder", "outside/cv.pdf", "", false},
+        ResumeFileDeletionCase{"linked_outside_the_folder", "data/uploads/resumes/outside-link.pdf", "", false}));
 
 // A deletion that fails part-way leaves the candidate, its rounds and their
 // scores as they were, and nothing is audited.

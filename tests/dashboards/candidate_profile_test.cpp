@@ -5,6 +5,8 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "candidates/candidate_fixture.h"
 #include "support/scoped_environment.h"
@@ -121,6 +123,61 @@ TEST_F(CandidateProfileTest, OnlyAnExistingFileInsideTheResumesFolderIsCopied) {
   fs::create_symlink(resumes() / "kept.pdf", resumes() / "alias.pdf");
   EXPECT_TRUE(download(candidate_with_file("Dana", (resumes() / "alias.pdf").string())).starts_with("<ok: "));
   EXPECT_EQ(contents(home() / "Downloads" / "Dana-alias.pdf"), "cv");
+}
+
+// A name holding NUL once wrote to the name cut there, over an unrelated
+// file, and replied with a path that did not exist.
+TEST_F(CandidateProfileTest, ControlCharactersInTheNameBecomeDashesAndTheReplyIsTheFileWritten) {
+  const fs::path source = dir.write("data/uploads/resumes/7_cv.pdf", "cv");
+  const fs::path unrelated = home() / "Downloads" / "notes.txt";
+  fs::create_directories(unrelated.parent_path());
+  std::ofstream(unrelated) << "my notes";
+  const struct {
+    std::string name;
+    const char* copy;
+  } cases[] = {
+      {std::string("notes.txt\0", 10), "notes.txt--7_cv.pdf"},
+      {"Dana\nSmith\x1f", "Dana-Smith--7_cv.pdf"},
+      {"A/B\tC", "A-B-C-7_cv.pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.copy);
+    sql("DELETE FROM candidates");
+    ASSERT_TRUE(connection().execute("INSERT INTO candidates (role_id, name, resume_file_path) VALUES (1, ?1, ?2)",
+                                     {std::string_view(c.name), source.string()}));
+    const fs::path copy = home() / "Downloads" / c.copy;
+    EXPECT_EQ(ok("download_candidate_resume", R"({"candidateId":)" + std::to_string(connection().last_insert_rowid()) +
+                                                  "}"),
+              copy.string());
+    EXPECT_EQ(contents(copy), "cv");
+  }
+  EXPECT_EQ(contents(unrelated), "my notes");
+}
+
+// Whatever lies at the copy's name, a link to a file elsewhere or to a file
+// not there yet, is replaced by the copy, never written through; no temporary
+// file stays behind.
+TEST_F(CandidateProfileTest, DownloadReplacesALinkAtTheCopysName) {
+  const fs::path source = dir.write("data/uploads/resumes/cv.pdf", "cv");
+  const std::int64_t id = candidate_with_file("Dana", source.string());
+  const fs::path elsewhere = dir.write("elsewhere/kept.txt", "kept");
+  const fs::path copy = home() / "Downloads" / "Dana-cv.pdf";
+  fs::create_directories(copy.parent_path());
+  for (const fs::path& link_target : {elsewhere, dir.path() / "elsewhere" / "created.txt"}) {
+    SCOPED_TRACE(link_target.string());
+    fs::remove(copy);
+    fs::create_symlink(link_target, copy);
+    EXPECT_EQ(ok("download_candidate_resume", R"({"candidateId":)" + std::to_string(id) + "}"), copy.string());
+    EXPECT_FALSE(fs::is_symlink(copy));
+    EXPECT_EQ(contents(copy), "cv");
+  }
+  EXPECT_EQ(contents(elsewhere), "kept");
+  EXPECT_FALSE(fs::exists(dir.path() / "elsewhere" / "created.txt"));
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(copy.parent_path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"Dana-cv.pdf"});
 }
 
 TEST_F(CandidateProfileTest, DownloadNeedsHome) {

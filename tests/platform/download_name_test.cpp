@@ -54,6 +54,16 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"..", {"download"}, "download (2)"},
         NameCase{"", {}, "download"}));
 
+// A control character would end the name early where the system reads it
+// as a C string, or break it over lines; each becomes "-" as "/" does in
+// names made from records.
+INSTANTIATE_TEST_SUITE_P(
+    ControlCharacters, UniqueDownloadPath,
+    ::testing::Values(NameCase{std::string("notes.txt\0.csv", 14), {}, "notes.txt-.csv"},
+                      NameCase{"Dana\nSmith\r\t\x1f.pdf", {}, "Dana-Smith---.pdf"},
+                      NameCase{"reports/a\x01.csv", {"a-.csv"}, "a- (2).csv"},
+                      NameCase{"\x7f\u00e9.csv", {}, "\x7f\u00e9.csv"}));
+
 TEST(UniqueDownloadPathLimit, FailsRatherThanOverwriteWhenEveryNameIsTaken) {
   Result<fs::path> chosen =
       platform::unique_download_path("/tmp/d", "a.csv", [](const fs::path&) { return true; });

@@ -105,6 +105,12 @@ TEST_F(PdfConvertersTest, AFloodingProgramIsStoppedAtTheOutputBound) {
   EXPECT_EQ(convert({flood}), "error: " + flood + " wrote more than 16777216 bytes and was stopped");
 }
 
+// A converter's allocations fail beyond 1 GiB instead of taking the machine's
+// memory; the shell reports its limit in KiB.
+TEST_F(PdfConvertersTest, AProgramRunsUnderTheAddressSpaceLimit) {
+  EXPECT_EQ(convert({stub("limit", "ulimit -v")}), "1048576\n");
+}
+
 TEST(PdftotextCandidatesTest, ListsTheProgramsThatExistThenThePathLookUp) {
   const std::vector<std::string> candidates = resume::pdftotext_candidates();
   ASSERT_FALSE(candidates.empty());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "candidates/candidate_fixture.h"
+#include "resume/pdf_bomb_fixture.h"
 #include "resume/pdf_fixture.h"
 #include "resume/resume_parse.h"
 #include "resume/zip_writer.h"
@@ -21,6 +22,14 @@ using testing_support::error_text;
 constexpr const char* kNoTextLayer =
     "This PDF has no readable text layer (it may be a scan or image export). Paste the resume text manually, or "
     "re-save the PDF with selectable text.";
+constexpr const char* kTookTooLong =
+    "This PDF took too long to read and was stopped after 20 s. Paste the resume text manually, or re-save the PDF "
+    "and upload it again.";
+constexpr const char* kTooLarge =
+    "This PDF is too large to read: its content expands beyond what the reader may hold. Paste the resume text "
+    "manually, or re-save the PDF and upload it again.";
+constexpr const char* kProtected =
+    "This PDF is password-protected. Remove the password and upload it again, or paste the resume text manually.";
 
 // What `pdftotext -layout file -` prints.
 std::string pdftotext_layout(const fs::path& file) {
@@ -144,6 +153,33 @@ TEST_F(ResumeParseTest, APdfWithoutTextGetsTheAdvice) {
       << printed;
   EXPECT_EQ(column("resume_text"), "earlier text");
 }
+
+// A PDF whose text cannot be had says why rather than giving the advice for
+// scans. The two bombs are a megabyte or less and would keep a reader in the
+// application busy for minutes or take gigabytes of its memory; the reading
+// stops them at its bounds (20 s; 1 GiB of address space or 16 MiB of text).
+struct UnreadablePdfCase {
+  const char* name;
+  std::string (*make)();
+  const char* error;
+};
+
+void PrintTo(const UnreadablePdfCase& c, std::ostream* out) { *out << c.name; }
+
+class UnreadablePdfTest : public ResumeParseTest, public ::testing::WithParamInterface<UnreadablePdfCase> {};
+
+TEST_P(UnreadablePdfTest, SaysWhy) {
+  store("1_cv.pdf", GetParam().make());
+  EXPECT_EQ(parse(), GetParam().error);
+  EXPECT_EQ(column("resume_text"), "earlier text");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnreadablePdfTest,
+    ::testing::Values(UnreadablePdfCase{"graphics_state_bomb", testing_support::pdf_of_graphics_state_bomb,
+                                        kTookTooLong},
+                      UnreadablePdfCase{"text_bomb", testing_support::pdf_of_text_bomb, kTooLarge},
+                      UnreadablePdfCase{"password", testing_support::password_protected_pdf, kProtected}));
 
 TEST_F(ResumeParseTest, PdfTextInMemoryEqualsTheConverterText) {
   const std::string pdf = testing_support::pdf_document({{"Jane Doe", "   Senior   Engineer"}, {"Page two"}});

@@ -1,0 +1,40 @@
+#include "resume/pdf_layout_text.h"
+
+#include <poppler-document.h>
+#include <poppler-global.h>
+#include <poppler-page.h>
+
+#include <climits>
+#include <memory>
+#include <mutex>
+
+namespace resume {
+namespace {
+
+// Poppler reports damaged documents on standard error by default; the reason
+// that matters reaches the caller as an error text instead.
+void quiet_poppler() {
+  static std::once_flag once;
+  std::call_once(once, [] { poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr); });
+}
+
+}  // namespace
+
+Result<std::string> pdf_text_in_memory(std::string_view pdf_bytes) {
+  if (pdf_bytes.size() > static_cast<std::size_t>(INT_MAX)) return error("the document is too large");
+  quiet_poppler();
+  const std::unique_ptr<poppler::document> document(
+      poppler::document::load_from_raw_data(pdf_bytes.data(), static_cast<int>(pdf_bytes.size())));
+  if (!document) return error("the document could not be opened");
+  if (document->is_locked()) return error(kPdfEncrypted);
+  std::string text;
+  for (int index = 0; index < document->pages(); ++index) {
+    const std::unique_ptr<poppler::page> page(document->create_page(index));
+    if (!page) continue;
+    const poppler::byte_array utf8 = page->text(poppler::rectf(), poppler::page::physical_layout).to_utf8();
+    text.append(utf8.begin(), utf8.end());
+  }
+  return text;
+}
+
+}  // namespace resume
