@@ -7,6 +7,15 @@
 #include "platform/paths.h"
 
 namespace db {
+namespace {
+
+// A start can find the file still locked by an instance that was killed but
+// has not ended yet: killed inside a write to the disk, it keeps its lock until
+// the write completes, which on a busy disk takes longer than the usual wait.
+// The start waits for it up to this long, then rolls back what it left half done.
+constexpr std::chrono::minutes kStartupLockWait{2};
+
+}  // namespace
 
 Result<Connection> init_db(host::AppHandle& app, const MigrationSteps& steps) {
   Result<std::filesystem::path> directory = app.data_directory();
@@ -22,7 +31,7 @@ Result<Connection> init_db(host::AppHandle& app, const MigrationSteps& steps) {
   if (Result<void> created = platform::create_private_file(path); !created) {
     return error("Failed to open database: " + created.error());
   }
-  Result<Connection> connection = Connection::open(path);
+  Result<Connection> connection = Connection::open(path, kStartupLockWait);
   if (!connection) return error("Failed to open database: " + connection.error());
   if (Result<void> enabled = connection->execute_batch("PRAGMA foreign_keys = ON;"); !enabled) {
     return error("Failed to enable foreign keys: " + enabled.error());
@@ -31,6 +40,7 @@ Result<Connection> init_db(host::AppHandle& app, const MigrationSteps& steps) {
     return error("Failed to create tables: " + created.error());
   }
   if (Result<void> migrated = migrate(*connection, steps); !migrated) return error(migrated.error());
+  connection->set_busy_timeout(Connection::kBusyTimeout);
   return connection;
 }
 

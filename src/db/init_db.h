@@ -12,6 +12,9 @@ namespace db {
 // personal data), opens or creates quorel.db in it, enables foreign keys,
 // creates missing tables and migrates with steps. Prints "DB: Opening {path}"
 // first. Each failure names its step ("Failed to create app data dir: {}", ...).
+// Until the migrations are done, a lock held by another process (an instance
+// killed but not yet ended) is waited for up to two minutes; the connection
+// returned waits the usual Connection::kBusyTimeout.
 Result<Connection> init_db(host::AppHandle& app, const MigrationSteps& steps);
 
 }  // namespace db

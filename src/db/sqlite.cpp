@@ -6,7 +6,6 @@ namespace db {
 namespace {
 
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-constexpr int kBusyTimeoutMs = 5000;
 
 const char* type_name(int type) {
   switch (type) {
@@ -122,7 +121,7 @@ Result<std::optional<std::int64_t>> Row::optional_integer(int index) const {
 
 // Connection
 
-Result<Connection> Connection::open(const std::filesystem::path& path) {
+Result<Connection> Connection::open(const std::filesystem::path& path, std::chrono::milliseconds busy_timeout) {
   sqlite3* handle = nullptr;
   const std::string name = path.string();
   const int code = sqlite3_open_v2(name.c_str(), &handle, kOpenFlags, nullptr);
@@ -132,8 +131,8 @@ Result<Connection> Connection::open(const std::filesystem::path& path) {
     return error(message);
   }
   sqlite3_extended_result_codes(handle, 1);
-  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
   Connection connection(handle);
+  connection.set_busy_timeout(busy_timeout);
   const std::string cache_size = "PRAGMA cache_size = -" + std::to_string(kPageCacheKiB);
   if (Result<void> sized = connection.execute_batch(cache_size); !sized) return error(sized.error());
   return connection;
@@ -204,6 +203,10 @@ Result<void> Connection::for_each_row(std::string_view sql, std::initializer_lis
     if (!*has_row) return {};
     if (Result<void> read_row = read(statement->row()); !read_row) return read_row;
   }
+}
+
+void Connection::set_busy_timeout(std::chrono::milliseconds busy_timeout) {
+  sqlite3_busy_timeout(connection_, static_cast<int>(busy_timeout.count()));
 }
 
 std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(connection_); }

@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -82,10 +83,15 @@ class Row {
 
 class Connection {
  public:
+  // How long a statement waits for a lock that another process holds before
+  // it fails with "database is locked".
+  static constexpr std::chrono::milliseconds kBusyTimeout{5000};
+
   // Opens or creates the file read-write with URI names and without SQLite's
-  // own mutex, extended result codes on, a 5 s busy timeout and a page cache
-  // of up to kPageCacheKiB.
-  static Result<Connection> open(const std::filesystem::path& path);
+  // own mutex, extended result codes on, busy_timeout and a page cache of up
+  // to kPageCacheKiB.
+  static Result<Connection> open(const std::filesystem::path& path,
+                                 std::chrono::milliseconds busy_timeout = kBusyTimeout);
 
   // Large enough to hold a file of ten thousand candidates whole, so that the
   // views that read every role and round read memory, not the file, each time.
@@ -119,6 +125,8 @@ class Connection {
   // Calls read on every row of one statement; the first failure stops it.
   Result<void> for_each_row(std::string_view sql, std::initializer_list<SqlValue> values,
                             const std::function<Result<void>(const Row&)>& read);
+
+  void set_busy_timeout(std::chrono::milliseconds busy_timeout);
 
   std::int64_t last_insert_rowid() const;
   sqlite3* handle() const { return connection_; }

@@ -190,6 +190,8 @@ struct Command {
   std::vector<Parameter> parameters;
   // Decodes, runs and encodes; never throws.
   std::function<Reply(const CommandCall&)> run;
+  // An asynchronous command whose task waits on the AI service; see ai_call().
+  bool calls_ai = false;
 };
 
 template <class Descriptor>
@@ -218,6 +220,15 @@ Command command(std::string name, CommandKind kind, Fn operation, Params... para
   std::vector<Parameter> parameters;
   (describe_if_page_value(params, parameters), ...);
   return Command{std::move(name), kind, std::move(parameters), std::move(run)};
+}
+
+// Marks an asynchronous row as an AI call. The dispatcher runs it as a
+// service call of the task pool (runtime::TaskPool::spawn_service_call), so
+// that a burst of AI calls to a service that stalls cannot take the workers
+// the other asynchronous commands need.
+inline Command ai_call(Command command) {
+  command.calls_ai = true;
+  return command;
 }
 
 }  // namespace ipc

@@ -25,10 +25,15 @@ void Dispatcher::dispatch(Invocation invocation) {
     return;
   }
   auto moved = std::make_shared<Invocation>(std::move(invocation));
-  tasks_.spawn([run = command.run, &app = app_, moved](std::stop_token stop) {
+  auto task = [run = command.run, &app = app_, moved](std::stop_token stop) {
     const CommandCall call{moved->command, moved->body, moved->window, app, stop};
     moved->reply(run(call));
-  });
+  };
+  if (command.calls_ai) {
+    tasks_.spawn_service_call(std::move(task));
+  } else {
+    tasks_.spawn(std::move(task));
+  }
 }
 
 }  // namespace ipc

@@ -2,7 +2,8 @@
 //
 // Synchronous commands run inside dispatch() on the caller's thread (the shell
 // calls it on the main thread); asynchronous ones are moved into a detached task
-// of the pool, which decodes, runs and replies. Every invocation receives exactly
+// of the pool, which decodes, runs and replies; AI calls (ai_call()) as the
+// pool's service calls. Every invocation receives exactly
 // one reply; an unknown name fails with "Command {} not found".
 #pragma once
 

@@ -9,16 +9,20 @@ namespace {
 
 constexpr std::string_view kReportSaveFailure = "Failed to save interview report: ";
 
+// A completed_at that is no date SQLite can read counts as no completion:
+// the round completes now, its duration counted up to now. The columns are
+// named, so that a failure to read one names the value and not its SQL.
+//
 // Minutes from the round's creation to its completion; a completed round
 // keeps its stored duration when it has one.
 constexpr std::string_view kDuration =
-    "SELECT CASE WHEN TRIM(COALESCE(completed_at, '')) != '' AND duration_minutes > 0 THEN duration_minutes "
-    "ELSE MAX(0, (julianday(CASE WHEN TRIM(COALESCE(completed_at, '')) != '' THEN completed_at ELSE 'now' END) "
-    "- julianday(created_at)) * 1440.0) END FROM sessions WHERE id = ?1";
+    "SELECT CASE WHEN julianday(completed_at) IS NOT NULL AND duration_minutes > 0 THEN duration_minutes "
+    "ELSE MAX(0, (COALESCE(julianday(completed_at), julianday('now')) - julianday(created_at)) * 1440.0) END "
+    "AS duration_minutes FROM sessions WHERE id = ?1";
 
 constexpr std::string_view kCompletion =
-    "SELECT CASE WHEN TRIM(COALESCE(completed_at, '')) != '' THEN completed_at ELSE datetime('now') END "
-    "FROM sessions WHERE id = ?1";
+    "SELECT CASE WHEN julianday(completed_at) IS NOT NULL THEN completed_at ELSE datetime('now') END "
+    "AS completed_at FROM sessions WHERE id = ?1";
 
 // ?1 NULL keeps the stored transcript.
 constexpr std::string_view kSaveReport =

@@ -5,7 +5,8 @@
 //
 // A re-run never loses what a person set: a decision a manager overrode
 // stays on the round, and a round already completed keeps its completion
-// time and, when above 0, its duration.
+// time and, when above 0, its duration. A completion time that is no date
+// counts as none: the round completes now.
 #pragma once
 
 #include <cstdint>

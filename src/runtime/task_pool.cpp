@@ -27,6 +27,21 @@ TaskPool::~TaskPool() {
 
 TaskHandle TaskPool::spawn(Task task) { return enqueue(std::move(task), /*may_exceed_bound=*/false); }
 
+TaskHandle TaskPool::spawn_service_call(Task task) {
+  std::lock_guard lock(mutex_);
+  if (stopping_) return TaskHandle();  // dropped, after the lock is released
+  const bool admitted = admitted_service_calls_ < limits_.max_service_calls;
+  // Made in its place, as in enqueue().
+  Queued& queued = (admitted ? queue_ : waiting_calls_).emplace_back(std::move(task));
+  queued.service_call = true;
+  TaskHandle handle(queued.source);
+  if (admitted) {
+    ++admitted_service_calls_;
+    wake_or_start_worker(/*may_exceed_bound=*/false);
+  }
+  return handle;
+}
+
 TaskHandle TaskPool::enqueue(Task task, bool may_exceed_bound) {
   std::lock_guard lock(mutex_);
   if (stopping_) return TaskHandle();  // dropped, after the lock is released
@@ -35,12 +50,28 @@ TaskHandle TaskPool::enqueue(Task task, bool may_exceed_bound) {
   // being built.
   Queued& queued = may_exceed_bound ? queue_.emplace_front(std::move(task)) : queue_.emplace_back(std::move(task));
   TaskHandle handle(queued.source);
+  wake_or_start_worker(may_exceed_bound);
+  return handle;
+}
+
+void TaskPool::wake_or_start_worker(bool may_exceed_bound) {
   if (idle_workers_ >= queue_.size()) {
     wake_.notify_one();
   } else if (may_exceed_bound || workers_.size() < limits_.max_workers) {
     start_worker();
   }
-  return handle;
+}
+
+void TaskPool::end_service_call() {
+  --admitted_service_calls_;
+  if (waiting_calls_.empty()) return;
+  // The worker that ran the call ending here is free: it takes the next one
+  // unless an idle worker does first, or, when it leaves above the bound, the
+  // next worker to come free does.
+  queue_.push_back(std::move(waiting_calls_.front()));
+  waiting_calls_.pop_front();
+  ++admitted_service_calls_;
+  if (idle_workers_ > 0) wake_.notify_one();
 }
 
 void TaskPool::start_worker() {
@@ -61,9 +92,11 @@ void TaskPool::work(std::stop_token stop, Workers::iterator self) {
     --idle_workers_;
     if (stop.stop_requested()) return;
     if (!has_task) return retire(self, lock);
+    bool service_call = false;
     {
       Queued queued = std::move(queue_.front());
       queue_.pop_front();
+      service_call = queued.service_call;
       lock.unlock();
       // A pool that shuts down stops the task as an abort would.
       std::stop_callback forward(stop, [&queued] { queued.source.request_stop(); });
@@ -77,6 +110,7 @@ void TaskPool::work(std::stop_token stop, Workers::iterator self) {
     }  // the task is destroyed before the lock is taken again: its captures may spawn
     lock.lock();
     if (stop.stop_requested()) return;
+    if (service_call) end_service_call();
     // Above the bound only while blocking work runs: whichever worker comes free first leaves.
     if (workers_.size() > limits_.max_workers) return retire(self, lock);
   }

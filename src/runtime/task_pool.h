@@ -7,6 +7,11 @@
 // in order as workers come free. A worker that has had nothing to do for the
 // idle time ends, so a burst of work leaves no threads behind.
 //
+// Calls to a remote service that may hold a worker for minutes (the AI
+// service) have a bound of their own below the pool's (spawn_service_call):
+// beyond it they queue among themselves, holding no worker, so that however
+// many of them are waiting, every other task still finds a worker.
+//
 // Each task gets a stop token that fires when its handle is aborted or the
 // pool shuts down; tasks observe it at their waits (sleep_for, run_blocking,
 // network transfers). Thread-safe.
@@ -58,6 +63,10 @@ class TaskPool {
     // back. Far below what a process may start, while a page sending a
     // thousand commands at once no longer gets a thousand threads.
     std::size_t max_workers = 64;
+    // Of those, at most this many run service calls at once: half, which
+    // leaves the other half for everything else the application runs at once
+    // (at most 19 tasks besides the AI calls, as counted above).
+    std::size_t max_service_calls = 32;
     // Long enough that a worker is still there for the next command of a burst
     // or the next turn of a periodic one; short enough that the threads of a
     // burst are gone within seconds of its end.
@@ -65,7 +74,7 @@ class TaskPool {
   };
 
   TaskPool() : TaskPool(Limits{}) {}
-  // REQUIRES: limits.max_workers > 0.
+  // REQUIRES: limits.max_workers > 0, limits.max_service_calls > 0.
   explicit TaskPool(Limits limits);
   TaskPool(const TaskPool&) = delete;
   TaskPool& operator=(const TaskPool&) = delete;
@@ -76,6 +85,11 @@ class TaskPool {
   // Runs task on a worker. An exception that escapes the task is written to
   // standard error and does not end the process.
   TaskHandle spawn(Task task);
+
+  // Runs task as spawn() does, counted as a service call: beyond
+  // max_service_calls of them started and not yet ended, it waits for one of
+  // those to end, in the order the calls came, without holding a worker.
+  TaskHandle spawn_service_call(Task task);
 
   // Runs work on a worker of its own and waits for its result without holding
   // the caller's place; returns nothing when stop fires first (the work itself
@@ -89,10 +103,18 @@ class TaskPool {
   struct Queued {
     Task task;
     std::stop_source source;
+    bool service_call = false;
   };
   using Workers = std::list<std::jthread>;
 
   TaskHandle enqueue(Task task, bool may_exceed_bound);
+  // For an entry just queued in queue_: wakes an idle worker, or starts one
+  // below the bound (or beyond it when may_exceed_bound).
+  // REQUIRES: mutex_ held.
+  void wake_or_start_worker(bool may_exceed_bound);
+  // A service call has ended on the calling worker: the first waiting one
+  // takes its place. REQUIRES: mutex_ held.
+  void end_service_call();
   // REQUIRES: mutex_ held.
   void start_worker();
   void work(std::stop_token stop, Workers::iterator self);
@@ -103,7 +125,9 @@ class TaskPool {
   const Limits limits_;
   std::mutex mutex_;
   std::condition_variable_any wake_;
-  std::deque<Queued> queue_;
+  std::deque<Queued> queue_;              // runnable now, in the order workers take them
+  std::deque<Queued> waiting_calls_;      // service calls beyond their bound
+  std::size_t admitted_service_calls_ = 0;  // service calls queued in queue_ or running
   std::size_t idle_workers_ = 0;
   bool stopping_ = false;
   Workers workers_;   // running, each knowing its own place in the list

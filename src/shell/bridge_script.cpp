@@ -14,6 +14,47 @@ constexpr const char* kScript = R"JS((() => {
   const channel = window.webkit.messageHandlers.quorel;
   const listeners = new Map();
 
+  // JSON text as JSON.stringify writes it, except that a number that is an
+  // integer beyond 2^53 keeps every digit of its value: JSON.stringify writes
+  // 2 ** 63 as 9223372036854776000, another integer, while the core reads
+  // integers exactly (9223372036854775808). Only a text with a run of 16
+  // digits or an exponent can hold such a number; any other is sent as
+  // JSON.stringify made it, so long arrays of bytes stay quick to write.
+  function jsonText(value) {
+    const text = JSON.stringify(value);
+    return /\d{16}/.test(text) || text.includes("e+") ? exactJsonText(value) : text;
+  }
+
+  function exactJsonText(value) {
+    const open = [];
+    const write = (key, item) => {
+      if (item !== null && (typeof item === "object" || typeof item === "bigint") && typeof item.toJSON === "function") {
+        item = item.toJSON(key);
+      }
+      if (item instanceof Number || item instanceof String || item instanceof Boolean) item = item.valueOf();
+      if (typeof item === "number" && Number.isInteger(item) && !Number.isSafeInteger(item)) {
+        return BigInt(item).toString();
+      }
+      if (item === null || typeof item !== "object") return JSON.stringify(item);
+      if (open.includes(item)) throw new TypeError("JSON.stringify cannot serialize cyclic structures.");
+      open.push(item);
+      let text;
+      if (Array.isArray(item)) {
+        text = "[" + Array.from(item, (element, index) => write(String(index), element) ?? "null").join(",") + "]";
+      } else {
+        const members = [];
+        for (const name of Object.keys(item)) {
+          const member = write(name, item[name]);
+          if (member !== undefined) members.push(JSON.stringify(name) + ":" + member);
+        }
+        text = "{" + members.join(",") + "}";
+      }
+      open.pop();
+      return text;
+    };
+    return write("", value);
+  }
+
   function encode(cmd, args) {
     if (args instanceof ArrayBuffer) return { cmd, raw: Array.from(new Uint8Array(args)) };
     if (ArrayBuffer.isView(args)) {
@@ -25,7 +66,7 @@ constexpr const char* kScript = R"JS((() => {
   function invoke(cmd, args) {
     let message;
     try {
-      message = JSON.stringify(encode(String(cmd), args));
+      message = jsonText(encode(String(cmd), args));
     } catch (failure) {
       return Promise.reject(String((failure && failure.message) || failure));
     }

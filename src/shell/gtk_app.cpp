@@ -66,16 +66,26 @@ struct MessageSource {
   std::uint64_t window_id;
 };
 
+// The message's whole text, read by its length: a NUL inside it stays, for
+// the reader to refuse, instead of ending the text early.
+std::string message_text(JSCValue* value) {
+  GBytes* bytes = jsc_value_to_string_as_bytes(value);
+  if (bytes == nullptr) return std::string();
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  std::string text(data == nullptr ? "" : data, data == nullptr ? 0 : size);
+  g_bytes_unref(bytes);
+  return text;
+}
+
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                            gpointer data) {
   const auto* source = static_cast<const MessageSource*>(data);
-  char* text = jsc_value_to_string(value);
   auto pending = std::make_shared<PendingReply>(*source->app, reply, jsc_value_get_context(value));
   const std::uint64_t window_id = source->window_id;
-  source->app->handle_message(window_id, text == nullptr ? "" : text, [pending, window_id](ipc::Reply answer) {
+  source->app->handle_message(window_id, message_text(value), [pending, window_id](ipc::Reply answer) {
     pending->send(window_id, (answer.ok ? "1" : "0") + answer.json);
   });
-  g_free(text);
   return TRUE;
 }
 

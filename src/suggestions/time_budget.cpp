@@ -9,6 +9,9 @@ namespace suggestions {
 namespace {
 
 constexpr double kLongestRatio = 1.5;
+// Far beyond any round (about 694 days), and small enough that its tenths
+// round and print exactly.
+constexpr double kLongestElapsedMinutes = 1e6;
 
 std::string phase_of(double ratio) {
   if (ratio < 0.1) return "greeting";
@@ -24,7 +27,8 @@ double to_one_decimal(double minutes) { return std::round(minutes * 10.0) / 10.0
 TimeBudget time_budget(double planned_minutes, std::optional<double> elapsed_minutes) {
   TimeBudget budget;
   budget.target_minutes = std::isnan(planned_minutes) ? 1.0 : std::max(planned_minutes, 1.0);
-  budget.elapsed_minutes = elapsed_minutes ? std::max(*elapsed_minutes, 0.0) : 0.0;
+  const bool counted = elapsed_minutes && !std::isnan(*elapsed_minutes);
+  budget.elapsed_minutes = counted ? std::clamp(*elapsed_minutes, 0.0, kLongestElapsedMinutes) : 0.0;
   budget.remaining_minutes = std::max(budget.target_minutes - budget.elapsed_minutes, 0.0);
   budget.phase = phase_of(std::min(budget.elapsed_minutes / budget.target_minutes, kLongestRatio));
   return budget;

@@ -19,7 +19,7 @@ struct TimeBudget {
 };
 
 // planned_minutes below 1 (or not a number) counts as 1, an elapsed time below
-// 0 or none as 0. The phase follows elapsed / target, capped at 1.5: below
+// 0, not a number or none as 0, and one above 1,000,000 as 1,000,000. The phase follows elapsed / target, capped at 1.5: below
 // 0.1 "greeting", below 0.25 "about_candidate", below 0.8 "core", otherwise
 // "closing".
 TimeBudget time_budget(double planned_minutes, std::optional<double> elapsed_minutes);

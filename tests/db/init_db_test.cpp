@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "app/managed_state.h"
 #include "app/startup_hook.h"
@@ -74,6 +79,38 @@ TEST_F(InitDbTest, ASecondStartChangesNoDefinition) {
   Result<db::Connection> again = start();
   ASSERT_TRUE(again) << again.error();
   EXPECT_EQ(rows(*again, "SELECT type, name, sql FROM sqlite_master ORDER BY name"), first);
+}
+
+// An instance killed inside a write can keep the file's lock for a while
+// before it ends: a child holds the lock with a change it never commits,
+// longer than a statement's usual wait for a lock, and then ends as a killed
+// process does. The start waits for it and rolls the change back.
+TEST_F(InitDbTest, AStartWaitsForAKilledInstanceThatHasNotEndedYet) {
+  write_legacy_file("CREATE TABLE kept (v TEXT); INSERT INTO kept VALUES ('before');");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    Result<db::Connection> held = db::Connection::open(file());
+    const bool locked = held && held->execute_batch("BEGIN EXCLUSIVE; UPDATE kept SET v = 'half done';");
+    (void)!write(ready[1], locked ? "1" : "0", 1);
+    std::this_thread::sleep_for(std::chrono::seconds(7));  // the usual wait is 5 s
+    _exit(9);
+  }
+  close(ready[1]);
+  char locked = '0';
+  ASSERT_EQ(read(ready[0], &locked, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(locked, '1');
+
+  ::testing::internal::CaptureStdout();
+  Result<db::Connection> connection = start();
+  ::testing::internal::GetCapturedStdout();
+  int status = 0;
+  waitpid(holder, &status, 0);
+  ASSERT_TRUE(connection) << connection.error();
+  EXPECT_EQ(scalar(*connection, "SELECT v FROM kept"), "before");
 }
 
 TEST_F(InitDbTest, AFileWhereTheDirectoryShouldBeStopsStartUp) {

@@ -43,6 +43,38 @@ describe("the application under the driver", () => {
     });
   });
 
+  // The reply's text to message, posted to the bridge's channel as it is.
+  const postRaw = (driver, message) =>
+    driver.executeAsyncScript(
+      `const [message, done] = arguments;
+       window.webkit.messageHandlers.quorel.postMessage(message).then(done, (failure) => done(\`rejected: \${failure}\`));`,
+      message,
+    );
+
+  test("reads a message by its length: a NUL in it makes it malformed", async () => {
+    const { driver } = app;
+    assert.equal(await postRaw(driver, '{"cmd":"get_app_version"}'), '1"0.1.0"');
+    assert.equal(await postRaw(driver, '{"cmd":"get_app_version"}\u0000x'),
+      '0"malformed invocation: trailing characters at line 1 column 26"');
+    assert.equal(await postRaw(driver, '{"cmd":"get_app_version\u0000"}'),
+      '0"malformed invocation: control character (\\\\u0000-\\\\u001F) found while parsing a string at line 1 column 24"');
+  });
+
+  test("integers beyond 2^53 reach the core with every digit", async () => {
+    const { driver } = app;
+    const config = (await invokeFromPage(driver, "get_vad_config")).value;
+    const stored = { ...config, silence_chunks: 2 ** 63, min_speech_chunks: 2 ** 60 };
+    assert.deepEqual(await invokeFromPage(driver, "update_vad_config", { config: stored }), { ok: true, value: null });
+    assert.match(await postRaw(driver, '{"cmd":"get_vad_config"}'),
+      /"silence_chunks":9223372036854775808,"min_speech_chunks":1152921504606846976,/);
+    // Beyond what the field holds, the decoder's own refusal.
+    assert.deepEqual(await invokeFromPage(driver, "update_vad_config", { config: { ...config, silence_chunks: 2 ** 64 } }), {
+      ok: false,
+      error: "invalid args `config` for command `update_vad_config`: invalid type: floating point `1.8446744073709552e19`, expected u64",
+    });
+    assert.deepEqual(await invokeFromPage(driver, "update_vad_config", { config }), { ok: true, value: null });
+  });
+
   test("pipeline_log prints the page's line unchanged", async () => {
     const line = `[pipeline] e2e ${Date.now()} «نص» {"rms":0.5}`;
     assert.deepEqual(await invokeFromPage(app.driver, "pipeline_log", { message: line }), { ok: true, value: null });

@@ -72,4 +72,19 @@ describe("an interview round from its start to its end", () => {
     await invoke("close_interview_overlay", {});
     await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
   });
+
+  test("a question index beyond 2^53 is stored with every digit", async () => {
+    const role = await invoke("create_role", {
+      input: { title: "SRE", seniority: "Mid", jd_text: "Keep it running.", primary_language: "en" },
+    });
+    const candidate = await invoke("create_candidate", {
+      input: { role_id: role.id, name: "Eve", email: "", resume_text: "", resume_file_path: "" },
+    });
+    const context = await invoke("start_interview_session", { candidateId: candidate.id });
+    await invoke("end_interview_session", {
+      input: { session_id: context.session_id, transcripts: [], scores: [], current_question_index: 2 ** 63 },
+    });
+    const read = await invoke("get_session", { sessionId: context.session_id });
+    assert.match(read.report_json, /"current_question_index":9223372036854775808,/);
+  });
 });

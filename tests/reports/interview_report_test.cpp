@@ -327,6 +327,10 @@ TEST_F(InterviewReportTest, AManagersDecisionAndTheCompletionAreKept) {
        "2025-01-01 12:45:00", 42.5},
       {"completion without duration", "completed_at = '2025-01-01 12:45:00', duration_minutes = 0", "Yes",
        "2025-01-01 12:45:00", 45.0},
+      // A completion that is no date counts as none.
+      {"a completion that is no date", "completed_at = 'done', duration_minutes = 0", "Yes", "", -1},
+      {"a completion that is no date, with a duration", "completed_at = ' 2025-01-01 12:45:00', duration_minutes = 42.5",
+       "Yes", "", -1},
   };
   for (const KeptCase& c : cases) {
     sql("UPDATE sessions SET created_at = '2025-01-01 12:00:00', decision = '', decision_overridden = 0, "
@@ -340,13 +344,23 @@ TEST_F(InterviewReportTest, AManagersDecisionAndTheCompletionAreKept) {
     EXPECT_NEAR(reply["duration_minutes"].get<double>(), std::stod(session_column("duration_minutes")), 1e-6)
         << c.name;
     if (c.completed_at.empty()) {
-      EXPECT_NE(reply["completed_at"], "") << c.name;
+      EXPECT_TRUE(std::regex_match(reply["completed_at"].get<std::string>(), testing_support::kDatabaseTime))
+          << c.name;
       EXPECT_NEAR(reply["duration_minutes"].get<double>(), minutes_since_creation(), 1.0) << c.name;
     } else {
       EXPECT_EQ(reply["completed_at"], c.completed_at) << c.name;
       EXPECT_DOUBLE_EQ(reply["duration_minutes"].get<double>(), c.duration) << c.name;
     }
   }
+}
+
+// The round's creation time is the one date a duration cannot do without;
+// the failure names the value, never the SQL that computes it.
+TEST_F(InterviewReportTest, ACreationTimeThatIsNoDateFailsWithoutSqlText) {
+  sql("UPDATE sessions SET created_at = 'yesterday' WHERE id = " + std::to_string(session_id));
+  EXPECT_EQ(report(kPlainReportReply).reply,
+            "Failed to calculate interview duration: Invalid column type Null at index: 0, name: duration_minutes");
+  EXPECT_EQ(session_column("status"), "in_progress");
 }
 
 TEST_F(InterviewReportTest, ASoftDeletedCandidateStaysDeletedAndCanBeRestored) {

@@ -145,6 +145,46 @@ TEST(TaskPoolTest, ABurstQueuesBeyondTheBoundAndLeavesNoThreadsBehind) {
   EXPECT_EQ(pool.run_blocking(std::stop_token(), [] { return 5; }), 5);
 }
 
+TEST(TaskPoolTest, ServiceCallsBeyondTheirBoundWaitWithoutHoldingUpOtherTasks) {
+  constexpr std::size_t kCalls = 12;
+  runtime::TaskPool pool(runtime::TaskPool::Limits{.max_workers = 4, .max_service_calls = 2});
+  Gate gate;
+  for (std::size_t i = 0; i < kCalls; ++i) pool.spawn_service_call([&](std::stop_token) { gate.pass(); });
+  ASSERT_TRUE(gate.wait_until([&](std::size_t inside, std::size_t) { return inside == 2; }));
+
+  // The two workers the calls leave take other tasks at once, and more than one at a time.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  pool.spawn([released](std::stop_token) { released.wait(); });
+  std::promise<int> answer;
+  pool.spawn([&](std::stop_token) { answer.set_value(42); });
+  auto result = answer.get_future();
+  EXPECT_EQ(result.wait_for(10s), std::future_status::ready);
+  release.set_value();
+
+  gate.open();
+  ASSERT_TRUE(gate.wait_until([&](std::size_t, std::size_t passed) { return passed == kCalls; }));
+  EXPECT_EQ(gate.most_inside(), 2u);
+}
+
+TEST(TaskPoolTest, ShuttingDownDropsWaitingServiceCalls) {
+  std::atomic<int> stopped = 0;
+  std::atomic<bool> waiting_call_ran = false;
+  {
+    runtime::TaskPool pool(runtime::TaskPool::Limits{.max_workers = 4, .max_service_calls = 1});
+    std::atomic<bool> started = false;
+    pool.spawn_service_call([&](std::stop_token stop) {
+      started = true;
+      if (!runtime::sleep_for(stop, 60s)) ++stopped;
+    });
+    runtime::TaskHandle waiting = pool.spawn_service_call([&](std::stop_token) { waiting_call_ran = true; });
+    ASSERT_TRUE(eventually([&] { return started.load(); }));
+    EXPECT_FALSE(waiting.aborted());
+  }
+  EXPECT_EQ(stopped, 1);
+  EXPECT_FALSE(waiting_call_ran);
+}
+
 TEST(TaskPoolTest, BlockingWorkStartsEvenWhenEveryWorkerWaitsForSome) {
   runtime::TaskPool pool(runtime::TaskPool::Limits{.max_workers = 2});
   std::promise<void> release;

@@ -207,6 +207,22 @@ TEST_F(NextQuestionTest, ThePhaseFollowsTheShareOfThePlannedTimeUsed) {
   }
 }
 
+// Minutes far beyond any round are held at a bound before they are rounded:
+// the reply and the prompt show that bound, not an overflowed number.
+TEST_F(NextQuestionTest, HugeElapsedMinutesAreHeldAtABound) {
+  fake.answer_always(suggestion(kKafka));
+  for (const double elapsed : {1e308, 1e15}) {
+    SCOPED_TRACE(elapsed);
+    const ipc::Json reply = ipc::Json::parse(suggest(second_round(), {{"elapsedMinutes", elapsed}}).reply);
+    EXPECT_EQ(reply["phase"], "closing");
+    EXPECT_EQ(reply["minutes_elapsed"], 1e6);
+    EXPECT_EQ(reply["minutes_remaining"], 0);
+    EXPECT_NE(prompt(sent().back()).find("- Elapsed: 1000000.0 minutes\n- Remaining: 0.0 minutes\n"),
+              std::string::npos)
+        << prompt(sent().back());
+  }
+}
+
 // Eight asked questions on coding and behavioral topics, and ignored ones.
 std::vector<QuestionAskedEntry> asked_and_ignored(int ignored) {
   std::vector<QuestionAskedEntry> log;
