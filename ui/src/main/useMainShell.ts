@@ -129,10 +129,15 @@ export function useMainShell(profile: UserProfile) {
     setRoleData(NO_ROLE_DATA);
   }, [roleLoads]);
 
+  // A toast's end belongs to it: a newer toast lives its own lifetime, and
+  // nothing is left to fire once the window's page is gone.
+  const toastTimer = useRef<number | undefined>(undefined);
   const showToast = useCallback((text: string, lifetimeMs: number | null) => {
     setToast(text);
-    if (lifetimeMs !== null) window.setTimeout(() => setToast(null), lifetimeMs);
+    window.clearTimeout(toastTimer.current);
+    toastTimer.current = lifetimeMs === null ? undefined : window.setTimeout(() => setToast(null), lifetimeMs);
   }, []);
+  useEffect(() => () => window.clearTimeout(toastTimer.current), []);
 
   /** Resolves false when the core refused; the refusal goes to the error line unless `quiet`. */
   const refreshDashboard = useCallback(
