@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "runtime/task_pool.h"
+#include "speaker/capture_flag.h"
 #include "speaker/capture_task.h"
 #include "speaker/levelled_diagnostic.h"
 #include "speaker/system_audio_input.h"
@@ -107,18 +108,7 @@ Result<void> stop_system_audio_capture(host::AppHandle& app, AudioState& audio, 
   if (*taken) (*taken)->abort();
   runtime::sleep_for(stop, kAbortSettle);
 
-  // A start since the take holds the flag now; clearing it would end that run.
-  Result<void> cleared;
-  Result<bool> latest = audio.task->if_latest(ended, [&] {
-    auto capturing = audio.is_capturing->lock("Failed to update capturing state: ");
-    if (!capturing) {
-      cleared = error(capturing.error());
-      return;
-    }
-    **capturing = false;
-  });
-  if (!latest) return error(latest.error());
-  if (!cleared) return cleared;
+  if (Result<void> cleared = clear_capturing_unless_restarted(audio, ended); !cleared) return cleared;
 
   runtime::sleep_for(stop, kStoppedNotice);
   app.emit("capture-stopped", "null");

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "runtime/task_pool.h"
+#include "speaker/capture_flag.h"
 #include "speaker/frontend_events.h"
 #include "speaker/transcription_supervisor.h"
 
@@ -70,18 +71,7 @@ Result<void> stop_groq_transcription(host::AppHandle& app, AudioState& audio, st
     (*taken)->abort();
     std::cout << "AUDIO: Capture task aborted" << std::endl;
   }
-  // A start since the take holds the flag now; clearing it would end that run.
-  Result<void> cleared;
-  Result<bool> latest = audio.task->if_latest(ended, [&] {
-    auto capturing = audio.is_capturing->lock("Failed to update capturing state: ");
-    if (!capturing) {
-      cleared = error(capturing.error());
-      return;
-    }
-    **capturing = false;
-  });
-  if (!latest) return error(latest.error());
-  if (!cleared) return cleared;
+  if (Result<void> cleared = clear_capturing_unless_restarted(audio, ended); !cleared) return cleared;
   runtime::sleep_for(stop, kStopSettle);
   emit_to_frontend(app, "transcription-stopped");
   return {};
