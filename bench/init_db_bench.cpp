@@ -4,7 +4,13 @@
 // are given in candidates; each candidate has 3 sessions and each session
 // about 6.7 scores (200 roles, 50,000 candidates, 150,000 sessions and
 // 1,000,000 scores at the largest size).
+//
+// The warm start's goal is under 250 ms at 50,000 candidates: x_goal_250ms is
+// its time over 250 ms (at most 1 meets it), and x_bare_open its time over the
+// floor of any start, measured between its iterations: a bare sqlite3_open of
+// the same file that reads the schema and closes it.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -81,11 +87,34 @@ void BM_FirstStart(benchmark::State& state) {
   }
 }
 
+constexpr double kWarmStartGoalSeconds = 0.25;
+
+void open_bare(const fs::path& file) {
+  sqlite3* handle = nullptr;
+  if (sqlite3_open_v2(file.string().c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+      sqlite3_exec(handle, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    std::cerr << "the bare open failed: " << sqlite3_errmsg(handle) << std::endl;
+    std::exit(1);
+  }
+  sqlite3_close(handle);
+}
+
 void BM_WarmStart(benchmark::State& state) {
   testing_support::FakeApp app;
   fresh_copy(state.range(0), app, 1000);
   start_or_exit(app);
-  for (auto _ : state) state.SetIterationTime(seconds_of([&] { start_or_exit(app); }));
+  const fs::path file = *app.data_directory() / "quorel.db";
+  double started = 0;
+  double opened_bare = 0;
+  for (auto _ : state) {
+    const double seconds = seconds_of([&] { start_or_exit(app); });
+    state.SetIterationTime(seconds);
+    started += seconds;
+    opened_bare += seconds_of([&] { open_bare(file); });
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["x_goal_250ms"] = started / iterations / kWarmStartGoalSeconds;
+  state.counters["x_bare_open"] = started / opened_bare;
 }
 
 void BM_IntegrityCheckFloor(benchmark::State& state) {

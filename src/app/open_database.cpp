@@ -9,7 +9,7 @@ namespace app {
 Result<db::Connection> open_database(host::AppHandle& app) {
   const db::MigrationSteps steps{
       .seed_permissions = team::seed_permission_matrix,
-      .refresh_round_summaries = sessions::refresh_all_candidate_session_summaries,
+      .refresh_round_summaries = sessions::refresh_candidate_session_summaries,
   };
   return db::init_db(app, steps);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "db/derived_values.h"
 #include "db/schema.h"
 
 namespace db {
@@ -219,22 +220,7 @@ Result<void> migrate_candidates(Connection& connection) {
       !added) {
     return added;
   }
-  if (Result<void> added = add_columns_if_missing(connection, "candidates", kCandidateColumns); !added) return added;
-  if (Result<void> archived = rewrite(connection,
-                                      "UPDATE candidates SET is_archived = 1 "
-                                      "WHERE COALESCE(pipeline_stage, '') = 'deleted' AND is_archived IS NOT 1",
-                                      "Failed to backfill candidate archive state: ");
-      !archived) {
-    return archived;
-  }
-  if (Result<void> statuses = rewrite(connection,
-                                      "UPDATE candidates SET status = 'active' "
-                                      "WHERE LOWER(TRIM(COALESCE(status, ''))) NOT IN ('active', 'rejected', 'hired')",
-                                      "Failed to normalize candidate lifecycle status: ");
-      !statuses) {
-    return statuses;
-  }
-  return {};
+  return add_columns_if_missing(connection, "candidates", kCandidateColumns);
 }
 
 // Candidates of files from before the pipeline take their stage from their
@@ -274,53 +260,9 @@ Result<void> migrate_sessions(Connection& connection, const LegacyFacts& facts) 
       return dropped;
     }
   }
-  if (!facts.sessions_had_question_mode) {
-    if (Result<void> modes = rewrite(connection, "UPDATE sessions SET question_mode = interviewer_type",
-                                     "Failed to backfill session question modes: ");
-        !modes) {
-      return modes;
-    }
-  }
-  // Round numbers: each session's position among its candidate's sessions by id.
-  if (Result<void> numbers = rewrite(connection, R"SQL(
-UPDATE sessions
-SET session_number = (
-  SELECT COUNT(*)
-  FROM sessions earlier
-  WHERE earlier.candidate_id = sessions.candidate_id
-    AND earlier.id <= sessions.id
-)
-WHERE session_number IS NOT (
-  SELECT COUNT(*)
-  FROM sessions earlier
-  WHERE earlier.candidate_id = sessions.candidate_id
-    AND earlier.id <= sessions.id
-)
-)SQL",
-                                     "Failed to backfill session numbers: ");
-      !numbers) {
-    return numbers;
-  }
-  return rewrite(connection, R"SQL(
-UPDATE sessions
-SET role_id = COALESCE(NULLIF(role_id, 0), (
-      SELECT role_id FROM candidates WHERE candidates.id = sessions.candidate_id
-    )),
-    started_at = COALESCE(NULLIF(started_at, ''), created_at),
-    status = CASE
-      WHEN archived_at != '' THEN 'archived'
-      WHEN completed_at != '' THEN 'completed'
-      ELSE 'in_progress'
-    END
-WHERE role_id = 0
-   OR started_at = ''
-   OR status IS NOT CASE
-      WHEN archived_at != '' THEN 'archived'
-      WHEN completed_at != '' THEN 'completed'
-      ELSE 'in_progress'
-    END
-)SQL",
-                 "Failed to backfill session metadata: ");
+  if (facts.sessions_had_question_mode) return {};
+  return rewrite(connection, "UPDATE sessions SET question_mode = interviewer_type",
+                 "Failed to backfill session question modes: ");
 }
 
 // The stages and the question modes are derived once, when their columns are
@@ -375,26 +317,6 @@ Result<void> migrate(Connection& connection, const MigrationSteps& steps) {
 
   if (Result<void> roles = migrate_roles(connection); !roles) return roles;
   if (Result<void> added = add_columns_if_missing(connection, "roles", kRoleLifecycleColumns); !added) return added;
-  // Rows that would not change are left alone, so a warm start writes nothing.
-  if (Result<void> banks = rewrite(connection, R"SQL(
-UPDATE roles
-SET recruiter_bank_json = CASE WHEN recruiter_bank_json = '[]' THEN question_bank_json ELSE recruiter_bank_json END,
-    hiring_manager_bank_json = CASE WHEN hiring_manager_bank_json = '[]' THEN question_bank_json ELSE hiring_manager_bank_json END,
-    interviewer_bank_json = CASE WHEN interviewer_bank_json = '[]' THEN question_bank_json ELSE interviewer_bank_json END
-WHERE question_bank_json != '[]'
-  AND '[]' IN (recruiter_bank_json, hiring_manager_bank_json, interviewer_bank_json)
-)SQL",
-                                   "Failed to backfill role-specific question banks: ");
-      !banks) {
-    return banks;
-  }
-  if (Result<void> stamps = rewrite(connection,
-                                    "UPDATE roles SET updated_at = created_at "
-                                    "WHERE TRIM(COALESCE(updated_at, '')) = ''",
-                                    "Failed to backfill role timestamps: ");
-      !stamps) {
-    return stamps;
-  }
   if (Result<void> added =
           add_column_if_missing(connection, "sessions", {"questions_asked_json", "TEXT NOT NULL DEFAULT '[]'"});
       !added) {
@@ -404,9 +326,8 @@ WHERE question_bank_json != '[]'
   if (Result<void> indexed = connection.execute_batch(kCreateIndexesOnMigratedColumns); !indexed) {
     return failed("Failed to create tables: ", indexed.error());
   }
-  if (Result<void> summaries = in_transaction(connection, [&] { return steps.refresh_round_summaries(connection); });
-      !summaries) {
-    return summaries;
+  if (Result<void> derived = refresh_derived_values(connection, steps.refresh_round_summaries); !derived) {
+    return derived;
   }
 
   std::cout << "DB: schema ready (roles, candidates, sessions)" << std::endl;

@@ -1,31 +1,35 @@
 // Bringing a database file of any earlier layout up to the current schema.
 //
 // Runs at every start on every file, right after the CREATE batch. Column steps
-// add only what is missing; the every-start rewrites (permission matrix, role
-// banks and timestamps, candidate archive flags and statuses, session numbers
-// and metadata, candidate round histories) recompute their values each time.
-// Each step that writes more than one statement does so in one transaction, so
-// a failure leaves that step undone rather than half done. Files too old to
-// migrate are refused before anything is written.
+// add only what is missing; the permission matrix is rewritten each time; the
+// values derived from other columns (derived_values.h: role banks and
+// timestamps, candidate archive flags and statuses, session numbers and
+// metadata, candidate round histories) are recomputed last, for the rows
+// changed since the previous start. Each step that writes more than one
+// statement does so in one transaction, so a failure leaves that step undone
+// rather than half done. Files too old to migrate are refused before anything
+// is written.
 #pragma once
 
 #include <functional>
 #include <string_view>
 
+#include "db/derived_values.h"
 #include "db/sqlite.h"
 
 namespace db {
 
 // The steps whose rows only the parts above storage can compute. migrate()
-// runs each inside a transaction of its own, at its place in the sequence,
-// and stops at its failure with the step's text as it is. Both must be set.
+// runs each inside a transaction, at its place in the sequence, and stops at
+// its failure with the step's text as it is. Both must be set.
 struct MigrationSteps {
   // Rewrites role_permissions from the built-in permission matrix. Runs once
   // users has its team layout, before the active user is chosen.
   std::function<Result<void>(Connection&)> seed_permissions;
-  // Recomputes every candidate's round summary. Runs last, once every column
-  // and index is in place.
-  std::function<Result<void>(Connection&)> refresh_round_summaries;
+  // Recomputes the round summaries of the candidates given. Runs last, once
+  // every column and index is in place, in the transaction that derives the
+  // other values.
+  RoundSummaryRefresh refresh_round_summaries;
 };
 
 // True when table has a column named exactly column; false when it has not,

@@ -125,9 +125,14 @@ Result<void> refresh_all_candidate_session_summaries(db::Connection& connection)
     ids.push_back(*id);
   }
 
+  return refresh_candidate_session_summaries(connection, ids);
+}
+
+Result<void> refresh_candidate_session_summaries(db::Connection& connection,
+                                                 std::span<const std::int64_t> candidate_ids) {
   Result<SummaryRefresher> refresher = SummaryRefresher::prepare(connection);
   if (!refresher) return error(refresher.error());
-  for (const std::int64_t id : ids) {
+  for (const std::int64_t id : candidate_ids) {
     if (Result<void> refreshed = refresher->refresh(id); !refreshed) return refreshed;
   }
   return {};

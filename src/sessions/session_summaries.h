@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "db/sqlite.h"
 
@@ -16,5 +17,9 @@ Result<void> refresh_candidate_session_summary(db::Connection& connection, std::
 // Refreshes every candidate in turn; the first error stops it, candidates
 // refreshed before keeping their new values.
 Result<void> refresh_all_candidate_session_summaries(db::Connection& connection);
+
+// The same for the candidates given, in their order.
+Result<void> refresh_candidate_session_summaries(db::Connection& connection,
+                                                 std::span<const std::int64_t> candidate_ids);
 
 }  // namespace sessions

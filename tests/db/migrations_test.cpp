@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "support/database.h"
+#include "support/sql_process_end.h"
 
 namespace {
 
@@ -252,14 +253,6 @@ INSTANTIATE_TEST_SUITE_P(
         LegacyRefusal{"CREATE TABLE sessions (id INTEGER PRIMARY KEY, transcript_json TEXT);",
                       "Legacy sessions table missing candidate_id. Delete quorel.db or migrate manually."}));
 
-// An SQL function that ends the process on the spot, as a kill would: no
-// rollback, the journal left behind for the next start to find.
-void end_process(sqlite3_context*, int, sqlite3_value**) { std::_Exit(9); }
-
-int register_end_process(sqlite3* connection, char**, const sqlite3_api_routines*) {
-  return sqlite3_create_function(connection, "end_process", 0, SQLITE_UTF8, nullptr, end_process, nullptr, nullptr);
-}
-
 // A first start killed at the first row it updates in table, that is right
 // after adding a column whose values are derived once.
 struct KilledFirstStart {
@@ -278,7 +271,7 @@ TEST_P(KilledFirstStartTest, TheNextStartStillDerivesTheNewColumn) {
                     " BEGIN SELECT end_process(); END;");
   EXPECT_EXIT(
       {
-        sqlite3_auto_extension(reinterpret_cast<void (*)()>(register_end_process));
+        testing_support::arm_end_process();
         (void)start();
       },
       ::testing::ExitedWithCode(9), "");
