@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "dispatch_or_exit.h"
+#include "role_bank.h"
 #include "app/open_database.h"
 #include "db/db_state.h"
 #include "ipc/command_table.h"
@@ -30,23 +31,7 @@ struct Setup {
       std::cerr << connection.error() << std::endl;
       std::exit(1);
     }
-    // A bank of 12 questions is about 15 KB of JSON.
-    std::string bank = "[";
-    for (int i = 1; i <= 12; ++i) {
-      if (i > 1) bank += ',';
-      bank += R"({"id":"q)" + std::to_string(i) + R"(","category":"deep_dive","text_en":")" + std::string(600, 'e') +
-              R"(","text_ar":"","rubric_en":")" + std::string(600, 'r') +
-              R"(","rubric_ar":"","focus_area":"testing","expected_depth":"10_min","follow_up_probes":["Why?"],"resume_connection":""})";
-    }
-    bank += "]";
-    auto inserted = connection->execute(R"SQL(
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)
-INSERT INTO roles (title, seniority, jd_text, question_bank_json, question_bank_cache_json, recruiter_bank_json,
-                   hiring_manager_bank_json, interviewer_bank_json)
-SELECT 'Role ' || i, 'Senior', 'A job description.', ?1, ?1, ?1, ?1, ?1 FROM n
-)SQL",
-                                        {std::string_view(bank)});
-    if (!inserted) {
+    if (auto inserted = bench::insert_roles_with_banks(*connection, 1000); !inserted) {
       std::cerr << inserted.error() << std::endl;
       std::exit(1);
     }

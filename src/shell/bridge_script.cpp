@@ -6,7 +6,9 @@ namespace shell {
 namespace {
 
 // Replies arrive as text: "1" + JSON value on success, "0" + JSON error text
-// on failure. Raw byte arguments travel as {raw: [bytes]}.
+// on failure; a large successful reply as "2" + JSON value, carried as the
+// message of the Error the channel's promise is rejected with (see
+// bridge_script.h). Raw byte arguments travel as {raw: [bytes]}.
 constexpr const char* kScript = R"JS((() => {
   "use strict";
   if (window.__QUOREL_IPC__) return;
@@ -70,12 +72,19 @@ constexpr const char* kScript = R"JS((() => {
     } catch (failure) {
       return Promise.reject(String((failure && failure.message) || failure));
     }
-    return channel.postMessage(message).then((text) => {
-      if (typeof text !== "string") throw "the window closed before the reply arrived";
-      const value = JSON.parse(text.slice(1));
-      if (text[0] === "1") return value;
-      throw value;
-    });
+    return channel.postMessage(message).then(
+      (text) => {
+        if (typeof text !== "string") throw "the window closed before the reply arrived";
+        const value = JSON.parse(text.slice(1));
+        if (text[0] === "1") return value;
+        throw value;
+      },
+      (failure) => {
+        const text = failure && typeof failure.message === "string" ? failure.message : "";
+        if (text[0] !== "2") throw failure;
+        return JSON.parse(text.slice(1));
+      },
+    );
   }
 
   function listen(event, handler) {
@@ -108,6 +117,15 @@ std::string json_literal(const std::string& text) {
 }
 
 }  // namespace
+
+ReplyMessage reply_message(bool ok, std::string_view json) {
+  const bool large = ok && json.size() >= kLargeReplyMinimum;
+  ReplyMessage message{.text = {}, .as_error_message = large};
+  message.text.reserve(json.size() + 1);
+  message.text += large ? '2' : ok ? '1' : '0';
+  message.text += json;
+  return message;
+}
 
 std::string bridge_script(const std::string& label) {
   std::string script = kScript;

@@ -31,25 +31,29 @@ class PendingReply {
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
   ~PendingReply() {
-    if (reply_ != nullptr) release_on_main_thread(nullptr, std::string());
+    if (reply_ != nullptr) release_on_main_thread(nullptr, ReplyMessage{});
   }
 
-  // Sends text to the page if the window still exists; later calls do nothing.
-  void send(std::uint64_t window_id, std::string text) {
+  // Sends message to the page if the window still exists; later calls do nothing.
+  void send(std::uint64_t window_id, ReplyMessage message) {
     if (reply_ == nullptr) return;
     release_on_main_thread([app = &app_, window_id] { return app->find_window(window_id) != nullptr; },
-                           std::move(text));
+                           std::move(message));
   }
 
  private:
   // Once the main loop has ended the objects are left to the process's exit.
-  void release_on_main_thread(std::function<bool()> window_alive, std::string text) {
+  void release_on_main_thread(std::function<bool()> window_alive, ReplyMessage message) {
     app_.main_thread().post([reply = std::exchange(reply_, nullptr), context = std::exchange(context_, nullptr),
-                             window_alive = std::move(window_alive), text = std::move(text)] {
+                             window_alive = std::move(window_alive), message = std::move(message)] {
       if (window_alive && window_alive()) {
-        JSCValue* value = jsc_value_new_string(context, text.c_str());
-        webkit_script_message_reply_return_value(reply, value);
-        g_object_unref(value);
+        if (message.as_error_message) {
+          webkit_script_message_reply_return_error_message(reply, message.text.c_str());
+        } else {
+          JSCValue* value = jsc_value_new_string(context, message.text.c_str());
+          webkit_script_message_reply_return_value(reply, value);
+          g_object_unref(value);
+        }
       }
       webkit_script_message_reply_unref(reply);
       g_object_unref(context);
@@ -84,7 +88,7 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
   auto pending = std::make_shared<PendingReply>(*source->app, reply, jsc_value_get_context(value));
   const std::uint64_t window_id = source->window_id;
   source->app->handle_message(window_id, message_text(value), [pending, window_id](ipc::Reply answer) {
-    pending->send(window_id, (answer.ok ? "1" : "0") + answer.json);
+    pending->send(window_id, reply_message(answer.ok, answer.json));
   });
   return TRUE;
 }
