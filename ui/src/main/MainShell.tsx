@@ -69,7 +69,7 @@ export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellPro
       <ShellHeader view={shell.view} role={shell.role} onBack={shell.goBack} onOpenMenu={() => setMenuOpen(true)} />
       <main className="quorel-content">
         {shell.toast !== null && (
-          <div className="quorel-toast" role="status" style={{ position: "fixed", top: 18, right: 18 }}>
+          <div className="quorel-toast" role="status">
             {shell.toast}
           </div>
         )}
