@@ -14,11 +14,13 @@ import { ShellHeader } from "./ShellHeader";
 import { ShellViews } from "./ShellViews";
 import { SwitchUserDialog } from "./SwitchUserDialog";
 import { useMainShell } from "./useMainShell";
+import { useViewScroll } from "./useViewScroll";
 
 export const USER_ROLE_KEY = "user_role";
 
 export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellProps) {
   const shell = useMainShell(profile);
+  const content = useViewScroll(shell.view);
   const { lang, dir } = useLanguage();
   const [menuOpen, setMenuOpen] = useState(false);
   const [helpOpen, setHelpOpen] = useState(false);
@@ -67,7 +69,7 @@ export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellPro
   return (
     <div className="quorel-app-shell" dir={dir}>
       <ShellHeader view={shell.view} role={shell.role} onBack={shell.goBack} onOpenMenu={() => setMenuOpen(true)} />
-      <main className="quorel-content">
+      <main className="quorel-content" ref={content}>
         {shell.toast !== null && (
           <div className="quorel-toast" role="status">
             {shell.toast}
