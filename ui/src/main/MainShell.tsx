@@ -111,7 +111,15 @@ export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellPro
         />
       )}
       {shell.archived !== null && <ArchivedCandidatesDialog list={shell.archived} shell={shell} profile={profile} />}
-      {adminPanelOpen && <AdminPanel onClose={() => setAdminPanelOpen(false)} />}
+      {adminPanelOpen && (
+        <AdminPanel
+          onClose={(changed) => {
+            setAdminPanelOpen(false);
+            // Restored or deleted candidates change the dashboard's figures; other views reload on the way back.
+            if (changed && shell.view === "list") void shell.refreshDashboard();
+          }}
+        />
+      )}
       <HelpGuide open={helpOpen} onClose={() => setHelpOpen(false)} language={lang} />
     </div>
   );
