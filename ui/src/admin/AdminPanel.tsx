@@ -10,7 +10,8 @@ import { useAdminPanel } from "./useAdminPanel";
 import "./admin.css";
 
 export interface AdminPanelProps {
-  onClose: () => void;
+  /** `changed`: whether any change of the panel went through. */
+  onClose: (changed: boolean) => void;
 }
 
 export function AdminPanel({ onClose }: AdminPanelProps) {
@@ -21,7 +22,7 @@ export function AdminPanel({ onClose }: AdminPanelProps) {
       title="Admin Panel"
       subtitle="Team, audit log and archived candidates"
       closeText="✕ Close"
-      onClose={onClose}
+      onClose={() => onClose(panel.changed)}
       layerClassName="quorel-admin-layer"
       cardClassName="quorel-admin-card"
       closeOnBackdrop={false}

@@ -2,7 +2,8 @@
 // replaced only when all three arrive, so the panel never shows the team of
 // one moment beside the audit log of another; a load that a newer one has
 // overtaken is dropped. Every refused call shows the core's text in the
-// panel's error line, and only a successful change reloads.
+// panel's error line, and only a successful change reloads. Whether any change
+// went through is kept, so the page under the panel can catch up when it closes.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { errorText, invoke } from "../bridge";
 import type { UserProfile } from "../types";
@@ -33,6 +34,7 @@ export function useAdminPanel() {
   const [newMember, setNewMember] = useState<NewMember>(EMPTY_NEW_MEMBER);
   const [error, setError] = useState<string | null>(null);
   const [notice, setNotice] = useState<string | null>(null);
+  const [changed, setChanged] = useState(false);
   const latestLoad = useRef(0);
 
   const load = useCallback(async () => {
@@ -78,7 +80,10 @@ export function useAdminPanel() {
   const change = useCallback(
     async (command: string, args: Record<string, unknown>) => {
       const done = await attempt(command, args);
-      if (done) void load();
+      if (done) {
+        setChanged(true);
+        void load();
+      }
       return done;
     },
     [attempt, load],
@@ -116,6 +121,7 @@ export function useAdminPanel() {
     setNewMember,
     error,
     notice,
+    changed,
     saveMember,
     removeMember,
     restoreCandidate,

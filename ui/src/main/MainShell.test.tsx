@@ -224,6 +224,27 @@ describe("MainShell", () => {
       expect(bridge.refused).toEqual([]);
     });
 
+    it("closed after restoring a candidate, shows the dashboard's new figures", async () => {
+      let restored = false;
+      renderShell(ADA, {
+        ...LISTS,
+        list_archived_candidates: () => (restored ? [] : [{ id: 9, name: "Sami", email: "" }]),
+        unarchive_candidate: () => {
+          restored = true;
+          return null;
+        },
+        get_main_dashboard: () => ({ ...DASHBOARD, overview: { active_candidates: restored ? 1 : 0 } }),
+      });
+      const detail = () => document.querySelector(".quorel-stat-card__detail")?.textContent;
+      await waitFor(() => expect(detail()).toBe("0 candidates"));
+      fireEvent.click(within(openMenu()).getByRole("button", { name: "Admin Panel" }));
+      const panel = await screen.findByRole("dialog", { name: "Admin Panel" });
+      fireEvent.click(await within(panel).findByRole("button", { name: "Restore" }));
+      await waitFor(() => expect(within(panel).queryByRole("button", { name: "Restore" })).toBeNull());
+      fireEvent.click(within(panel).getByRole("button", { name: "✕ Close" }));
+      await waitFor(() => expect(detail()).toBe("1 candidates"));
+    });
+
     it("is not offered without manage_users", () => {
       renderShell(REA);
       expect(within(openMenu()).queryByRole("button", { name: "Admin Panel" })).toBeNull();

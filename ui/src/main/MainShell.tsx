@@ -14,11 +14,13 @@ import { ShellHeader } from "./ShellHeader";
 import { ShellViews } from "./ShellViews";
 import { SwitchUserDialog } from "./SwitchUserDialog";
 import { useMainShell } from "./useMainShell";
+import { useViewScroll } from "./useViewScroll";
 
 export const USER_ROLE_KEY = "user_role";
 
 export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellProps) {
   const shell = useMainShell(profile);
+  const content = useViewScroll(shell.view);
   const { lang, dir } = useLanguage();
   const [menuOpen, setMenuOpen] = useState(false);
   const [helpOpen, setHelpOpen] = useState(false);
@@ -67,9 +69,9 @@ export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellPro
   return (
     <div className="quorel-app-shell" dir={dir}>
       <ShellHeader view={shell.view} role={shell.role} onBack={shell.goBack} onOpenMenu={() => setMenuOpen(true)} />
-      <main className="quorel-content">
+      <main className="quorel-content" ref={content}>
         {shell.toast !== null && (
-          <div className="quorel-toast" role="status" style={{ position: "fixed", top: 18, right: 18 }}>
+          <div className="quorel-toast" role="status">
             {shell.toast}
           </div>
         )}
@@ -109,7 +111,15 @@ export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellPro
         />
       )}
       {shell.archived !== null && <ArchivedCandidatesDialog list={shell.archived} shell={shell} profile={profile} />}
-      {adminPanelOpen && <AdminPanel onClose={() => setAdminPanelOpen(false)} />}
+      {adminPanelOpen && (
+        <AdminPanel
+          onClose={(changed) => {
+            setAdminPanelOpen(false);
+            // Restored or deleted candidates change the dashboard's figures; other views reload on the way back.
+            if (changed && shell.view === "list") void shell.refreshDashboard();
+          }}
+        />
+      )}
       <HelpGuide open={helpOpen} onClose={() => setHelpOpen(false)} language={lang} />
     </div>
   );

@@ -134,6 +134,19 @@ describe("CandidateProfileView", () => {
     expect(within(choice).getAllByRole("option").map((option) => option.textContent)).toEqual(["Select role…", "Data Engineer"]);
   });
 
+  it.each([
+    ["a shown profile", () => payload([round(1)]), shownProfile],
+    ["a profile the core does not find", () => null, () => screen.findByText("Profile not found")],
+  ])("offers one way back from %s, the header's, to the role", async (_, shown, loaded) => {
+    await openProfile(shown);
+    await loaded();
+    const backs = buttons("← Back");
+    expect(backs).toHaveLength(1);
+    expect(backs[0]!.closest(".quorel-main-header")).not.toBeNull();
+    await userEvent.click(backs[0]!);
+    expect(window.location.hash).toBe("#/roles/7");
+  });
+
   describe("who may start, resume and end rounds", () => {
     it.each([
       ["its interviewer", true, true, IVAN],

@@ -4,8 +4,8 @@ import { useState } from "react";
 import { useLanguage } from "../../i18n";
 import { TextArea } from "../../forms/TextField";
 import type { UserProfile } from "../../types";
-import { navigate, type MainShellState } from "../useMainShell";
-import { roleHash, type ProfileTarget } from "../routes";
+import type { MainShellState } from "../useMainShell";
+import type { ProfileTarget } from "../routes";
 import { AnalysisPanel } from "./AnalysisPanel";
 import { FullReport } from "./fullReport/FullReport";
 import { InterviewHistory } from "./InterviewHistory";
@@ -41,7 +41,6 @@ export function CandidateProfileView({ target, shell, profile }: CandidateProfil
   const [startFields, setStartFields] = useState<StartRoundFields | null>(null);
   const [rejectionReason, setRejectionReason] = useState("");
   const { payload, busy } = state;
-  const back = () => navigate(roleHash(target.roleId));
 
   if (state.loading) {
     return (
@@ -53,11 +52,6 @@ export function CandidateProfileView({ target, shell, profile }: CandidateProfil
   if (!payload) {
     return (
       <section className="quorel-view quorel-cprofile-view" data-view="profile">
-        <div>
-          <button type="button" onClick={back}>
-            {t("back")}
-          </button>
-        </div>
         {shell.error === null && <p>Profile not found</p>}
       </section>
     );
@@ -89,11 +83,6 @@ export function CandidateProfileView({ target, shell, profile }: CandidateProfil
 
   return (
     <div className="quorel-view quorel-cprofile-view" data-view="profile">
-      <div>
-        <button type="button" onClick={back}>
-          {t("back")}
-        </button>
-      </div>
       {readOnly && (
         <p className="quorel-cprofile-banner" role="note">
           This candidate belongs to a closed or deleted role and is read-only.
@@ -120,7 +109,6 @@ export function CandidateProfileView({ target, shell, profile }: CandidateProfil
         editLocked={editLocked}
         startLocked={startLocked}
         onStart={openStart}
-        onBack={back}
       />
       <ResumePanel candidate={candidate} actions={actions} />
       <AnalysisPanel candidate={candidate} profile={profile} state={state} setError={shell.setError} />

@@ -19,7 +19,6 @@ export interface ProfileHeaderProps {
   editLocked: boolean;
   startLocked: boolean;
   onStart: () => void;
-  onBack: () => void;
 }
 
 function statusPillClass(archived: boolean, rejected: boolean): string {
@@ -29,7 +28,7 @@ function statusPillClass(archived: boolean, rejected: boolean): string {
 }
 
 export function ProfileHeader(props: ProfileHeaderProps) {
-  const { payload, profile, actions, busy, readOnly, editLocked, startLocked, onStart, onBack } = props;
+  const { payload, profile, actions, busy, readOnly, editLocked, startLocked, onStart } = props;
   const { candidate, sessions } = payload;
   const { t } = useLanguage();
   const [editing, setEditing] = useState(false);
@@ -105,9 +104,6 @@ export function ProfileHeader(props: ProfileHeaderProps) {
             Edit
           </button>
         )}
-        <button type="button" onClick={onBack}>
-          {t("back")}
-        </button>
       </div>
     </section>
   );

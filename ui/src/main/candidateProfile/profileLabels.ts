@@ -45,7 +45,7 @@ export function profileDecisionLabel(decision: string | null | undefined, t: Tra
   return own(DECISION_KEYS, key) ? t(DECISION_KEYS[key]!) : stored;
 }
 
-export const NEUTRAL_COLOUR = "#52525b";
+export const NEUTRAL_COLOUR = "var(--quorel-secondary)";
 
 // Negative phrases are tried first, so "No Hire" never reads as a hire.
 const REJECT_PHRASES = ["strong no", "no hire", "no", "reject", "rejected"];

@@ -76,7 +76,7 @@ export function ClosedRoleCard({ entry, shell, profile }: ClosedRoleCardProps) {
   };
 
   return (
-    <article className="quorel-role-card quorel-card" style={deleted ? { opacity: 0.72 } : undefined}>
+    <article className={deleted ? "quorel-role-card quorel-role-card--deleted quorel-card" : "quorel-role-card quorel-card"}>
       <div className="quorel-role-card-body">
         <h4 className="quorel-role-card-title" dir="auto">{role.title}</h4>
         <CandidateCount total={entry.total_candidates} />
