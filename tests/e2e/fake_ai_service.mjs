@@ -115,10 +115,11 @@ const nextQuestion = {
   pacing_note: "",
 };
 
-function answerFor(prompt) {
-  if (prompt.includes("Suggest ONE next question")) return nextQuestion;
+// `changes.nextQuestion` and `changes.report` replace members of those answers.
+function answerFor(prompt, changes) {
+  if (prompt.includes("Suggest ONE next question")) return { ...nextQuestion, ...changes.nextQuestion };
   if (prompt.includes("You are a meticulous senior hiring SME")) return resumeAnalysis;
-  if (prompt.includes("generate a final hiring report")) return interviewReport;
+  if (prompt.includes("generate a final hiring report")) return { ...interviewReport, ...changes.report };
   if (prompt.includes("Summarize this interview session in 3-5 bullets")) return sessionSummary;
   if (prompt.includes("Compile a hiring-panel report for")) return holisticReport(prompt);
   if (prompt.includes("Compare these interview sessions for the same candidate")) return comparison;
@@ -128,8 +129,9 @@ function answerFor(prompt) {
 }
 
 // `beforeAnswer(prompt)`, when given, is awaited before each answer, so a
-// test can hold one back while it looks at what the application shows meanwhile.
-export async function startFakeAiService({ beforeAnswer } = {}) {
+// test can hold one back while it looks at what the application shows
+// meanwhile; `changes` alter some answers (see answerFor).
+export async function startFakeAiService({ beforeAnswer, changes = {} } = {}) {
   const requests = [];
   const server = createServer((request, response) => {
     let body = "";
@@ -138,7 +140,7 @@ export async function startFakeAiService({ beforeAnswer } = {}) {
       requests.push({ path: request.url, body });
       const prompt = JSON.parse(body).messages.at(-1).content;
       await beforeAnswer?.(prompt);
-      const reply = { choices: [{ message: { role: "assistant", content: JSON.stringify(answerFor(prompt)) } }] };
+      const reply = { choices: [{ message: { role: "assistant", content: JSON.stringify(answerFor(prompt, changes)) } }] };
       response.writeHead(200, { "Content-Type": "application/json" });
       response.end(JSON.stringify(reply));
     });
@@ -152,9 +154,9 @@ export async function startFakeAiService({ beforeAnswer } = {}) {
 }
 
 // The application in a home of its own, talking to a fake AI service of its
-// own; close() ends both.
-export async function launchAgainstFakeAiService() {
-  const service = await startFakeAiService();
+// own; close() ends both. `options` go to the service.
+export async function launchAgainstFakeAiService(options = {}) {
+  const service = await startFakeAiService(options);
   try {
     const app = await launchInOwnHome({ QUOREL_AI_BASE_URL: service.baseUrl, QUOREL_AI_API_KEY: "e2e-key" });
     return {

@@ -1,6 +1,6 @@
 // The PDFs the application saves into its Downloads folder: found by the
 // shell's "UI: download saved {path}" lines, read with poppler's tools, and
-// kept with a picture of their first page beside the screenshots.
+// kept with pictures of their pages beside the screenshots.
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -30,6 +30,27 @@ export function pdfImages(path) {
     const [page, , type, width, height] = row.trim().split(/\s+/);
     return { page: Number(page), type, width: Number(width), height: Number(height) };
   });
+}
+
+/** Keeps page `page` of the file, at `dpi`, as <artefacts>/<name>.png, and answers that picture's path. */
+export function keepPage(path, name, page, dpi = 60) {
+  mkdirSync(artefacts, { recursive: true });
+  const root = join(artefacts, name);
+  execFileSync("pdftoppm", ["-png", "-r", String(dpi), "-f", String(page), "-l", String(page), "-singlefile", path, root]);
+  return `${root}.png`;
+}
+
+/** Every word of each page as `pdftotext -bbox` places it, its box in millimetres from the page's top left. */
+export function pdfPageWords(path) {
+  const mm = (points) => (Number(points) * 25.4) / 72;
+  return execFileSync("pdftotext", ["-bbox", path, "-"], { encoding: "utf8" })
+    .split("<page ")
+    .slice(1)
+    .map((page) =>
+      [...page.matchAll(/xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</g)].map(
+        ([, left, top, right, bottom, word]) => ({ word, left: mm(left), top: mm(top), right: mm(right), bottom: mm(bottom) }),
+      ),
+    );
 }
 
 /** Keeps the file as <artefacts>/<name>.pdf and its page 1, at 60 dpi, as <name>.png. */

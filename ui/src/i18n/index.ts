@@ -12,6 +12,8 @@ export {
   type PageLanguage,
 } from "./languages";
 export { detectContentLanguage } from "./detect";
+export { EnglishText } from "./EnglishText";
+export { WrittenLines } from "./WrittenLines";
 export { formatNumber } from "./formatNumber";
 export {
   TEXTS,

@@ -2,7 +2,7 @@
 // back for each: Restore undoes both archiving and soft deletion; with the
 // right, a candidate can also be deleted for good.
 import { errorText, invoke } from "../bridge";
-import { useLanguage } from "../i18n";
+import { EnglishText, useLanguage } from "../i18n";
 import { hasPermission } from "../permissions";
 import { ModalDialog } from "../shell/ModalDialog";
 import type { UserProfile } from "../types";
@@ -59,7 +59,9 @@ export function ArchivedCandidatesDialog({ list, shell, profile }: ArchivedCandi
   return (
     <ModalDialog title={title} onClose={close}>
       {list.candidates.length === 0 ? (
-        <p>No archived candidates.</p>
+        <p>
+          <EnglishText>No archived candidates.</EnglishText>
+        </p>
       ) : (
         <ul className="quorel-dialog__list quorel-archived-list">
           {list.candidates.map((candidate) => (

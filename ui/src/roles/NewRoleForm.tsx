@@ -11,7 +11,7 @@
 import { useRef, useState, type Dispatch, type FormEvent, type SetStateAction } from "react";
 import { errorText, invoke } from "../bridge";
 import { TextArea, TextInput } from "../forms/TextField";
-import { useLanguage, type ContentLanguage } from "../i18n";
+import { type ContentLanguage, EnglishText, useLanguage } from "../i18n";
 import { createRoleAndGenerate, finishNewRole } from "./createRole";
 import { EMPTY_NEW_ROLE_DRAFT, SENIORITY_LEVELS, type NewRoleDraft } from "./newRoleDraft";
 import type { Role } from "../main/records";
@@ -147,7 +147,7 @@ export function NewRoleForm({
       </label>
       <div>
         <button type="button" disabled={analysing || draft.jdText.trim() === ""} onClick={analyse}>
-          {analysing ? "Analyzing Role…" : "Analyze Role"}
+          <EnglishText>{analysing ? "Analyzing Role…" : "Analyze Role"}</EnglishText>
         </button>
       </div>
       <label>
@@ -187,7 +187,7 @@ export function NewRoleForm({
           {t("cancel")}
         </button>
         <button type="submit" className="quorel-primary-btn" disabled={!canCreate}>
-          {busy ? "Building Role Intelligence…" : "Create Intelligent Role"}
+          <EnglishText>{busy ? "Building Role Intelligence…" : "Create Intelligent Role"}</EnglishText>
         </button>
       </div>
     </form>

@@ -3,6 +3,7 @@
 // main application. Keeps the active user's profile and its cache.
 import { useCallback, useEffect, useState, type ReactNode } from "react";
 import { errorText, invoke, windowLabel } from "../bridge";
+import { EnglishText } from "../i18n";
 import { ProfileSetup } from "../profile/ProfileSetup";
 import { readCachedProfile, writeCachedProfile } from "../storage";
 import type { ProfileInput, UserProfile } from "../types";
@@ -19,7 +20,11 @@ export interface RootProps {
 }
 
 function FullWindowLine({ text }: { text: string }) {
-  return <div className="quorel-full-window-line">{text}</div>;
+  return (
+    <div className="quorel-full-window-line">
+      <EnglishText>{text}</EnglishText>
+    </div>
+  );
 }
 
 export function Root({ renderMain, renderOverlay }: RootProps) {

@@ -2,7 +2,7 @@
 // current role: name, e-mail and interview language, the resume as a file or
 // as text, the AI analysis of it, and Save.
 import type { ContentLanguage } from "../../i18n";
-import { useLanguage } from "../../i18n";
+import { EnglishText, useLanguage } from "../../i18n";
 import { TextArea, TextInput } from "../../forms/TextField";
 import type { Role } from "../records";
 import type { MainShellState } from "../useMainShell";
@@ -29,7 +29,7 @@ function AnalysisFailure({ form }: { form: AddCandidateForm }) {
       <p className="quorel-form-error quorel-pre-wrap">{form.analysisError}</p>
       <div>
         <button type="button" disabled={form.analysing} onClick={form.retryAnalysis}>
-          {form.analysing ? "Analyzing…" : "Retry Analysis"}
+          <EnglishText>{form.analysing ? "Analyzing…" : "Retry Analysis"}</EnglishText>
         </button>
       </div>
     </div>
@@ -88,7 +88,9 @@ export function AddCandidateView({ role, shell }: { role: Role; shell: MainShell
             disabled={busy || form.analysing || nameBlank}
             onClick={() => void form.parseAndAnalyze()}
           >
-            {form.analysing ? "Analyzing resume with AI..." : busy ? "Working…" : "Parse & Analyze"}
+            <EnglishText>
+              {form.analysing ? "Analyzing resume with AI..." : busy ? "Working…" : "Parse & Analyze"}
+            </EnglishText>
           </button>
         </div>
         {form.parseError !== null && (
@@ -99,7 +101,7 @@ export function AddCandidateView({ role, shell }: { role: Role; shell: MainShell
         )}
         {showText && (
           <label>
-            {form.manualText ? "Paste resume text (required)" : "Resume text preview"}
+            <EnglishText>{form.manualText ? "Paste resume text (required)" : "Resume text preview"}</EnglishText>
             <TextArea
               rows={10}
               value={form.resumeText}
@@ -115,7 +117,7 @@ export function AddCandidateView({ role, shell }: { role: Role; shell: MainShell
             {t("cancel")}
           </button>
           <button type="submit" className="quorel-primary-btn" disabled={busy || nameBlank}>
-            {busy ? "Saving…" : "Save Candidate"}
+            <EnglishText>{busy ? "Saving…" : "Save Candidate"}</EnglishText>
           </button>
         </div>
       </form>

@@ -2,7 +2,7 @@
 // the short one, with a way to run the analysis again.
 import { useState } from "react";
 import { errorText, invoke } from "../../bridge";
-import { useLanguage } from "../../i18n";
+import { EnglishText, useLanguage, WrittenLines } from "../../i18n";
 import { hasPermission } from "../../permissions";
 import type { UserProfile } from "../../types";
 import { pendingTextKey, readAnalyses, readShortAnalysis } from "./analysisReading";
@@ -44,7 +44,7 @@ export function AnalysisPanel({ candidate, profile, state, setError }: AnalysisP
         <h3 className="quorel-cprofile-title">{t("aiAnalysis")}</h3>
         {hasPermission(profile.role, "add_candidate") && (
           <button type="button" disabled={analyzing || resumeText.trim() === ""} onClick={() => void reanalyze()}>
-            {analyzing ? "Analyzing…" : `🔄 ${t("reanalyze")}`}
+            {analyzing ? <EnglishText>Analyzing…</EnglishText> : `🔄 ${t("reanalyze")}`}
           </button>
         )}
       </div>
@@ -55,12 +55,14 @@ export function AnalysisPanel({ candidate, profile, state, setError }: AnalysisP
           {resumeText.trim() !== "" ? (
             <>
               <h4 className="quorel-cprofile-title">Resume Text</h4>
-              <div className="quorel-analysis-resume quorel-pre-wrap" dir="auto">
-                {resumeText}
+              <div className="quorel-analysis-resume quorel-pre-wrap">
+                <WrittenLines text={resumeText} />
               </div>
             </>
           ) : (
-            <p className="quorel-muted">No resume text stored yet. Upload or paste a resume to analyze.</p>
+            <p className="quorel-muted">
+              <EnglishText>No resume text stored yet. Upload or paste a resume to analyze.</EnglishText>
+            </p>
           )}
         </div>
       )}

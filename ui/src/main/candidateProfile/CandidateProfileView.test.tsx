@@ -1,6 +1,8 @@
 import { act, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { PAGE_LANGUAGE_KEY } from "../../i18n";
+import { directionRunsOf, LEFT_TO_RIGHT, OWN_DIRECTION } from "../../test/directionRuns";
 import type { BridgeHandlers, FakeBridge } from "../../test/fakeBridge";
 import { installMainBridge, leaveMainShell, renderMainShell } from "../../test/mainShell";
 import { roleRecord } from "../../test/roleRecord";
@@ -399,6 +401,50 @@ describe("CandidateProfileView", () => {
     await shownProfile();
     expect(document.querySelector("img[src='x']")).toBeNull();
     expect(screen.getAllByText(markup).length).toBeGreaterThanOrEqual(3);
+  });
+
+  it("lays out each line of the resume and of a round's summary in its own direction", async () => {
+    const resume = "سيرة ذاتية مختصرة.\nTen years of platform work.";
+    const summary = "Good on incidents.\nجيد في إدارة الحوادث.";
+    await openProfile(payload([round(1, { ai_summary_text: summary })], { resume_text: resume }));
+    await shownProfile();
+    // The resume shows twice: as parsed, and under the analysis still pending.
+    expect(resume.split("\n").map((line) => directionRunsOf(line))).toEqual([
+      [OWN_DIRECTION, OWN_DIRECTION],
+      [OWN_DIRECTION, OWN_DIRECTION],
+    ]);
+    expect(summary.split("\n").map((line) => directionRunsOf(line))).toEqual([[OWN_DIRECTION], [OWN_DIRECTION]]);
+    expect(document.querySelector(".quorel-resume-text")!.textContent).toBe(resume);
+  });
+
+  describe("on an Arabic page", () => {
+    beforeEach(() => localStorage.setItem(PAGE_LANGUAGE_KEY, "ar"));
+    const shownArabicProfile = () => screen.findByRole("region", { name: "سجل المقابلات" });
+
+    it("writes a round's score and the top of its scale in Arabic digits", async () => {
+      await openProfile(payload([round(1)]));
+      await shownArabicProfile();
+      expect(screen.getByText(/^الدرجة /).textContent).toBe("الدرجة ٤٫٠/٥");
+    });
+
+    it.each([
+      [
+        "without resume text or rounds",
+        payload([], { resume_text: "" }),
+        ADA,
+        ["No parsed resume text.", "No resume text stored yet. Upload or paste a resume to analyze.", "No interview sessions yet."],
+      ],
+      [
+        "for an interviewer on a closed role",
+        payload([], {}, "closed"),
+        IVAN,
+        ["This candidate belongs to a closed or deleted role and is read-only.", "Final decision is restricted to hiring managers and admins."],
+      ],
+    ])("keeps each English sentence %s one left-to-right run", async (_, shown, profile, sentences) => {
+      await openProfile(shown, profile);
+      await shownArabicProfile();
+      expect(sentences.map((sentence) => directionRunsOf(sentence))).toEqual(sentences.map(() => [LEFT_TO_RIGHT]));
+    });
   });
 
   describe("the analysis section", () => {

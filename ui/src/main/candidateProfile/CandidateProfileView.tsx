@@ -1,7 +1,7 @@
 // The main window's page for one candidate of one role: header, resume and
 // analysis, interview history, notes and actions, and the start round dialog.
 import { useState } from "react";
-import { useLanguage } from "../../i18n";
+import { EnglishText, useLanguage } from "../../i18n";
 import { TextArea } from "../../forms/TextField";
 import type { UserProfile } from "../../types";
 import type { MainShellState } from "../useMainShell";
@@ -85,7 +85,7 @@ export function CandidateProfileView({ target, shell, profile }: CandidateProfil
     <div className="quorel-view quorel-cprofile-view" data-view="profile">
       {readOnly && (
         <p className="quorel-cprofile-banner" role="note">
-          This candidate belongs to a closed or deleted role and is read-only.
+          <EnglishText>This candidate belongs to a closed or deleted role and is read-only.</EnglishText>
         </p>
       )}
       {candidate.status === "rejected" && (

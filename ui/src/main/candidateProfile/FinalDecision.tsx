@@ -1,7 +1,7 @@
 // The final decision block and every user's own input on the candidate.
 import { useState } from "react";
 import { TextArea, TextInput } from "../../forms/TextField";
-import { useLanguage } from "../../i18n";
+import { EnglishText, useLanguage } from "../../i18n";
 import { hasPermission } from "../../permissions";
 import type { UserProfile } from "../../types";
 import type { FinalDecision as Decision, ProfileActions } from "./profileActions";
@@ -47,7 +47,9 @@ export function FinalDecisionBlock({ payload, profile, actions, busy }: FinalDec
           </button>
         </div>
       ) : (
-        <p className="quorel-muted">Final decision is restricted to hiring managers and admins.</p>
+        <p className="quorel-muted">
+          <EnglishText>Final decision is restricted to hiring managers and admins.</EnglishText>
+        </p>
       )}
     </section>
   );

@@ -1,7 +1,7 @@
 // The interview history: the rounds as a timeline, their comparison, the
 // final decision and every user's own input.
 import type { ReactNode } from "react";
-import { useLanguage } from "../../i18n";
+import { EnglishText, useLanguage } from "../../i18n";
 import type { UserProfile } from "../../types";
 import { FinalDecisionBlock, YourInput } from "./FinalDecision";
 import type { ProfileActions } from "./profileActions";
@@ -42,7 +42,9 @@ export function InterviewHistory(props: InterviewHistoryProps) {
         {startButton}
       </div>
       {sessions.length === 0 ? (
-        <p className="quorel-muted">No interview sessions yet.</p>
+        <p className="quorel-muted">
+          <EnglishText>No interview sessions yet.</EnglishText>
+        </p>
       ) : (
         <ol className="quorel-round-timeline">
           {sessions.map((session) => (

@@ -1,7 +1,7 @@
 // The candidate's stored resume: the original file to download and the text
 // extracted from it, cut at 500 characters until asked for in full.
 import { useState } from "react";
-import { useLanguage } from "../../i18n";
+import { EnglishText, useLanguage, WrittenLines } from "../../i18n";
 import { RESUME_EXCERPT_LENGTH, resumeExcerpt } from "./analysisReading";
 import type { ProfileActions } from "./profileActions";
 import type { ProfileCandidate } from "./profileRecords";
@@ -24,11 +24,13 @@ export function ResumePanel({ candidate, actions }: { candidate: ProfileCandidat
       </div>
       {shown &&
         (text === "" ? (
-          <p className="quorel-muted">No parsed resume text.</p>
+          <p className="quorel-muted">
+            <EnglishText>No parsed resume text.</EnglishText>
+          </p>
         ) : (
           <>
-            <p className="quorel-resume-text quorel-pre-wrap" dir="auto">
-              {resumeExcerpt(text, expanded)}
+            <p className="quorel-resume-text quorel-pre-wrap">
+              <WrittenLines text={resumeExcerpt(text, expanded)} />
             </p>
             {text.length > RESUME_EXCERPT_LENGTH && (
               <button type="button" className="quorel-link-button" onClick={() => setExpanded((now) => !now)}>

@@ -1,5 +1,5 @@
 // The selected rounds side by side, with the AI's reading of them.
-import { useLanguage } from "../../i18n";
+import { EnglishText, useLanguage, WrittenLines } from "../../i18n";
 import { scoreText } from "./scoreText";
 import { roundScore } from "./profileFacts";
 import { profileDecisionLabel, sessionTypeLabel } from "./profileLabels";
@@ -27,15 +27,15 @@ export function RoundComparison({ sessions, comparison }: { sessions: readonly P
               <span className="quorel-muted">
                 {sessionTypeLabel(session.session_type, t, "interview")} · {profileDecisionLabel(session.decision, t)}
               </span>
-              <p className="quorel-pre-wrap" dir="auto">
-                {session.ai_summary_text || "No summary."}
+              <p className="quorel-pre-wrap">
+                <WrittenLines text={session.ai_summary_text || "No summary."} />
               </p>
             </div>
           );
         })}
       </div>
       <p className="quorel-pre-wrap">
-        AI insight: {comparison.comparing ? "Comparing sessions…" : comparison.insight}
+        <EnglishText>AI insight: {comparison.comparing ? "Comparing sessions…" : comparison.insight}</EnglishText>
       </p>
     </section>
   );

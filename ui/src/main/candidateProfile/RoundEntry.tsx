@@ -1,6 +1,6 @@
 // One round of the interview history: its state, who ran it, its score and
 // decision, the AI summary, and what may be done with it.
-import { useLanguage } from "../../i18n";
+import { useLanguage, WrittenLines } from "../../i18n";
 import { hasPermission } from "../../permissions";
 import { formatStoredDate } from "../../time/storedTime";
 import type { UserProfile } from "../../types";
@@ -66,7 +66,7 @@ export function RoundEntry(props: RoundEntryProps) {
         {showsVerdict && (
           <p className="quorel-round__verdict">
             <span className="quorel-cprofile-chip" style={{ color: scoreColour }}>
-              {t("score")} {score === null ? "—" : `${scoreText(score, lang)}/5`}
+              {t("score")} {score === null ? "—" : `${scoreText(score, lang)}/${formatNumber(5)}`}
             </span>
             <span className="quorel-cprofile-chip" style={{ color: decisionColour(decision) }}>
               {profileDecisionLabel(decision, t)}
@@ -74,8 +74,8 @@ export function RoundEntry(props: RoundEntryProps) {
           </p>
         )}
         {session.ai_summary_text && (
-          <p className="quorel-pre-wrap" dir="auto">
-            {session.ai_summary_text}
+          <p className="quorel-pre-wrap">
+            <WrittenLines text={session.ai_summary_text} />
           </p>
         )}
         <div className="quorel-row-actions">

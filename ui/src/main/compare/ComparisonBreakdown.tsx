@@ -1,6 +1,6 @@
 // Every scored question of one candidate, round by round, with the weights
 // behind the final score and the core's rationale for the decision.
-import { useLanguage } from "../../i18n";
+import { EnglishText, useLanguage } from "../../i18n";
 import { readStoredTime, formatStoredDate } from "../../time/storedTime";
 import type { ComparisonRow, ComparisonSession } from "./comparisonRow";
 import { rubricValue } from "./comparisonRow";
@@ -29,7 +29,9 @@ function SessionCard({ session }: { session: ComparisonSession }) {
         {date} · <bdi>{spaced(session.status)}</bdi>
       </p>
       {scores.length === 0 ? (
-        <p className="quorel-muted">No rubric scores in this round.</p>
+        <p className="quorel-muted">
+          <EnglishText>No rubric scores in this round.</EnglishText>
+        </p>
       ) : (
         <ul className="quorel-compare-round__scores">
           {scores.map((score, index) => (

@@ -2,6 +2,7 @@ import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LanguageProvider } from "../../i18n";
+import { directionRunsOf, LEFT_TO_RIGHT } from "../../test/directionRuns";
 import { roleRecord } from "../../test/roleRecord";
 import { ComparisonView } from "./ComparisonView";
 import { COMPARISON_ROWS } from "./comparisonFixture";
@@ -130,6 +131,14 @@ describe("ComparisonView", () => {
     expect(within(breakdown).getByText("“Said \"ship it\" twice”")).toBeTruthy();
     await ui.click(within(zara).getByRole("button", { name: "Hide Breakdown" }));
     expect(document.querySelector(".quorel-compare-breakdown")).toBeNull();
+  });
+
+  it("keeps the English sentences of an empty filter and of a round without scores one left-to-right run each", async () => {
+    const { ui } = open();
+    await ui.click(within(document.querySelector("[data-candidate='3']") as HTMLElement).getByRole("button", { name: "View Breakdown" }));
+    expect(directionRunsOf("No rubric scores in this round.")).toEqual([LEFT_TO_RIGHT]);
+    await ui.click(button("Strong No"));
+    expect(directionRunsOf("No candidates match this decision filter.")).toEqual([LEFT_TO_RIGHT]);
   });
 
   it("hands the candidate to the profile and closes on request", async () => {

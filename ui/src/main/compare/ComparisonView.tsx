@@ -2,7 +2,7 @@
 // decision counts, a decision filter, the sortable table and the CSV export of
 // every row. It works on the rows it is given and calls no command.
 import { useState } from "react";
-import { useLanguage, type TextKey } from "../../i18n";
+import { EnglishText, type TextKey, useLanguage } from "../../i18n";
 import { downloadFile } from "../../shell/downloadFile";
 import { ModalDialog } from "../../shell/ModalDialog";
 import { decisionLabel } from "../decisionLabel";
@@ -89,7 +89,9 @@ export function ComparisonView({ role, rows, onClose, onViewProfile }: Compariso
         {!hasAnyScore(rows) ? (
           <p className="quorel-muted">Complete at least one interview to see comparison data</p>
         ) : shown.length === 0 ? (
-          <p className="quorel-muted">No candidates match this decision filter.</p>
+          <p className="quorel-muted">
+            <EnglishText>No candidates match this decision filter.</EnglishText>
+          </p>
         ) : (
           <ComparisonTable
             rows={shown}

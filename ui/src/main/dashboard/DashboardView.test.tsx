@@ -1,6 +1,7 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { PAGE_LANGUAGE_KEY } from "../../i18n";
+import { directionRunsOf, LEFT_TO_RIGHT } from "../../test/directionRuns";
 import { installFakeBridge, type BridgeHandlers } from "../../test/fakeBridge";
 import { renderMainShell } from "../../test/mainShell";
 import { installSystemScheme } from "../../theme/testSupport";
@@ -58,6 +59,16 @@ describe("DashboardView", () => {
       fireEvent.click(screen.getByText("+ Create your first role"));
       expect(screen.getByRole("heading", { name: "New Role +" })).toBeTruthy();
     }
+  });
+
+  it("keeps the English sentences of the empty box and of an empty archive one left-to-right run each", async () => {
+    renderDashboard("recruiter", { list_archived_candidates: () => [] });
+    await screen.findByText("No active roles yet");
+    const empty = "Create a role to start tracking candidates and interview pipelines.";
+    expect(directionRunsOf(empty)).toEqual([LEFT_TO_RIGHT]);
+    fireEvent.click(screen.getByText("All Archived Candidates"));
+    await screen.findByRole("dialog", { name: "Archived Candidates" });
+    expect(directionRunsOf("No archived candidates.")).toEqual([LEFT_TO_RIGHT]);
   });
 
   it("lists open roles with their facts and shows an untrusted title as text", async () => {

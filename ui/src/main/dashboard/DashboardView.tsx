@@ -1,7 +1,7 @@
 // The hiring overview across all roles: figures, the open roles, the closed
 // and deleted ones with their way back, and the quick actions.
 import { useState } from "react";
-import { useLanguage } from "../../i18n";
+import { EnglishText, useLanguage } from "../../i18n";
 import { hasPermission } from "../../permissions";
 import type { UserProfile } from "../../types";
 import type { MainShellState } from "../useMainShell";
@@ -61,7 +61,9 @@ export function DashboardView({ shell, profile }: DashboardViewProps) {
             ) : (
               <div className="quorel-empty-box">
                 <strong>No active roles yet</strong>
-                <p>Create a role to start tracking candidates and interview pipelines.</p>
+                <p>
+                  <EnglishText>Create a role to start tracking candidates and interview pipelines.</EnglishText>
+                </p>
                 {canCreate && (
                   <button type="button" className="quorel-primary-btn" onClick={startNewRole}>
                     + Create your first role

@@ -1,4 +1,5 @@
 // The AI's summary of the round and its three lists.
+import { WrittenLines } from "../../i18n";
 import { ReportCard } from "./ReportCard";
 import type { SummaryLists } from "./reportReading";
 
@@ -25,8 +26,8 @@ export function AiSummary({ summary, lists }: { summary: string; lists: SummaryL
   return (
     <ReportCard label="AI Summary">
       {summary.trim() !== "" && (
-        <p dir="auto" className="quorel-report-text">
-          {summary}
+        <p className="quorel-report-text">
+          <WrittenLines text={summary} />
         </p>
       )}
       <SummaryList title="Strengths" items={lists.strengths} />

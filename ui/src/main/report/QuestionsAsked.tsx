@@ -13,7 +13,7 @@ export function QuestionsAsked({ rows }: { rows: QuestionRow[] }) {
           return (
             <li key={index} className={gap ? "quorel-report-question quorel-report-gap" : "quorel-report-question"}>
               <span dir="auto" className="quorel-report-text">
-                Q{index + 1}: {row.label}
+                Q{index + 1}: <bdi>{row.label}</bdi>
                 {row.category !== "" && ` (${row.category})`}
                 {gap && " ← gap area"}
               </span>

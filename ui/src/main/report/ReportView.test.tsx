@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { exportReport } from "../../reports/exportReport";
 import type { BridgeHandlers, FakeBridge } from "../../test/fakeBridge";
 import { installMainBridge, leaveMainShell, renderMainShell } from "../../test/mainShell";
+import { directionRunsOf, OWN_DIRECTION } from "../../test/directionRuns";
 import { roleRecord } from "../../test/roleRecord";
 import { installSystemScheme } from "../../theme/testSupport";
 import type { UserProfile } from "../../types";
@@ -100,6 +101,25 @@ describe("ReportView", () => {
     ]);
     await userEvent.type(moments.getByRole("textbox", { name: "Search transcript" }), "bounded");
     expect(moments.getAllByText(/Moment \d/).map((caption) => caption.textContent)).toEqual(["[EN] Moment 3 · AI suggestion context"]);
+  });
+
+  it("lays out each line the AI wrote and each question asked in its own direction", async () => {
+    const finalScores = { overall: 3.8, technical: { score: 4, note: "Solid on queues.\nيحتاج إلى أمثلة أكثر." } };
+    const questions = [{ text: "كيف تحدد حجم الطابور؟", status: "asked", category: "Technical" }];
+    await openReport(
+      reportPayload({
+        ai_summary_text: "A careful engineer.\r\nمهندس دقيق في عمله.",
+        final_scores_json: JSON.stringify(finalScores),
+        questions_asked_json: JSON.stringify(questions),
+      }),
+    );
+    await shownReport();
+    const lines = ["A careful engineer.", "مهندس دقيق في عمله.", "Solid on queues.", "يحتاج إلى أمثلة أكثر.", "كيف تحدد حجم الطابور؟"];
+    expect(lines.map((line) => directionRunsOf(line))).toEqual(lines.map(() => [OWN_DIRECTION]));
+    // The text itself, line breaks included, is unchanged.
+    expect(screen.getByRole("region", { name: "AI Summary" }).querySelector("p")!.textContent).toBe(
+      "A careful engineer.\r\nمهندس دقيق في عمله.",
+    );
   });
 
   it("marks gaps only on scored fallback rows, a 0 showing no score", async () => {

@@ -2,6 +2,7 @@
 // fields that add one more.
 import { useState } from "react";
 import { TextInput } from "../../forms/TextField";
+import { WrittenLines } from "../../i18n";
 import { ReportCard } from "./ReportCard";
 import { scoreText } from "./reportFacts";
 import type { BreakdownEntry } from "./reportReading";
@@ -39,7 +40,11 @@ export function ScoreBreakdown({ entries, locked, busy, onAdd }: ScoreBreakdownP
           <div className="quorel-report-bar">
             <div style={{ width: `${Math.min(100, Math.max(0, (entry.score / 5) * 100))}%` }} />
           </div>
-          {entry.note !== "" && <p className="quorel-report-text quorel-report-muted">{entry.note}</p>}
+          {entry.note !== "" && (
+            <p className="quorel-report-text quorel-report-muted">
+              <WrittenLines text={entry.note} />
+            </p>
+          )}
         </div>
       ))}
       <div className="quorel-report-row">

@@ -1,6 +1,6 @@
 // The company behind the role, which the interview suggestions draw on.
 import { TextArea, TextInput } from "../../forms/TextField";
-import { useLanguage } from "../../i18n";
+import { EnglishText, useLanguage } from "../../i18n";
 import { hasPermission } from "../../permissions";
 import type { UserProfile } from "../../types";
 import type { Role } from "../records";
@@ -76,7 +76,7 @@ export function CompanyContext({ role, roleView, profile, busy, onSave }: Compan
       </div>
       <div className="quorel-row-actions">
         <button type="button" className="quorel-primary-btn" disabled={!canSave} onClick={onSave}>
-          {busy ? "Saving…" : "Save Context"}
+          <EnglishText>{busy ? "Saving…" : "Save Context"}</EnglishText>
         </button>
       </div>
     </CollapsibleSection>

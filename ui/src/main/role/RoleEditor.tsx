@@ -1,6 +1,7 @@
 // The editor of the role's texts, closing date and hiring target, with the
 // question bank the user will be interviewing from.
 import { TextArea, TextInput } from "../../forms/TextField";
+import { EnglishText } from "../../i18n";
 import type { RoleViewState } from "./useRoleViewState";
 import { QuestionBankList } from "./QuestionBankList";
 import type { ListedBank } from "./questionBank";
@@ -62,7 +63,7 @@ export function RoleEditor({ roleView, bank, busy, onSave }: RoleEditorProps) {
       </div>
       <div className="quorel-row-actions">
         <button type="button" className="quorel-primary-btn" disabled={busy || !roleView.detailsChanged} onClick={onSave}>
-          {busy ? "Saving…" : "Save Role Details"}
+          <EnglishText>{busy ? "Saving…" : "Save Role Details"}</EnglishText>
         </button>
       </div>
       <QuestionBankList bank={bank} />

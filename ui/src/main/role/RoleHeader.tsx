@@ -1,6 +1,6 @@
 // The top of the role view: what the role is, its lifecycle status with the
 // select that changes it, and the role-wide actions.
-import { useLanguage } from "../../i18n";
+import { EnglishText, useLanguage } from "../../i18n";
 import { hasPermission } from "../../permissions";
 import { profileLabel, readRoleProfile } from "../../roles/roleProfile";
 import type { UserProfile } from "../../types";
@@ -72,7 +72,7 @@ export function RoleHeader({ role, shell, profile, actions }: RoleHeaderProps) {
           {roleView.editorOpen ? "Close Editor" : t("editRole")}
         </button>
         <button type="button" disabled={shell.busy || !editable} onClick={() => void actions.generateQuestions()}>
-          {shell.busy ? "Generating…" : "Generate Questions"}
+          <EnglishText>{shell.busy ? "Generating…" : "Generate Questions"}</EnglishText>
         </button>
         {hasPermission(profile.role, "delete_roles") && role.status !== "deleted" && (
           <button type="button" className="quorel-danger-btn" onClick={() => void actions.deleteRole()}>

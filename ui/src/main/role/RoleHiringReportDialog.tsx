@@ -1,6 +1,6 @@
 // The role's hiring report: its tallies and one block per candidate, ready to
 // print. Names, e-mails and summaries are untrusted text.
-import { useLanguage, type TranslateFn } from "../../i18n";
+import { useLanguage, WrittenLines, type TranslateFn } from "../../i18n";
 import { ModalDialog } from "../../shell/ModalDialog";
 import { decisionLabel } from "../decisionLabel";
 import type { RoleHiringReport, RoleReportCandidate } from "./hiringReport";
@@ -13,7 +13,9 @@ export interface RoleHiringReportDialogProps {
 function decisionLine(entry: RoleReportCandidate, t: TranslateFn, formatNumber: (value: string) => string): string {
   const decision = entry.final_decision || entry.session_decision;
   const score =
-    typeof entry.overall_score === "number" ? ` · ${t("score")} ${formatNumber(entry.overall_score.toFixed(1))}/5` : "";
+    typeof entry.overall_score === "number"
+      ? ` · ${t("score")} ${formatNumber(entry.overall_score.toFixed(1))}/${formatNumber("5")}`
+      : "";
   return `${t("decision")}: ${decision ? decisionLabel(decision, t) : t("noData")}${score}`;
 }
 
@@ -35,8 +37,8 @@ function CandidateBlock({ entry }: { entry: RoleReportCandidate }) {
       </span>
       <span>{decisionLine(entry, t, formatNumber)}</span>
       {entry.summary !== "" && (
-        <p className="quorel-pre-wrap" dir="auto">
-          {entry.summary}
+        <p className="quorel-pre-wrap">
+          <WrittenLines text={entry.summary} />
         </p>
       )}
     </article>

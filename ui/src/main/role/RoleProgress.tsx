@@ -28,7 +28,10 @@ export function RoleProgress({ role, row, pipeline }: RoleProgressProps) {
   const figures: Array<{ label: TextKey; value: string }> = [
     {
       label: "averageScore",
-      value: typeof pipeline?.average_score === "number" ? `${formatNumber(pipeline.average_score.toFixed(1))}/5` : t("noData"),
+      value:
+        typeof pipeline?.average_score === "number"
+          ? `${formatNumber(pipeline.average_score.toFixed(1))}/${formatNumber(5)}`
+          : t("noData"),
     },
     { label: "strongestCandidate", value: pipeline?.strongest_candidate || t("noData") },
     { label: "commonGapsSummary", value: gaps.length > 0 ? gaps.join(" · ") : t("noData") },

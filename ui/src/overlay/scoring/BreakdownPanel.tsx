@@ -6,7 +6,7 @@
 // Props: `scoring` from useScoring; `flow` from useSuggestions;
 // `hasContext`, whether an interview is running (the stars need one).
 import { useId } from "react";
-import { useLanguage, type TextKey } from "../../i18n";
+import { EnglishText, type TextKey, useLanguage } from "../../i18n";
 import type { QuestionAskedEntry } from "../records";
 import { RUBRIC_CATEGORIES, type RubricCategory } from "../suggestions/questionCategory";
 import type { SuggestionFlow } from "../suggestions/useSuggestions";
@@ -90,7 +90,7 @@ export function BreakdownPanel({ scoring, flow, hasContext }: BreakdownPanelProp
           disabled={!hasContext || savingScore || form.stars === 0}
           onClick={() => void scoring.submitScore()}
         >
-          {savingScore ? "Saving…" : "Submit score"}
+          <EnglishText>{savingScore ? "Saving…" : "Submit score"}</EnglishText>
         </button>
         {lastSaved > 0 && <span className="bp-last">Last saved: {lastSaved}/5</span>}
       </div>
@@ -127,7 +127,9 @@ function HistoryGroup({
         <ul className="bp-entries">
           {entries.map((entry, index) => (
             <li key={`${index}:${entry.text}`} className="bp-entry">
-              <span className="bp-entry-text">{entry.text}</span>
+              <span className="bp-entry-text">
+                <bdi>{entry.text}</bdi>
+              </span>
               {onRestore && (
                 <button type="button" className="flow-button flow-small" onClick={() => onRestore(entry.text)}>
                   Restore

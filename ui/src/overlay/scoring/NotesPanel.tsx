@@ -1,8 +1,9 @@
 // The notes panel: the notes so far with their time and kind, Export and
-// Clear, and the manual note input (Enter adds).
+// Clear, and the manual note input (Enter adds). A note reads in the direction
+// of its own text, whatever the page's language.
 //
 // Props: `notes` from useNotes.
-import { useLanguage } from "../../i18n";
+import { EnglishText, useLanguage } from "../../i18n";
 import { notesCountSuffix } from "./overlayNote";
 import type { NotesState } from "./useNotes";
 import "../suggestions/flowControls.css";
@@ -26,7 +27,9 @@ export function NotesPanel({ notes }: { notes: NotesState }) {
       </div>
       {none ? (
         <p className="np-empty">
-          Notes appear automatically as the candidate speaks. You can also add manual observations below.
+          <EnglishText>
+            Notes appear automatically as the candidate speaks. You can also add manual observations below.
+          </EnglishText>
         </p>
       ) : (
         <ul className="np-list">
@@ -35,7 +38,9 @@ export function NotesPanel({ notes }: { notes: NotesState }) {
               <span className="np-meta">
                 {note.timestamp} · {note.type}
               </span>
-              <span className="np-text">{note.text}</span>
+              <span className="np-text">
+                <bdi>{note.text}</bdi>
+              </span>
             </li>
           ))}
         </ul>

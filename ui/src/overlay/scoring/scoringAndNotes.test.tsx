@@ -1,5 +1,6 @@
 import { act, fireEvent, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { directionRunsOf, LEFT_TO_RIGHT, OWN_DIRECTION } from "../../test/directionRuns";
 import type { FakeBridge } from "../../test/fakeBridge";
 import { renderOverlayFlow } from "../../test/overlayFlowHarness";
 import { heldReply, interviewContext, preparedQuestion, settle } from "../testSupport";
@@ -256,6 +257,15 @@ describe("notes", () => {
     expect(notes(view)).toEqual(["manual: Hesitant on <script>"]);
     expect(input.value).toBe("");
     expect(screen.getByText("Hesitant on <script>")).toBeTruthy();
+  });
+
+  it("read in their own direction, and the empty panel's English sentence is one left-to-right run", async () => {
+    const view = interview();
+    bridge = view.bridge;
+    const empty = "Notes appear automatically as the candidate speaks. You can also add manual observations below.";
+    expect(directionRunsOf(empty)).toEqual([LEFT_TO_RIGHT]);
+    await act(async () => view.current().notes.addNote("يتردد في التخزين المؤقت.", "manual"));
+    expect(directionRunsOf("يتردد في التخزين المؤقت.")).toEqual([OWN_DIRECTION]);
   });
 
   it("are cleared only when the interviewer confirms", async () => {

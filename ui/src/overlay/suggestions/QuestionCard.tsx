@@ -1,6 +1,7 @@
 // The current question: the AI suggestion on show with its actions, or the
 // question last asked / the prepared one with Prev and Next. Every text is
-// drawn as text; line breaks in questions are kept.
+// drawn as text; line breaks in questions are kept. The AI's topic and
+// rationale each read in their own direction, whatever the page's language.
 //
 // Props: `flow` from useSuggestions; `listening` from the base (Next
 // suggestion needs it); `contextTargetMinutes`, the context's target length,
@@ -66,9 +67,17 @@ function SuggestionBody({
   return (
     <>
       {suggestion.focus_area !== "" && <span className="flow-chip flow-focus-chip">Testing: {suggestion.focus_area}</span>}
-      {suggestion.current_topic !== "" && <p className="qc-muted">{suggestion.current_topic}</p>}
+      {suggestion.current_topic !== "" && (
+        <p className="qc-muted">
+          <bdi>{suggestion.current_topic}</bdi>
+        </p>
+      )}
       <QuestionText text={suggestion.question} />
-      {suggestion.rationale !== "" && <p className="qc-rationale">{suggestion.rationale}</p>}
+      {suggestion.rationale !== "" && (
+        <p className="qc-rationale">
+          <bdi>{suggestion.rationale}</bdi>
+        </p>
+      )}
       {timeLine !== null && <p className="qc-time">{timeLine}</p>}
       {suggestion.pacing_note && <p className="qc-pacing">{suggestion.pacing_note}</p>}
       {!suggestion.exhausted && (
@@ -110,7 +119,9 @@ function CurrentQuestionBody({ flow }: { flow: SuggestionFlow }) {
   const noQuestions = flow.preparedQuestions.length === 0;
   return (
     <>
-      <p className="qc-muted">{flow.focusArea !== "" ? `Testing: ${flow.focusArea}` : flow.topicLine}</p>
+      <p className="qc-muted">
+        <bdi>{flow.focusArea !== "" ? `Testing: ${flow.focusArea}` : flow.topicLine}</bdi>
+      </p>
       <QuestionText text={flow.currentQuestionText} />
       <div className="qc-actions">
         <button type="button" className="flow-button flow-small" disabled={noQuestions} onClick={flow.previousQuestion}>

@@ -1,5 +1,6 @@
 import { act, fireEvent, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { directionRunsOf, OWN_DIRECTION } from "../../test/directionRuns";
 import type { FakeBridge } from "../../test/fakeBridge";
 import { renderOverlayFlow } from "../../test/overlayFlowHarness";
 import { heldReply, interviewContext, preparedQuestion, settle, suggestionAnswer as answer } from "../testSupport";
@@ -277,6 +278,18 @@ describe("the question card", () => {
     await suggestNow();
     expect(screen.getByText("كيف قسمت جداول الفوترة؟").getAttribute("dir")).toBe("rtl");
     expect(screen.getByText("Probes the claimed scale").getAttribute("dir")).toBeNull();
+  });
+
+  it("reads the AI's topic and rationale and the round's earlier questions in their own direction", async () => {
+    const skipped = { text: "كيف قسمت جداول الفوترة؟", status: "skipped", at: "", rationale: "", category: "" };
+    const view = await live({
+      suggest_next_question: () => answer({ current_topic: "الفوترة", rationale: "يختبر الحجم المزعوم." }),
+      list_question_history: () => [skipped],
+    });
+    bridge = view.bridge;
+    await suggestNow();
+    const texts = ["الفوترة", "يختبر الحجم المزعوم.", skipped.text];
+    expect(texts.map((text) => directionRunsOf(text))).toEqual(texts.map(() => [OWN_DIRECTION]));
   });
 
   it("draws a suggestion's markup as text", async () => {

@@ -42,6 +42,8 @@ interface ReadBack {
   text: (page: number) => string;
   /** Every word with the bottom of its box, in points from the top of its page. */
   words: () => { word: string; bottom: number }[];
+  /** The words of each page, in reading order, with the top and bottom of their boxes in millimetres. */
+  pageWords: () => { word: string; top: number; bottom: number }[][];
   run: (tool: string, ...args: string[]) => string;
   /** The pictures on a page (a soft mask after its image) as pdfimages writes them, one value a pixel. */
   extractImages: (page: number) => Uint8Array[];
@@ -60,6 +62,17 @@ function readBack(doc: jsPDF): ReadBack {
     [...execFileSync("pdftotext", ["-bbox", file, "-"], { encoding: "utf8" }).matchAll(/yMax="([\d.]+)">([^<]*)</g)].map(
       ([, bottom, word = ""]) => ({ word, bottom: Number(bottom) }),
     );
+  const pageWords = () =>
+    execFileSync("pdftotext", ["-bbox", file, "-"], { encoding: "utf8" })
+      .split("<page ")
+      .slice(1)
+      .map((page) =>
+        [...page.matchAll(/yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</g)].map(([, top, bottom, word = ""]) => ({
+          word,
+          top: (Number(top) * 25.4) / 72,
+          bottom: (Number(bottom) * 25.4) / 72,
+        })),
+      );
   const extractImages = (page: number) => {
     const root = `report-${written}-page-${page}`;
     execFileSync("pdfimages", ["-f", String(page), "-l", String(page), file, join(folder, root)]);
@@ -68,7 +81,7 @@ function readBack(doc: jsPDF): ReadBack {
       .sort()
       .map((name) => netpbmPixels(readFileSync(join(folder, name))));
   };
-  return { pages, text, words, run, extractImages };
+  return { pages, text, words, pageWords, run, extractImages };
 }
 
 /**
@@ -167,6 +180,26 @@ describe("the report document", () => {
     expect(crossing).toEqual([]);
   });
 
+  it("keeps long manager notes in their box, clear of the signature block, and continues them on a page of their own", () => {
+    const lines = Array.from({ length: 40 }, (_, index) => `Note${index + 1} on the answers`);
+    const pdf = readBack(buildInterviewReport(library, record({ managerNotes: lines.join("\n") })));
+    expect(pdf.pages).toBe(7);
+    const [notesPage, continuedPage] = pdf.pageWords().slice(5);
+    const notesOn = (words: { word: string; bottom: number }[]) => words.filter(({ word }) => /^Note\d+$/.test(word));
+    const signature = notesPage!.find(({ word }) => word === "Signature")!;
+    // The box runs from 46 to 191 mm; the signature block starts at 229 mm.
+    const boxBottom = 191;
+    expect(signature.top).toBeGreaterThan(boxBottom);
+    const boxed = notesOn(notesPage!);
+    expect(boxed.length).toBeGreaterThan(20);
+    expect(boxed.filter(({ bottom }) => bottom > boxBottom)).toEqual([]);
+    expect(pdf.text(7)).toContain("Manager Notes");
+    expect(pdf.text(7)).toContain("Dana Whitfield · Continued");
+    // Every line once, in order, the rest on the continued page.
+    expect([...boxed, ...notesOn(continuedPage!)].map(({ word }) => word)).toEqual(lines.map((line) => line.split(" ")[0]));
+    expect(pdf.text(7)).toContain("Page 7 of 7");
+  });
+
   it("draws the first 8 of 12 strengths", () => {
     const strengths = Array.from({ length: 12 }, (_, index) => `Strength${String(index + 1).padStart(2, "0")}`);
     const page = readBack(buildInterviewReport(library, record({ strengths }))).text(2);
@@ -235,6 +268,18 @@ describe("the decision box", () => {
 
   const POSITIVE = "35,128,73";
   const NEGATIVE = "172,52,52";
+
+  it.each([
+    ["توظيف بقوة", POSITIVE],
+    [" توظيف ", POSITIVE],
+    ["توظيف  بقوة", POSITIVE],
+    ["لا", NEGATIVE],
+    ["لا بشدة", NEGATIVE],
+    ["قيد الانتظار", NEGATIVE],
+    ["توظيف لاحقاً", NEGATIVE],
+  ])("the Arabic %j is filled %s", (decision, colour) => {
+    expect(decisionFill(decision).fill).toBe(colour);
+  });
 
   it.each([
     // The text reader shows any run of spaces as one.

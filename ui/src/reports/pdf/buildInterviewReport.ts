@@ -11,6 +11,7 @@ import { drawInterviewerNotes } from "./interviewerNotesPage";
 import { acceptLineImages } from "./lineImage";
 import { drawManagerNotes } from "./managerNotesPage";
 import { finishPages } from "./pageFinish";
+import { CONTENT_BOTTOM } from "./pageFlow";
 import { drawScoreBreakdown } from "./scoreBreakdownPage";
 
 export interface PdfLibrary {
@@ -23,7 +24,13 @@ export interface PdfLibrary {
 export function buildInterviewReport(library: PdfLibrary, input: ReportExportInput): jsPDF {
   acceptLineImages(library.jsPDF);
   const doc = new library.jsPDF({ unit: "mm", format: "a4", orientation: "portrait" });
-  const drawing: Drawing = { doc, autoTable: library.autoTable, makeCanvas: library.makeCanvas, continuation: null };
+  const drawing: Drawing = {
+    doc,
+    autoTable: library.autoTable,
+    makeCanvas: library.makeCanvas,
+    continuation: null,
+    contentBottom: CONTENT_BOTTOM,
+  };
   const subtitle = `${input.candidateName} · ${input.roleTitle}`;
   drawCover(drawing, input);
   drawScoreBreakdown(drawing, input, subtitle);

@@ -1,4 +1,5 @@
 // Page 1: who was interviewed for what, when, the overall score and the decision.
+import { ARABIC } from "../../i18n/texts.ar";
 import { type Drawing, setFace, setFillColour, setTextColour } from "./drawing";
 import { drawWatermark } from "./pageFlow";
 import { singleLine } from "./singleLine";
@@ -9,10 +10,16 @@ import { textBlock } from "./textBlock";
 
 const SCORE_BOX_FILL: Rgb = [245, 247, 251];
 const YES = /^(strong\s+)?yes$/i;
+// What the page shows for a yes and a strong yes in Arabic.
+const ARABIC_YES = new Set([ARABIC.hire, ARABIC.strongHire, ARABIC.decisionHire, ARABIC.decisionStrongHire]);
 
-/** A yes or strong yes decision is positive; any other, the empty one included, is not. */
+/**
+ * A yes or strong yes decision is positive, in English or in the page's
+ * Arabic; any other, the empty one included, is not.
+ */
 export function isPositiveDecision(decision: string): boolean {
-  return YES.test(decision.trim());
+  const words = decision.trim().replace(/\s+/g, " ");
+  return YES.test(words) || ARABIC_YES.has(words);
 }
 
 function drawBand(drawing: Drawing): void {

@@ -19,6 +19,11 @@ export interface Drawing {
    * past the footer; null where the page's content is held to its page.
    */
   continuation: PageTitle | null;
+  /**
+   * No baseline of the current page's content goes below this: the page's
+   * content bottom, or a box's bottom on a page that holds text in a box.
+   */
+  contentBottom: number;
 }
 
 export function setTextColour(doc: jsPDF, colour: Rgb): void {

@@ -3,14 +3,15 @@ import { lineCanvasOf } from "./lineCanvas";
 
 // A canvas whose 2D context, like a real one, forgets its state when the
 // canvas is resized, keeps its pixels between paintings, and inks every row
-// under a line's text, 10 pixels a letter, up to its right end.
-function fakeCanvasMaker() {
-  const painted: { text: string; font: string; fillStyle: string; direction: string }[] = [];
+// under a line's text, 10 pixels a letter, up to its right end. It starts
+// `startWidth` by `startHeight` pixels (a page's new canvas is 300 by 150).
+function fakeCanvasMaker(startWidth = 0, startHeight = 0) {
+  const painted: { text: string; font: string; fillStyle: string; direction: string; textAlign: string }[] = [];
   let measured = 0;
   const makeCanvas = () => {
-    let width = 0;
-    let height = 0;
-    let alpha = new Uint8ClampedArray(0);
+    let width = startWidth;
+    let height = startHeight;
+    let alpha = new Uint8ClampedArray(width * height);
     const fresh = { font: "10px sans-serif", fillStyle: "#000000", direction: "inherit", textAlign: "start", textBaseline: "alphabetic" };
     const context = {
       ...fresh,
@@ -20,7 +21,13 @@ function fakeCanvasMaker() {
       },
       clearRect: () => alpha.fill(0),
       fillText(text: string, right: number) {
-        painted.push({ text, font: context.font, fillStyle: context.fillStyle, direction: context.direction });
+        painted.push({
+          text,
+          font: context.font,
+          fillStyle: context.fillStyle,
+          direction: context.direction,
+          textAlign: context.textAlign,
+        });
         for (let row = 0; row < height; row++) {
           for (let column = Math.max(0, right - text.length * 10); column < right; column++) alpha[row * width + column] = 255;
         }
@@ -72,6 +79,13 @@ describe("the canvas lines are painted on", () => {
     expect(painted.map(({ font, fillStyle, direction }) => [font, fillStyle, direction])).toEqual(
       Array(3).fill(["20px A", "rgb(1, 2, 3)", "rtl"]),
     );
+  });
+
+  it("paints right to left, from the right, a first line that fits the size a new canvas starts with", () => {
+    const { makeCanvas, painted } = fakeCanvasMaker(300, 150);
+    const lineCanvas = lineCanvasOf(makeCanvas)!;
+    lineCanvas.paint("ab", "20px A", "rgb(1, 2, 3)", 84, 150);
+    expect(painted.map(({ direction, textAlign }) => [direction, textAlign])).toEqual([["rtl", "right"]]);
   });
 
   it("measures a text in a face once", () => {

@@ -11,6 +11,9 @@ export class LineCanvas {
   private readonly widths = new Map<string, number>();
   private measuringFace = "";
   private painting: { canvas: HTMLCanvasElement; context: CanvasRenderingContext2D | null } | null = null;
+  // Whether the painting context has been set to paint right to left: a new
+  // canvas (300 by 150) may already hold the first line, and a resize forgets it.
+  private paintingReady = false;
   private paintingFace = "";
   private paintingColour = "";
 
@@ -46,7 +49,7 @@ export class LineCanvas {
     }
     const { canvas, context } = this.painting;
     if (!context) return null;
-    if (canvas.width < width || canvas.height < height) {
+    if (!this.paintingReady || canvas.width < width || canvas.height < height) {
       canvas.width = Math.max(canvas.width, width);
       canvas.height = Math.max(canvas.height, height);
       context.direction = "rtl";
@@ -54,6 +57,7 @@ export class LineCanvas {
       context.textBaseline = "middle";
       this.paintingFace = "";
       this.paintingColour = "";
+      this.paintingReady = true;
     } else {
       // Ink may have run past the last area, below it for instance.
       context.clearRect(0, 0, canvas.width, canvas.height);

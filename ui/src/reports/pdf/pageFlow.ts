@@ -51,19 +51,21 @@ export function dressPage(drawing: Drawing, page: PageTitle): void {
 
 /**
  * Adds an inner page with its header; `continuation` is what a page after it
- * is headed with, or null to keep its content on this page. Returns CONTENT_TOP.
+ * is headed with, or null to keep its content on this page. Its content may
+ * reach CONTENT_BOTTOM. Returns CONTENT_TOP.
  */
 export function startPage(drawing: Drawing, page: PageTitle, continuation: PageTitle | null): number {
   drawing.doc.addPage();
   dressPage(drawing, page);
   drawing.continuation = continuation;
+  drawing.contentBottom = CONTENT_BOTTOM;
   return CONTENT_TOP;
 }
 
 /** The y to draw `needed` millimetres of content at: y itself, or the top of a continuation page. */
 export function makeRoom(drawing: Drawing, y: number, needed: number): number {
   const next = drawing.continuation;
-  if (!next || y + needed <= CONTENT_BOTTOM) return y;
+  if (!next || y + needed <= drawing.contentBottom) return y;
   return startPage(drawing, next, next);
 }
 

@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LanguageContext, type PageLanguage } from "../../../i18n";
 import { exportReport } from "../../../reports/exportReport";
 import type { ReportExportInput } from "../../../reports/reportExportInput";
+import { directionRunsOf, OWN_DIRECTION } from "../../../test/directionRuns";
 import { installFakeBridge, type FakeBridge, type BridgeHandlers } from "../../../test/fakeBridge";
 import type { UserProfile } from "../../../types";
 import { FullReport } from "./FullReport";
@@ -116,6 +117,21 @@ describe("the full interview report", () => {
     ]);
   });
 
+  it("lays out each line of the AI's summary, recommendation and round summaries in its own direction", async () => {
+    const report = holistic("en");
+    const mixed = {
+      ...report,
+      summary: "Steady across both rounds.\nثابت في الجولتين.",
+      overall_recommendation: "توظيف.\nHire.",
+      rounds: [{ ...report.rounds[0]!, summary: "Good.\nجيد." }],
+    };
+    show({ generate_holistic_report: () => mixed });
+    await userEvent.click(screen.getByRole("button", { name: "View full report" }));
+    await screen.findByText("Steady across both rounds.");
+    const lines = ["Steady across both rounds.", "ثابت في الجولتين.", "توظيف.", "Hire.", "Good.", "جيد."];
+    expect(lines.map((line) => directionRunsOf(line))).toEqual(lines.map(() => [OWN_DIRECTION]));
+  });
+
   it("offers no download without the right to export reports", async () => {
     show({ generate_holistic_report: () => holistic("en") }, "en", IVAN);
     await userEvent.click(screen.getByRole("button", { name: "View full report" }));
@@ -152,7 +168,7 @@ describe("the full interview report", () => {
     const report = await screen.findByRole("dialog", { name: "التقرير الكامل" });
     await within(report).findByText("أداء ثابت في الجولتين.");
     expect(report?.textContent).toContain("Sam Otieno · Platform Engineer · ٢ جولات");
-    expect(roundLines(report)[0]).toEqual(["الجولة ١ · technical", "Omar · Strong Yes · ٤٫٥/5", "Good."]);
+    expect(roundLines(report)[0]).toEqual(["الجولة ١ · technical", "Omar · Strong Yes · ٤٫٥/٥", "Good."]);
 
     await userEvent.click(within(report).getByRole("button", { name: "تنزيل" }));
     const languages = dialog("لغة التقرير")!;

@@ -1,7 +1,7 @@
 // The multi-round report as the dialog shows it. Every text in it came from
 // the AI service or from people: shown as text, in its own direction.
 import type { ReactNode } from "react";
-import { useLanguage } from "../../../i18n";
+import { useLanguage, WrittenLines } from "../../../i18n";
 import { ModalDialog } from "../../../shell/ModalDialog";
 import { scoreText } from "../scoreText";
 import { FULL_REPORT_TEXTS } from "./fullReportTexts";
@@ -53,10 +53,10 @@ function RoundCard({ round }: { round: HolisticRound }) {
       </strong>
       <span>
         <bdi>{round.interviewer_name}</bdi> · <bdi>{round.decision}</bdi>
-        {score !== null && ` · ${scoreText(score, lang)}/5`}
+        {score !== null && ` · ${scoreText(score, lang)}/${formatNumber(5)}`}
       </span>
-      <p className="quorel-pre-wrap" dir="auto">
-        {round.summary.trim() === "" ? t("noData") : round.summary}
+      <p className="quorel-pre-wrap">
+        <WrittenLines text={round.summary.trim() === "" ? t("noData") : round.summary} />
       </p>
     </article>
   );
@@ -105,8 +105,8 @@ export function FullReportDialog({ report, compiling, mayDownload, downloading, 
       ) : (
         <>
           <ReportBox title={texts.summary}>
-            <p className="quorel-pre-wrap" dir="auto">
-              {shown.summary}
+            <p className="quorel-pre-wrap">
+              <WrittenLines text={shown.summary} />
             </p>
           </ReportBox>
           {lists.map(([title, items]) => (
@@ -115,8 +115,8 @@ export function FullReportDialog({ report, compiling, mayDownload, downloading, 
             </ReportBox>
           ))}
           <ReportBox title={texts.recommendation}>
-            <p className="quorel-pre-wrap" dir="auto">
-              {shown.overall_recommendation}
+            <p className="quorel-pre-wrap">
+              <WrittenLines text={shown.overall_recommendation} />
             </p>
           </ReportBox>
           <ReportBox title={texts.rounds}>

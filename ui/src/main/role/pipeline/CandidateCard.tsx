@@ -67,7 +67,7 @@ export const CandidateCard = memo(function CandidateCard({
         </div>
         <div>
           <dt>{t("latestInterviewScore")}</dt>
-          <dd>{score === null ? t("noData") : `${formatNumber(score.toFixed(1))}/5`}</dd>
+          <dd>{score === null ? t("noData") : `${formatNumber(score.toFixed(1))}/${formatNumber(5)}`}</dd>
         </div>
         <div>
           <dt>{t("decision")}</dt>

@@ -1,9 +1,12 @@
 import { screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { PAGE_LANGUAGE_KEY } from "../../../i18n";
 import type { FakeBridge } from "../../../test/fakeBridge";
 import { leaveMainShell } from "../../../test/mainShell";
 import { installSystemScheme } from "../../../theme/testSupport";
+import { directionRunsOf, LEFT_TO_RIGHT } from "../../../test/directionRuns";
+import { EMPTY_PIPELINE } from "../../../test/mainShell";
 import { candidate, openBoard, pipelineRow } from "./testFixtures";
 
 let bridge: FakeBridge;
@@ -65,6 +68,12 @@ describe("the candidate list", () => {
     expect(within(list()).getByText("No candidates match this filter.")).toBeTruthy();
   });
 
+  it("keeps the empty tab's English sentence one left-to-right run", async () => {
+    bridge = await openBoard([pipelineRow(1, { name: "Zoe" })], []);
+    await userEvent.setup().click(screen.getByRole("button", { name: "Archived Candidates (0)" }));
+    expect(directionRunsOf("No candidates match this filter.")).toEqual([LEFT_TO_RIGHT]);
+  });
+
   it("shows a card's status, stage, match, latest score and decision", async () => {
     bridge = await openBoard(
       [
@@ -107,6 +116,36 @@ describe("the candidate list", () => {
     await vi.waitFor(() => expect(document.querySelector("[data-view='compare']")).not.toBeNull());
     expect(facts("Mia")).toEqual(["—", "1.5/5", "Strong No"]);
     expect(facts("Zoe")).toEqual(["—", "4.0/5", "Hire"]);
+  });
+
+  // A score and the top of its scale, in either kind of digits.
+  const SCORE = /[0-9٠-٩.٫]+\/[0-9٠-٩]+/g;
+
+  it("on an Arabic page writes each score over the top of its scale in Arabic digits, on the board and in the list", async () => {
+    localStorage.setItem(PAGE_LANGUAGE_KEY, "ar");
+    const rows = [
+      pipelineRow(2, { name: "adam", overall_score: 4.6, pipeline_status: "completed" }),
+      pipelineRow(1, { name: "Zoe", overall_score: 3.1 }),
+    ];
+    bridge = await openBoard(rows, [], {
+      handlers: {
+        get_role_pipeline_dashboard: () => ({ ...EMPTY_PIPELINE, average_score: 3.5, candidates: rows }),
+        get_candidate_comparison_data: () => [scored(1, "", [4, 5])],
+      },
+    });
+    const listed = facts("Zoe")[1];
+    const ui = userEvent.setup();
+    await ui.click(screen.getByRole("checkbox", { name: "Select Zoe for comparison" }));
+    await ui.click(screen.getByRole("checkbox", { name: "Select adam for comparison" }));
+    await ui.click(screen.getByRole("button", { name: "مقارنة المرشحين (٢)" }));
+    const strip = screen.getByRole("list", { name: "مقارنة المرشحين" });
+    const board = document.querySelector(".quorel-pipeline-card[data-candidate-id='2']")!;
+    expect({
+      board: board.textContent!.match(SCORE),
+      list: listed,
+      strip: within(strip).getAllByRole("listitem")[0]!.textContent!.match(SCORE),
+      average: document.querySelector(".quorel-role-figure dd")!.textContent,
+    }).toEqual({ board: ["٤٫٦/٥"], list: "٤٫٥/٥", strip: ["٤٫٦/٥"], average: "٣٫٥/٥" });
   });
 
   it("compares two selected candidates in row order in the quick strip", async () => {

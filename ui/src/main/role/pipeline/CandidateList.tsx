@@ -2,7 +2,7 @@
 // comparison selection with its quick strip, and the listed rows' cards,
 // built a batch at a time as the list's end comes near.
 import { useMemo } from "react";
-import { useLanguage } from "../../../i18n";
+import { EnglishText, useLanguage } from "../../../i18n";
 import type { Candidate } from "../../records";
 import { CandidateCard } from "./CandidateCard";
 import { SORTS, TABS, inTab, sortRows, type CandidateSort } from "./candidateRules";
@@ -62,7 +62,9 @@ export function CandidateList({ rows, candidatesById, comparisonById, view, acti
       </div>
       {view.stripOpen && selectedIds.length >= 2 && <QuickCompareStrip rows={selectedRows} />}
       {listed.length === 0 ? (
-        <p className="quorel-muted">No candidates match this filter.</p>
+        <p className="quorel-muted">
+          <EnglishText>No candidates match this filter.</EnglishText>
+        </p>
       ) : (
         <ul className="quorel-candidate-list__cards">
           {shown.map((row) => (

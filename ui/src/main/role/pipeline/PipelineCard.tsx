@@ -32,7 +32,7 @@ export const PipelineCard = memo(function PipelineCard({
   onDragEnd,
 }: PipelineCardProps) {
   const { t, formatNumber } = useLanguage();
-  const score = typeof row.overall_score === "number" ? ` · ${formatNumber(row.overall_score.toFixed(1))}/5` : "";
+  const score = typeof row.overall_score === "number" ? ` · ${formatNumber(row.overall_score.toFixed(1))}/${formatNumber(5)}` : "";
   const reportLabel = stage === "pending_review" ? "Review" : stage === "completed" ? "Report" : null;
 
   return (

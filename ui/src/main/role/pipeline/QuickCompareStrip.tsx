@@ -9,7 +9,7 @@ export function QuickCompareStrip({ rows }: { rows: readonly PipelineCandidate[]
   return (
     <ul className="quorel-quick-compare" aria-label={t("compareCandidates")}>
       {rows.map((row) => {
-        const score = typeof row.overall_score === "number" ? `${formatNumber(row.overall_score.toFixed(1))}/5` : t("noData");
+        const score = typeof row.overall_score === "number" ? `${formatNumber(row.overall_score.toFixed(1))}/${formatNumber(5)}` : t("noData");
         const verdict = row.decision
           ? decisionLabel(row.decision, t)
           : t(STAGES.find(({ stage }) => stage === stageOf(row))!.label);

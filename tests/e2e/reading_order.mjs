@@ -1,0 +1,46 @@
+// Where the page draws the punctuation that ends a sentence, measured in the
+// running application: a full stop (or "?", "!", ":", "…") that follows a
+// Latin letter belongs on that letter's right, one that follows an Arabic
+// letter on its left. A run laid out in the wrong direction puts it on the
+// other side (".observations below" on an Arabic page).
+
+/**
+ * Every sentence under the elements matching `css` whose closing punctuation
+ * is drawn on the wrong side of its last letter, as { text, mark }.
+ */
+export function misplacedSentenceEnds(driver, css) {
+  return driver.executeScript(
+    `const LATIN = /[A-Za-z]/;
+     const ARABIC = /[\\u0600-\\u06FF]/;
+     const ENDS = ".?!:…";
+     const found = [];
+     const box = (node, at) => {
+       const range = document.createRange();
+       range.setStart(node, at);
+       range.setEnd(node, at + 1);
+       return range.getBoundingClientRect();
+     };
+     for (const root of document.querySelectorAll(arguments[0])) {
+       const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+       for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+         const text = node.data;
+         for (let at = 1; at < text.length; at++) {
+           if (!ENDS.includes(text[at]) || ENDS.includes(text[at - 1])) continue;
+           let after = at + 1;
+           while (after < text.length && ENDS.includes(text[after])) after++;
+           // "3.5", "e.g", "quorel.app" end no sentence.
+           if (after < text.length && !/\\s/.test(text[after])) continue;
+           const latin = LATIN.test(text[at - 1]);
+           if (!latin && !ARABIC.test(text[at - 1])) continue;
+           const letter = box(node, at - 1);
+           const mark = box(node, at);
+           if (letter.width === 0 || mark.width === 0) continue;
+           const right = latin ? mark.left >= letter.right - 1 : mark.right <= letter.left + 1;
+           if (!right) found.push({ text: text.trim(), mark: text[at] });
+         }
+       }
+     }
+     return found;`,
+    css,
+  );
+}

@@ -1,0 +1,115 @@
+// The report PDF the report view exports, read back with poppler: manager
+// notes longer than their box continue on a page of their own instead of
+// running over the box's edge and the signature block, and a decision written
+// in Arabic gets the box its meaning calls for.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { after, before, describe, test } from "node:test";
+import { PNG } from "pngjs";
+import { By, until as driverUntil } from "selenium-webdriver";
+import { reloadIn, restPointer, until } from "./driver.mjs";
+import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
+import { keepPage, nextSavedPdf, pdfPageWords, savedPdfs } from "./saved_pdf.mjs";
+
+// Where the pages put things, in millimetres: the notes box's bottom edge, the
+// decision box on the cover, and the colours that box is filled with.
+const NOTES_BOX_BOTTOM = 191;
+const DECISION_BOX = { left: 110, top: 163, right: 192, bottom: 194 };
+const POSITIVE = [35, 128, 73];
+const NEGATIVE = [172, 52, 52];
+const DPI = 60;
+
+// Forty lines: more than the box holds, one of them Arabic.
+const NOTE_LINES = Array.from({ length: 40 }, (_, index) =>
+  index === 5 ? "أجاب بثقة عن الأسئلة التقنية." : `Note${index + 1} on how the candidate reasoned about flaky tests.`);
+
+describe("the report PDF", () => {
+  let app;
+  let role;
+  let candidate;
+  let sessionId;
+  const invoke = (command, args) => app.invoke(command, args);
+
+  before(async () => {
+    app = await launchAgainstFakeAiService();
+    await invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
+    role = await invoke("create_role", {
+      input: { title: "QA Lead", seniority: "Senior", jd_text: "Own the test strategy.", primary_language: "en" },
+    });
+    candidate = await invoke("create_candidate", {
+      input: { role_id: role.id, name: "Dana Li", email: "dana@example.com", resume_text: "Ten years of Playwright suites." },
+    });
+    const lines = ["Interviewer: Tell me about flaky tests.", "Candidate: I quarantine them first."];
+    const context = await invoke("start_interview_session", { candidateId: candidate.id });
+    sessionId = context.session_id;
+    await invoke("update_session_transcript", { input: { session_id: sessionId, transcripts: lines } });
+    await invoke("generate_interview_report", { sessionId: String(sessionId), transcript: lines.join("\n"), scores: [4, 3] });
+    await invoke("update_report_manager_notes", { input: { session_id: sessionId, manager_notes: NOTE_LINES.join("\n") } });
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  // Exports the round's report from its view with `decision` stored, and answers the saved file.
+  async function exportWith(decision) {
+    await invoke("update_report_decision", { input: { session_id: sessionId, decision, overridden: true } });
+    const savedBefore = savedPdfs(app).length;
+    await reloadIn(app.driver, "en", "light", `#/roles/${role.id}/candidates/${candidate.id}/sessions/${sessionId}/report`);
+    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-report-view .quorel-report-scorecard")), 10000);
+    await restPointer(app.driver);
+    await app.driver.findElement(By.xpath("//button[normalize-space(.) = 'Export PDF']")).click();
+    return nextSavedPdf(app, savedBefore);
+  }
+
+  // The colours of a page drawn at DPI, looked up by millimetres.
+  function pixelsOf(picture) {
+    const png = PNG.sync.read(readFileSync(picture));
+    return (xMm, yMm) => {
+      const at = (Math.round((yMm * DPI) / 25.4) * png.width + Math.round((xMm * DPI) / 25.4)) * 4;
+      return [png.data[at], png.data[at + 1], png.data[at + 2]];
+    };
+  }
+  const near = (colour, wanted) => colour.every((value, index) => Math.abs(value - wanted[index]) <= 6);
+
+  test("long manager notes stay in their box, clear of the signature block, and continue on a page of their own", async () => {
+    const saved = await exportWith("Strong Yes");
+    const pages = pdfPageWords(saved);
+    const notesAt = pages.findIndex((words) => words.some(({ word }) => word === "Signature"));
+    assert.equal(notesAt, pages.length - 2, "the signature's page is followed by one continued page");
+    const [notesPage, continuedPage] = pages.slice(notesAt);
+    const notesOn = (words) => words.filter(({ word }) => /^Note\d+$/.test(word));
+    const boxed = notesOn(notesPage);
+    assert.ok(boxed.length >= 20, `${boxed.length} lines in the box`);
+    const below = boxed.filter(({ bottom }) => bottom > NOTES_BOX_BOTTOM);
+    assert.deepEqual(below, [], "no line of the notes reaches below the box's bottom edge");
+    const signature = notesPage.filter(({ word }) => ["Hiring", "Signature", "Name", "Date"].includes(word));
+    assert.ok(signature.every(({ top }) => top > NOTES_BOX_BOTTOM), "the signature block stays under the box");
+    const continuedText = continuedPage.map(({ word }) => word).join(" ");
+    assert.match(continuedText, /Manager Notes/);
+    assert.match(continuedText, /Dana Li · Continued/);
+    const english = NOTE_LINES.filter((line) => line.startsWith("Note")).map((line) => line.split(" ")[0]);
+    assert.deepEqual([...boxed, ...notesOn(continuedPage)].map(({ word }) => word), english, "every line once, in order");
+    keepPage(saved, "report-pdf-notes-box", notesAt + 1, 100);
+    keepPage(saved, "report-pdf-notes-continued", notesAt + 2, 100);
+  });
+
+  for (const [decision, wanted, name] of [["توظيف بقوة", POSITIVE, "positive"], ["لا بشدة", NEGATIVE, "negative"]]) {
+    test(`the Arabic decision "${decision}" gets the ${name} box`, async () => {
+      const saved = await exportWith(decision);
+      const colourAt = pixelsOf(keepPage(saved, `report-pdf-arabic-decision-${name}`, 1, DPI));
+      // Inside the box, clear of its rounded corners and its text.
+      const colour = colourAt(DECISION_BOX.left + 4, DECISION_BOX.top + 4);
+      assert.ok(near(colour, wanted), `the box is filled rgb(${colour}), not rgb(${wanted})`);
+      // The decision is written in white under the box's label (whose baseline is at 174 mm).
+      let written = 0;
+      for (let y = 178; y < DECISION_BOX.bottom - 2; y += 0.4) {
+        for (let x = DECISION_BOX.left + 2; x < DECISION_BOX.right - 2; x += 0.4) {
+          if (colourAt(x, y).every((value) => value > 200)) written++;
+        }
+      }
+      assert.ok(written > 20, `the decision's line shows ${written} white points`);
+      await until(async () => (await app.driver.executeScript(
+        "return document.querySelector('.quorel-report-toast')?.textContent ?? ''")) === "Report downloaded", "the toast");
+    });
+  }
+});
