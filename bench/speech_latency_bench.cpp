@@ -1,21 +1,32 @@
 // How long live transcription takes from the end of an utterance to its
-// speech request: 12 s of stereo 48 kHz speech from a scripted microphone,
-// delivered as fast as it is taken, so that the twelve-second cap ends the
-// utterance the moment its last chunk is in. What is timed is the core's own
-// work after that chunk: the collector catching up with the queue, down-mix
-// already done in the callback, resampling, WAV encoding, the multipart form
-// and the request up to the point the service has read it, over loopback to
-// a fake that answers at once.
+// speech request, and to its text painted in the overlay. The utterance is
+// 12 s of stereo 48 kHz speech from a scripted microphone, delivered as fast
+// as it is taken, so that the twelve-second cap ends it the moment its last
+// chunk is in.
 //
-// The reported time is the end of speech to the start of the request (the
-// speech client called); received_ms is to the fake having read the whole
-// request. Goal: under 50 ms.
+// BM_EndOfSpeechToRequest times the core's own work after that chunk: the
+// collector catching up with the queue, down-mix already done in the
+// callback, resampling, WAV encoding, the multipart form and the request up
+// to the point the service has read it, over loopback to a fake that answers
+// at once. The reported time is the end of speech to the start of the request
+// (the speech client called); received_ms is to the fake having read the
+// whole request. Goal: under 50 ms.
+//
+// BM_EndOfSpeechToOverlayPaint times the whole way in the real application
+// (overlay_paint_run.h), a 60-minute round open in the overlay: the end of
+// speech to the paint of the utterance's bubble, against a fake speech
+// service that answers after a known latency, its floor. Goal: painted within
+// that latency and 100 ms; over_p50_ms and over_p95_ms are the paint's time
+// beyond the latency, beside goal_over_ms. The parts: to_request_ms (the end
+// of speech to the request read), answer_to_paint_ms, and on the page's clock
+// event_to_commit_ms and commit_to_paint_ms (p50 each); frame_ms is the
+// overlay's time between animation frames while only its own animations run,
+// the least a paint waits. Needs a display; bench/run-overlay-paint runs both
+// programs' paint cases under xvfb-run.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
-#include <cmath>
-#include <cstdint>
 #include <future>
 #include <iostream>
 #include <optional>
@@ -24,8 +35,11 @@
 #include <thread>
 #include <vector>
 
+#include "overlay_paint_run.h"
+#include "percentile.h"
 #include "speaker/live_transcription.h"
 #include "speaker/speech_client.h"
+#include "speech_chunks.h"
 #include "support/fake_http_service.h"
 #include "support/scripted_input.h"
 
@@ -33,33 +47,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint32_t kRate = 48'000;
-constexpr std::uint16_t kChannels = 2;
-constexpr std::size_t kChunkFrames = kRate / 50;  // 20 ms, as the sound server delivers it
-constexpr std::size_t kUtteranceChunks = 12 * 50;
-
-// 20 ms stereo chunks of speech-like sound: a few harmonics under a slow envelope.
-std::vector<std::vector<float>> speech_chunks() {
-  std::vector<std::vector<float>> chunks(kUtteranceChunks, std::vector<float>(kChunkFrames * kChannels));
-  std::size_t frame = 0;
-  for (std::vector<float>& chunk : chunks) {
-    for (std::size_t i = 0; i < kChunkFrames; ++i, ++frame) {
-      const float t = static_cast<float>(frame) / kRate;
-      const float envelope = 0.5f + 0.5f * std::sin(6.2831855f * 3.0f * t);
-      const float value = 0.3f * envelope * (std::sin(6.2831855f * 220.0f * t) + 0.5f * std::sin(6.2831855f * 660.0f * t));
-      chunk[2 * i] = value;
-      chunk[2 * i + 1] = value * 0.8f;
-    }
-  }
-  return chunks;
-}
-
 double milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
 void BM_EndOfSpeechToRequest(benchmark::State& state) {
-  const std::vector<std::vector<float>> chunks = speech_chunks();
+  const std::vector<std::vector<float>> chunks = bench::twelve_second_utterance();
   testing_support::FakeHttpService service;
   service.answer_always({200, R"({"text":"The candidate explained the design."})"});
   speaker::SpeechService speech;
@@ -68,7 +61,7 @@ void BM_EndOfSpeechToRequest(benchmark::State& state) {
 
   for (auto _ : state) {
     testing_support::ScriptedInput input;
-    input.config = speaker::InputConfig{kChannels, kRate, speaker::SampleFormat::f32, "f32"};
+    input.config = speaker::InputConfig{bench::kSpeechChannels, bench::kSpeechRate, speaker::SampleFormat::f32, "f32"};
     const std::atomic<bool> muted = false;
     speaker::RunStop stop;
     std::promise<Clock::time_point> request_started;
@@ -115,8 +108,48 @@ void BM_EndOfSpeechToRequest(benchmark::State& state) {
   state.counters["received_ms"] = received_total / static_cast<double>(state.iterations());
 }
 
+constexpr int kPaintedUtterances = 20;
+constexpr int kSpeechServiceLatencyMs = 300;
+constexpr double kPaintGoalOverServiceMs = 100;
+
+void BM_EndOfSpeechToOverlayPaint(benchmark::State& state) {
+  const Result<bench::OverlayPaintFigures> figures = bench::measure_overlay_paint(
+      {.utterances = kPaintedUtterances, .service_latency_ms = kSpeechServiceLatencyMs});
+  if (!figures) {
+    state.SkipWithError(figures.error().c_str());
+    return;
+  }
+  std::vector<double> to_paint;
+  std::vector<double> to_request;
+  std::vector<double> answer_to_paint;
+  std::vector<double> event_to_commit;
+  std::vector<double> commit_to_paint;
+  for (const bench::PaintedUtterance& utterance : figures->utterances) {
+    to_paint.push_back(utterance.end_to_paint);
+    to_request.push_back(utterance.end_to_request_read);
+    answer_to_paint.push_back(utterance.answer_to_paint);
+    event_to_commit.push_back(utterance.event_to_commit);
+    commit_to_paint.push_back(utterance.commit_to_paint);
+  }
+  std::size_t next = 0;
+  for (auto _ : state) state.SetIterationTime(to_paint[next++ % to_paint.size()] / 1e3);
+  state.counters["service_ms"] = kSpeechServiceLatencyMs;
+  state.counters["over_p50_ms"] = bench::percentile(to_paint, 0.5) - kSpeechServiceLatencyMs;
+  state.counters["over_p95_ms"] = bench::percentile(to_paint, 0.95) - kSpeechServiceLatencyMs;
+  state.counters["goal_over_ms"] = kPaintGoalOverServiceMs;
+  state.counters["to_request_ms"] = bench::percentile(to_request, 0.5);
+  state.counters["answer_to_paint_ms"] = bench::percentile(answer_to_paint, 0.5);
+  state.counters["event_to_commit_ms"] = bench::percentile(event_to_commit, 0.5);
+  state.counters["commit_to_paint_ms"] = bench::percentile(commit_to_paint, 0.5);
+  state.counters["frame_ms"] = bench::percentile(figures->frame_times, 0.5);
+}
+
 }  // namespace
 
 BENCHMARK(BM_EndOfSpeechToRequest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_EndOfSpeechToOverlayPaint)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPaintedUtterances);
 
 BENCHMARK_MAIN();

@@ -182,9 +182,11 @@ int run_application_child(const char* program, int report_fd, const std::string&
                                });
 }
 
-int run_application_child(const char* program, const std::string& probe, ProbeMessages on_message) {
+int run_application_child(const char* program, const std::string& probe, ProbeMessages on_message,
+                          const ApplicationAdjustment& adjust) {
   char* arguments[] = {const_cast<char*>(program), nullptr};
-  return app::run(1, arguments, [&probe, &on_message](shell::GtkApp& shell) {
+  return app::run(1, arguments, [&probe, &on_message, &adjust](shell::GtkApp& shell) {
+    if (adjust) adjust(shell);
     shell.set_page_probe(shell::PageProbe{
         probe, kProbeChannel,
         [&shell, &on_message](const std::string& label, const std::string& message) {

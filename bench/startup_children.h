@@ -48,8 +48,14 @@ int run_application_child(const char* program, int report_fd, const std::string&
 // the window it came from; the child runs until it calls shell.exit.
 using ProbeMessages = std::function<void(shell::GtkApp& shell, const std::string& label, const std::string& message)>;
 
-// The same application, for a probe that reports more than once.
-int run_application_child(const char* program, const std::string& probe, ProbeMessages on_message);
+// Called once the application's shared state is registered, before its event
+// loop starts: where a child stands fakes in for devices.
+using ApplicationAdjustment = std::function<void(shell::GtkApp& shell)>;
+
+// The same application, for a probe that reports more than once, adjusted
+// first when adjust is given.
+int run_application_child(const char* program, const std::string& probe, ProbeMessages on_message,
+                          const ApplicationAdjustment& adjust = {});
 
 // Writes message as one line to the report pipe fd.
 void write_report(int fd, const std::string& message);

@@ -10,6 +10,18 @@
 // built from the database each time. Each suggestion appends its question to
 // the log, which is put back between runs so every run sees 100 entries. That
 // append is one UPDATE committed to disk; its own floor is measured too.
+//
+// BM_ClickToOverlayPaint times a suggestion the way the interviewer meets it,
+// in the real application (overlay_paint_run.h) with the same round open in
+// the overlay: from the click on the suggestion button to the paint of the
+// suggested question, against a fake chat service that answers after a known
+// latency, its floor. Goal: painted within that latency and 50 ms;
+// over_p50_ms and over_p95_ms are the paint's time beyond the latency, beside
+// goal_over_ms; click_to_commit_ms (p50) is the part before the paint, and
+// frame_ms the overlay's time between animation frames while only its own
+// animations run. Times are on the page's clock, in whole milliseconds. Each
+// click waits for the button's cool-down after the one before. Needs a
+// display; bench/run-overlay-paint runs it under xvfb-run.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -24,6 +36,10 @@
 #include "ai/chat_client.h"
 #include "ipc/dispatcher.h"
 #include "json/json.h"
+#include "long_round.h"
+#include "overlay_paint_run.h"
+#include "overlay_transcript.h"
+#include "percentile.h"
 #include "sessions/questions_asked.h"
 #include "started_database.h"
 #include "suggestions/session_cache.h"
@@ -37,111 +53,28 @@ using bench::exit_with;
 using bench::or_exit;
 using sessions::QuestionAskedEntry;
 
-constexpr int kTranscriptLines = 1'500;  // about 150 KB
-constexpr int kLogEntries = 100;
-constexpr std::int64_t kEarlierRounds = 3;
 constexpr int kRecentLines = 20;  // what the overlay sends of the conversation
-
-const char* const kCategories[] = {"deep_dive", "behavioral", "coding", "system_design", "gap_probe"};
-
-// The running round's log: mostly suggestions, five asked and five ignored,
-// so that a bank of twelve is not used up and the model is asked.
-const char* const kRunningStatuses[] = {"asked",     "suggested", "custom",    "suggested", "skipped",
-                                        "suggested", "custom",    "suggested", "skipped",   "suggested",
-                                        "ignored",   "suggested", "custom",    "suggested", "skipped",
-                                        "suggested", "custom",    "suggested", "skipped",   "suggested"};
-// An earlier round's log: every entry asked or custom, so all of them reach
-// the prompt and the repeat check.
-const char* const kEarlierStatuses[] = {"asked", "custom"};
-
-std::string transcript_line(int i) {
-  return i % 2 == 0 ? "[interviewer] [EN] Line " + std::to_string(i) +
-                          ": how did the \"orders\" service behave under peak load last quarter?"
-                    : "[candidate] [AR/EN] Line " + std::to_string(i) +
-                          ": we queued writes, \u0648\u0643\u0627\u0646 \u0627\u0644\u0641\u0631\u0642 "
-                          "\u0648\u0627\u0636\u062D\u0627 in the p99 latency.";
-}
-
-// Questions of the given round, none like the fake's answer or one another
-// by more than their numbers.
-std::vector<QuestionAskedEntry> round_log(std::int64_t round) {
-  const bool running = round > kEarlierRounds;
-  std::vector<QuestionAskedEntry> log;
-  for (int i = 0; i < kLogEntries; ++i) {
-    log.push_back({"Round " + std::to_string(round) + ", topic " + std::to_string(i) +
-                       ": how did you decide the retry policy of the billing consumer?",
-                   running ? kRunningStatuses[i % std::size(kRunningStatuses)]
-                           : kEarlierStatuses[i % std::size(kEarlierStatuses)],
-                   "1735725600", "Probe the claim", kCategories[i % std::size(kCategories)]});
-  }
-  return log;
-}
-
-std::string question_bank() {
-  nlohmann::json bank = nlohmann::json::array();
-  for (int i = 1; i <= 12; ++i) {
-    bank.push_back({{"id", std::string("q").append(std::to_string(i))},
-                    {"category", "deep_dive"},
-                    {"text_en", std::string("Bank question ").append(std::to_string(i)).append(": walk me through a design you owned.")}});
-  }
-  return bank.dump();
-}
-
-constexpr const char* kAnswer =
-    R"({"question":"How would you shard the ledger table once it passes a billion rows?",)"
-    R"("rationale":"Scale claim unproven","category":"deep_dive","focus_area":"Data modelling",)"
-    R"("expected_answer_traits":["names a shard key","plans the backfill"],"current_topic":"Testing: sharding",)"
-    R"("difficulty":"Deep-Dive","follow_up_style":"Probe deeper","pacing_note":""})";
 
 struct Setup : bench::StartedDatabase {
   testing_support::FakeHttpService fake;
   testing_support::ScopedEnvironment environment;
   std::shared_ptr<suggestions::SessionCache> cache = std::make_shared<suggestions::SessionCache>();
   std::int64_t round = 0;  // the running round the hit runs ask about
-  std::string stored_log = json::to_text(round_log(kEarlierRounds + 1));
+  std::string stored_log = json::to_text(bench::long_round_log(bench::kLongRoundNumber));
   std::string recent_transcript;
 
   Setup() : StartedDatabase(fill) {
     environment.set("QUOREL_AI_BASE_URL", fake.base_url());
     environment.set("QUOREL_AI_API_KEY", "bench-key");
-    fake.answer_always(testing_support::chat_reply(kAnswer));
+    fake.answer_always(testing_support::chat_reply(bench::long_round_suggestion()));
     app.states().manage(cache);
     round = connection().last_insert_rowid();
     call("upsert_user_profile", R"({"input":{"name":"Ada","email":"","role":"admin"}})");
-    for (int i = kTranscriptLines - kRecentLines; i < kTranscriptLines; ++i) {
-      recent_transcript += transcript_line(i) + "\n";
-    }
+    const std::vector<std::string> lines = bench::overlay_transcript_lines(bench::kLongRoundTranscriptLines, "");
+    for (auto line = lines.end() - kRecentLines; line != lines.end(); ++line) recent_transcript += *line + "\n";
   }
 
-  static void fill(db::Connection& connection) {
-    or_exit(connection.execute(
-        "INSERT INTO roles (title, seniority, jd_text, notes, company_context, question_bank_json) "
-        "VALUES ('Backend Engineer', 'Senior', ?1, 'Owns the payments API', 'Fintech, 40 people', ?2)",
-        {std::string("Go and PostgreSQL\nOn-call experience\nKafka streaming\nAPI design reviews"), question_bank()}));
-    or_exit(connection.execute(
-        "INSERT INTO candidates (role_id, name, resume_text, resume_analysis_json) VALUES (1, 'Dana', ?1, ?2)",
-        {std::string("Led the Go team\nShipped billing on Kafka\nRan the on-call rotation"),
-         std::string(R"({"experience_level":"senior","confirmed_skills":["Go","SQL","Kafka"],"strengths":)"
-                     R"(["Ownership"],"red_flags":["Vague scale"],"gaps_vs_jd":["No Kubernetes"],)"
-                     R"("recommended_focus_areas":["Scale","Incidents"],"claimed_experience":)"
-                     R"([{"area":"Go","years":6,"evidence":"Led the Go team"}]})")}));
-    for (std::int64_t number = 1; number <= kEarlierRounds; ++number) {
-      or_exit(connection.execute(
-          "INSERT INTO sessions (candidate_id, role_id, session_number, status, completed_at, "
-          "previous_session_summary, final_scores_json, questions_asked_json) "
-          "VALUES (1, 1, ?1, 'completed', '2025-01-0' || ?1 || ' 10:00:00', 'Strong Go, thin on scale', "
-          "'{\"overall\":4}', ?2)",
-          {number, json::to_text(round_log(number))}));
-    }
-    std::vector<std::string> transcript;
-    for (int i = 0; i < kTranscriptLines; ++i) transcript.push_back(transcript_line(i));
-    or_exit(connection.execute(
-        "INSERT INTO sessions (candidate_id, role_id, session_number, session_type, planned_duration_minutes, "
-        "question_mode, transcript_json, question_bank_snapshot_json, questions_asked_json) "
-        "VALUES (1, 1, ?1, 'technical', 60, 'hiring_manager', ?2, ?3, ?4)",
-        {kEarlierRounds + 1, json::to_text(transcript), question_bank(),
-         json::to_text(round_log(kEarlierRounds + 1))}));
-  }
+  static void fill(db::Connection& connection) { or_exit(bench::add_long_round(connection)); }
 
   std::string call(const std::string& command, const std::string& args) {
     const ipc::Reply reply = testing_support::invoke(*dispatcher, command, args);
@@ -253,8 +186,8 @@ void BM_BareLogWriteFloor(benchmark::State& state) {
   // changes no byte.
   std::array<std::string, 2> stored;
   for (std::size_t i = 0; i < stored.size(); ++i) {
-    std::vector<QuestionAskedEntry> grown = round_log(kEarlierRounds + 1);
-    grown.push_back({"How would you shard the ledger table once it passes a billion rows? " + std::to_string(i),
+    std::vector<QuestionAskedEntry> grown = bench::long_round_log(bench::kLongRoundNumber);
+    grown.push_back({std::string(bench::kLongRoundSuggestedQuestion) + " " + std::to_string(i),
                      "suggested", "1735725600", "Scale claim unproven", "deep_dive"});
     stored[i] = json::to_text(grown);
   }
@@ -269,6 +202,35 @@ void BM_BareLogWriteFloor(benchmark::State& state) {
   state.counters["log_KB"] = static_cast<double>(stored[0].size()) / 1e3;
 }
 BENCHMARK(BM_BareLogWriteFloor)->Unit(benchmark::kMillisecond);
+
+constexpr int kPaintedSuggestions = 10;
+constexpr int kChatServiceLatencyMs = 300;
+constexpr double kSuggestionGoalOverServiceMs = 50;
+
+void BM_ClickToOverlayPaint(benchmark::State& state) {
+  const Result<bench::OverlayPaintFigures> figures = bench::measure_overlay_paint(
+      {.clicks = kPaintedSuggestions, .service_latency_ms = kChatServiceLatencyMs});
+  if (!figures) {
+    state.SkipWithError(figures.error().c_str());
+    return;
+  }
+  std::vector<double> to_paint;
+  std::vector<double> to_commit;
+  for (const bench::PaintedSuggestion& suggestion : figures->suggestions) {
+    to_paint.push_back(suggestion.click_to_paint);
+    to_commit.push_back(suggestion.click_to_commit);
+  }
+  std::size_t next = 0;
+  for (auto _ : state) state.SetIterationTime(to_paint[next++ % to_paint.size()] / 1e3);
+  state.counters["service_ms"] = kChatServiceLatencyMs;
+  state.counters["over_p50_ms"] = bench::percentile(to_paint, 0.5) - kChatServiceLatencyMs;
+  state.counters["over_p95_ms"] = bench::percentile(to_paint, 0.95) - kChatServiceLatencyMs;
+  state.counters["goal_over_ms"] = kSuggestionGoalOverServiceMs;
+  state.counters["click_to_commit_ms"] = bench::percentile(to_commit, 0.5);
+  state.counters["frame_ms"] = bench::percentile(figures->frame_times, 0.5);
+  state.counters["chat_requests"] = static_cast<double>(figures->chat_requests);
+}
+BENCHMARK(BM_ClickToOverlayPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kPaintedSuggestions);
 
 }  // namespace
 

@@ -23,7 +23,7 @@ same outlines at the same places as before, composites taken apart.
     tools/compose_arabic_dots.py
 
 reads the arabic subset of @fontsource/noto-sans-arabic from ui/node_modules
-and writes ui/src/fonts/noto-sans-arabic-arabic-<weight>-composed.{woff2,woff}
+and writes ui/src/fonts/noto-sans-arabic-arabic-<weight>-composed.woff2
 and ui/src/fonts/composed-faces.json (the package version they were made
 from; a page test compares it with package.json). Run it again after changing
 that package's version; its output is committed.
@@ -349,9 +349,8 @@ def compose(source, weight, scratch):
                         for vowel in VOWEL_MARKS]
     check_same_drawing(plain, composed, probes, composites, letters)
     stem = os.path.join(OUTPUT, f"noto-sans-arabic-arabic-{weight}-composed")
-    for flavor in ("woff2", "woff"):
-        font.flavor = flavor
-        font.save(f"{stem}.{flavor}")
+    font.flavor = "woff2"
+    font.save(f"{stem}.woff2")
     return len(composites)
 
 

@@ -2,13 +2,14 @@ import { availableParallelism } from "node:os";
 
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vitest/config";
+import { leavePdfHelpersOut } from "./vite/leavePdfHelpersOut.ts";
 
 // The page is served by the native shell from quorel://localhost/, with its
 // files under /assets/. The output folder may be overridden from the command
 // line (--outDir), so nothing here depends on where it lands.
 export default defineConfig({
   base: "/",
-  plugins: [react()],
+  plugins: [react(), leavePdfHelpersOut()],
   build: {
     outDir: "dist",
     sourcemap: false,

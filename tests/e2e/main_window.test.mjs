@@ -2,6 +2,8 @@
 // description, its view, the dashboard's list, and the admin panel; the
 // shell's layout in both languages and both looks.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
 import { invokeFromPage, reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
@@ -220,6 +222,22 @@ describe("the main window", () => {
     await (await button("✕ Close")).click();
     await driver.wait(async () => (await driver.findElements(By.css(".quorel-admin-card"))).length === 0, 5000);
     await find(".quorel-stats-grid");
+  });
+
+  test("the admin panel's Export All Data saves a copy of the whole database in the Downloads folder", async () => {
+    await showIn("en", "light");
+    const panel = await openAdminPanel();
+    await (await button("Export All Data")).click();
+    const status = await until(async () => {
+      const shown = await panel.findElements(By.css("[role='status']"));
+      return shown.length > 0 && (await shown[0].getText());
+    }, "the export's notice");
+    const saved = join(app.home, "Downloads", "quorel-all-data.sqlite3");
+    assert.equal(status, `Exported to ${saved}`);
+    const copy = readFileSync(saved);
+    assert.equal(copy.subarray(0, 16).toString("latin1"), "SQLite format 3\0");
+    assert.ok(copy.includes(TITLE), "the copy holds the role made above");
+    await (await button("✕ Close")).click();
   });
 
   test("the admin panel, in every look", async () => {

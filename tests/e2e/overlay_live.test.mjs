@@ -1,4 +1,6 @@
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { basename, dirname, join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
 import { By, Key } from "selenium-webdriver";
 import { invokeFromPage, launchInOwnHome, saveScreenshot, switchToNewOverlay, until } from "./driver.mjs";
@@ -128,6 +130,15 @@ describe("the live overlay", () => {
   const clickAction = async (symbol) =>
     (await app.driver.findElement(By.xpath(`//div[@class='ov-actions']/button[starts-with(normalize-space(.), '${symbol}')]`))).click();
 
+  // Clicks the notes panel's Export and reads the file the shell says it saved.
+  const exportNotes = async () => {
+    const saved = () => [...app.output.text.matchAll(/^UI: download saved (.+\.txt)$/gm)].map((line) => line[1]);
+    const before = saved().length;
+    await click(".np-tools button:first-child");
+    const path = await until(() => saved()[before], "the saved notes");
+    return { name: basename(path), folder: dirname(path), text: readFileSync(path, "utf8") };
+  };
+
   const say = async (words, count) => {
     spoken = words;
     sound.playPhrase();
@@ -200,6 +211,11 @@ describe("the live overlay", () => {
       await (await driver.findElement(By.css(".np-add input"))).sendKeys("Calm under follow-ups", Key.ENTER);
       await until(async () => (await text(".np-manual .np-text")) === "Calm under follow-ups", "the manual note");
       await screenshot(`overlay-notes-${variant}`);
+      const savedNotes = await exportNotes();
+      assert.equal(savedNotes.folder, join(app.home, "Downloads"));
+      assert.match(savedNotes.name, /^interview-notes-\d{4}-\d\d-\d\d-\d\d-\d\d-\d\d(?: \(\d+\))?\.txt$/);
+      assert.deepEqual(savedNotes.text.split("\n").map((line) => line.replace(/^\[[^\]]+\] /, "")),
+        [`AUTO: Asked: ${question}`, "SCORE: Score 4/5 on: testing", "MANUAL: Calm under follow-ups"]);
 
       await closeOverlay(main, context);
       const resumed = await invokeFromPage(driver, "resume_interview_session", { sessionId });

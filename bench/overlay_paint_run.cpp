@@ -1,0 +1,100 @@
+#include "overlay_paint_run.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/open_database.h"
+#include "application_file.h"
+#include "child_process.h"
+#include "long_round.h"
+#include "page_bench_file.h"
+#include "shell/app_context.h"
+#include "support/fake_app.h"
+#include "support/temp_dir.h"
+
+namespace bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kOverlayRoundProgram = "bench_overlay_round";
+
+// Each row's numbers, or false when a row is not an array of count numbers.
+bool read_number_rows(const nlohmann::json& rows, std::size_t count, std::vector<std::vector<double>>& into) {
+  if (!rows.is_array()) return false;
+  for (const nlohmann::json& row : rows) {
+    if (!row.is_array() || row.size() != count) return false;
+    into.emplace_back();
+    if (!append_numbers(row, into.back())) return false;
+  }
+  return true;
+}
+
+// The application's file with the long round, which needs the columns the
+// migrations add: made, opened as the application's start-up opens it, and
+// closed again before the application does; the round's id.
+Result<std::int64_t> write_overlay_round_file(const fs::path& folder) {
+  if (Result<db::Connection> made = create_application_file(folder, ""); !made) return error(made.error());
+  testing_support::FakeApp app;
+  app.set_data_directory(folder / "data" / shell::Identity{}.identifier);
+  std::cout.setstate(std::ios::failbit);  // the start-up lines would bury the figures
+  Result<db::Connection> opened = app::open_database(app);
+  std::cout.clear();
+  if (!opened) return error(opened.error());
+  return add_long_round(*opened);
+}
+
+}  // namespace
+
+Result<OverlayPaintFigures> measure_overlay_paint(const OverlayPaintCase& run) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    return error("needs a display: run it under xvfb-run -a");
+  }
+  const Result<fs::path> self = become_parent();
+  if (!self) return error(self.error());
+  const fs::path program = self->parent_path() / kOverlayRoundProgram;
+  if (!fs::exists(program)) return error(program.string() + " is missing: it is built only with the shell");
+
+  const testing_support::TempDir folder;
+  const Result<std::int64_t> round = write_overlay_round_file(folder.path());
+  if (!round) return error(round.error());
+
+  const int clicks = run.clicks > 0 ? run.warm_up + run.clicks : 0;
+  ChildCommand command;
+  command.program = program;
+  command.arguments = {"--report-fd={fd}", "--session=" + std::to_string(*round),
+                       "--utterances=" + std::to_string(run.warm_up + run.utterances),
+                       "--service-ms=" + std::to_string(run.service_latency_ms)};
+  if (clicks > 0) command.arguments.push_back("--suggestions=" + std::to_string(clicks));
+  command.environment = application_environment(folder.path());
+  command.log = folder.path() / "child.log";
+  command.timeout = std::chrono::seconds(60 + 3 * (run.warm_up + run.utterances) + 8 * clicks);
+  const Result<nlohmann::json> report = run_reporting_child(kOverlayRoundProgram, command, "overlay-paint");
+  if (!report) return error(report.error());
+
+  std::vector<std::vector<double>> said;
+  std::vector<std::vector<double>> clicked;
+  OverlayPaintFigures figures;
+  if (!report->contains("speech") || !report->contains("suggestions") || !report->contains("frames") ||
+      !report->contains("chat_requests") || !read_number_rows((*report)["speech"], 5, said) ||
+      !read_number_rows((*report)["suggestions"], 2, clicked) ||
+      !append_numbers((*report)["frames"], figures.frame_times) ||
+      !(*report)["chat_requests"].is_number_unsigned()) {
+    return error(std::string(kOverlayRoundProgram) + "'s report is not as expected: " + report->dump());
+  }
+  for (std::size_t i = static_cast<std::size_t>(run.warm_up); i < said.size(); ++i) {
+    const std::vector<double>& row = said[i];
+    figures.utterances.push_back({row[0], row[1], row[2], row[3], row[4]});
+  }
+  for (std::size_t i = static_cast<std::size_t>(run.warm_up); i < clicked.size(); ++i) {
+    figures.suggestions.push_back({clicked[i][0], clicked[i][1]});
+  }
+  figures.chat_requests = (*report)["chat_requests"].get<std::size_t>();
+  return figures;
+}
+
+}  // namespace bench

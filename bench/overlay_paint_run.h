@@ -1,0 +1,47 @@
+// The overlay's paint in the real application, for bench_speech_latency and
+// bench_suggestion: a file holding the long round (long_round.h), and one
+// process of bench_overlay_round on it, a program built beside them with the
+// shell, against fakes of the speech and chat services that answer after the
+// same known latency. Needs a display; xvfb-run -a gives one.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "common/result.h"
+
+namespace bench {
+
+struct OverlayPaintCase {
+  int warm_up = 2;          // utterances, and clicks when there are any, whose figures are dropped
+  int utterances = 0;       // kept; the clicks need at least one said, which warm_up provides
+  int clicks = 0;           // on the suggestion button, kept
+  int service_latency_ms = 300;
+};
+
+// In milliseconds; see overlay_round_child.cpp for what each one spans.
+struct PaintedUtterance {
+  double end_to_paint = 0;
+  double end_to_request_read = 0;
+  double answer_to_paint = 0;
+  double event_to_commit = 0;  // the page's clock, whole milliseconds
+  double commit_to_paint = 0;  // the same
+};
+
+struct PaintedSuggestion {
+  double click_to_paint = 0;  // the page's clock, whole milliseconds
+  double click_to_commit = 0;
+};
+
+struct OverlayPaintFigures {
+  std::vector<PaintedUtterance> utterances;
+  std::vector<PaintedSuggestion> suggestions;
+  // Between the overlay's animation frames while only its own animations
+  // run, before the first utterance; the page's clock.
+  std::vector<double> frame_times;
+  std::size_t chat_requests = 0;  // all the chat service read, warm-up included
+};
+
+Result<OverlayPaintFigures> measure_overlay_paint(const OverlayPaintCase& run);
+
+}  // namespace bench
