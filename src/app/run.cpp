@@ -67,7 +67,10 @@ int run(int argc, char** argv, const ShellSetup& setup) {
   ipc::Dispatcher dispatcher(ipc::command_table(), shell, tasks);
   shell.set_dispatcher(&dispatcher);
   shell.set_task_pool(&tasks);
-  shell.set_startup_hook([&shell, &tasks, microphone] { run_startup_hook(shell, tasks, microphone); });
+  shell.set_startup_hook([&shell, &dispatcher, &tasks, microphone] {
+    run_startup_hook(shell, dispatcher, tasks, microphone,
+                     [&shell](std::function<void()> work) { shell.main_thread().post(std::move(work)); });
+  });
 
   const shell::AppContext context = build_context_on_large_stack();
   if (setup) setup(shell);
