@@ -22,8 +22,9 @@ using MainThreadPost = std::function<void(std::function<void()> work)>;
 
 // Every failure inside either stops the process or is only logged; a database
 // that cannot be opened stops it from the main thread, with "Failed to
-// initialize database". app and dispatcher must outlive the work handed to
-// on_main_thread; tasks must outlive app's use by its tasks.
+// initialize database". The microphone check starts once the database is
+// ready. app and tasks must outlive the task that opens the database, and
+// app, dispatcher and tasks the work it hands to on_main_thread.
 void run_startup_hook(host::AppHandle& app, ipc::Dispatcher& dispatcher, runtime::TaskPool& tasks,
                       std::shared_ptr<platform::MicrophonePermission> microphone, MainThreadPost on_main_thread);
 
