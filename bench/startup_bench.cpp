@@ -3,9 +3,12 @@
 //
 // Start-up: from process start to the first paint of #root, for the application
 // started the way build/quorel starts and for a bare WebKitGTK window loading
-// the same embedded page (the floor). Every sample is a fresh process, the two
-// kinds alternate, and each kind keeps its own XDG data and cache folders (made
-// by one unmeasured start) so both measure an ordinary, not a first, start.
+// the same embedded page (the floor). The application runs on two files: one
+// with no rows but its active administrator, and one of 50,000 candidates
+// (200 roles, three rounds each), so that the database's share shows beside
+// the floor's. Every sample is a fresh process, the three kinds take turns,
+// and each kind keeps its own XDG data and cache folders (opened by one
+// unmeasured start) so all measure an ordinary, not a first, start.
 //
 // Round trip: invoke("get_app_version", {}) awaited from the page of the real
 // application, beside the floor: the bare window's page posting the same text
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -29,7 +33,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "application_file.h"
 #include "child_process.h"
+#include "generated_file.h"
 #include "number_argument.h"
 #include "startup_children.h"
 
@@ -38,8 +44,11 @@ namespace {
 namespace fs = std::filesystem;
 using bench::read_number;
 
-constexpr double kStartupGoal = 1.25;    // the application may take this many times the floor
-constexpr double kRoundTripGoal = 2.0;   // the same for a round trip
+constexpr double kStartupGoal = 1.0;       // the application may take this many times the floor
+constexpr double kLargeFileGoal = 1.1;     // the large file may take this many times the empty one
+constexpr double kRoundTripGoal = 2.0;     // the application's round trip against the floor's
+constexpr std::int64_t kLargeFileCandidates = 50'000;
+constexpr std::int64_t kLargeFileRoles = 200;
 
 struct Arguments {
   std::string child;  // empty in the parent
@@ -75,12 +84,14 @@ double median(std::vector<double> values) {
 // One kind of child, with the folders it keeps between its samples.
 class ChildKind {
  public:
-  ChildKind(std::string mode, const fs::path& self, const fs::path& folder) : mode_(std::move(mode)) {
+  // label names the kind in failures; mode is the child it runs.
+  ChildKind(std::string label, const std::string& mode, const fs::path& self, const fs::path& folder)
+      : label_(std::move(label)) {
     std::error_code ignored;  // a folder that cannot be made shows in the child's failure
     fs::create_directories(folder / "data", ignored);
     fs::create_directories(folder / "cache", ignored);
     command_.program = self;
-    command_.arguments = {"--child=" + mode_, "--report-fd={fd}"};
+    command_.arguments = {"--child=" + mode, "--report-fd={fd}"};
     command_.environment = {{"XDG_DATA_HOME", (folder / "data").string()},
                             {"XDG_CACHE_HOME", (folder / "cache").string()}};
     command_.log = folder / "child.log";
@@ -92,9 +103,9 @@ class ChildKind {
     command.arguments.insert(command.arguments.end(), extra.begin(), extra.end());
     Result<bench::ChildReport> report = bench::run_child(command);
     if (report && report->line.starts_with("error ")) {
-      return error(mode_ + ": " + report->line.substr(6));
+      return error(label_ + ": " + report->line.substr(6));
     }
-    if (!report) return error(mode_ + ": " + report.error());
+    if (!report) return error(label_ + ": " + report.error());
     return report;
   }
 
@@ -102,12 +113,12 @@ class ChildKind {
   Result<double> first_paint() const {
     Result<bench::ChildReport> report = start();
     if (!report) return error(report.error());
-    if (report->line != "first-paint") return error(mode_ + ": unexpected report \"" + report->line + "\"");
+    if (report->line != "first-paint") return error(label_ + ": unexpected report \"" + report->line + "\"");
     return std::chrono::duration<double, std::milli>(report->elapsed).count();
   }
 
  private:
-  std::string mode_;
+  std::string label_;
   bench::ChildCommand command_;
 };
 
@@ -187,25 +198,37 @@ int run_parent(const Arguments& arguments) {
   if (folder.path().empty()) return fail("cannot make a temporary folder");
   bench::adopt_orphans();
 
-  const ChildKind application("application", self, folder.path() / "application");
-  const ChildKind bare_view("bare-view", self, folder.path() / "bare-view");
-  const ChildKind bridge_trips("round-trip", self, folder.path() / "application");
-  const ChildKind echo_trips("bare-echo", self, folder.path() / "bare-view");
+  const fs::path empty_folder = folder.path() / "empty-file";
+  const fs::path large_folder = folder.path() / "large-file";
+  std::fprintf(stderr, "writing the files of the application... ");
+  if (Result<db::Connection> written = bench::create_application_file(empty_folder, ""); !written) {
+    return fail(written.error());
+  }
+  const bench::FileShape large_shape{.roles = kLargeFileRoles, .candidates = kLargeFileCandidates};
+  if (Result<db::Connection> written = bench::create_application_file(large_folder, bench::generated_rows_sql(large_shape));
+      !written) {
+    return fail(written.error());
+  }
 
-  std::fprintf(stderr, "start-up samples: ");
-  std::vector<double> application_ms;
-  std::vector<double> bare_view_ms;
+  const ChildKind empty_file("application, empty file", "application", self, empty_folder);
+  const ChildKind large_file("application, large file", "application", self, large_folder);
+  const ChildKind bare_view("bare view", "bare-view", self, folder.path() / "bare-view");
+  const ChildKind bridge_trips("round trip", "round-trip", self, empty_folder);
+  const ChildKind echo_trips("bare echo", "bare-echo", self, folder.path() / "bare-view");
+
+  std::fprintf(stderr, "\nstart-up samples: ");
+  const std::vector<const ChildKind*> kinds = {&empty_file, &large_file, &bare_view};
+  std::map<const ChildKind*, std::vector<double>> first_paint_ms;
   for (int sample = -1; sample < arguments.samples; ++sample) {
-    // Alternating which kind goes first keeps any drift of the machine out of the ratio.
-    const bool application_first = sample % 2 == 0;
-    for (const ChildKind* kind :
-         {application_first ? &application : &bare_view, application_first ? &bare_view : &application}) {
+    // Turning which kind goes first keeps any drift of the machine out of the ratios.
+    for (std::size_t turn = 0; turn < kinds.size(); ++turn) {
+      const ChildKind* kind = kinds[(static_cast<std::size_t>(sample + 1) + turn) % kinds.size()];
       Result<double> ms = kind->first_paint();
       if (!ms) {
         std::fprintf(stderr, "\n");
         return fail(ms.error());
       }
-      if (sample >= 0) (kind == &application ? application_ms : bare_view_ms).push_back(*ms);
+      if (sample >= 0) first_paint_ms[kind].push_back(*ms);
     }
     std::fprintf(stderr, ".");
   }
@@ -229,18 +252,24 @@ int run_parent(const Arguments& arguments) {
   std::fprintf(stderr, "\n");
   Result<double> dispatcher = dispatcher_alone(self);
 
-  const Spread app = spread(application_ms);
-  const Spread floor = spread(bare_view_ms);
+  const Spread app = spread(first_paint_ms[&empty_file]);
+  const Spread large = spread(first_paint_ms[&large_file]);
+  const Spread floor = spread(first_paint_ms[&bare_view]);
   const Spread trip = spread(bridge_us);
   const Spread echo = spread(echo_us);
   std::printf("Start-up to the first paint of #root: a fresh process per sample, %d samples of each\n",
               arguments.samples);
-  std::printf("  %-36s %10s %10s %10s\n", "", "median", "min", "max");
-  std::printf("  %-36s %7.1f ms %7.1f ms %7.1f ms\n", "application (as build/quorel starts)", app.median, app.min,
-              app.max);
-  std::printf("  %-36s %7.1f ms %7.1f ms %7.1f ms\n", "floor (bare WebKitGTK window)", floor.median, floor.min,
-              floor.max);
-  std::printf("  application / floor: %.2f (goal: at most %.2f)\n\n", app.median / floor.median, kStartupGoal);
+  std::printf("  %-44s %10s %10s %10s\n", "", "median", "min", "max");
+  const auto print_row = [](const char* name, const Spread& figures) {
+    std::printf("  %-44s %7.1f ms %7.1f ms %7.1f ms\n", name, figures.median, figures.min, figures.max);
+  };
+  print_row("application, empty file", app);
+  print_row("application, 50,000 candidates", large);
+  print_row("floor (bare WebKitGTK window)", floor);
+  std::printf("  application (empty file) / floor: %.2f (goal: at most %.2f)\n", app.median / floor.median,
+              kStartupGoal);
+  std::printf("  50,000 candidates / empty file:   %.2f (goal: at most %.2f)\n\n", large.median / app.median,
+              kLargeFileGoal);
 
   std::printf("Bridge round trip of invoke(\"get_app_version\", {}), microseconds per awaited call:\n");
   std::printf("  %d processes of each kind, alternating, %d rounds of %d calls in each\n", arguments.trip_runs,

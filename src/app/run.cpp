@@ -25,38 +25,57 @@ namespace {
 constexpr std::size_t kContextThreadStack = 8 << 20;
 
 // Builds the context on a thread with an 8 MiB stack, as the embedded tables
-// are assembled there, and waits for it.
-shell::AppContext build_context_on_large_stack() {
-  struct Job {
-    std::optional<Result<shell::AppContext>> built;
-  } job;
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, kContextThreadStack);
-  pthread_t thread;
-  const int failure = pthread_create(
-      &thread, &attributes,
-      [](void* data) -> void* {
-        static_cast<Job*>(data)->built.emplace(build_context(assets::embedded_assets(), default_icon_rgba));
-        return nullptr;
-      },
-      &job);
-  pthread_attr_destroy(&attributes);
-  if (failure != 0) host::stop_fatally("failed to spawn a thread with an 8 MiB stack", std::to_string(failure));
-  pthread_join(thread, nullptr);
-
-  if (!job.built || !*job.built) {
-    std::cerr << "[quorel] building the generated application context failed: "
-              << (job.built ? job.built->error() : "no result") << std::endl;
-    std::fflush(nullptr);
-    std::_Exit(101);
+// are assembled there, while the main thread goes on with the rest of
+// start-up; take() waits for it.
+class ContextBuild {
+ public:
+  ContextBuild() {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kContextThreadStack);
+    const int failure = pthread_create(
+        &thread_, &attributes,
+        [](void* data) -> void* {
+          static_cast<ContextBuild*>(data)->built_.emplace(
+              build_context(assets::embedded_assets(), default_icon_rgba));
+          return nullptr;
+        },
+        this);
+    pthread_attr_destroy(&attributes);
+    if (failure != 0) host::stop_fatally("failed to spawn a thread with an 8 MiB stack", std::to_string(failure));
   }
-  return std::move(job.built->value());
-}
+  ContextBuild(const ContextBuild&) = delete;
+  ContextBuild& operator=(const ContextBuild&) = delete;
+  ~ContextBuild() { join(); }
+
+  // Ends the process with status 101 when the context could not be built.
+  shell::AppContext take() {
+    join();
+    if (!built_ || !*built_) {
+      std::cerr << "[quorel] building the generated application context failed: "
+                << (built_ ? built_->error() : "no result") << std::endl;
+      std::fflush(nullptr);
+      std::_Exit(101);
+    }
+    return std::move(built_->value());
+  }
+
+ private:
+  void join() {
+    if (joined_) return;
+    pthread_join(thread_, nullptr);
+    joined_ = true;
+  }
+
+  pthread_t thread_{};
+  bool joined_ = false;
+  std::optional<Result<shell::AppContext>> built_;  // written by the thread alone until it is joined
+};
 
 }  // namespace
 
 int run(int argc, char** argv, const ShellSetup& setup) {
+  ContextBuild context_build;
   load_env_files(env_candidates(current_executable()), std::cerr);
 
   shell::GtkApp shell(shell::parse_options(argc, argv));
@@ -67,9 +86,12 @@ int run(int argc, char** argv, const ShellSetup& setup) {
   ipc::Dispatcher dispatcher(ipc::command_table(), shell, tasks);
   shell.set_dispatcher(&dispatcher);
   shell.set_task_pool(&tasks);
-  shell.set_startup_hook([&shell, &tasks, microphone] { run_startup_hook(shell, tasks, microphone); });
+  shell.set_startup_hook([&shell, &dispatcher, &tasks, microphone] {
+    run_startup_hook(shell, dispatcher, tasks, microphone,
+                     [&shell](std::function<void()> work) { shell.main_thread().post(std::move(work)); });
+  });
 
-  const shell::AppContext context = build_context_on_large_stack();
+  const shell::AppContext context = context_build.take();
   if (setup) setup(shell);
   return shell.run(context);
 }

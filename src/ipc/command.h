@@ -16,6 +16,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -176,6 +177,7 @@ template <class S>
 struct State {
   const char* key;
   using Value = S&;
+  static std::type_index state_type() { return typeid(S); }
   S& fetch(const CommandCall& call) const {
     std::shared_ptr<S> state = call.app.states().template find<S>();
     if (!state) throw_state_not_managed(call, key);
@@ -192,11 +194,19 @@ struct Command {
   std::function<Reply(const CommandCall&)> run;
   // An asynchronous command whose task waits on the AI service; see ai_call().
   bool calls_ai = false;
+  // The managed states it uses: those of its State parameters, then any that
+  // also_uses() names. The dispatcher holds it while one of them is awaited.
+  std::vector<std::type_index> states = {};
 };
 
 template <class Descriptor>
 void describe_if_page_value(const Descriptor& descriptor, std::vector<Parameter>& page) {
   if constexpr (requires { descriptor.describe(page); }) descriptor.describe(page);
+}
+
+template <class Descriptor>
+void note_if_state(std::vector<std::type_index>& states) {
+  if constexpr (requires { Descriptor::state_type(); }) states.push_back(Descriptor::state_type());
 }
 
 // Runs body, turning anything it throws into a failure reply.
@@ -219,7 +229,9 @@ Command command(std::string name, CommandKind kind, Fn operation, Params... para
   };
   std::vector<Parameter> parameters;
   (describe_if_page_value(params, parameters), ...);
-  return Command{std::move(name), kind, std::move(parameters), std::move(run)};
+  std::vector<std::type_index> states;
+  (note_if_state<Params>(states), ...);
+  return Command{std::move(name), kind, std::move(parameters), std::move(run), false, std::move(states)};
 }
 
 // Marks an asynchronous row as an AI call. The dispatcher runs it as a
@@ -228,6 +240,15 @@ Command command(std::string name, CommandKind kind, Fn operation, Params... para
 // the other asynchronous commands need.
 inline Command ai_call(Command command) {
   command.calls_ai = true;
+  return command;
+}
+
+// Marks a row whose operation reaches the managed state S through the
+// application handle rather than a State<S> parameter, so that the
+// dispatcher treats it as one that uses S.
+template <class S>
+Command also_uses(Command command) {
+  command.states.push_back(typeid(S));
   return command;
 }
 

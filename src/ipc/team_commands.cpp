@@ -14,7 +14,8 @@ std::vector<Command> team_commands() {
       command("bulk_export_all_data", CommandKind::Sync, team::bulk_export_all_data, App{}, database),
       command("get_audit_log", CommandKind::Sync, team::get_audit_log, database),
       // Decodes its role before it reaches the database through the application.
-      command("update_user_role", CommandKind::Sync, team::update_user_role, Arg<std::string>{"role"}, App{}),
+      also_uses<DbState>(
+          command("update_user_role", CommandKind::Sync, team::update_user_role, Arg<std::string>{"role"}, App{})),
       command("switch_active_user", CommandKind::Sync, team::switch_active_user, database, Arg<std::int64_t>{"userId"}),
       command("remove_team_user", CommandKind::Sync, team::remove_team_user, database, Arg<std::int64_t>{"userId"}),
       command("save_team_user", CommandKind::Sync, team::save_team_user, database, Arg<team::TeamUserInput>{"input"}),

@@ -12,7 +12,10 @@
 #include "app/managed_state.h"
 #include "app/startup_hook.h"
 #include "db/db_state.h"
+#include "ipc/command_table.h"
+#include "ipc/dispatcher.h"
 #include "support/database.h"
+#include "support/main_thread_queue.h"
 
 namespace {
 
@@ -120,17 +123,29 @@ TEST_F(InitDbTest, AFileWhereTheDirectoryShouldBeStopsStartUp) {
   ASSERT_FALSE(connection);
   EXPECT_EQ(connection.error(), "Failed to create app data dir: Not a directory");
 
+  // The main thread places the window while the database opens.
+  app::register_managed_state(app.states());
+  app.fake_windows().add("main");
+  testing_support::MainThreadQueue main_thread;
   runtime::TaskPool tasks;
-  EXPECT_EXIT(app::run_startup_hook(app, tasks, platform::system_microphone_permission()),
-              ::testing::ExitedWithCode(101), "Failed to initialize database: Failed to create app data dir: ");
+  ipc::Dispatcher dispatcher(ipc::command_table(), app, tasks);
+  EXPECT_EXIT(
+      {
+        app::run_startup_hook(app, dispatcher, tasks, platform::system_microphone_permission(), main_thread.poster());
+        main_thread.run_next(std::chrono::seconds(10));
+      },
+      ::testing::ExitedWithCode(101), "Failed to initialize database: Failed to create app data dir: ");
 }
 
 TEST_F(InitDbTest, TheStartUpHookRegistersTheDatabase) {
   app::register_managed_state(app.states());
   app.fake_windows().add("main");
+  testing_support::MainThreadQueue main_thread;
   runtime::TaskPool tasks;
+  ipc::Dispatcher dispatcher(ipc::command_table(), app, tasks);
   ::testing::internal::CaptureStdout();
-  app::run_startup_hook(app, tasks, platform::system_microphone_permission());
+  app::run_startup_hook(app, dispatcher, tasks, platform::system_microphone_permission(), main_thread.poster());
+  EXPECT_TRUE(main_thread.run_next(std::chrono::seconds(10)));
   ::testing::internal::GetCapturedStdout();
   std::shared_ptr<db::DbState> state = app.states().find<db::DbState>();
   ASSERT_NE(state, nullptr);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -252,6 +254,68 @@ TEST_F(DispatcherTest, AsynchronousCommandsDecodeAndReplyFromTheirTask) {
 TEST_F(DispatcherTest, SynchronousCommandsReplyBeforeDispatchReturns) {
   const auto answer = testing_support::invoke_raw(dispatcher, "list_roles", ipc::Json::object());
   EXPECT_EQ(answer.replied_on, std::this_thread::get_id());
+}
+
+// A state that start-up registers late, and what the commands that use it saw.
+struct Journal {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+};
+
+class AwaitedStateTest : public ::testing::Test {
+ protected:
+  // "note" records its text, adding " on a task" when it runs off the test's
+  // thread; noting "a" also sends a note of its own while it runs.
+  std::vector<ipc::Command> journal_commands() {
+    const auto note = [this](Journal& journal, const std::string& text) {
+      if (text == "a") log.send(*dispatcher, "note", R"({"text":"sent by a"})");
+      std::lock_guard lock(journal.mutex);
+      journal.lines.push_back(text + (std::this_thread::get_id() == test_thread ? "" : " on a task"));
+      return text;
+    };
+    return {
+        ipc::command("note", CommandKind::Sync, note, ipc::State<Journal>{"journal"}, Arg<std::string>{"text"}),
+        ipc::command("note_later", CommandKind::Async, note, ipc::State<Journal>{"journal"}, Arg<std::string>{"text"}),
+        ipc::also_uses<Journal>(ipc::command("note_through_app", CommandKind::Sync, [] { return 0; })),
+        ipc::command("free", CommandKind::Sync, [] { return 1; }),
+    };
+  }
+
+  const std::thread::id test_thread = std::this_thread::get_id();
+  FakeApp app;
+  testing_support::ReplyLog log;
+  runtime::TaskPool tasks;
+  std::unique_ptr<ipc::Dispatcher> dispatcher = std::make_unique<ipc::Dispatcher>(journal_commands(), app, tasks);
+};
+
+TEST_F(AwaitedStateTest, CommandsThatUseItWaitForItsReleaseAndThenRunInTheOrderTheyCame) {
+  dispatcher->await_state<Journal>();
+  log.send(*dispatcher, "note", R"({"text":"a"})");
+  log.send(*dispatcher, "free");
+  log.send(*dispatcher, "note_later", R"({"text":"b"})");
+  log.send(*dispatcher, "note_through_app");
+  log.send(*dispatcher, "note", R"({"text":"c"})");
+  EXPECT_EQ(log.replies(), std::vector<std::string>{"free -> <ok: 1>"});
+
+  auto journal = std::make_shared<Journal>();
+  app.states().manage(journal);
+  dispatcher->release<Journal>();
+  // Synchronous ones ran on the releasing thread, in order; the note that "a"
+  // sent while the held ones ran came after them, not before.
+  std::vector<std::string> replies = log.replies(6, std::chrono::seconds(10));
+  std::erase(replies, "note_later -> <ok: \"b\">");
+  EXPECT_EQ(replies, (std::vector<std::string>{"free -> <ok: 1>", "note -> <ok: \"a\">", "note_through_app -> <ok: 0>",
+                                               "note -> <ok: \"c\">", "note -> <ok: \"sent by a\">"}));
+  {
+    std::lock_guard lock(journal->mutex);
+    std::vector<std::string> lines = journal->lines;
+    EXPECT_EQ(std::erase(lines, "b on a task"), 1u) << ::testing::PrintToString(journal->lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "c", "sent by a"}));
+  }
+
+  // Released, it holds nothing any more.
+  log.send(*dispatcher, "note", R"({"text":"d"})");
+  EXPECT_EQ(log.replies().back(), "note -> <ok: \"d\">");
 }
 
 class ApplicationCommandsTest : public ::testing::Test {

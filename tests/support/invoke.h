@@ -2,11 +2,14 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ipc/dispatcher.h"
 
@@ -44,5 +47,40 @@ inline std::string error_text(const ipc::Reply& reply) {
   if (reply.ok) return "<ok: " + reply.json + ">";
   return ipc::Json::parse(reply.json).get<std::string>();
 }
+
+// Invocations sent without waiting for their replies, and those replies in
+// the order they came, each as "command -> " and its error_text().
+class ReplyLog {
+ public:
+  // REQUIRES: the log outlives the reply.
+  void send(ipc::Dispatcher& dispatcher, const std::string& command, const std::string& args_json = "{}") {
+    ipc::Invocation invocation;
+    invocation.command = command;
+    invocation.body = ipc::ArgumentText{args_json};
+    invocation.reply = [this, command](ipc::Reply reply) {
+      std::lock_guard lock(mutex_);
+      replies_.push_back(command + " -> " + error_text(reply));
+      arrived_.notify_all();
+    };
+    dispatcher.dispatch(std::move(invocation));
+  }
+
+  std::vector<std::string> replies() {
+    std::lock_guard lock(mutex_);
+    return replies_;
+  }
+
+  // The replies once there are count of them, or as many as came within limit.
+  std::vector<std::string> replies(std::size_t count, std::chrono::seconds limit) {
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, limit, [&] { return replies_.size() >= count; });
+    return replies_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::vector<std::string> replies_;
+};
 
 }  // namespace testing_support
