@@ -12,6 +12,7 @@
 
 #include "app/managed_state.h"
 #include "ipc/command_table.h"
+#include "ipc/dispatcher.h"
 #include "support/fake_app.h"
 #include "support/fake_http_service.h"
 #include "support/scoped_environment.h"
