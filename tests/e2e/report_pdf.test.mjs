@@ -9,6 +9,7 @@ import { PNG } from "pngjs";
 import { By, until as driverUntil } from "selenium-webdriver";
 import { reloadIn, restPointer, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
+import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
 import { keepPage, nextSavedPdf, pdfPageWords, savedPdfs } from "./saved_pdf.mjs";
 
 // Where the pages put things, in millimetres: the notes box's bottom edge, the
@@ -32,13 +33,7 @@ describe("the report PDF", () => {
 
   before(async () => {
     app = await launchAgainstFakeAiService();
-    await invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
-    role = await invoke("create_role", {
-      input: { title: "QA Lead", seniority: "Senior", jd_text: "Own the test strategy.", primary_language: "en" },
-    });
-    candidate = await invoke("create_candidate", {
-      input: { role_id: role.id, name: "Dana Li", email: "dana@example.com", resume_text: "Ten years of Playwright suites." },
-    });
+    ({ role, candidate } = await seedQaLeadCandidate(invoke));
     const lines = ["Interviewer: Tell me about flaky tests.", "Candidate: I quarantine them first."];
     const context = await invoke("start_interview_session", { candidateId: candidate.id });
     sessionId = context.session_id;

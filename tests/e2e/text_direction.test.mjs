@@ -8,6 +8,7 @@ import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
 import { invokeFromPage, reloadIn, restPointer, saveScreenshot, switchToNewOverlay, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
+import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
 import { misplacedSentenceEnds } from "./reading_order.mjs";
 
 const ARABIC_SUMMARY_LINE = "يعرف كيف يحافظ على موثوقية الاختبارات.";
@@ -33,14 +34,10 @@ describe("text in its own direction, and scores in the page's digits", () => {
         nextQuestion: { rationale: "السيرة تذكر عشر سنوات دون معدل للتعثر.", current_topic: "الاختبارات المتقطعة" },
       },
     });
-    await invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
-    role = await invoke("create_role", {
-      input: { title: "QA Lead", seniority: "Senior", jd_text: "Own the test strategy.", primary_language: "en" },
-    });
-    candidate = await invoke("create_candidate", {
-      input: { role_id: role.id, name: "Dana Li", email: "dana@example.com", resume_file_path: "",
-               resume_text: `سيرة ذاتية مختصرة.\n${ENGLISH_RESUME_LINE}\nLed a team of four testers.` },
-    });
+    ({ role, candidate } = await seedQaLeadCandidate(invoke, {
+      resume_file_path: "",
+      resume_text: `سيرة ذاتية مختصرة.\n${ENGLISH_RESUME_LINE}\nLed a team of four testers.`,
+    }));
     await invoke("analyze_resume", { candidateId: String(candidate.id) });
     const lines = ["Interviewer: Tell me about flaky tests.", "Candidate: I quarantine them first."];
     const context = await invoke("start_interview_session", { candidateId: candidate.id });
