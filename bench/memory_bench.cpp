@@ -11,7 +11,11 @@
 // The application runs on a generated file of 20 roles and 1,000 candidates
 // (three rounds and twenty rubric scores each), so the views are not empty.
 // Fresh processes of the floor and the application alternate; the figures are
-// medians over the runs.
+// medians over the runs, and each ratio the median of the ratios of a run to
+// the floor's run beside it. The file-backed part of PSS (the libraries'
+// code) shrinks whenever other programs on the machine map the same
+// libraries, so the ratios without it are printed too: they hold still on a
+// shared machine.
 //
 // Needs a display; bench/run-memory runs it under xvfb-run.
 //   bench_memory [--runs=N] [--settle-ms=N]
@@ -25,7 +29,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -91,13 +94,19 @@ int fail(const std::string& text) {
 
 // --- the children -----------------------------------------------------------
 
-// A reading of this process's tree as JSON: {"total": kB, "<name>": [processes, kB], ...},
-// this process itself named "main".
+// A reading of this process's tree as JSON: {"<name>": [processes, PSS kB,
+// file-backed PSS kB], ...}, this process itself named "main".
 Result<nlohmann::json> read_own_tree() {
-  Result<bench::ProcessTreeMemory> memory = bench::process_tree_memory(getpid());
-  if (!memory) return error(memory.error());
-  nlohmann::json reading = {{"total", memory->total_kb}, {"main", {1, memory->root_kb}}};
-  for (const auto& [name, kb] : memory->kb_by_name) reading[name] = {memory->count_by_name[name], kb};
+  Result<std::vector<bench::ProcessMemory>> tree = bench::process_tree_memory(getpid());
+  if (!tree) return error(tree.error());
+  nlohmann::json reading = nlohmann::json::object();
+  for (const bench::ProcessMemory& process : *tree) {
+    nlohmann::json& kind = reading[process.pid == getpid() ? "main" : process.name];
+    if (kind.is_null()) kind = {0, 0, 0};
+    kind[0] = kind[0].get<int>() + 1;
+    kind[1] = kind[1].get<std::int64_t>() + process.pss_kb;
+    kind[2] = kind[2].get<std::int64_t>() + process.file_pss_kb;
+  }
   return reading;
 }
 
@@ -121,7 +130,7 @@ class MomentReadings {
   MomentReadings(int report_fd, int settle_ms, std::string last_moment)
       : report_fd_(report_fd), settle_ms_(settle_ms), last_moment_(std::move(last_moment)) {}
 
-  // done(last) ends the child; more() lets the page go on to the next moment.
+  // more() lets the page go on to its next moment; done() ends the child.
   void on_message(const std::string& message, const std::function<void()>& more, const std::function<void()>& done) {
     if (!message.starts_with("moment ")) {
       bench::write_report(report_fd_, message);
@@ -181,13 +190,34 @@ int run_floor(const MemoryArguments& arguments) {
 
 // --- the parent ---------------------------------------------------------------
 
-// What every process of one kind read, moment by moment.
-class Readings {
+// One reading of a process tree, in MB.
+struct TreeReading {
+  double pss_mb = 0;
+  double file_pss_mb = 0;
+  std::map<std::string, std::pair<int, double>> processes;  // by name: how many, their PSS
+};
+
+std::optional<TreeReading> tree_reading(const nlohmann::json& reading) {
+  if (!reading.is_object() || reading.empty()) return std::nullopt;
+  TreeReading tree;
+  for (const auto& [name, kind] : reading.items()) {
+    if (!kind.is_array() || kind.size() != 3) return std::nullopt;
+    const double pss_mb = kind[1].get<double>() / 1024;
+    tree.pss_mb += pss_mb;
+    tree.file_pss_mb += kind[2].get<double>() / 1024;
+    tree.processes[name] = {kind[0].get<int>(), pss_mb};
+  }
+  return tree;
+}
+
+// What every process of one program read, moment by moment, run by run.
+class ProgramReadings {
  public:
-  Readings(std::string label, fs::path folder, std::vector<std::string> moments)
+  ProgramReadings(std::string label, fs::path folder, std::vector<std::string> moments)
       : label_(std::move(label)), folder_(std::move(folder)), moments_(std::move(moments)) {}
 
   const fs::path& folder() const { return folder_; }
+  const std::vector<TreeReading>& at(const std::string& moment) const { return runs_.at(moment); }
 
   Result<void> run(const fs::path& self, const MemoryArguments& arguments, const std::string& child) {
     bench::ChildCommand command;
@@ -199,52 +229,52 @@ class Readings {
     Result<nlohmann::json> figures = bench::run_reporting_child(label_, command, "memory");
     if (!figures) return error(figures.error());
     for (const std::string& moment : moments_) {
-      if (!figures->contains(moment) || !(*figures)[moment].contains("total")) {
-        return error(label_ + ": no reading at " + moment + ": " + figures->dump());
-      }
-      runs_[moment].push_back((*figures)[moment]);
+      std::optional<TreeReading> reading =
+          figures->contains(moment) ? tree_reading((*figures)[moment]) : std::nullopt;
+      if (!reading) return error(label_ + ": no reading at " + moment + ": " + figures->dump());
+      runs_[moment].push_back(std::move(*reading));
     }
     return {};
   }
 
-  // The median total at moment, in MB.
-  double total_mb(const std::string& moment) const { return median_mb(moment, "total"); }
-
-  // Each kind of process at moment: its name, how many there were, their median in MB.
-  std::vector<std::tuple<std::string, int, double>> processes(const std::string& moment) const {
-    std::set<std::string> names;
-    for (const nlohmann::json& reading : runs_.at(moment)) {
-      for (const auto& [name, value] : reading.items()) {
-        if (name != "total") names.insert(name);
-      }
-    }
-    std::vector<std::tuple<std::string, int, double>> kinds;
-    for (const std::string& name : names) {
-      const nlohmann::json& last = runs_.at(moment).back();
-      kinds.emplace_back(name, last.contains(name) ? last[name][0].get<int>() : 0, median_mb(moment, name));
-    }
-    return kinds;
-  }
-
  private:
-  double median_mb(const std::string& moment, const std::string& name) const {
-    std::vector<double> values;
-    for (const nlohmann::json& reading : runs_.at(moment)) {
-      const nlohmann::json* kb = reading.contains(name) ? &reading[name] : nullptr;
-      values.push_back(kb == nullptr ? 0 : (kb->is_array() ? (*kb)[1] : *kb).get<double>() / 1024);
-    }
-    return bench::percentile(values, 0.5);
-  }
-
   std::string label_;
   fs::path folder_;
   std::vector<std::string> moments_;
-  std::map<std::string, std::vector<nlohmann::json>> runs_;
+  std::map<std::string, std::vector<TreeReading>> runs_;
 };
 
-void print_processes(const char* who, const std::vector<std::tuple<std::string, int, double>>& kinds) {
-  std::printf("      %-12s", who);
-  for (const auto& [name, count, mb] : kinds) std::printf("  %s x%d %.1f MB", name.c_str(), count, mb);
+double median_of(const std::vector<TreeReading>& readings, const std::function<double(const TreeReading&)>& value) {
+  std::vector<double> values;
+  for (const TreeReading& reading : readings) values.push_back(value(reading));
+  return bench::percentile(values, 0.5);
+}
+
+// The median of the runs' ratios: each run of the application against the
+// floor's run next to it, so that a change of the machine between runs (other
+// programs mapping the same libraries) stays out of the ratio.
+double median_ratio(const std::vector<TreeReading>& application, const std::vector<TreeReading>& floor,
+                    double (*value)(const TreeReading&)) {
+  std::vector<double> ratios;
+  for (std::size_t run = 0; run < application.size() && run < floor.size(); ++run) {
+    ratios.push_back(value(application[run]) / value(floor[run]));
+  }
+  return bench::percentile(ratios, 0.5);
+}
+
+double whole(const TreeReading& reading) { return reading.pss_mb; }
+double without_files(const TreeReading& reading) { return reading.pss_mb - reading.file_pss_mb; }
+
+// Each kind of process: its name, how many the last run had, the median of their PSS.
+void print_processes(const std::vector<TreeReading>& readings) {
+  std::printf("      ");
+  for (const auto& [name, last] : readings.back().processes) {
+    const double mb = median_of(readings, [&name](const TreeReading& reading) {
+      const auto found = reading.processes.find(name);
+      return found == reading.processes.end() ? 0.0 : found->second.second;
+    });
+    std::printf("  %s x%d %.1f", name.c_str(), last.first, mb);
+  }
   std::printf("\n");
 }
 
@@ -254,8 +284,8 @@ int run_parent(const MemoryArguments& arguments) {
   const testing_support::TempDir folder;
   std::vector<std::string> moments;
   for (const MemoryMoment& moment : kMemoryMoments) moments.emplace_back(moment.name);
-  Readings application("application", folder.path() / "application", moments);
-  Readings floor("floor", folder.path() / "floor", {kFloorMoment});
+  ProgramReadings application("application", folder.path() / "application", moments);
+  ProgramReadings floor("floor", folder.path() / "floor", {kFloorMoment});
 
   const bench::FileShape shape{.roles = 20,
                                .candidates = 1'000,
@@ -274,18 +304,24 @@ int run_parent(const MemoryArguments& arguments) {
                        [&] { return floor.run(*self, arguments, "floor"); }});
   if (!ran) return fail(ran.error());
 
-  const double floor_mb = floor.total_mb(kFloorMoment);
-  std::printf("Memory: PSS of all the processes of each program (smaps_rollup, summed over its process tree),\n"
-              "median of %d processes each, read %d ms after each moment. Floor: a bare WebKitGTK window of\n"
-              "the main window's size showing a trivial page, %.1f MB.\n",
-              arguments.runs, arguments.settle_ms, floor_mb);
-  print_processes("floor:", floor.processes(kFloorMoment));
-  std::printf("  %-42s %10s %8s %8s\n", "moment", "app (MB)", "ratio", "goal");
+  const std::vector<TreeReading>& floor_runs = floor.at(kFloorMoment);
+  std::printf("Memory: PSS of all the processes of each program (smaps_rollup over its process tree), in MB,\n"
+              "median of %d processes each, read %d ms after each moment; each ratio is the median of the runs'\n"
+              "ratios against the floor run next to them. Floor: a bare WebKitGTK window of the main window's\n"
+              "size showing a trivial page. Without files: less the PSS of file-backed pages (libraries), which\n"
+              "shrinks when other programs map the same files.\n",
+              arguments.runs, arguments.settle_ms);
+  std::printf("  %-40s %8s %8s %8s %16s\n", "", "PSS", "ratio", "goal", "without files");
+  std::printf("  %-40s %8.1f %8s %8s %16.1f\n", "floor", median_of(floor_runs, whole), "", "",
+              median_of(floor_runs, without_files));
+  print_processes(floor_runs);
   for (const MemoryMoment& moment : kMemoryMoments) {
-    const double app_mb = application.total_mb(moment.name);
-    std::printf("  %-42s %10.1f %8.2f %8.2f%s\n", moment.label, app_mb, app_mb / floor_mb, moment.goal,
-                app_mb / floor_mb <= moment.goal ? "" : "  (over)");
-    print_processes("", application.processes(moment.name));
+    const std::vector<TreeReading>& runs = application.at(moment.name);
+    const double ratio = median_ratio(runs, floor_runs, whole);
+    std::printf("  %-40s %8.1f %8.2f %8.2f %8.1f (%.2f)%s\n", moment.label, median_of(runs, whole), ratio,
+                moment.goal, median_of(runs, without_files), median_ratio(runs, floor_runs, without_files),
+                ratio <= moment.goal ? "" : "  over the goal");
+    print_processes(runs);
   }
   return 0;
 }

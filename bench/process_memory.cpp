@@ -4,7 +4,6 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <vector>
 
 namespace bench {
 namespace {
@@ -13,23 +12,29 @@ namespace fs = std::filesystem;
 
 std::string proc_path(pid_t pid, const char* entry) { return "/proc/" + std::to_string(pid) + "/" + entry; }
 
-// The "Pss:" line of smaps_rollup, in kB; nothing when the file cannot be read.
-std::optional<std::int64_t> pss_kb(pid_t pid) {
+// The Pss and Pss_File lines of smaps_rollup; nothing when the file cannot be read.
+std::optional<ProcessMemory> read_rollup(pid_t pid) {
   std::ifstream rollup(proc_path(pid, "smaps_rollup"));
+  if (!rollup) return std::nullopt;
+  ProcessMemory memory;
+  memory.pid = pid;
+  bool found = false;
   for (std::string line; std::getline(rollup, line);) {
-    if (!line.starts_with("Pss:")) continue;
-    std::istringstream fields(line.substr(4));
+    std::istringstream fields(line);
+    std::string key;
     std::int64_t kb = 0;
-    if (fields >> kb) return kb;
+    if (!(fields >> key >> kb)) continue;
+    if (key == "Pss:") {
+      memory.pss_kb = kb;
+      found = true;
+    } else if (key == "Pss_File:") {
+      memory.file_pss_kb = kb;
+    }
   }
-  return std::nullopt;
-}
-
-std::string name_of(pid_t pid) {
+  if (!found) return std::nullopt;
   std::ifstream comm(proc_path(pid, "comm"));
-  std::string name;
-  std::getline(comm, name);
-  return name;
+  std::getline(comm, memory.name);
+  return memory;
 }
 
 // The children of every thread of pid; a process may start helpers from any of its threads.
@@ -45,28 +50,21 @@ std::vector<pid_t> children_of(pid_t pid) {
 
 }  // namespace
 
-Result<ProcessTreeMemory> process_tree_memory(pid_t root) {
-  ProcessTreeMemory memory;
+Result<std::vector<ProcessMemory>> process_tree_memory(pid_t root) {
+  std::vector<ProcessMemory> tree;
   std::vector<pid_t> pending{root};
   while (!pending.empty()) {
     const pid_t pid = pending.back();
     pending.pop_back();
-    const std::optional<std::int64_t> kb = pss_kb(pid);
-    if (!kb) {
+    std::optional<ProcessMemory> memory = read_rollup(pid);
+    if (!memory) {
       if (pid == root) return error("cannot read " + proc_path(pid, "smaps_rollup"));
       continue;
     }
-    memory.total_kb += *kb;
-    if (pid == root) {
-      memory.root_kb = *kb;
-    } else {
-      const std::string name = name_of(pid);
-      memory.kb_by_name[name] += *kb;
-      ++memory.count_by_name[name];
-    }
+    tree.push_back(std::move(*memory));
     for (pid_t child : children_of(pid)) pending.push_back(child);
   }
-  return memory;
+  return tree;
 }
 
 }  // namespace bench
