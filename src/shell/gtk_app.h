@@ -32,8 +32,9 @@ typedef struct _WebKitAutomationSession WebKitAutomationSession;
 namespace shell {
 
 struct Options {
-  // Started by WebKitWebDriver: allow automation and create `main` only when
-  // the driver asks for it.
+  // Started by WebKitWebDriver: allow automation, create `main` only when the
+  // driver asks for it, and paint with the engine's compositing, which the
+  // driver's screenshots need.
   bool automation = false;
 };
 
