@@ -184,7 +184,9 @@ int run_floor(const MemoryArguments& arguments) {
   const std::string probe =
       bench::probe_after_first_paint(std::string("() => report(\"moment ") + kFloorMoment + "\")");
   return bench::run_bare_view_child(probe, bench::BareView::trivial_page, [&readings](const std::string& message) {
-    readings.on_message(message, [] {}, [] { gtk_main_quit(); });
+    readings.on_message(message, [] {}, [] {
+      if (gtk_main_level() > 0) gtk_main_quit();
+    });
   });
 }
 

@@ -199,7 +199,7 @@ int run_application_child(const char* program, const std::string& probe, ProbeMe
 int run_bare_view_child(int report_fd, const std::string& probe, BareView kind) {
   return run_bare_view_child(probe, kind, [report_fd](const std::string& message) {
     write_report(report_fd, message);
-    gtk_main_quit();
+    if (gtk_main_level() > 0) gtk_main_quit();
   });
 }
 

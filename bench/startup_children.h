@@ -64,8 +64,9 @@ enum class BareView { plain, with_echo, trivial_page };
 // #root, for the probe) instead. Returns the exit status.
 int run_bare_view_child(int report_fd, const std::string& probe, BareView kind);
 
-// Called on the main thread with each message of the probe; the child runs
-// until gtk_main_quit is called.
+// Called on the main thread with each message of the probe, or once with
+// "error" and a text before any main loop runs when there is no display; the
+// child runs until gtk_main_quit is called.
 using BareViewMessages = std::function<void(const std::string& message)>;
 
 // The same window, for a probe that reports more than once or a child that
