@@ -75,13 +75,23 @@ nlohmann::json core_figures(shell::GtkApp& shell, const std::string& label) {
   return {{"ms", times}, {"bytes", bytes}};
 }
 
+// The PSS in kilobytes of root and every process below it, summed by program
+// name; nothing when root cannot be read.
+std::map<std::string, std::int64_t> pss_kb_by_program(pid_t root) {
+  std::map<std::string, std::int64_t> by_program;
+  Result<std::vector<bench::ProcessMemory>> tree = bench::process_tree_memory(root);
+  if (!tree) return by_program;
+  for (const bench::ProcessMemory& process : *tree) by_program[process.name] += process.pss_kb;
+  return by_program;
+}
+
 int run_child(const char* program, int report_fd, const bench::DashboardReplyRun& run) {
   nlohmann::json memory = nlohmann::json::object();
   return bench::run_application_child(
       program, bench::dashboard_reply_probe(run),
       [&memory, report_fd](shell::GtkApp& shell, const std::string& label, const std::string& message) {
         if (message.starts_with(kMemoryTag)) {
-          memory[message.substr(kMemoryTag.size())] = bench::tree_pss_kb(getpid());
+          memory[message.substr(kMemoryTag.size())] = pss_kb_by_program(getpid());
           return;
         }
         std::string line = message;

@@ -1,89 +1,70 @@
 #include "process_memory.h"
 
-#include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <optional>
 #include <sstream>
-#include <string_view>
-#include <vector>
 
 namespace bench {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The parent of pid from /proc/<pid>/stat, whose second field (the name, in
-// parentheses) may itself hold blanks and parentheses; -1 when it is gone.
-pid_t parent_of(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t name_end = stat.rfind(')');
-  if (name_end == std::string::npos) return -1;
-  std::istringstream fields(stat.substr(name_end + 1));
-  std::string state;
-  pid_t parent = -1;
-  fields >> state >> parent;
-  return fields ? parent : -1;
-}
+std::string proc_path(pid_t pid, const char* entry) { return "/proc/" + std::to_string(pid) + "/" + entry; }
 
-std::vector<pid_t> every_process() {
-  std::vector<pid_t> found;
-  std::error_code failure;
-  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", failure)) {
-    const std::string name = entry.path().filename().string();
-    pid_t pid = 0;
-    const auto [end, parsed] = std::from_chars(name.data(), name.data() + name.size(), pid);
-    if (parsed == std::errc() && end == name.data() + name.size()) found.push_back(pid);
-  }
-  return found;
-}
-
-std::set<pid_t> descendants_and_self(pid_t root) {
-  std::multimap<pid_t, pid_t> children;
-  for (pid_t pid : every_process()) children.emplace(parent_of(pid), pid);
-  std::set<pid_t> tree{root};
-  std::vector<pid_t> open{root};
-  while (!open.empty()) {
-    const pid_t parent = open.back();
-    open.pop_back();
-    const auto [first, last] = children.equal_range(parent);
-    for (auto child = first; child != last; ++child) {
-      if (tree.insert(child->second).second) open.push_back(child->second);
+// The Pss and Pss_File lines of smaps_rollup; nothing when the file cannot be read.
+std::optional<ProcessMemory> read_rollup(pid_t pid) {
+  std::ifstream rollup(proc_path(pid, "smaps_rollup"));
+  if (!rollup) return std::nullopt;
+  ProcessMemory memory;
+  memory.pid = pid;
+  bool found = false;
+  for (std::string line; std::getline(rollup, line);) {
+    std::istringstream fields(line);
+    std::string key;
+    std::int64_t kb = 0;
+    if (!(fields >> key >> kb)) continue;
+    if (key == "Pss:") {
+      memory.pss_kb = kb;
+      found = true;
+    } else if (key == "Pss_File:") {
+      memory.file_pss_kb = kb;
     }
   }
-  return tree;
+  if (!found) return std::nullopt;
+  std::ifstream comm(proc_path(pid, "comm"));
+  std::getline(comm, memory.name);
+  return memory;
 }
 
-std::int64_t pss_kb(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.starts_with("Pss:")) continue;
-    std::istringstream fields(line.substr(4));
-    std::int64_t kilobytes = 0;
-    fields >> kilobytes;
-    return fields ? kilobytes : 0;
+// The children of every thread of pid; a process may start helpers from any of its threads.
+std::vector<pid_t> children_of(pid_t pid) {
+  std::vector<pid_t> children;
+  std::error_code ignored;
+  for (const fs::directory_entry& task : fs::directory_iterator(proc_path(pid, "task"), ignored)) {
+    std::ifstream listed(task.path() / "children");
+    for (pid_t child = 0; listed >> child;) children.push_back(child);
   }
-  return 0;
-}
-
-std::string program_name(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
-  std::string name;
-  std::getline(in, name);
-  return name.empty() ? "?" : name;
+  return children;
 }
 
 }  // namespace
 
-std::map<std::string, std::int64_t> tree_pss_kb(pid_t root) {
-  std::map<std::string, std::int64_t> by_program;
-  for (pid_t pid : descendants_and_self(root)) {
-    const std::int64_t kilobytes = pss_kb(pid);
-    if (kilobytes > 0) by_program[program_name(pid)] += kilobytes;
+Result<std::vector<ProcessMemory>> process_tree_memory(pid_t root) {
+  std::vector<ProcessMemory> tree;
+  std::vector<pid_t> pending{root};
+  while (!pending.empty()) {
+    const pid_t pid = pending.back();
+    pending.pop_back();
+    std::optional<ProcessMemory> memory = read_rollup(pid);
+    if (!memory) {
+      if (pid == root) return error("cannot read " + proc_path(pid, "smaps_rollup"));
+      continue;
+    }
+    tree.push_back(std::move(*memory));
+    for (pid_t child : children_of(pid)) pending.push_back(child);
   }
-  return by_program;
+  return tree;
 }
 
 }  // namespace bench

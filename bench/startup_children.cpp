@@ -124,11 +124,14 @@ void serve_embedded_page(WebKitURISchemeRequest* request, gpointer) {
   g_object_unref(stream);
 }
 
+constexpr const char* kTrivialPage = R"HTML(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Quorel</title></head><body><div id="root"><p>Quorel</p></div></body></html>
+)HTML";
+
 void on_bare_view_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
-  write_report(*static_cast<int*>(data), text == nullptr ? "" : text);
+  (*static_cast<const BareViewMessages*>(data))(text == nullptr ? "" : text);
   g_free(text);
-  gtk_main_quit();
 }
 
 // What the bridge's handler must do at least: read the posted text and answer
@@ -196,12 +199,21 @@ int run_application_child(const char* program, const std::string& probe, ProbeMe
 }
 
 int run_bare_view_child(int report_fd, const std::string& probe, BareView kind) {
+  return run_bare_view_child(probe, kind, [report_fd](const std::string& message) {
+    write_report(report_fd, message);
+    if (gtk_main_level() > 0) gtk_main_quit();
+  });
+}
+
+int run_bare_view_child(const std::string& probe, BareView kind, BareViewMessages on_message) {
   if (!gtk_init_check(nullptr, nullptr)) {
-    write_report(report_fd, "error cannot open a display");
+    on_message("error cannot open a display");
     return 1;
   }
   WebKitWebContext* context = webkit_web_context_get_default();
-  webkit_web_context_register_uri_scheme(context, shell::kAssetScheme, serve_embedded_page, nullptr, nullptr);
+  if (kind != BareView::trivial_page) {
+    webkit_web_context_register_uri_scheme(context, shell::kAssetScheme, serve_embedded_page, nullptr, nullptr);
+  }
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   WebKitUserScript* script = webkit_user_script_new(probe.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -209,7 +221,7 @@ int run_bare_view_child(int report_fd, const std::string& probe, BareView kind) 
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
   const std::string signal = std::string("script-message-received::") + kProbeChannel;
-  g_signal_connect(content, signal.c_str(), G_CALLBACK(on_bare_view_message), &report_fd);
+  g_signal_connect(content, signal.c_str(), G_CALLBACK(on_bare_view_message), &on_message);
   webkit_user_content_manager_register_script_message_handler(content, kProbeChannel);
   if (kind == BareView::with_echo) {
     webkit_user_content_manager_register_script_message_handler_with_reply(content, kEchoChannel, nullptr);
@@ -224,8 +236,12 @@ int run_bare_view_child(int report_fd, const std::string& probe, BareView kind) 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), like.width, like.height);
   gtk_container_add(GTK_CONTAINER(window), view);
-  const std::string uri = std::string(shell::kAssetOrigin) + like.page;
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri.c_str());
+  if (kind == BareView::trivial_page) {
+    webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), kTrivialPage, nullptr);
+  } else {
+    const std::string uri = std::string(shell::kAssetOrigin) + like.page;
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri.c_str());
+  }
   gtk_widget_show_all(window);
 
   gtk_main();

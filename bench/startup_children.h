@@ -60,12 +60,23 @@ int run_application_child(const char* program, const std::string& probe, ProbeMe
 // Writes message as one line to the report pipe fd.
 void write_report(int fd, const std::string& message);
 
-enum class BareView { plain, with_echo };
+enum class BareView { plain, with_echo, trivial_page };
 
-// The engine's floor: a plain GtkWindow with a WebKitWebView, no bridge and no
-// application state, loading the same embedded page through a minimal
+// The engine's floor: a plain GtkWindow of the main window's size with a
+// WebKitWebView of the default web context and settings, no bridge and no
+// application state. plain loads the same embedded page through a minimal
 // handler of the same scheme; with_echo adds the echo channel that
-// RoundTripPath::bare_echo calls. Returns the exit status.
+// RoundTripPath::bare_echo calls; trivial_page shows one line of text (in a
+// #root, for the probe) instead. Returns the exit status.
 int run_bare_view_child(int report_fd, const std::string& probe, BareView kind);
+
+// Called on the main thread with each message of the probe, or once with
+// "error" and a text before any main loop runs when there is no display; the
+// child runs until gtk_main_quit is called.
+using BareViewMessages = std::function<void(const std::string& message)>;
+
+// The same window, for a probe that reports more than once or a child that
+// reports something of its own.
+int run_bare_view_child(const std::string& probe, BareView kind, BareViewMessages on_message);
 
 }  // namespace bench

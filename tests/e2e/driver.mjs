@@ -192,10 +192,28 @@ export async function restPointer(driver) {
   await driver.actions().move({ x: 4, y: 790 }).move({ x: 2, y: 798 }).perform();
 }
 
+// What the driver's current window shows, as a base64 PNG. The shell paints
+// without compositing, and the driver's screenshot waits for the window's next
+// frame, which a page that is not changing never draws; an invisible dot that
+// changes for a moment makes that frame.
+export async function takeScreenshot(driver) {
+  await driver.executeScript(`
+    const dot = document.createElement("div");
+    dot.style.cssText = "position: fixed; left: 0; top: 0; width: 1px; height: 1px; pointer-events: none";
+    document.documentElement.append(dot);
+    let turn = 0;
+    const changing = setInterval(() => (dot.style.opacity = String((turn++ % 2) * 0.01)), 16);
+    setTimeout(() => {
+      clearInterval(changing);
+      dot.remove();
+    }, 3000);`);
+  return driver.takeScreenshot();
+}
+
 // Keeps what the driver's current window shows as build/e2e-artefacts/<name>.png.
 export async function saveScreenshot(driver, name) {
   mkdirSync(artefacts, { recursive: true });
-  writeFileSync(join(artefacts, `${name}.png`), await driver.takeScreenshot(), "base64");
+  writeFileSync(join(artefacts, `${name}.png`), await takeScreenshot(driver), "base64");
 }
 
 // Opens the interview overlay from the current page and waits for the reply.

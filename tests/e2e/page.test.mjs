@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { PNG } from "pngjs";
 import { By, Key, until as driverUntil } from "selenium-webdriver";
-import { launch, reloadPage, saveScreenshot, until } from "./driver.mjs";
+import { launch, reloadPage, saveScreenshot, takeScreenshot, until } from "./driver.mjs";
 
 // The first and last rows of a screenshot that hold dark ink within a rectangle.
 function inkRows(base64Png, { x, y, width, height }) {
@@ -229,7 +229,7 @@ describe("the page's languages and themes", () => {
         () => done({ loaded: 0 }));`);
     assert.ok(words.loaded > 0, "the embedded Arabic face is loaded");
     await shot("arabic-final-yeh");
-    const window = await driver.takeScreenshot();
+    const window = await takeScreenshot(driver);
     const probe = await driver.findElement(By.id("yeh-probe")).getRect();
     const height = (word) => {
       const ink = inkRows(window, { ...word, y: probe.y, height: probe.height });
