@@ -118,13 +118,12 @@ std::string json_literal(const std::string& text) {
 
 }  // namespace
 
-ReplyMessage reply_message(bool ok, std::string_view json) {
+ReplyMessage reply_message(bool ok, std::string json) {
   const bool large = ok && json.size() >= kLargeReplyMinimum;
-  ReplyMessage message{.text = {}, .as_error_message = large};
-  message.text.reserve(json.size() + 1);
-  message.text += large ? '2' : ok ? '1' : '0';
-  message.text += json;
-  return message;
+  // In place: a copy of a reply of megabytes into new memory costs more than
+  // moving it along by one byte.
+  json.insert(json.begin(), large ? '2' : ok ? '1' : '0');
+  return ReplyMessage{.text = std::move(json), .as_error_message = large};
 }
 
 std::string bridge_script(const std::string& label) {

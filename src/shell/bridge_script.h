@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace shell {
 
@@ -30,7 +29,7 @@ struct ReplyMessage {
   bool as_error_message = false;
 };
 
-ReplyMessage reply_message(bool ok, std::string_view json);
+ReplyMessage reply_message(bool ok, std::string json);
 
 // A script that hands one event to the page's listeners.
 std::string event_delivery_script(const std::string& event, const std::string& payload_json);

@@ -88,7 +88,7 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
   auto pending = std::make_shared<PendingReply>(*source->app, reply, jsc_value_get_context(value));
   const std::uint64_t window_id = source->window_id;
   source->app->handle_message(window_id, message_text(value), [pending, window_id](ipc::Reply answer) {
-    pending->send(window_id, reply_message(answer.ok, answer.json));
+    pending->send(window_id, reply_message(answer.ok, std::move(answer.json)));
   });
   return TRUE;
 }
