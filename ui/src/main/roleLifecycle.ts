@@ -3,8 +3,7 @@
 // view's status controls.
 import { errorText, invoke } from "../bridge";
 import type { Role } from "./records";
-import { DASHBOARD_HASH } from "./routes";
-import { navigate, type MainShellState } from "./useMainShell";
+import type { MainShellState } from "./useMainShell";
 
 export const LIFECYCLE_TOAST_MS = 2500;
 
@@ -19,8 +18,7 @@ type LifecycleShell = Pick<
   MainShellState,
   | "isCurrentRole"
   | "replaceRole"
-  | "clearCurrentRole"
-  | "setView"
+  | "leaveRoleForDashboard"
   | "setBusy"
   | "setError"
   | "showToast"
@@ -50,12 +48,11 @@ export async function changeRoleLifecycle(shell: LifecycleShell, role: Role, sta
     const isCurrent = shell.isCurrentRole(role.id);
     if (status === "closed") {
       if (isCurrent) {
-        shell.clearCurrentRole();
         shell.roleView.setEditorOpen(false);
-        shell.setView("list");
-        navigate(DASHBOARD_HASH);
+        shell.leaveRoleForDashboard();
+      } else {
+        void shell.refreshDashboard();
       }
-      void shell.refreshDashboard();
       shell.showToast("Role closed — moved out of Active", LIFECYCLE_TOAST_MS);
       return;
     }

@@ -325,6 +325,17 @@ export function useMainShell(profile: UserProfile) {
     [takeRole, setView, loadRoleData],
   );
 
+  /**
+   * Leaves the current role for the dashboard. Moving there loads it; a page
+   * already there (the user went on while the core answered) refreshes it.
+   */
+  const leaveRoleForDashboard = useCallback(() => {
+    clearRole();
+    setView("list");
+    if (window.location.hash === DASHBOARD_HASH) void refreshDashboard();
+    else navigate(DASHBOARD_HASH);
+  }, [clearRole, setView, refreshDashboard]);
+
   return {
     view,
     setView,
@@ -334,7 +345,7 @@ export function useMainShell(profile: UserProfile) {
     role,
     replaceRole: takeRole,
     isCurrentRole,
-    clearCurrentRole: clearRole,
+    leaveRoleForDashboard,
     roleData,
     loadRoleData,
     openRole,

@@ -419,6 +419,21 @@ describe("RoleView", () => {
     expect(window.location.hash).toBe("#/dashboard");
   });
 
+  // At a thousand roles the dashboard's reply is tens of megabytes: one per change.
+  it.each([
+    ["Close Role", { close_role: () => role({ status: "closed" }) }],
+    ["Delete Role", {}],
+  ])("%s from the role's view asks for the dashboard once", async (action, handlers) => {
+    vi.spyOn(window, "confirm").mockReturnValue(true);
+    await openRoleView(role(), "admin", handlers);
+    const before = bridge.argsOf("get_main_dashboard").length;
+    await userEvent.setup().click(button(action));
+    await screen.findByRole("heading", { name: "Active Roles" });
+    await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    expect(window.location.hash).toBe("#/dashboard");
+    expect(bridge.argsOf("get_main_dashboard").length - before).toBe(1);
+  });
+
   it("stores the role with its new questions", async () => {
     const fresh = JSON.stringify([{ category: "deep_dive", text_en: "New one" }]);
     await openRoleView(role(), "admin", { regenerate_role_questions: () => role({ hiring_manager_bank_json: fresh }) });

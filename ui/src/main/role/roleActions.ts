@@ -3,8 +3,7 @@
 // core accepted stores the role it returned and refreshes the dashboard.
 import { errorText, invoke } from "../../bridge";
 import type { CandidateComparison, Candidate, Role } from "../records";
-import { DASHBOARD_HASH } from "../routes";
-import { navigate, type MainShellState } from "../useMainShell";
+import type { MainShellState } from "../useMainShell";
 import type { RoleHiringReport } from "./hiringReport";
 import { hiringTargetFrom } from "./roleDraft";
 
@@ -79,12 +78,8 @@ export function roleActions(shell: MainShellState, role: Role) {
     shell.setError(null);
     try {
       await invoke("delete_role", { id: role.id });
-      if (shell.isCurrentRole(role.id)) {
-        shell.clearCurrentRole();
-        shell.setView("list");
-        navigate(DASHBOARD_HASH);
-      }
-      void shell.refreshDashboard();
+      if (shell.isCurrentRole(role.id)) shell.leaveRoleForDashboard();
+      else void shell.refreshDashboard();
     } catch (reason) {
       shell.setError(errorText(reason));
     }
