@@ -75,14 +75,15 @@ nlohmann::json core_figures(shell::GtkApp& shell, const std::string& label) {
   return {{"ms", times}, {"bytes", bytes}};
 }
 
-// The PSS in kilobytes of root and every process below it, summed by program
-// name; nothing when root cannot be read.
-std::map<std::string, std::int64_t> pss_kb_by_program(pid_t root) {
-  std::map<std::string, std::int64_t> by_program;
-  Result<std::vector<bench::ProcessMemory>> tree = bench::process_tree_memory(root);
-  if (!tree) return by_program;
-  for (const bench::ProcessMemory& process : *tree) by_program[process.name] += process.pss_kb;
-  return by_program;
+// The PSS in kilobytes of this process and every one below it, summed by
+// program name; nothing when it cannot be read.
+std::map<std::string, std::int64_t> own_pss_kb_by_program() {
+  std::map<std::string, std::int64_t> pss_kb;
+  Result<std::map<std::string, bench::ProgramMemory>> programs =
+      bench::tree_memory_by_program(getpid(), "bench_dashboard");
+  if (!programs) return pss_kb;
+  for (const auto& [name, program] : *programs) pss_kb[name] = program.pss_kb;
+  return pss_kb;
 }
 
 int run_child(const char* program, int report_fd, const bench::DashboardReplyRun& run) {
@@ -91,7 +92,7 @@ int run_child(const char* program, int report_fd, const bench::DashboardReplyRun
       program, bench::dashboard_reply_probe(run),
       [&memory, report_fd](shell::GtkApp& shell, const std::string& label, const std::string& message) {
         if (message.starts_with(kMemoryTag)) {
-          memory[message.substr(kMemoryTag.size())] = pss_kb_by_program(getpid());
+          memory[message.substr(kMemoryTag.size())] = own_pss_kb_by_program();
           return;
         }
         std::string line = message;

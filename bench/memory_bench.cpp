@@ -97,16 +97,10 @@ int fail(const std::string& text) {
 // A reading of this process's tree as JSON: {"<name>": [processes, PSS kB,
 // file-backed PSS kB], ...}, this process itself named "main".
 Result<nlohmann::json> read_own_tree() {
-  Result<std::vector<bench::ProcessMemory>> tree = bench::process_tree_memory(getpid());
-  if (!tree) return error(tree.error());
+  Result<std::map<std::string, bench::ProgramMemory>> programs = bench::tree_memory_by_program(getpid(), "main");
+  if (!programs) return error(programs.error());
   nlohmann::json reading = nlohmann::json::object();
-  for (const bench::ProcessMemory& process : *tree) {
-    nlohmann::json& kind = reading[process.pid == getpid() ? "main" : process.name];
-    if (kind.is_null()) kind = {0, 0, 0};
-    kind[0] = kind[0].get<int>() + 1;
-    kind[1] = kind[1].get<std::int64_t>() + process.pss_kb;
-    kind[2] = kind[2].get<std::int64_t>() + process.file_pss_kb;
-  }
+  for (const auto& [name, program] : *programs) reading[name] = {program.processes, program.pss_kb, program.file_pss_kb};
   return reading;
 }
 

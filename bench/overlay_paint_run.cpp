@@ -12,6 +12,7 @@
 #include "child_process.h"
 #include "long_round.h"
 #include "page_bench_file.h"
+#include "percentile.h"
 #include "shell/app_context.h"
 #include "support/fake_app.h"
 #include "support/temp_dir.h"
@@ -95,6 +96,17 @@ Result<OverlayPaintFigures> measure_overlay_paint(const OverlayPaintCase& run) {
   }
   figures.chat_requests = (*report)["chat_requests"].get<std::size_t>();
   return figures;
+}
+
+void report_paint_past_service(benchmark::State& state, const std::vector<double>& to_paint_ms,
+                               int service_latency_ms, double goal_over_ms, const OverlayPaintFigures& figures) {
+  std::size_t next = 0;
+  for (auto _ : state) state.SetIterationTime(to_paint_ms[next++ % to_paint_ms.size()] / 1e3);
+  state.counters["service_ms"] = service_latency_ms;
+  state.counters["over_p50_ms"] = percentile(to_paint_ms, 0.5) - service_latency_ms;
+  state.counters["over_p95_ms"] = percentile(to_paint_ms, 0.95) - service_latency_ms;
+  state.counters["goal_over_ms"] = goal_over_ms;
+  state.counters["frame_ms"] = percentile(figures.frame_times, 0.5);
 }
 
 }  // namespace bench

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "common/result.h"
 
 namespace bench {
@@ -43,5 +45,11 @@ struct OverlayPaintFigures {
 };
 
 Result<OverlayPaintFigures> measure_overlay_paint(const OverlayPaintCase& run);
+
+// What both cases print: one iteration per painted item (to_paint_ms, from
+// the cause to the paint), the time past the service's latency at p50 and p95
+// beside the goal, and the overlay's frame time.
+void report_paint_past_service(benchmark::State& state, const std::vector<double>& to_paint_ms,
+                               int service_latency_ms, double goal_over_ms, const OverlayPaintFigures& figures);
 
 }  // namespace bench

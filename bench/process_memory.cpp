@@ -67,4 +67,17 @@ Result<std::vector<ProcessMemory>> process_tree_memory(pid_t root) {
   return tree;
 }
 
+Result<std::map<std::string, ProgramMemory>> tree_memory_by_program(pid_t root, const std::string& root_name) {
+  Result<std::vector<ProcessMemory>> tree = process_tree_memory(root);
+  if (!tree) return error(tree.error());
+  std::map<std::string, ProgramMemory> by_program;
+  for (const ProcessMemory& process : *tree) {
+    ProgramMemory& program = by_program[process.pid == root ? root_name : process.name];
+    ++program.processes;
+    program.pss_kb += process.pss_kb;
+    program.file_pss_kb += process.file_pss_kb;
+  }
+  return by_program;
+}
+
 }  // namespace bench

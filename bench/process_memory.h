@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,16 @@ struct ProcessMemory {
 // A descendant that ends while it is read is left out; fails when root cannot
 // be read.
 Result<std::vector<ProcessMemory>> process_tree_memory(pid_t root);
+
+// The processes of a tree of one program summed: how many, their PSS.
+struct ProgramMemory {
+  int processes = 0;
+  std::int64_t pss_kb = 0;
+  std::int64_t file_pss_kb = 0;
+};
+
+// process_tree_memory(root) summed by program name, root itself under
+// root_name.
+Result<std::map<std::string, ProgramMemory>> tree_memory_by_program(pid_t root, const std::string& root_name);
 
 }  // namespace bench

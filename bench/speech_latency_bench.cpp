@@ -131,17 +131,11 @@ void BM_EndOfSpeechToOverlayPaint(benchmark::State& state) {
     event_to_commit.push_back(utterance.event_to_commit);
     commit_to_paint.push_back(utterance.commit_to_paint);
   }
-  std::size_t next = 0;
-  for (auto _ : state) state.SetIterationTime(to_paint[next++ % to_paint.size()] / 1e3);
-  state.counters["service_ms"] = kSpeechServiceLatencyMs;
-  state.counters["over_p50_ms"] = bench::percentile(to_paint, 0.5) - kSpeechServiceLatencyMs;
-  state.counters["over_p95_ms"] = bench::percentile(to_paint, 0.95) - kSpeechServiceLatencyMs;
-  state.counters["goal_over_ms"] = kPaintGoalOverServiceMs;
+  bench::report_paint_past_service(state, to_paint, kSpeechServiceLatencyMs, kPaintGoalOverServiceMs, *figures);
   state.counters["to_request_ms"] = bench::percentile(to_request, 0.5);
   state.counters["answer_to_paint_ms"] = bench::percentile(answer_to_paint, 0.5);
   state.counters["event_to_commit_ms"] = bench::percentile(event_to_commit, 0.5);
   state.counters["commit_to_paint_ms"] = bench::percentile(commit_to_paint, 0.5);
-  state.counters["frame_ms"] = bench::percentile(figures->frame_times, 0.5);
 }
 
 }  // namespace

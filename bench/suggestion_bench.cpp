@@ -220,14 +220,8 @@ void BM_ClickToOverlayPaint(benchmark::State& state) {
     to_paint.push_back(suggestion.click_to_paint);
     to_commit.push_back(suggestion.click_to_commit);
   }
-  std::size_t next = 0;
-  for (auto _ : state) state.SetIterationTime(to_paint[next++ % to_paint.size()] / 1e3);
-  state.counters["service_ms"] = kChatServiceLatencyMs;
-  state.counters["over_p50_ms"] = bench::percentile(to_paint, 0.5) - kChatServiceLatencyMs;
-  state.counters["over_p95_ms"] = bench::percentile(to_paint, 0.95) - kChatServiceLatencyMs;
-  state.counters["goal_over_ms"] = kSuggestionGoalOverServiceMs;
+  bench::report_paint_past_service(state, to_paint, kChatServiceLatencyMs, kSuggestionGoalOverServiceMs, *figures);
   state.counters["click_to_commit_ms"] = bench::percentile(to_commit, 0.5);
-  state.counters["frame_ms"] = bench::percentile(figures->frame_times, 0.5);
   state.counters["chat_requests"] = static_cast<double>(figures->chat_requests);
 }
 BENCHMARK(BM_ClickToOverlayPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kPaintedSuggestions);

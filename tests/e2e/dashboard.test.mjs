@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, reloadIn, restPointer, saveScreenshot } from "./driver.mjs";
+import { By } from "selenium-webdriver";
+import { invokeFromPage, saveScreenshot, showIn } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 describe("the dashboard", () => {
@@ -13,12 +13,9 @@ describe("the dashboard", () => {
   after(() => app?.close());
 
   // The page reads its language and look once when it starts.
-  const showIn = async (language, look) => {
-    const { driver } = app;
-    await reloadIn(driver, language, look, "#/dashboard");
-    await driver.wait(driverUntil.elementLocated(By.css(".quorel-stats-grid")), 10000);
-    await restPointer(driver);
-    await driver.sleep(500);
+  const showDashboardIn = async (language, look) => {
+    await showIn(app.driver, language, look, "#/dashboard", ".quorel-stats-grid");
+    await app.driver.sleep(500);
   };
 
   const layout = () =>
@@ -37,7 +34,7 @@ describe("the dashboard", () => {
   const everyLook = async (name, check) => {
     for (const look of ["light", "dark"]) {
       for (const language of ["en", "ar"]) {
-        await showIn(language, look);
+        await showDashboardIn(language, look);
         const seen = await layout();
         assert.deepEqual([seen.dir, seen.headerDir], [language === "ar" ? "rtl" : "ltr", "ltr"]);
         assert.ok(seen.left >= 24 && seen.right >= 24, `the dashboard keeps ${seen.left} and ${seen.right} px from the edges`);

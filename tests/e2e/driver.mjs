@@ -5,7 +5,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { Builder, WebElementPromise } from "selenium-webdriver";
+import { Builder, By, until as driverUntil, WebElementPromise } from "selenium-webdriver";
 
 const here = import.meta.dirname;
 export const binary = resolve(process.env.QUOREL_BINARY ?? join(here, "../../build/quorel"));
@@ -190,6 +190,22 @@ export async function reloadIn(driver, language, look, hash) {
 // Moves the pointer to a corner of the window, so no button is drawn hovered.
 export async function restPointer(driver) {
   await driver.actions().move({ x: 4, y: 790 }).move({ x: 2, y: 798 }).perform();
+}
+
+// Every language with every look, as the screenshots of a view are taken.
+export const LOOKS = [
+  ["en", "light"],
+  ["en", "dark"],
+  ["ar", "light"],
+  ["ar", "dark"],
+];
+
+// Reloads the page at `hash` in a language and a look, waits for an element
+// matching `readyCss`, and rests the pointer.
+export async function showIn(driver, language, look, hash, readyCss) {
+  await reloadIn(driver, language, look, hash);
+  await driver.wait(driverUntil.elementLocated(By.css(readyCss)), 10000);
+  await restPointer(driver);
 }
 
 // What the driver's current window shows, as a base64 PNG. The shell paints

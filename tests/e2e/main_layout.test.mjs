@@ -5,17 +5,11 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
+import { LOOKS, restPointer, saveScreenshot, showIn, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 const LONG_TITLE = "Principal Platform Engineer (Payments, Ledgers and Settlement) for the Riyadh and Dubai offices — hybrid, weekly on-call";
 const BACK_AR = "رجوع →";
-const LOOKS = [
-  ["en", "light"],
-  ["en", "dark"],
-  ["ar", "light"],
-  ["ar", "dark"],
-];
 
 describe("the main window's layout", () => {
   let app;
@@ -64,11 +58,7 @@ describe("the main window's layout", () => {
   const contentOffset = () => app.driver.executeScript("return document.querySelector('.quorel-content').scrollTop");
 
   // The page reads its language and look once when it starts.
-  const show = async (language, look, hash, ready) => {
-    await reloadIn(app.driver, language, look, hash);
-    await find(ready);
-    await restPointer(app.driver);
-  };
+  const show = (language, look, hash, ready) => showIn(app.driver, language, look, hash, ready);
 
   const settleAndSave = async (name) => {
     await restPointer(app.driver);

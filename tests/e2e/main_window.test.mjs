@@ -6,16 +6,10 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
+import { invokeFromPage, LOOKS, saveScreenshot, showIn, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 const TITLE = "Backend Engineer (Payments) v2";
-const LOOKS = [
-  ["en", "light"],
-  ["en", "dark"],
-  ["ar", "light"],
-  ["ar", "dark"],
-];
 
 describe("the main window", () => {
   let app;
@@ -32,12 +26,7 @@ describe("the main window", () => {
     app.driver.executeScript("return getComputedStyle(arguments[0])[arguments[1]]", element, property);
 
   // The page reads its language and look once when it starts.
-  const showIn = async (language, look) => {
-    const { driver } = app;
-    await reloadIn(driver, language, look, "#/dashboard");
-    await find(".quorel-stats-grid");
-    await restPointer(driver);
-  };
+  const showDashboardIn = (language, look) => showIn(app.driver, language, look, "#/dashboard", ".quorel-stats-grid");
 
   const settleAndSave = async (name) => {
     await app.driver.sleep(400);
@@ -95,14 +84,14 @@ describe("the main window", () => {
   };
 
   test("an empty dashboard offers the first role", async () => {
-    await showIn("en", "light");
+    await showDashboardIn("en", "light");
     await app.driver.findElement(By.xpath("//*[normalize-space(.)='No active roles yet']"));
     await button("+ Create your first role");
   });
 
   test("a role made from its job description opens in its view and is listed on the dashboard", async () => {
     const { driver } = app;
-    await showIn("en", "light");
+    await showDashboardIn("en", "light");
     await openForm("en");
     const profileText = await (await find(".quorel-role-profile-json")).getAttribute("value");
     assert.equal(JSON.parse(profileText).role_category, "technical_engineering");
@@ -137,7 +126,7 @@ describe("the main window", () => {
 
   test("a role closed from its view, after the confirmation, is reopened from the dashboard", async () => {
     const { driver } = app;
-    await showIn("en", "light");
+    await showDashboardIn("en", "light");
     await openRoleView();
     await (await button("Close Role")).click();
     const confirmation = await driver.wait(driverUntil.alertIsPresent(), 5000);
@@ -157,7 +146,7 @@ describe("the main window", () => {
 
   test("the form with its profile, in every look", async () => {
     for (const [language, look] of LOOKS) {
-      await showIn(language, look);
+      await showDashboardIn(language, look);
       await openForm(language);
       await assertShellLayout(language);
       const title = await find("input[placeholder='e.g. Senior Frontend Engineer']");
@@ -173,7 +162,7 @@ describe("the main window", () => {
 
   test("the dashboard with a role, in every look", async () => {
     for (const [language, look] of LOOKS) {
-      await showIn(language, look);
+      await showDashboardIn(language, look);
       await find(".quorel-role-card-title");
       await assertShellLayout(language);
       await scrollTo(await find(".quorel-role-grid"), "center");
@@ -183,7 +172,7 @@ describe("the main window", () => {
 
   test("the menu sits on the reading end of the window, in every look", async () => {
     for (const [language, look] of LOOKS) {
-      await showIn(language, look);
+      await showDashboardIn(language, look);
       const panel = await openMenu();
       const { left, right } = await app.driver.executeScript(
         "const box = arguments[0].getBoundingClientRect(); return { left: box.left, right: window.innerWidth - box.right };",
@@ -198,7 +187,7 @@ describe("the main window", () => {
 
   test("the admin panel adds a member, changes a role and shows the role's creation in the log", async () => {
     const { driver } = app;
-    await showIn("en", "light");
+    await showDashboardIn("en", "light");
     const panel = await openAdminPanel();
     await (await panel.findElement(By.css("input[aria-label='Name']"))).sendKeys("Sam O.");
     await (await panel.findElement(By.css("input[aria-label='Email']"))).sendKeys("sam@example.com");
@@ -225,7 +214,7 @@ describe("the main window", () => {
   });
 
   test("the admin panel's Export All Data saves a copy of the whole database in the Downloads folder", async () => {
-    await showIn("en", "light");
+    await showDashboardIn("en", "light");
     const panel = await openAdminPanel();
     await (await button("Export All Data")).click();
     const status = await until(async () => {
@@ -242,7 +231,7 @@ describe("the main window", () => {
 
   test("the admin panel, in every look", async () => {
     for (const [language, look] of LOOKS) {
-      await showIn(language, look);
+      await showDashboardIn(language, look);
       const card = await openAdminPanel();
       await find("select[aria-label='Role of Sam O.']");
       assert.equal(await style(card, "direction"), "ltr", "the panel's English texts read left to right");

@@ -14,3 +14,14 @@ export async function seedQaLeadCandidate(invoke, candidateFields = {}) {
   });
   return { role, candidate };
 }
+
+// A round of the candidate with its transcript saved: its id, and the lines.
+export async function transcribedRound(
+  invoke,
+  candidateId,
+  lines = ["Interviewer: Tell me about flaky tests.", "Candidate: I quarantine them first."],
+) {
+  const { session_id: sessionId } = await invoke("start_interview_session", { candidateId });
+  await invoke("update_session_transcript", { input: { session_id: sessionId, transcripts: lines } });
+  return { sessionId, lines };
+}

@@ -6,10 +6,10 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
 import { PNG } from "pngjs";
-import { By, until as driverUntil } from "selenium-webdriver";
-import { reloadIn, restPointer, until } from "./driver.mjs";
+import { By } from "selenium-webdriver";
+import { showIn, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
-import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
+import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
 import { keepPage, nextSavedPdf, pdfPageWords, savedPdfs } from "./saved_pdf.mjs";
 
 // Where the pages put things, in millimetres: the notes box's bottom edge, the
@@ -34,10 +34,8 @@ describe("the report PDF", () => {
   before(async () => {
     app = await launchAgainstFakeAiService();
     ({ role, candidate } = await seedQaLeadCandidate(invoke));
-    const lines = ["Interviewer: Tell me about flaky tests.", "Candidate: I quarantine them first."];
-    const context = await invoke("start_interview_session", { candidateId: candidate.id });
-    sessionId = context.session_id;
-    await invoke("update_session_transcript", { input: { session_id: sessionId, transcripts: lines } });
+    let lines;
+    ({ sessionId, lines } = await transcribedRound(invoke, candidate.id));
     await invoke("generate_interview_report", { sessionId: String(sessionId), transcript: lines.join("\n"), scores: [4, 3] });
     await invoke("update_report_manager_notes", { input: { session_id: sessionId, manager_notes: NOTE_LINES.join("\n") } });
   });
@@ -49,9 +47,8 @@ describe("the report PDF", () => {
   async function exportWith(decision) {
     await invoke("update_report_decision", { input: { session_id: sessionId, decision, overridden: true } });
     const savedBefore = savedPdfs(app).length;
-    await reloadIn(app.driver, "en", "light", `#/roles/${role.id}/candidates/${candidate.id}/sessions/${sessionId}/report`);
-    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-report-view .quorel-report-scorecard")), 10000);
-    await restPointer(app.driver);
+    const report = `#/roles/${role.id}/candidates/${candidate.id}/sessions/${sessionId}/report`;
+    await showIn(app.driver, "en", "light", report, ".quorel-report-view .quorel-report-scorecard");
     await app.driver.findElement(By.xpath("//button[normalize-space(.) = 'Export PDF']")).click();
     return nextSavedPdf(app, savedBefore);
   }

@@ -1,8 +1,9 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
+import { reloadIn, saveScreenshot, showIn, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
+import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
 import { keepFirstPage, nextSavedPdf, pdfText, savedPdfs } from "./saved_pdf.mjs";
 
 describe("the report view of one round", () => {
@@ -15,21 +16,13 @@ describe("the report view of one round", () => {
 
   before(async () => {
     app = await launchAgainstFakeAiService();
-    await invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
-    role = await invoke("create_role", {
-      input: { title: "QA Lead", seniority: "Senior", jd_text: "Own the test strategy.", primary_language: "en" },
-    });
-    candidate = await invoke("create_candidate", {
-      input: { role_id: role.id, name: "Dana Li", email: "dana@example.com", resume_text: "Ten years of Playwright suites." },
-    });
+    ({ role, candidate } = await seedQaLeadCandidate(invoke));
     // A round as the overlay leaves it: its lines tagged, the second question given no score.
     const lines = [
       "[interviewer][EN] How do you keep a suite of a thousand tests from flaking?",
       `[candidate][AR] ${ARABIC_ANSWER}`,
     ];
-    const context = await invoke("start_interview_session", { candidateId: candidate.id });
-    sessionId = context.session_id;
-    await invoke("update_session_transcript", { input: { session_id: sessionId, transcripts: lines } });
+    ({ sessionId } = await transcribedRound(invoke, candidate.id, lines));
     await invoke("generate_interview_report", { sessionId: String(sessionId), transcript: lines.join("\n"), scores: [4, 0] });
   });
   after(async () => {
@@ -39,11 +32,8 @@ describe("the report view of one round", () => {
   const reportHash = () => `#/roles/${role.id}/candidates/${candidate.id}/sessions/${sessionId}/report`;
   const button = (label) => app.driver.findElement(By.xpath(`//button[normalize-space(.) = '${label}']`));
   const viewText = () => app.driver.executeScript("return document.querySelector('.quorel-report-view')?.innerText ?? ''");
-  const showReport = async (language = "en", look = "light", hash = reportHash()) => {
-    await reloadIn(app.driver, language, look, hash);
-    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-report-view .quorel-report-scorecard")), 10000);
-    await restPointer(app.driver);
-  };
+  const showReport = (language = "en", look = "light", hash = reportHash()) =>
+    showIn(app.driver, language, look, hash, ".quorel-report-view .quorel-report-scorecard");
   const moments = () =>
     app.driver.executeScript(
       `return [...document.querySelectorAll('.quorel-report-moment')].map((box) => ({

@@ -6,19 +6,13 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, reloadIn, restPointer, saveScreenshot, switchToNewOverlay, until } from "./driver.mjs";
+import { invokeFromPage, LOOKS, restPointer, saveScreenshot, showIn, switchToNewOverlay, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
-import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
+import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
 import { misplacedSentenceEnds } from "./reading_order.mjs";
 
 const ARABIC_SUMMARY_LINE = "يعرف كيف يحافظ على موثوقية الاختبارات.";
 const ENGLISH_RESUME_LINE = "Ten years of Playwright suites.";
-const LOOKS = [
-  ["en", "light"],
-  ["en", "dark"],
-  ["ar", "light"],
-  ["ar", "dark"],
-];
 
 describe("text in its own direction, and scores in the page's digits", () => {
   let app;
@@ -39,10 +33,8 @@ describe("text in its own direction, and scores in the page's digits", () => {
       resume_text: `سيرة ذاتية مختصرة.\n${ENGLISH_RESUME_LINE}\nLed a team of four testers.`,
     }));
     await invoke("analyze_resume", { candidateId: String(candidate.id) });
-    const lines = ["Interviewer: Tell me about flaky tests.", "Candidate: I quarantine them first."];
-    const context = await invoke("start_interview_session", { candidateId: candidate.id });
-    sessionId = context.session_id;
-    await invoke("update_session_transcript", { input: { session_id: sessionId, transcripts: lines } });
+    let lines;
+    ({ sessionId, lines } = await transcribedRound(invoke, candidate.id));
     // The list's latest score is the mean of the round's rubric scores.
     for (const [question, score] of [["Tell me about flaky tests.", 4], ["How do you plan a release?", 5]]) {
       await invoke("save_rubric_score", { sessionId, questionText: question, category: "Technical", score });
@@ -54,11 +46,7 @@ describe("text in its own direction, and scores in the page's digits", () => {
   });
 
   const find = (css) => app.driver.wait(driverUntil.elementLocated(By.css(css)), 10000);
-  const show = async (language, look, hash, ready) => {
-    await reloadIn(app.driver, language, look, hash);
-    await find(ready);
-    await restPointer(app.driver);
-  };
+  const show = (language, look, hash, ready) => showIn(app.driver, language, look, hash, ready);
   const scrollTo = (css) =>
     app.driver.executeScript("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' })", css);
   const settleAndSave = async (name) => {
