@@ -20,20 +20,30 @@ void quiet_poppler() {
 
 }  // namespace
 
-Result<std::string> pdf_text_in_memory(std::string_view pdf_bytes) {
-  if (pdf_bytes.size() > static_cast<std::size_t>(INT_MAX)) return error("the document is too large");
+Result<void> read_pdf_text_by_page(std::string_view pdf_bytes, const std::function<void(std::string_view)>& on_page,
+                                   const PdfContentLimits& limits) {
+  if (pdf_bytes.size() > static_cast<std::size_t>(INT_MAX)) return error(kPdfContentTooLarge);
   quiet_poppler();
+  // The document stays open while the content is measured: it keeps poppler's
+  // global settings, and its quiet error reporting, in place.
   const std::unique_ptr<poppler::document> document(
       poppler::document::load_from_raw_data(pdf_bytes.data(), static_cast<int>(pdf_bytes.size())));
   if (!document) return error("the document could not be opened");
   if (document->is_locked()) return error(kPdfEncrypted);
-  std::string text;
+  if (Result<void> measured = check_pdf_content_size(pdf_bytes, limits); !measured) return measured;
   for (int index = 0; index < document->pages(); ++index) {
     const std::unique_ptr<poppler::page> page(document->create_page(index));
     if (!page) continue;
     const poppler::byte_array utf8 = page->text(poppler::rectf(), poppler::page::physical_layout).to_utf8();
-    text.append(utf8.begin(), utf8.end());
+    on_page(std::string_view(utf8.data(), utf8.size()));
   }
+  return {};
+}
+
+Result<std::string> pdf_text_in_memory(std::string_view pdf_bytes) {
+  std::string text;
+  Result<void> read = read_pdf_text_by_page(pdf_bytes, [&text](std::string_view page) { text.append(page); });
+  if (!read) return error(read.error());
   return text;
 }
 

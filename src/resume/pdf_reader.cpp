@@ -53,7 +53,7 @@ PdfReading read_pdf_with(const std::string& program, const std::string& file, co
       return {PdfReading::End::Text, std::move(run->standard_output), ""};
     case kPdfReaderProtected:
       return {PdfReading::End::Protected, "", reason};
-    case kPdfReaderOutOfMemory:
+    case kPdfReaderTooLarge:
       return {PdfReading::End::TooLarge, "", reason};
     default:
       return {PdfReading::End::Unreadable, "", reason};

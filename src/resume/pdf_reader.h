@@ -18,7 +18,7 @@ inline constexpr const char* kPdfReaderName = "quorel-pdf-text";
 // How the reader ends when it prints no text (which it does with status 0).
 inline constexpr int kPdfReaderUnreadable = 1;  // its standard error says why
 inline constexpr int kPdfReaderProtected = 2;   // the document needs a password
-inline constexpr int kPdfReaderOutOfMemory = 3;
+inline constexpr int kPdfReaderTooLarge = 3;      // it draws or needs more than the reader may hold
 
 // The reader beside the running executable; else the one the build made
 // (tests and benchmarks run from other folders), when it is there.

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "resume/pdf_fixture.h"
 #include "resume/pdf_text.h"
 #include "support/temp_dir.h"
 
@@ -98,6 +99,20 @@ TEST_F(PdfConvertersTest, AHangingProgramIsStoppedWithWhatItStarted) {
   EXPECT_FALSE(process_exists("shell.pid"));
   EXPECT_FALSE(process_exists("child.pid"));
   EXPECT_EQ(convert({hang, good}, 300ms), "fine\n");
+}
+
+// The reader finds no text in a page that only draws, so the converters get
+// their turn; one that hangs is what a reading stopped for time looks like.
+TEST_F(PdfConvertersTest, AReadingStoppedForTimeSaysItTookTooLong) {
+  const fs::path drawing = dir.write("drawing.pdf", testing_support::pdf_document({{}}));
+  const std::string hang = stub("hang", "exec sleep 60");
+  resume::PdfConverters converters{{hang}, {}};
+  converters.limits.time_limit = 300ms;
+  const Result<std::string> text = resume::pdf_resume_text(drawing.string(), converters);
+  ASSERT_FALSE(text);
+  EXPECT_EQ(text.error(),
+            "This PDF took too long to read and was stopped after 20 s. Paste the resume text manually, or re-save "
+            "the PDF and upload it again.");
 }
 
 TEST_F(PdfConvertersTest, AFloodingProgramIsStoppedAtTheOutputBound) {

@@ -22,9 +22,6 @@ using testing_support::error_text;
 constexpr const char* kNoTextLayer =
     "This PDF has no readable text layer (it may be a scan or image export). Paste the resume text manually, or "
     "re-save the PDF with selectable text.";
-constexpr const char* kTookTooLong =
-    "This PDF took too long to read and was stopped after 20 s. Paste the resume text manually, or re-save the PDF "
-    "and upload it again.";
 constexpr const char* kTooLarge =
     "This PDF is too large to read: its content expands beyond what the reader may hold. Paste the resume text "
     "manually, or re-save the PDF and upload it again.";
@@ -155,9 +152,9 @@ TEST_F(ResumeParseTest, APdfWithoutTextGetsTheAdvice) {
 }
 
 // A PDF whose text cannot be had says why rather than giving the advice for
-// scans. The two bombs are a megabyte or less and would keep a reader in the
-// application busy for minutes or take gigabytes of its memory; the reading
-// stops them at its bounds (20 s; 1 GiB of address space or 16 MiB of text).
+// scans. The two bombs are a megabyte or less and would keep a reader busy for
+// minutes or take gigabytes of memory; the reader measures what their pages
+// draw and refuses them before reading, however fast the machine.
 struct UnreadablePdfCase {
   const char* name;
   std::string (*make)();
@@ -177,7 +174,7 @@ TEST_P(UnreadablePdfTest, SaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Table, UnreadablePdfTest,
     ::testing::Values(UnreadablePdfCase{"graphics_state_bomb", testing_support::pdf_of_graphics_state_bomb,
-                                        kTookTooLong},
+                                        kTooLarge},
                       UnreadablePdfCase{"text_bomb", testing_support::pdf_of_text_bomb, kTooLarge},
                       UnreadablePdfCase{"password", testing_support::password_protected_pdf, kProtected}));
 
