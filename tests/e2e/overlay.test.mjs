@@ -43,4 +43,43 @@ describe("the interview overlay", () => {
     assert.deepEqual(heard[0].payload, { reportId: 5, candidateId: null, roleId: null });
     await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
   });
+
+  // An error comes and goes by itself (5 s) while the interviewer may be
+  // reaching for a control: the banner lies over the top bar, and nothing
+  // under it moves.
+  test("an error banner at the top moves none of the controls", async () => {
+    const { driver } = app;
+    const main = await switchToNewOverlay(driver, interviewContext({ session_id: 12 }));
+    await until(async () => (await driver.executeScript(
+      "return document.getElementById('overlay-title')?.textContent")) === "Ann · QA Lead", "the overlay to show the round");
+    const layout = () => driver.executeScript(`
+      const box = (element) => element && (({ top, left, width, height }) => ({ top, left, width, height }))(element.getBoundingClientRect());
+      const next = [...document.querySelectorAll(".qc-actions button")].find((b) => b.textContent.trim() === "Next");
+      return {
+        banner: box(document.querySelector(".ov-error")),
+        bannerText: document.querySelector(".ov-error")?.textContent ?? null,
+        column: box(document.querySelector(".ov-column")),
+        card: box(document.querySelector(".qc-card")),
+        controls: [next, ...document.querySelectorAll(".ov-actions button")].map(box),
+      };`);
+
+    await driver.executeScript("window.__QUOREL_DELIVER__('transcription-error', 'E2E: the microphone went away')");
+    const shown = await until(async () => {
+      const now = await layout();
+      return now.banner !== null && now;
+    }, "the error banner");
+    await saveScreenshot(driver, "overlay-error-banner");
+    const cleared = await until(async () => {
+      const now = await layout();
+      return now.banner === null && now;
+    }, "the banner to clear by itself");
+
+    assert.deepEqual(shown.controls, cleared.controls);
+    assert.ok(shown.banner.top >= shown.column.top && shown.banner.top - shown.column.top <= 16, JSON.stringify(shown));
+    assert.ok(shown.banner.top + shown.banner.height <= shown.card.top, JSON.stringify(shown));
+
+    await driver.switchTo().window(main);
+    assert.equal((await invokeFromPage(driver, "close_interview_overlay", {})).ok, true);
+    await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
+  });
 });
