@@ -4,7 +4,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, launch, reloadIn, saveScreenshot, until } from "./driver.mjs";
+import { invokeFromPage, launch, patience, reloadIn, saveScreenshot, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 import { docxWithParagraphs, pdfWithLines } from "./resume_files.mjs";
 
@@ -50,10 +50,10 @@ describe("adding a candidate with a resume", () => {
   const openForm = async (language = "en", look = "light") => {
     const { driver } = app;
     await reloadIn(driver, language, look, `#/roles/${role.id}`);
-    const add = await driver.wait(driverUntil.elementLocated(By.css(".quorel-role-action-bar .quorel-primary-btn")), 10000);
-    await driver.wait(driverUntil.elementIsEnabled(add), 10000);
+    const add = await driver.wait(driverUntil.elementLocated(By.css(".quorel-role-action-bar .quorel-primary-btn")), patience);
+    await driver.wait(driverUntil.elementIsEnabled(add), patience);
     await add.click();
-    await driver.wait(driverUntil.elementLocated(By.css(".quorel-add-candidate")), 5000);
+    await driver.wait(driverUntil.elementLocated(By.css(".quorel-add-candidate")), patience);
   };
 
   // Fills the form, uploads the resume and waits for its analysis.
@@ -64,7 +64,7 @@ describe("adding a candidate with a resume", () => {
     await field("input[type='email']").sendKeys("dana@example.com");
     await field("input[type='file']").sendKeys(path);
     await button("Parse & Analyze").click();
-    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-add-candidate__analysis")), 20000);
+    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-add-candidate__analysis")), patience);
   };
 
   const chips = () =>
@@ -101,7 +101,7 @@ describe("adding a candidate with a resume", () => {
       assert.deepEqual(await chips(), expected);
 
       await button("Save Candidate").click();
-      await driver.wait(driverUntil.elementLocated(By.css(".quorel-role-view")), 10000);
+      await driver.wait(driverUntil.elementLocated(By.css(".quorel-role-view")), patience);
       const saved = (await invoke("list_candidates_for_role", { roleId: role.id })).filter((c) => c.name === name);
       assert.equal(saved.length, 1, "the candidate is created once");
       assert.equal(saved[0].email, "dana@example.com");
@@ -119,7 +119,7 @@ describe("adding a candidate with a resume", () => {
     await field("input:not([type])").sendKeys("Lee Old");
     await field("input[type='file']").sendKeys(path);
     await button("Parse & Analyze").click();
-    const notice = await driver.wait(driverUntil.elementLocated(By.css(".quorel-add-candidate__notice")), 10000);
+    const notice = await driver.wait(driverUntil.elementLocated(By.css(".quorel-add-candidate__notice")), patience);
     const lines = await driver.executeScript("return Array.from(arguments[0].children, (line) => line.textContent)", notice);
     assert.deepEqual(lines, [
       "Could not parse PDF. Please paste text manually.",
@@ -133,7 +133,7 @@ describe("adding a candidate with a resume", () => {
     await saveScreenshot(driver, "add-candidate-parse-failed-en-light");
 
     await button("Save Candidate").click();
-    await driver.wait(driverUntil.elementLocated(By.css(".quorel-role-view")), 20000);
+    await driver.wait(driverUntil.elementLocated(By.css(".quorel-role-view")), patience);
     const saved = (await invoke("list_candidates_for_role", { roleId: role.id })).filter((c) => c.name === "Lee Old");
     assert.equal(saved.length, 1, "the candidate is created once");
     assert.equal(saved[0].resume_text, "Twelve years of manual testing.");

@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, launch, saveScreenshot, until } from "./driver.mjs";
+import { invokeFromPage, launch, patience, saveScreenshot, until } from "./driver.mjs";
 
 describe("the application under the driver", () => {
   let app;
@@ -14,8 +14,8 @@ describe("the application under the driver", () => {
 
   test("a first run shows profile set-up, then the main window with the user in its menu", async () => {
     const { driver } = app;
-    const heading = await driver.wait(driverUntil.elementLocated(By.css("h1")), 10000);
-    await driver.wait(driverUntil.elementTextIs(heading, "Welcome to Quorel"), 10000);
+    const heading = await driver.wait(driverUntil.elementLocated(By.css("h1")), patience);
+    await driver.wait(driverUntil.elementTextIs(heading, "Welcome to Quorel"), patience);
     assert.equal(await driver.getTitle(), "Quorel - Interview Co-Pilot");
     assert.match(await driver.getCurrentUrl(), /^quorel:\/\/localhost\/index\.html/);
     assert.equal(await driver.executeScript("return window.__QUOREL_IPC__.label"), "main");
@@ -25,10 +25,10 @@ describe("the application under the driver", () => {
 
     await driver.findElement(By.css("input[placeholder='Your name']")).sendKeys("Ada Lovelace");
     await driver.findElement(By.xpath("//button[normalize-space()='Get Started']")).click();
-    const menu = await driver.wait(driverUntil.elementLocated(By.css(".quorel-main-header button[aria-label='Menu']")), 10000);
+    const menu = await driver.wait(driverUntil.elementLocated(By.css(".quorel-main-header button[aria-label='Menu']")), patience);
     await saveScreenshot(driver, "main-window");
     await menu.click();
-    const panel = await driver.wait(driverUntil.elementLocated(By.css(".quorel-menu-panel")), 10000);
+    const panel = await driver.wait(driverUntil.elementLocated(By.css(".quorel-menu-panel")), patience);
     assert.match(await panel.getText(), /Ada Lovelace/);
     await driver.findElement(By.css("button[aria-label='Close menu']")).click();
   });

@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { reloadIn, saveScreenshot, until } from "./driver.mjs";
+import { patience, reloadIn, saveScreenshot, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 describe("the candidate profile", () => {
@@ -49,7 +49,7 @@ describe("the candidate profile", () => {
   // The page reads its language and look once when it starts.
   const showProfile = async (language = "en", look = "light") => {
     await reloadIn(app.driver, language, look, `#/roles/${role.id}/candidates/${candidate.id}/profile`);
-    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-cprofile-view .quorel-round")), 10000);
+    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-cprofile-view .quorel-round")), patience);
     await app.driver.actions().move({ x: 4, y: 790 }).perform();
   };
 
@@ -96,7 +96,7 @@ describe("the candidate profile", () => {
         await driver.executeScript("document.querySelector('.quorel-round-timeline').scrollIntoView({ block: 'start' })");
         await saveScreenshot(driver, `candidate-profile-history-${language}-${look}`);
         await driver.executeScript("document.querySelector('.quorel-cprofile-header button').click()");
-        await driver.wait(driverUntil.elementLocated(By.css(".quorel-start-round")), 5000);
+        await driver.wait(driverUntil.elementLocated(By.css(".quorel-start-round")), patience);
         await driver.sleep(200);
         await saveScreenshot(driver, `candidate-profile-start-dialog-${language}-${look}`);
         const [type, length] = await driver.executeScript(

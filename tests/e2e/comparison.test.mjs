@@ -3,7 +3,7 @@ import { existsSync, readdirSync, readFileSync, rmSync, writeFileSync } from "no
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { launchInOwnHome, reloadIn, saveScreenshot, until } from "./driver.mjs";
+import { launchInOwnHome, patience, reloadIn, saveScreenshot, until } from "./driver.mjs";
 
 const FILE_NAME = "sales-marketing-lead-candidate-comparison.csv";
 
@@ -59,9 +59,9 @@ describe("the candidate comparison", () => {
   const openComparison = async (language, look) => {
     const { driver } = app;
     await reloadIn(driver, language, look, `#/roles/${role.id}`);
-    await driver.wait(driverUntil.elementLocated(By.css(".quorel-role-action-bar")), 10000);
+    await driver.wait(driverUntil.elementLocated(By.css(".quorel-role-action-bar")), patience);
     await driver.findElement(By.xpath("//button[contains(., '📊')]")).click();
-    await driver.wait(driverUntil.elementLocated(By.css(".quorel-compare-table")), 10000);
+    await driver.wait(driverUntil.elementLocated(By.css(".quorel-compare-table")), patience);
   };
 
   const shownNames = () =>
@@ -113,7 +113,7 @@ describe("the candidate comparison", () => {
         const { driver } = app;
         await openComparison(language, look);
         await driver.findElement(By.css(".quorel-compare-row .quorel-compare-actions button:last-child")).click();
-        await driver.wait(driverUntil.elementLocated(By.css(".quorel-compare-breakdown")), 5000);
+        await driver.wait(driverUntil.elementLocated(By.css(".quorel-compare-breakdown")), patience);
         const seen = await driver.executeScript(`
           const card = document.querySelector(".quorel-compare").getBoundingClientRect();
           const frame = document.querySelector(".quorel-compare-table-frame");

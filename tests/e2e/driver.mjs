@@ -150,7 +150,12 @@ export async function invokeFromPage(driver, command, args = {}) {
   return JSON.parse(text);
 }
 
-export async function until(condition, what, timeoutMs = 10000) {
+// How long a wait may last before it fails. It measures nothing: a condition
+// that holds ends the wait at once, and only one that never comes uses it up,
+// so it is long enough for the slowest, busiest machine.
+export const patience = 60000;
+
+export async function until(condition, what, timeoutMs = patience) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
     const value = await condition();
@@ -204,7 +209,7 @@ export const LOOKS = [
 // matching `readyCss`, and rests the pointer.
 export async function showIn(driver, language, look, hash, readyCss) {
   await reloadIn(driver, language, look, hash);
-  await driver.wait(driverUntil.elementLocated(By.css(readyCss)), 10000);
+  await driver.wait(driverUntil.elementLocated(By.css(readyCss)), patience);
   await restPointer(driver);
 }
 

@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
+import { patience, reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { keepFirstPage, nextSavedPdf, pdfImages, pdfText, savedPdfs } from "./saved_pdf.mjs";
 
@@ -48,7 +48,7 @@ describe("the full interview report of a candidate", () => {
 
   async function showButton(language, look) {
     await reloadIn(app.driver, language, look, `#/roles/${role.id}/candidates/${candidate.id}/profile`);
-    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-full-report-button")), 10000);
+    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-full-report-button")), patience);
   }
 
   async function openReport() {
@@ -69,7 +69,7 @@ describe("the full interview report of a candidate", () => {
     assert.match(reportPrompts().at(-1), /^Write every narrative field in Arabic\./);
 
     await clickButton("quorel-full-report", "تنزيل");
-    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-report-language")), 5000);
+    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-report-language")), patience);
     await clickButton("quorel-report-language", "English");
     await until(async () => reportPrompts().length === before + 2, "the English report");
     assert.match(reportPrompts().at(-1), /^Write every narrative field in English\./);
@@ -96,7 +96,7 @@ describe("the full interview report of a candidate", () => {
     await showButton("ar", "light");
     await openReport();
     await clickButton("quorel-full-report", "تنزيل");
-    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-report-language")), 5000);
+    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-report-language")), patience);
     await clickButton("quorel-report-language", "العربية");
     const saved = await nextSavedPdf(app, savedBefore);
     assert.equal(reportPrompts().length, before + 1);
@@ -123,7 +123,7 @@ describe("the full interview report of a candidate", () => {
         await app.driver.sleep(200);
         await saveScreenshot(app.driver, `full-report-rounds-${language}-${look}`);
         await clickButton("quorel-full-report", language === "ar" ? "تنزيل" : "Download");
-        await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-report-language")), 5000);
+        await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-report-language")), patience);
         await app.driver.sleep(200);
         await saveScreenshot(app.driver, `full-report-language-${language}-${look}`);
         // A click beside the language dialog closes it alone, and one beside the report the report.

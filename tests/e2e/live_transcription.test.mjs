@@ -37,7 +37,7 @@ describe("live transcription from the page", () => {
     const heard = await until(async () => {
       const events = await driver.executeScript("return window.__heard");
       return events.some(([name]) => name === "transcription-result") && events;
-    }, "the transcript", 30000);
+    }, "the transcript");
     assert.deepEqual(heard, [
       ["transcription-started", null],
       ["transcription-result", "The candidate explained the design."],

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { LOOKS, restPointer, saveScreenshot, showIn, until } from "./driver.mjs";
+import { LOOKS, patience, restPointer, saveScreenshot, showIn, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 const LONG_TITLE = "Principal Platform Engineer (Payments, Ledgers and Settlement) for the Riyadh and Dubai offices — hybrid, weekly on-call";
@@ -52,9 +52,9 @@ describe("the main window's layout", () => {
   });
   after(() => app?.close());
 
-  const find = (css) => app.driver.wait(driverUntil.elementLocated(By.css(css)), 10000);
+  const find = (css) => app.driver.wait(driverUntil.elementLocated(By.css(css)), patience);
   const button = (text) =>
-    app.driver.wait(driverUntil.elementLocated(By.xpath(`//button[normalize-space(.)=${JSON.stringify(text)}]`)), 10000);
+    app.driver.wait(driverUntil.elementLocated(By.xpath(`//button[normalize-space(.)=${JSON.stringify(text)}]`)), patience);
   const contentOffset = () => app.driver.executeScript("return document.querySelector('.quorel-content').scrollTop");
 
   // The page reads its language and look once when it starts.

@@ -6,7 +6,7 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, LOOKS, saveScreenshot, showIn, until } from "./driver.mjs";
+import { LOOKS, invokeFromPage, patience, saveScreenshot, showIn, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 const TITLE = "Backend Engineer (Payments) v2";
@@ -19,9 +19,9 @@ describe("the main window", () => {
   });
   after(() => app?.close());
 
-  const find = (css) => app.driver.wait(driverUntil.elementLocated(By.css(css)), 10000);
+  const find = (css) => app.driver.wait(driverUntil.elementLocated(By.css(css)), patience);
   const button = (text) =>
-    app.driver.wait(driverUntil.elementLocated(By.xpath(`//button[normalize-space(.)=${JSON.stringify(text)}]`)), 10000);
+    app.driver.wait(driverUntil.elementLocated(By.xpath(`//button[normalize-space(.)=${JSON.stringify(text)}]`)), patience);
   const style = (element, property) =>
     app.driver.executeScript("return getComputedStyle(arguments[0])[arguments[1]]", element, property);
 
@@ -129,7 +129,7 @@ describe("the main window", () => {
     await showDashboardIn("en", "light");
     await openRoleView();
     await (await button("Close Role")).click();
-    const confirmation = await driver.wait(driverUntil.alertIsPresent(), 5000);
+    const confirmation = await driver.wait(driverUntil.alertIsPresent(), patience);
     assert.equal(await confirmation.getText(), `Close ${TITLE}? It will become read-only.`);
     await confirmation.accept();
     await toastSays("Role closed — moved out of Active");
@@ -209,7 +209,7 @@ describe("the main window", () => {
     await until(async () => (await log.getText()).includes("create_role"), "create_role in the audit log");
     assert.match(await log.getText(), /Ada · create_role · role #\d+/);
     await (await button("✕ Close")).click();
-    await driver.wait(async () => (await driver.findElements(By.css(".quorel-admin-card"))).length === 0, 5000);
+    await driver.wait(async () => (await driver.findElements(By.css(".quorel-admin-card"))).length === 0, patience);
     await find(".quorel-stats-grid");
   });
 

@@ -60,7 +60,7 @@ describe("the live overlay", () => {
       language, look);
     const main = await switchToNewOverlay(driver, context);
     await until(async () => (await driver.executeScript(
-      "return document.querySelector('.ov-status')?.dataset.status")) === "live", "the overlay to listen", 20000);
+      "return document.querySelector('.ov-status')?.dataset.status")) === "live", "the overlay to listen");
     await until(() => sound.recordingStreams() === 1, "the microphone to open");
     return main;
   };
@@ -103,10 +103,10 @@ describe("the live overlay", () => {
     assert.equal(await app.driver.executeScript("return document.getElementById('overlay-title').textContent"),
       "Dana · QA Lead");
     sound.playPhrase();
-    await until(async () => (await bubbles()).length === 1, "the first bubble", 30000);
+    await until(async () => (await bubbles()).length === 1, "the first bubble");
     assert.deepEqual(await bubbles(), [{ speaker: "interviewer", dir: "ltr", text: ENGLISH }]);
     await screenshot("overlay-live-en-light");
-    await until(async () => (await storedLines(context.session_id)).length === 1, "the autosave", 10000);
+    await until(async () => (await storedLines(context.session_id)).length === 1, "the autosave");
     assert.deepEqual(await storedLines(context.session_id), [`[interviewer][EN] ${ENGLISH}`]);
     await closeOverlay(main, context);
 
@@ -114,11 +114,11 @@ describe("the live overlay", () => {
     main = await openOverlay(context, "ar", "dark");
     assert.deepEqual(await bubbles(), [{ speaker: "interviewer", dir: "ltr", text: ENGLISH }]);
     sound.playPhrase();
-    await until(async () => (await bubbles()).length === 2, "the second bubble", 30000);
+    await until(async () => (await bubbles()).length === 2, "the second bubble");
     assert.deepEqual((await bubbles())[1], { speaker: "interviewer", dir: "rtl", text: ARABIC });
     assert.equal(await app.driver.executeScript("return document.querySelector('.ov-window').getAttribute('dir')"), "rtl");
     await screenshot("overlay-live-ar-dark");
-    await until(async () => (await storedLines(context.session_id)).length === 2, "the autosave after the resume", 10000);
+    await until(async () => (await storedLines(context.session_id)).length === 2, "the autosave after the resume");
     assert.deepEqual(await storedLines(context.session_id),
       [`[interviewer][EN] ${ENGLISH}`, `[interviewer][AR] ${ARABIC}`]);
     await closeOverlay(main, context);
@@ -142,7 +142,7 @@ describe("the live overlay", () => {
   const say = async (words, count) => {
     spoken = words;
     sound.playPhrase();
-    await until(async () => (await bubbles()).length === count, `bubble ${count}`, 30000);
+    await until(async () => (await bubbles()).length === count, `bubble ${count}`);
   };
 
   for (const [language, look] of [["en", "light"], ["ar", "dark"]]) {
@@ -180,12 +180,12 @@ describe("the live overlay", () => {
       assert.deepEqual((await bubbles()).map((b) => [b.speaker, b.text]),
         [["interviewer", lines[0]], ["candidate", lines[1]]]);
       const said = [`[interviewer][EN] ${lines[0]}`, `[candidate][EN] ${lines[1]}`];
-      await until(async () => (await storedLines(sessionId)).length === 2, "the autosave", 10000);
+      await until(async () => (await storedLines(sessionId)).length === 2, "the autosave");
       assert.deepEqual(await storedLines(sessionId), said);
       await screenshot(`overlay-both-speakers-${variant}`);
 
       await clickAction("💡");
-      const timeLine = await until(() => text(".qc-time"), "the suggestion", 15000);
+      const timeLine = await until(() => text(".qc-time"), "the suggestion");
       assert.match(timeLine, new RegExp(`^Phase: [a-z ]+ · \\d+ min left of ${context.target_duration_minutes}$`));
       const question = await text(".qc-question");
       assert.equal(question, "How do you keep a suite of a thousand tests from flaking?");
@@ -227,7 +227,7 @@ describe("the live overlay", () => {
       const third = (await bubbles())[2];
       assert.equal(third.text, lines[2]);
       const whole = [...said, `[${third.speaker}][EN] ${lines[2]}`];
-      await until(async () => (await storedLines(sessionId)).length === 3, "the autosave after the resume", 10000);
+      await until(async () => (await storedLines(sessionId)).length === 3, "the autosave after the resume");
       assert.deepEqual(await storedLines(sessionId), whole);
 
       await driver.switchTo().window(main);
@@ -253,7 +253,7 @@ describe("the live overlay", () => {
       }
       await driver.switchTo().window(main);
       const ended = await until(() => driver.executeScript("return window.__ended.length && window.__ended"),
-        "interview-ended in the main window", 20000);
+        "interview-ended in the main window");
       assert.deepEqual(ended, [{ reportId: sessionId, candidateId: candidate.id, roleId: role.id }]);
       await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
       const round = await app.invoke("get_session", { sessionId });

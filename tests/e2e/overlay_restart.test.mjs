@@ -107,7 +107,7 @@ describe("what a round keeps when its overlay goes away", () => {
     await showsRound("Lee");
     await clickAction("⏹");
     await driver.switchTo().window(main);
-    await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close", 20000);
+    await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
 
     const round = await app.invoke("get_session", { sessionId: context.session_id });
     assert.equal(round.status, "completed");

@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { PNG } from "pngjs";
 import { By, Key, until as driverUntil } from "selenium-webdriver";
-import { launch, reloadPage, saveScreenshot, takeScreenshot, until } from "./driver.mjs";
+import { launch, patience, reloadPage, saveScreenshot, takeScreenshot, until } from "./driver.mjs";
 
 // The first and last rows of a screenshot that hold dark ink within a rectangle.
 function inkRows(base64Png, { x, y, width, height }) {
@@ -32,7 +32,7 @@ describe("the page's languages and themes", () => {
   });
 
   const button = (text) => app.driver.findElement(By.xpath(`//button[contains(normalize-space(), '${text}')]`));
-  const waitFor = (xpath) => app.driver.wait(driverUntil.elementLocated(By.xpath(xpath)), 10000);
+  const waitFor = (xpath) => app.driver.wait(driverUntil.elementLocated(By.xpath(xpath)), patience);
   const mainView = () => waitFor("//header//button[@aria-label='Toggle language']");
   const languagePill = () => app.driver.findElement(By.css("button[aria-label='Toggle language']"));
   const openMenu = async () => {
@@ -41,7 +41,7 @@ describe("the page's languages and themes", () => {
   };
   const closeMenu = async () => {
     await (await app.driver.findElement(By.css("button[aria-label='Close menu']"))).click();
-    await app.driver.wait(async () => (await app.driver.findElements(By.css(".quorel-menu-panel"))).length === 0, 5000);
+    await app.driver.wait(async () => (await app.driver.findElements(By.css(".quorel-menu-panel"))).length === 0, patience);
   };
   // Help, Switch Role and Switch User close the menu themselves.
   const fromMenu = async (text) => {
@@ -172,7 +172,7 @@ describe("the page's languages and themes", () => {
         assert.deepEqual(await style(row, "transform", "opacity"), ["none", "1"], "a hovered section stays in place");
         await shot(`help-${suffix}`);
         await driver.actions().sendKeys(Key.ESCAPE).perform();
-        await driver.wait(async () => (await driver.findElements(By.css("[role='dialog']"))).length === 0, 5000);
+        await driver.wait(async () => (await driver.findElements(By.css("[role='dialog']"))).length === 0, patience);
 
         await fromMenu("Switch Role");
         await profileSetup();
@@ -253,7 +253,7 @@ describe("the page's languages and themes", () => {
       await waitFor("//h2[text()='Help Guide']");
       await driver.executeScript("document.querySelector('.quorel-help-layer').remove()");
       await driver.actions().sendKeys(Key.ESCAPE).perform();
-      const screen = await driver.wait(driverUntil.elementLocated(By.css("[role='alert']")), 5000);
+      const screen = await driver.wait(driverUntil.elementLocated(By.css("[role='alert']")), patience);
       const message = await screen.findElement(By.css("pre")).getText();
       assert.ok(message !== "" && !message.startsWith("Minified React error"), `the crash screen says: ${message}`);
       assert.deepEqual(

@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { reloadIn, saveScreenshot, until } from "./driver.mjs";
+import { patience, reloadIn, saveScreenshot, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 describe("the pipeline board and the candidate list", () => {
@@ -49,7 +49,7 @@ describe("the pipeline board and the candidate list", () => {
   const showRole = async (language = "en", look = "light") => {
     const { driver } = app;
     await reloadIn(driver, language, look, `#/roles/${role.id}`);
-    await driver.wait(driverUntil.elementLocated(By.css(".quorel-pipeline-card")), 10000);
+    await driver.wait(driverUntil.elementLocated(By.css(".quorel-pipeline-card")), patience);
   };
 
   const restPointer = async () => {
@@ -159,7 +159,7 @@ describe("the pipeline board and the candidate list", () => {
         await driver.findElement(By.css(`input[aria-label='Select Dana Li for comparison']`)).click();
         await driver.findElement(By.css(`input[aria-label='Select ليلى حسن for comparison']`)).click();
         await driver.findElement(By.xpath("//div[contains(@class,'quorel-candidate-list__controls')]/button")).click();
-        await driver.wait(driverUntil.elementLocated(By.css(".quorel-quick-compare")), 5000);
+        await driver.wait(driverUntil.elementLocated(By.css(".quorel-quick-compare")), patience);
         await restPointer();
         await saveScreenshot(driver, `candidate-list-${language}-${look}`);
       });

@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, launch, reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
+import { invokeFromPage, launch, patience, reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 
 describe("the role view", () => {
@@ -42,8 +42,8 @@ describe("the role view", () => {
   const showRole = async (language, look) => {
     const { driver } = app;
     await reloadIn(driver, language, look, `#/roles/${role.id}`);
-    await driver.wait(driverUntil.elementLocated(By.css(".quorel-role-view")), 10000);
-    await driver.wait(driverUntil.elementLocated(By.css(".quorel-role-progress")), 10000);
+    await driver.wait(driverUntil.elementLocated(By.css(".quorel-role-view")), patience);
+    await driver.wait(driverUntil.elementLocated(By.css(".quorel-role-progress")), patience);
     await settlePointer();
   };
 
@@ -98,7 +98,7 @@ describe("the role view", () => {
         assert.deepEqual([seen.buttonBorder, seen.buttonRadius], ["1px", "8px"]);
 
         await button(language === "ar" ? "تعديل الوظيفة" : "Edit Role").click();
-        const notes = await driver.wait(driverUntil.elementLocated(By.css("textarea[placeholder^='Assigned topic']")), 5000);
+        const notes = await driver.wait(driverUntil.elementLocated(By.css("textarea[placeholder^='Assigned topic']")), patience);
         assert.equal(await notes.getAttribute("value"), "Probe incident reviews and the last outage.");
         // Latin text keeps its own direction on an Arabic page.
         assert.equal(await driver.executeScript("return getComputedStyle(arguments[0]).direction", notes), "ltr");
@@ -114,7 +114,7 @@ describe("the role view", () => {
         await saveScreenshot(driver, `role-view-company-${language}-${look}`);
 
         await driver.findElement(By.xpath("//div[contains(@class, 'quorel-role-action-bar')]/button[1]")).click();
-        const dialog = await driver.wait(driverUntil.elementLocated(By.css("[role='dialog']")), 5000);
+        const dialog = await driver.wait(driverUntil.elementLocated(By.css("[role='dialog']")), patience);
         assert.match(await dialog.getText(), /Role Hiring Report/);
         assert.match(await dialog.getText(), /Dana Li/);
         await settlePointer();

@@ -45,7 +45,7 @@ describe("system-audio capture from the page", () => {
     const detected = await until(async () => {
       const soFar = await heard();
       return soFar.some(([name]) => name === "speech-detected") && soFar;
-    }, "the detected speech", 30000);
+    }, "the detected speech");
     assert.deepEqual(detected[0], ["capture-started", 48000]);
     assert.equal(detected[1][0], "speech-start");
     const speech = detected.find(([name]) => name === "speech-detected");

@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, LOOKS, restPointer, saveScreenshot, showIn, switchToNewOverlay, until } from "./driver.mjs";
+import { LOOKS, invokeFromPage, patience, restPointer, saveScreenshot, showIn, switchToNewOverlay, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
 import { misplacedSentenceEnds } from "./reading_order.mjs";
@@ -45,7 +45,7 @@ describe("text in its own direction, and scores in the page's digits", () => {
     await app?.close();
   });
 
-  const find = (css) => app.driver.wait(driverUntil.elementLocated(By.css(css)), 10000);
+  const find = (css) => app.driver.wait(driverUntil.elementLocated(By.css(css)), patience);
   const show = (language, look, hash, ready) => showIn(app.driver, language, look, hash, ready);
   const scrollTo = (css) =>
     app.driver.executeScript("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' })", css);
@@ -149,7 +149,7 @@ describe("text in its own direction, and scores in the page's digits", () => {
         await until(async () => (await driver.executeScript(
           "return document.getElementById('overlay-title')?.textContent")) === `${other.name} · QA Lead`, "the round's context");
         await driver.findElement(By.css(".ov-tabs button")).click();
-        await driver.wait(driverUntil.elementLocated(By.css(".np-empty")), 5000);
+        await driver.wait(driverUntil.elementLocated(By.css(".np-empty")), patience);
         assert.deepEqual(await misplacedSentenceEnds(driver, ".np-panel"), []);
         await showNotes();
         await settleAndSave(`text-direction-overlay-notes-empty-${language}-${look}`);
@@ -168,10 +168,10 @@ describe("text in its own direction, and scores in the page's digits", () => {
         // for a suggestion even while the button waits for the microphone.
         await driver.executeScript("window.__QUOREL_DELIVER__('transcription-result', arguments[0])",
           "I quarantine flaky tests before I fix them.");
-        await driver.wait(driverUntil.elementLocated(By.css(".ov-entry")), 5000);
+        await driver.wait(driverUntil.elementLocated(By.css(".ov-entry")), patience);
         await driver.executeScript(
           "window.dispatchEvent(new KeyboardEvent('keydown', { key: 's', ctrlKey: true, bubbles: true }))");
-        await driver.wait(driverUntil.elementLocated(By.css(".qc-rationale")), 10000);
+        await driver.wait(driverUntil.elementLocated(By.css(".qc-rationale")), patience);
         assert.deepEqual(await misplacedSentenceEnds(driver, ".qc-card"), []);
         assert.equal(await directionOf(".qc-card", "السيرة تذكر عشر سنوات دون معدل للتعثر."), "rtl");
         await driver.executeScript("document.querySelector('.qc-card').scrollIntoView({ block: 'start' })");
