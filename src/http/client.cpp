@@ -1,6 +1,7 @@
 #include "http/client.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 
 #include <memory>
 #include <mutex>
@@ -18,6 +19,13 @@ struct Transfer {
   std::size_t max_body = 0;
   bool too_large = false;
 };
+
+// A connection, with its credentials, is the application's own: close-on-exec,
+// so that no program the application starts holds it.
+int keep_socket_from_programs(void*, curl_socket_t socket, curlsocktype) {
+  ::fcntl(socket, F_SETFD, FD_CLOEXEC);
+  return CURL_SOCKOPT_OK;
+}
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
@@ -130,6 +138,7 @@ std::variant<Response, Failure> post(const Request& request, const Limits& limit
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error_text);
+  curl_easy_setopt(curl.get(), CURLOPT_SOCKOPTFUNCTION, keep_socket_from_programs);
 
   bool cancelled = false;
   const CURLcode code = perform(curl.get(), stop, cancelled);

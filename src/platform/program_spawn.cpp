@@ -21,6 +21,20 @@ namespace {
   ::_exit(127);
 }
 
+// Every descriptor from 3 up closes when the program starts: it gets standard
+// input, output and error only, not the application's connections, sockets
+// and files (the report pipe is among them, already close-on-exec). Marked
+// rather than closed, so that the report pipe still works should exec fail.
+void close_inherited_descriptors_at_exec() {
+  if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+  // Kernels before 5.11: every descriptor the limit allows, one by one; a
+  // number that is not open fails harmlessly.
+  rlimit open_files{};
+  const bool bounded = ::getrlimit(RLIMIT_NOFILE, &open_files) == 0 && open_files.rlim_cur != RLIM_INFINITY;
+  const int last = bounded && open_files.rlim_cur < (1u << 20) ? static_cast<int>(open_files.rlim_cur) : 1 << 20;
+  for (int descriptor = 3; descriptor < last; ++descriptor) ::fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+}
+
 // Between fork and exec, in a copy of a process that may have had other
 // threads: only async-signal-safe calls, and nothing that allocates. glibc's
 // execvp searches PATH in a buffer on the stack.
@@ -29,6 +43,7 @@ namespace {
   if (::dup2(null_fd, STDIN_FILENO) < 0) fail_in_child(report_fd);
   if (options.stdout_fd >= 0 && ::dup2(options.stdout_fd, STDOUT_FILENO) < 0) fail_in_child(report_fd);
   if (options.stderr_fd >= 0 && ::dup2(options.stderr_fd, STDERR_FILENO) < 0) fail_in_child(report_fd);
+  close_inherited_descriptors_at_exec();
   struct sigaction default_action = {};
   default_action.sa_handler = SIG_DFL;
   for (int signal_number = 1; signal_number < NSIG; ++signal_number) {

@@ -1,7 +1,8 @@
 // Starting a program without a shell: the arguments reach it as they are.
 //
-// The program reads /dev/null and gets default signal handling and an empty
-// signal mask, since the application's threads may block signals. Thread-safe.
+// The program reads /dev/null, inherits no descriptor beyond standard input,
+// output and error, and gets default signal handling and an empty signal
+// mask, since the application's threads may block signals. Thread-safe.
 #pragma once
 
 #include <sys/types.h>
