@@ -17,6 +17,7 @@
 #include "ipc/dispatcher.h"
 #include "platform/microphone_permission.h"
 #include "runtime/task_pool.h"
+#include "runtime/whole_line_output.h"
 #include "shell/gtk_app.h"
 
 namespace app {
@@ -75,6 +76,9 @@ class ContextBuild {
 }  // namespace
 
 int run(int argc, char** argv, const ShellSetup& setup) {
+  // Before any other thread starts: the database's task logs beside the main
+  // thread from start-up on.
+  runtime::write_whole_lines_to_standard_streams();
   ContextBuild context_build;
   load_env_files(env_candidates(current_executable()), std::cerr);
 

@@ -192,8 +192,9 @@ struct Command {
   std::vector<Parameter> parameters;
   // Decodes, runs and encodes; never throws.
   std::function<Reply(const CommandCall&)> run;
-  // An asynchronous command whose task waits on the AI service; see ai_call().
-  bool calls_ai = false;
+  // An asynchronous command whose task waits on a hosted service (the AI or
+  // the speech service); see service_call().
+  bool calls_service = false;
   // The managed states it uses: those of its State parameters, then any that
   // also_uses() names. The dispatcher holds it while one of them is awaited.
   std::vector<std::type_index> states = {};
@@ -234,12 +235,12 @@ Command command(std::string name, CommandKind kind, Fn operation, Params... para
   return Command{std::move(name), kind, std::move(parameters), std::move(run), false, std::move(states)};
 }
 
-// Marks an asynchronous row as an AI call. The dispatcher runs it as a
-// service call of the task pool (runtime::TaskPool::spawn_service_call), so
-// that a burst of AI calls to a service that stalls cannot take the workers
+// Marks an asynchronous row as a call to a hosted service. The dispatcher runs
+// it as a service call of the task pool (runtime::TaskPool::spawn_service_call),
+// so that a burst of calls to a service that stalls cannot take the workers
 // the other asynchronous commands need.
-inline Command ai_call(Command command) {
-  command.calls_ai = true;
+inline Command service_call(Command command) {
+  command.calls_service = true;
   return command;
 }
 

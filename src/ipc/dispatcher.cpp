@@ -76,7 +76,7 @@ void Dispatcher::run(const Command& command, Invocation invocation) {
     const CommandCall call{moved->command, moved->body, moved->window, app, stop};
     moved->reply(run(call));
   };
-  if (command.calls_ai) {
+  if (command.calls_service) {
     tasks_.spawn_service_call(std::move(task));
   } else {
     tasks_.spawn(std::move(task));

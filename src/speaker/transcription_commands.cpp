@@ -52,9 +52,13 @@ Result<void> start_groq_transcription(host::AppHandle& app, AudioState& audio) {
     return error(stored.error());
   }
   if (!*stored) {
-    // The stop that took the reservation has cleared the flag and told the
-    // page; the flag may already be a newer start's.
+    // A stop, or the overlay's closing, took the reservation out and told the
+    // page. It may have cleared the flag before this start set it: the flag
+    // is then this start's to clear, unless a newer start has set it since.
     supervisor.abort();
+    (void)audio.task->if_latest(generation, [&] {
+      if (auto capturing = audio.is_capturing->lock()) **capturing = false;
+    });
     return error("Transcription was stopped before it started");
   }
   emit_to_frontend(app, "transcription-started");

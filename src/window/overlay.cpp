@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "json/json.h"
+#include "speaker/capture_flag.h"
 #include "window/placement.h"
 
 namespace window {
@@ -73,10 +74,18 @@ Result<void> close_interview_overlay(host::AppHandle& app, sessions::ActiveInter
                                      speaker::AudioState& audio, std::optional<std::int64_t> report_id,
                                      std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id) {
   audio.transcription_muted->store(false, std::memory_order_release);
-  if (auto capturing = audio.is_capturing->lock()) **capturing = false;
-  // Taking the slot also voids a start still between its reservation and its
-  // task, which then aborts that task itself.
-  if (auto taken = audio.task->take(); taken && *taken) (*taken)->abort();
+  // The run leaves the slot before the flag is cleared, as a stop does: a
+  // start landing between the two would otherwise set the flag after it was
+  // cleared and then lose its run. Taking the slot also voids a start still
+  // between its reservation and its task, which then aborts that task itself.
+  speaker::TaskSlot::Generation ended = 0;
+  auto taken = audio.task->take(&ended);
+  if (taken && *taken) (*taken)->abort();
+  if (taken) {
+    (void)speaker::clear_capturing_unless_restarted(audio, ended);
+  } else if (auto capturing = audio.is_capturing->lock()) {
+    **capturing = false;  // a poisoned slot starts nothing that could own the flag
+  }
   {
     auto active = interview.context.lock(runtime::kInterviewLockPoisoned);
     if (!active) return error(active.error());

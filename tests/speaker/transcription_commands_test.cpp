@@ -157,6 +157,14 @@ struct Ender {
   Events events;  // what ending the first run sends
 };
 
+// The two ways a run is ended from outside.
+const std::vector<Ender> kEnders = {
+    {"Stop", "stop_groq_transcription", {{"transcription-stopped", "null"}}},
+    {"OverlayClosed",
+     "close_interview_overlay",
+     {{"interview-ended", R"({"reportId":null,"candidateId":null,"roleId":null})"}, {"transcription-stopped", "null"}}},
+};
+
 class EndThenStart : public TranscriptionCommandsTest, public ::testing::WithParamInterface<Ender> {};
 
 // Closing the overlay answers at once: the first run's watcher may never see
@@ -183,11 +191,7 @@ TEST_P(EndThenStart, TheNewRunLivesAndTheOldOneLetsTheMicrophoneGo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dispatcher, EndThenStart,
-    ::testing::Values(Ender{"Stop", "stop_groq_transcription", {{"transcription-stopped", "null"}}},
-                      Ender{"OverlayClosed",
-                            "close_interview_overlay",
-                            {{"interview-ended", R"({"reportId":null,"candidateId":null,"roleId":null})"},
-                             {"transcription-stopped", "null"}}}),
+    ::testing::ValuesIn(kEnders),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(TranscriptionCommandsTest, AStopDuringAStalledRequestEndsTheRunWithoutItsTranscript) {
@@ -202,25 +206,34 @@ TEST_F(TranscriptionCommandsTest, AStopDuringAStalledRequestEndsTheRunWithoutIts
   EXPECT_EQ(app_.events(), (Events{{"transcription-started", "null"}, {"transcription-stopped", "null"}}));
 }
 
-// The stop used to clear the flag before it took the run out of the slot: a
-// start landing between the two found the flag cleared under it and then had
-// its own run taken and aborted, which left the flag set with nothing running.
-// Holding the flag's lock shows the order: the run must end before the stop
-// reaches the flag.
-TEST_F(TranscriptionCommandsTest, TheStopTakesTheRunOutOfTheSlotBeforeItTouchesTheFlag) {
+// The stop, and the overlay's closing, used to clear the flag before they
+// took the run out of the slot: a start landing between the two found the
+// flag cleared under it and then had its own run taken and aborted, which
+// left the flag set with nothing running. Holding the flag's lock shows the
+// order: the run must end before the ending reaches the flag.
+class EndingOrder : public TranscriptionCommandsTest, public ::testing::WithParamInterface<Ender> {};
+
+TEST_P(EndingOrder, TakesTheRunOutOfTheSlotBeforeItTouchesTheFlag) {
   ASSERT_EQ(call("start_groq_transcription").json, "null");
   ASSERT_TRUE(eventually([&] { return microphone_->running(); }));
-  std::future<ipc::Reply> stopped;
+  std::future<ipc::Reply> ended;
   {
     auto flag = audio().is_capturing->lock();
     ASSERT_TRUE(flag);
-    stopped = std::async(std::launch::async, [this] { return call("stop_groq_transcription"); });
+    ended = std::async(std::launch::async, [this] { return call(GetParam().command); });
     EXPECT_TRUE(eventually([&] { return !microphone_->running(); })) << "the run was still in the slot";
   }
-  ASSERT_EQ(stopped.get().json, "null");
+  ASSERT_EQ(ended.get().json, "null");
   EXPECT_FALSE(capturing());
-  EXPECT_EQ(app_.events(), (Events{{"transcription-started", "null"}, {"transcription-stopped", "null"}}));
+  Events expected{{"transcription-started", "null"}};
+  expected.insert(expected.end(), GetParam().events.begin(), GetParam().events.end());
+  EXPECT_EQ(app_.events(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispatcher, EndingOrder,
+    ::testing::ValuesIn(kEnders),
+    [](const auto& info) { return info.param.name; });
 
 // As the sound server going away does: the run used to say nothing and keep
 // the flag set while it heard nothing.
