@@ -57,7 +57,6 @@ describe("the interview overlay", () => {
       const next = [...document.querySelectorAll(".qc-actions button")].find((b) => b.textContent.trim() === "Next");
       return {
         banner: box(document.querySelector(".ov-error")),
-        bannerText: document.querySelector(".ov-error")?.textContent ?? null,
         column: box(document.querySelector(".ov-column")),
         card: box(document.querySelector(".qc-card")),
         controls: [next, ...document.querySelectorAll(".ov-actions button")].map(box),
