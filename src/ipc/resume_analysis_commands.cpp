@@ -7,7 +7,7 @@ namespace ipc {
 std::vector<Command> resume_analysis_commands() {
   return {
       service_call(command("analyze_resume", CommandKind::Async, resume::analyze_resume, State<db::DbState>{"db"},
-                      Arg<std::string>{"candidateId"}, Stop{})),
+                           Arg<std::string>{"candidateId"}, Stop{})),
   };
 }
 

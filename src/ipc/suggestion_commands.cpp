@@ -15,9 +15,9 @@ std::vector<Command> suggestion_commands() {
   const State<suggestions::SessionCache> session_cache{"session_cache"};
   return {
       service_call(command("suggest_next_question", CommandKind::Async, suggestions::suggest_next_question, database,
-                      session_cache, session_id, Arg<std::string>{"recentTranscript"},
-                      Arg<std::string>{"previousSessionsSummary"}, OptionalArg<std::string>{"companyContext"},
-                      OptionalArg<double>{"elapsedMinutes"}, Stop{})),
+                           session_cache, session_id, Arg<std::string>{"recentTranscript"},
+                           Arg<std::string>{"previousSessionsSummary"}, OptionalArg<std::string>{"companyContext"},
+                           OptionalArg<double>{"elapsedMinutes"}, Stop{})),
       command("warm_suggestion_cache", CommandKind::Sync, suggestions::warm_suggestion_cache, database, session_cache,
               session_id),
       command("list_question_history", CommandKind::Sync, suggestions::list_question_history, database, session_id),
