@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
-#include <memory>
 
 namespace resume {
 namespace {
@@ -44,7 +42,6 @@ std::size_t page_content_size(Page& page, std::size_t budget) {
 }  // namespace
 
 Result<void> check_pdf_content_size(std::string_view pdf_bytes, const PdfContentLimits& limits) {
-  if (pdf_bytes.size() > static_cast<std::size_t>(INT_MAX)) return error(kPdfContentTooLarge);
   // The document reads the bytes in place; it owns only the stream around them.
   PDFDoc document(new MemStream(pdf_bytes.data(), 0, static_cast<Goffset>(pdf_bytes.size()), Object(objNull)));
   if (!document.isOk()) return error("the document could not be opened");

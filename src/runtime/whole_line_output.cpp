@@ -29,8 +29,8 @@ void WholeLineBuffer::write_complete_lines() {
 
 WholeLineBuffer::int_type WholeLineBuffer::overflow(int_type character) {
   if (traits_type::eq_int_type(character, traits_type::eof())) return traits_type::not_eof(character);
-  pending().push_back(traits_type::to_char_type(character));
-  if (character == '\n') write_complete_lines();
+  const char one = traits_type::to_char_type(character);
+  xsputn(&one, 1);
   return character;
 }
 

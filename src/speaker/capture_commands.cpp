@@ -96,7 +96,7 @@ Result<void> start_system_audio_capture(host::AppHandle& app, AudioState& audio,
     // through the slot, so it goes now. The flag set above is this start's
     // to clear, unless a newer start has set it since.
     task.abort();
-    (void)audio.task->if_latest(generation, [&] { clear_capturing(audio); });
+    (void)clear_capturing_unless_restarted(audio, generation);
   }
   return {};
 }

@@ -56,9 +56,7 @@ Result<void> start_groq_transcription(host::AppHandle& app, AudioState& audio) {
     // page. It may have cleared the flag before this start set it: the flag
     // is then this start's to clear, unless a newer start has set it since.
     supervisor.abort();
-    (void)audio.task->if_latest(generation, [&] {
-      if (auto capturing = audio.is_capturing->lock()) **capturing = false;
-    });
+    (void)clear_capturing_unless_restarted(audio, generation);
     return error("Transcription was stopped before it started");
   }
   emit_to_frontend(app, "transcription-started");
