@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { invokeFromPage, launch, saveScreenshot, switchToNewOverlay, until } from "./driver.mjs";
+import { LOOKS, invokeFromPage, launch, saveScreenshot, showIn, switchToNewOverlay, until } from "./driver.mjs";
 import { interviewContext } from "./interview_context.mjs";
 
 const context = interviewContext({ session_id: 11 });
@@ -46,39 +46,42 @@ describe("the interview overlay", () => {
 
   // An error comes and goes by itself (5 s) while the interviewer may be
   // reaching for a control: the banner lies over the top bar, and nothing
-  // under it moves.
-  test("an error banner at the top moves none of the controls", async () => {
-    const { driver } = app;
-    const main = await switchToNewOverlay(driver, interviewContext({ session_id: 12 }));
-    await until(async () => (await driver.executeScript(
-      "return document.getElementById('overlay-title')?.textContent")) === "Ann · QA Lead", "the overlay to show the round");
-    const layout = () => driver.executeScript(`
-      const box = (element) => element && (({ top, left, width, height }) => ({ top, left, width, height }))(element.getBoundingClientRect());
-      const next = [...document.querySelectorAll(".qc-actions button")].find((b) => b.textContent.trim() === "Next");
-      return {
-        banner: box(document.querySelector(".ov-error")),
-        column: box(document.querySelector(".ov-column")),
-        card: box(document.querySelector(".qc-card")),
-        controls: [next, ...document.querySelectorAll(".ov-actions button")].map(box),
-      };`);
+  // under it moves, in either language and look of the page.
+  for (const [language, look] of LOOKS) {
+    test(`an error banner at the top moves none of the controls (${language}, ${look})`, async () => {
+      const { driver } = app;
+      await showIn(driver, language, look, "#/", "h1");
+      const main = await switchToNewOverlay(driver, interviewContext({ session_id: 12 }));
+      await until(async () => (await driver.executeScript(
+        "return document.getElementById('overlay-title')?.textContent")) === "Ann · QA Lead", "the overlay to show the round");
+      const layout = () => driver.executeScript(`
+        const box = (element) => element && (({ top, left, width, height }) => ({ top, left, width, height }))(element.getBoundingClientRect());
+        const next = [...document.querySelectorAll(".qc-actions button")].find((b) => b.textContent.trim() === "Next");
+        return {
+          banner: box(document.querySelector(".ov-error")),
+          column: box(document.querySelector(".ov-column")),
+          card: box(document.querySelector(".qc-card")),
+          controls: [next, ...document.querySelectorAll(".ov-actions button")].map(box),
+        };`);
 
-    await driver.executeScript("window.__QUOREL_DELIVER__('transcription-error', 'E2E: the microphone went away')");
-    const shown = await until(async () => {
-      const now = await layout();
-      return now.banner !== null && now;
-    }, "the error banner");
-    await saveScreenshot(driver, "overlay-error-banner");
-    const cleared = await until(async () => {
-      const now = await layout();
-      return now.banner === null && now;
-    }, "the banner to clear by itself");
+      await driver.executeScript("window.__QUOREL_DELIVER__('transcription-error', 'E2E: the microphone went away')");
+      const shown = await until(async () => {
+        const now = await layout();
+        return now.banner !== null && now;
+      }, "the error banner");
+      await saveScreenshot(driver, `overlay-error-banner-${language}-${look}`);
+      const cleared = await until(async () => {
+        const now = await layout();
+        return now.banner === null && now;
+      }, "the banner to clear by itself");
 
-    assert.deepEqual(shown.controls, cleared.controls);
-    assert.ok(shown.banner.top >= shown.column.top && shown.banner.top - shown.column.top <= 16, JSON.stringify(shown));
-    assert.ok(shown.banner.top + shown.banner.height <= shown.card.top, JSON.stringify(shown));
+      assert.deepEqual(shown.controls, cleared.controls);
+      assert.ok(shown.banner.top >= shown.column.top && shown.banner.top - shown.column.top <= 16, JSON.stringify(shown));
+      assert.ok(shown.banner.top + shown.banner.height <= shown.card.top, JSON.stringify(shown));
 
-    await driver.switchTo().window(main);
-    assert.equal((await invokeFromPage(driver, "close_interview_overlay", {})).ok, true);
-    await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
-  });
+      await driver.switchTo().window(main);
+      assert.equal((await invokeFromPage(driver, "close_interview_overlay", {})).ok, true);
+      await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
+    });
+  }
 });
