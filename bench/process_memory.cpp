@@ -1,16 +1,13 @@
 #include "process_memory.h"
 
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
+#include "process_tree.h"
+
 namespace bench {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string proc_path(pid_t pid, const char* entry) { return "/proc/" + std::to_string(pid) + "/" + entry; }
 
 // The Pss and Pss_File lines of smaps_rollup; nothing when the file cannot be read.
 std::optional<ProcessMemory> read_rollup(pid_t pid) {
@@ -37,32 +34,17 @@ std::optional<ProcessMemory> read_rollup(pid_t pid) {
   return memory;
 }
 
-// The children of every thread of pid; a process may start helpers from any of its threads.
-std::vector<pid_t> children_of(pid_t pid) {
-  std::vector<pid_t> children;
-  std::error_code ignored;
-  for (const fs::directory_entry& task : fs::directory_iterator(proc_path(pid, "task"), ignored)) {
-    std::ifstream listed(task.path() / "children");
-    for (pid_t child = 0; listed >> child;) children.push_back(child);
-  }
-  return children;
-}
-
 }  // namespace
 
 Result<std::vector<ProcessMemory>> process_tree_memory(pid_t root) {
   std::vector<ProcessMemory> tree;
-  std::vector<pid_t> pending{root};
-  while (!pending.empty()) {
-    const pid_t pid = pending.back();
-    pending.pop_back();
+  for (const pid_t pid : process_tree(root)) {
     std::optional<ProcessMemory> memory = read_rollup(pid);
-    if (!memory) {
-      if (pid == root) return error("cannot read " + proc_path(pid, "smaps_rollup"));
-      continue;
+    if (memory) {
+      tree.push_back(std::move(*memory));
+    } else if (pid == root) {
+      return error("cannot read " + proc_path(pid, "smaps_rollup"));
     }
-    tree.push_back(std::move(*memory));
-    for (pid_t child : children_of(pid)) pending.push_back(child);
   }
   return tree;
 }
