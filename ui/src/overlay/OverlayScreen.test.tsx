@@ -7,7 +7,10 @@ import type { InterviewContext } from "./records";
 import { interviewContext, storedRound } from "./testSupport";
 import { useOverlayBase } from "./useOverlayBase";
 
+let screenRenders = 0;
+
 function Harness({ flow, slots }: { flow: OverlayFlowControls; slots?: OverlaySlots }) {
+  screenRenders += 1;
   const { base, view } = useOverlayBase(flow.ending);
   return <OverlayScreen base={base} view={view} flow={flow} slots={slots} />;
 }
@@ -106,6 +109,23 @@ describe("OverlayScreen", () => {
     await userEvent.click(screen.getByRole("button", { name: "Last was candidate" }));
     expect(entry.closest("li")?.className).toContain("ov-entry--candidate");
     expect(screen.getByText("🎤 Candidate speaking")).toBeTruthy();
+  });
+
+  it("while the voice meter moves, only the meter is drawn again, not the screen and its transcript", async () => {
+    vi.useFakeTimers({ toFake: ["setInterval", "clearInterval", "Date"] });
+    try {
+      const { bridge } = show(interviewContext());
+      await say(bridge, "Tell me about your last project");
+      await screen.findByText("Tell me about your last project");
+      const bar = document.querySelector<HTMLElement>(".ov-voice-bar");
+      expect(bar?.style.width).toBe("100%");
+      const rendersBefore = screenRenders;
+      act(() => vi.advanceTimersByTime(1000));
+      expect(bar?.style.width).not.toBe("100%");
+      expect(screenRenders).toBe(rendersBefore);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it("stops following the transcript when scrolled 32 px or more from its end, until asked to scroll back", async () => {

@@ -87,8 +87,7 @@ export function OverlayScreen({ base, view, flow, slots = {} }: OverlayScreenPro
             <SpeakerBanner
               manualSpeaker={view.manualSpeaker}
               onToggleSpeaker={view.toggleSpeaker}
-              activeVoice={view.activeVoice}
-              voiceLevel={view.voiceLevel}
+              voicePulses={view.voicePulses}
             />
             <div className="ov-body">
               {slots.questionCard}

@@ -1,10 +1,21 @@
 // The overlay's top bar, which also moves the window: who is interviewed for
 // what, the round, the mode and language badges, and whether audio runs.
+import { useRef } from "react";
 import { DragRegion } from "../shell/DragRegion";
 import { Logo } from "../theme/Logo";
 import { languageName, languageTag, useLanguage, type ContentLanguage } from "../i18n";
 import type { InterviewContext } from "./records";
 import { modeLabel, overlayTitle, roundNumber, type CaptureStatus } from "./screenLabels";
+import { useSteppedPhase } from "./useSteppedPhase";
+
+// The live dot blinks: bright, then dimmed, 0.8 s each.
+const LIVE_BLINK_MS = 1600;
+
+function StatusDot({ live }: { live: boolean }) {
+  const dot = useRef<HTMLSpanElement>(null);
+  useSteppedPhase(dot, 2, LIVE_BLINK_MS, live);
+  return <span className="ov-status-dot" ref={dot} aria-hidden="true" />;
+}
 
 export interface OverlayTopBarProps {
   context: InterviewContext | null;
@@ -39,7 +50,7 @@ export function OverlayTopBar({ context, language, status, onOpenProfile }: Over
       </div>
       <div className="ov-topbar-end">
         <span className={`ov-status ov-status--${status}`} data-status={status}>
-          <span className="ov-status-dot" aria-hidden="true" />
+          <StatusDot live={status === "live"} />
           {statusText}
         </span>
         {context && (

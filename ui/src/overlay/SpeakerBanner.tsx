@@ -1,13 +1,14 @@
 // Who the overlay takes to be speaking, the button that switches it, and the
 // voice meter under it.
-import type { ActiveVoice } from "./useVoiceMeter";
+import { useLayoutEffect } from "react";
 import type { Speaker } from "./transcriptEntry";
+import { useVoiceMeter, type ActiveVoice } from "./useVoiceMeter";
+import type { VoicePulses } from "./voicePulses";
 
 export interface SpeakerBannerProps {
   manualSpeaker: Speaker;
   onToggleSpeaker: () => void;
-  activeVoice: ActiveVoice;
-  voiceLevel: number;
+  voicePulses: VoicePulses;
 }
 
 const VOICE_LABEL: Record<ActiveVoice, string> = {
@@ -16,7 +17,24 @@ const VOICE_LABEL: Record<ActiveVoice, string> = {
   interviewer: "🎤 You are speaking",
 };
 
-export function SpeakerBanner({ manualSpeaker, onToggleSpeaker, activeVoice, voiceLevel }: SpeakerBannerProps) {
+// Connected before any effect of the overlay sends its first pulse.
+function VoiceMeter({ pulses }: { pulses: VoicePulses }) {
+  const { activeVoice, level, pulse, reset } = useVoiceMeter();
+  useLayoutEffect(() => pulses.connect({ pulse, reset }), [pulses, pulse, reset]);
+  return (
+    <div className="ov-voice">
+      <div className="ov-voice-track">
+        <div
+          className={`ov-voice-bar ov-voice-bar--${activeVoice}`}
+          style={{ width: activeVoice === "none" ? "100%" : `${Math.max(level, 15)}%` }}
+        />
+      </div>
+      <div className="ov-voice-label">{VOICE_LABEL[activeVoice]}</div>
+    </div>
+  );
+}
+
+export function SpeakerBanner({ manualSpeaker, onToggleSpeaker, voicePulses }: SpeakerBannerProps) {
   const interviewer = manualSpeaker === "interviewer";
   return (
     <>
@@ -27,15 +45,7 @@ export function SpeakerBanner({ manualSpeaker, onToggleSpeaker, activeVoice, voi
           Switch to {interviewer ? "Candidate" : "You"} <kbd className="ov-key">Tab</kbd>
         </button>
       </div>
-      <div className="ov-voice">
-        <div className="ov-voice-track">
-          <div
-            className={`ov-voice-bar ov-voice-bar--${activeVoice}`}
-            style={{ width: activeVoice === "none" ? "100%" : `${Math.max(voiceLevel, 15)}%` }}
-          />
-        </div>
-        <div className="ov-voice-label">{VOICE_LABEL[activeVoice]}</div>
-      </div>
+      <VoiceMeter pulses={voicePulses} />
     </>
   );
 }

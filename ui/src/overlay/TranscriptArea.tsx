@@ -1,6 +1,6 @@
 // The live transcript as speech bubbles. Every text is drawn as text: what a
 // transcription returns never reaches the page as markup.
-import type { RefObject, UIEvent } from "react";
+import { memo, type RefObject, type UIEvent } from "react";
 import { localClock } from "./screenLabels";
 import type { Speaker, TranscriptEntry } from "./transcriptEntry";
 
@@ -13,7 +13,10 @@ export interface TranscriptAreaProps {
   onMarkLast: (speaker: Speaker) => void;
 }
 
-function EntryItem({ entry }: { entry: TranscriptEntry }) {
+// A line already drawn is drawn again only when it changes: the overlay
+// renders several times a second while a voice is heard, and a long round
+// holds thousands of lines.
+const EntryItem = memo(function EntryItem({ entry }: { entry: TranscriptEntry }) {
   const who = entry.speaker === "interviewer" ? "🎤 You" : "🎤 Candidate";
   return (
     <li className={`ov-entry ov-entry--${entry.speaker}`} dir={entry.language === "ar" ? "rtl" : "ltr"}>
@@ -22,7 +25,7 @@ function EntryItem({ entry }: { entry: TranscriptEntry }) {
       <div className="ov-bubble">{entry.text}</div>
     </li>
   );
-}
+});
 
 export function TranscriptArea({ entries, areaRef, onScroll, following, onScrollToEnd, onMarkLast }: TranscriptAreaProps) {
   const empty = entries.length === 0;

@@ -24,7 +24,7 @@ import type { Speaker } from "./transcriptEntry";
 import { storedTranscriptLines, transcriptLine, transcriptLines } from "./transcriptLines";
 import { INITIAL_TRANSCRIPT, transcriptReducer, type TranscriptEvent, type TranscriptState } from "./transcriptReducer";
 import { useErrorBanner } from "./useErrorBanner";
-import { useVoiceMeter, type ActiveVoice } from "./useVoiceMeter";
+import { createVoicePulses, type VoicePulses } from "./voicePulses";
 
 const AUTOSAVE_QUIET_MS = 4000;
 // How close to its end the transcript must be scrolled to keep following it.
@@ -40,8 +40,7 @@ interface StoredRound {
 export interface OverlayBaseView {
   errorText: string | null;
   manualSpeaker: Speaker;
-  activeVoice: ActiveVoice;
-  voiceLevel: number;
+  voicePulses: VoicePulses;
   followTranscript: boolean;
   transcriptAreaRef: RefObject<HTMLDivElement | null>;
   onTranscriptScroll: (event: UIEvent<HTMLElement>) => void;
@@ -66,7 +65,7 @@ export function useOverlayBase(ending: boolean): { base: OverlayBase; view: Over
   const [followTranscript, setFollowTranscript] = useState(true);
   const transcriptAreaRef = useRef<HTMLDivElement | null>(null);
   const [errorBanner, showError] = useErrorBanner();
-  const voice = useVoiceMeter();
+  const [voice] = useState(createVoicePulses);
 
   // Each arrival of a context gets a number; answers for an older one are dropped.
   const arrival = useRef(0);
@@ -313,8 +312,7 @@ export function useOverlayBase(ending: boolean): { base: OverlayBase; view: Over
     view: {
       errorText: errorBanner,
       manualSpeaker: transcript.manualSpeaker,
-      activeVoice: voice.activeVoice,
-      voiceLevel: voice.level,
+      voicePulses: voice,
       followTranscript,
       transcriptAreaRef,
       onTranscriptScroll,
