@@ -11,6 +11,7 @@
 #include "assets/asset_table.h"
 #include "shell/asset_scheme.h"
 #include "shell/gtk_app.h"
+#include "shell/web_settings.h"
 
 namespace bench {
 namespace {
@@ -205,7 +206,8 @@ int run_bare_view_child(int report_fd, const std::string& probe, BareView kind) 
   });
 }
 
-int run_bare_view_child(const std::string& probe, BareView kind, BareViewMessages on_message) {
+int run_bare_view_child(const std::string& probe, BareView kind, BareViewMessages on_message,
+                        BarePainting painting) {
   if (!gtk_init_check(nullptr, nullptr)) {
     on_message("error cannot open a display");
     return 1;
@@ -231,6 +233,11 @@ int run_bare_view_child(const std::string& probe, BareView kind, BareViewMessage
 
   GtkWidget* view = webkit_web_view_new_with_user_content_manager(content);
   g_object_unref(content);
+  if (painting == BarePainting::like_application) {
+    WebKitSettings* settings = shell::new_window_settings();
+    webkit_web_view_set_settings(WEBKIT_WEB_VIEW(view), settings);
+    g_object_unref(settings);
+  }
   // The same page at the same address, in a window of the same size as the application's.
   const host::WindowSettings like = app::main_window_settings();
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
