@@ -213,6 +213,11 @@ int run_bare_view_child(const std::string& probe, BareView kind, BareViewMessage
     return 1;
   }
   WebKitWebContext* context = webkit_web_context_get_default();
+  if (painting == BarePainting::like_application) {
+    WebKitMemoryPressureSettings* pressure = shell::new_memory_pressure_settings();
+    context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", pressure, nullptr));
+    webkit_memory_pressure_settings_free(pressure);
+  }
   if (kind != BareView::trivial_page) {
     webkit_web_context_register_uri_scheme(context, shell::kAssetScheme, serve_embedded_page, nullptr, nullptr);
   }
@@ -231,7 +236,8 @@ int run_bare_view_child(const std::string& probe, BareView kind, BareViewMessage
     g_signal_connect(content, echo_signal.c_str(), G_CALLBACK(on_echo_message), nullptr);
   }
 
-  GtkWidget* view = webkit_web_view_new_with_user_content_manager(content);
+  GtkWidget* view =
+      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
   g_object_unref(content);
   if (painting == BarePainting::like_application) {
     WebKitSettings* settings = shell::new_window_settings();

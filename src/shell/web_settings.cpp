@@ -18,4 +18,25 @@ WebKitSettings* new_window_settings() {
   return settings;
 }
 
+WebKitMemoryPressureSettings* new_memory_pressure_settings() {
+  // The engine gives memory back (its caches, the allocator's free pages and,
+  // past the strict threshold, the garbage of the page's scripts and their
+  // compiled code) only when a web process's own memory (anonymous, written
+  // pages) passes a threshold, which it checks at every poll; its defaults
+  // are a third and a half of the machine's memory, every 30 s, so a view
+  // that was left keeps its memory all day. The dashboard at rest holds some
+  // 20 MB of it, the overlay some 30 MB, and a walk through every view leaves
+  // some 45 MB: past the strict threshold it goes back to about 27 MB within
+  // a poll. Above the conservative threshold a process gives back at every
+  // poll, at some 10 ms of a core each (bench/run-memory). No threshold kills
+  // a process.
+  constexpr unsigned kMemoryLimitMb = 100;
+  WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(settings, kMemoryLimitMb);
+  webkit_memory_pressure_settings_set_conservative_threshold(settings, 0.2);
+  webkit_memory_pressure_settings_set_strict_threshold(settings, 0.4);
+  webkit_memory_pressure_settings_set_poll_interval(settings, 2.0);
+  return settings;
+}
+
 }  // namespace shell
