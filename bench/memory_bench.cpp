@@ -2,14 +2,15 @@
 // the PSS of all the application's processes (the program and the web
 // engine's processes it starts; bench/process_memory.h) against a bare
 // WebKitGTK window of the main window's size showing a trivial page (the
-// floor), painted with the engine settings the application gives its own
-// windows (without compositing), at three moments of one process: after
-// start (the dashboard painted); after visiting every view of the main window
-// and returning to the dashboard (bench/memory_probe.h); and with the
-// interview overlay open. The ratios against the same bare window with the
-// engine's default settings (composited) are printed beside them. Each
-// reading is taken a settling time after its moment, so that what a view
-// left behind has had the time to be given back.
+// floor), with the engine settings the application gives its own windows and
+// web processes (painting without compositing, memory given back past a
+// threshold), at three moments of one process: after start (the dashboard
+// painted); after visiting every view of the main window and returning to the
+// dashboard (bench/memory_probe.h); and with the interview overlay open. The
+// ratios against the same bare window with the engine's default settings
+// (composited) are printed beside them. Each reading is taken a settling time
+// after its moment, so that what a view left behind has had the time to be
+// given back.
 //
 // The application runs on a generated file of 20 roles and 1,000 candidates
 // (three rounds and twenty rubric scores each), so the views are not empty.
@@ -68,15 +69,15 @@ constexpr MemoryMoment kMemoryMoments[] = {
 
 constexpr const char* kFloorMoment = "floor";
 
-// The bare window's two ways of painting, as children of this program.
+// The bare window's two kinds of engine settings, as children of this program.
 struct FloorKind {
   const char* child;
   const char* label;
-  bench::BarePainting painting;
+  bench::BareSettings settings;
 };
 
-constexpr FloorKind kFloor{"floor", "floor", bench::BarePainting::like_application};
-constexpr FloorKind kCompositedFloor{"composited-floor", "composited floor", bench::BarePainting::engine_default};
+constexpr FloorKind kFloor{"floor", "floor", bench::BareSettings::like_application};
+constexpr FloorKind kCompositedFloor{"composited-floor", "composited floor", bench::BareSettings::engine_default};
 
 struct MemoryArguments {
   std::string child;  // empty in the parent
@@ -197,7 +198,7 @@ int run_floor(const MemoryArguments& arguments, const FloorKind& kind) {
           if (gtk_main_level() > 0) gtk_main_quit();
         });
       },
-      kind.painting);
+      kind.settings);
 }
 
 // --- the parent ---------------------------------------------------------------
@@ -325,9 +326,10 @@ int run_parent(const MemoryArguments& arguments) {
   std::printf("Memory: PSS of all the processes of each program (smaps_rollup over its process tree), in MB,\n"
               "median of %d processes each, read %d ms after each moment; each ratio is the median of the runs'\n"
               "ratios against the floor run next to them. Floor: a bare WebKitGTK window of the main window's\n"
-              "size showing a trivial page, painted with the application's settings (no compositing); the\n"
-              "composited floor is the same window with the engine's default settings. Without files: less the\n"
-              "PSS of file-backed pages (libraries), which shrinks when other programs map the same files.\n",
+              "size showing a trivial page, with the application's engine settings (no compositing, memory\n"
+              "given back past a threshold); the composited floor is the same window with the engine's defaults.\n"
+              "Without files: less the PSS of file-backed pages (libraries), which shrinks when other programs\n"
+              "map the same files.\n",
               arguments.runs, arguments.settle_ms);
   std::printf("  %-40s %8s %8s %8s %16s %14s\n", "", "PSS", "ratio", "goal", "without files", "vs composited");
   for (const ProgramReadings* bare : {&floor, &composited}) {

@@ -207,13 +207,13 @@ int run_bare_view_child(int report_fd, const std::string& probe, BareView kind) 
 }
 
 int run_bare_view_child(const std::string& probe, BareView kind, BareViewMessages on_message,
-                        BarePainting painting) {
+                        BareSettings settings) {
   if (!gtk_init_check(nullptr, nullptr)) {
     on_message("error cannot open a display");
     return 1;
   }
   WebKitWebContext* context = webkit_web_context_get_default();
-  if (painting == BarePainting::like_application) {
+  if (settings == BareSettings::like_application) {
     WebKitMemoryPressureSettings* pressure = shell::new_memory_pressure_settings();
     context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", pressure, nullptr));
     webkit_memory_pressure_settings_free(pressure);
@@ -239,10 +239,10 @@ int run_bare_view_child(const std::string& probe, BareView kind, BareViewMessage
   GtkWidget* view =
       GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
   g_object_unref(content);
-  if (painting == BarePainting::like_application) {
-    WebKitSettings* settings = shell::new_window_settings();
-    webkit_web_view_set_settings(WEBKIT_WEB_VIEW(view), settings);
-    g_object_unref(settings);
+  if (settings == BareSettings::like_application) {
+    WebKitSettings* like_windows = shell::new_window_settings();
+    webkit_web_view_set_settings(WEBKIT_WEB_VIEW(view), like_windows);
+    g_object_unref(like_windows);
   }
   // The same page at the same address, in a window of the same size as the application's.
   const host::WindowSettings like = app::main_window_settings();
