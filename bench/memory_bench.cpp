@@ -2,20 +2,24 @@
 // the PSS of all the application's processes (the program and the web
 // engine's processes it starts; bench/process_memory.h) against a bare
 // WebKitGTK window of the main window's size showing a trivial page (the
-// floor), at three moments of one process: after start (the dashboard
-// painted); after visiting every view of the main window and returning to
-// the dashboard (bench/memory_probe.h); and with the interview overlay open.
-// Each reading is taken a settling time after its moment, so that what a view
-// left behind has had the time to be given back.
+// floor), with the engine settings the application gives its own windows and
+// web processes (painting without compositing, memory given back past a
+// threshold), at three moments of one process: after start (the dashboard
+// painted); after visiting every view of the main window and returning to the
+// dashboard (bench/memory_probe.h); and with the interview overlay open. The
+// ratios against the same bare window with the engine's default settings
+// (composited) are printed beside them. Each reading is taken a settling time
+// after its moment, so that what a view left behind has had the time to be
+// given back.
 //
 // The application runs on a generated file of 20 roles and 1,000 candidates
 // (three rounds and twenty rubric scores each), so the views are not empty.
-// Fresh processes of the floor and the application alternate; the figures are
-// medians over the runs, and each ratio the median of the ratios of a run to
-// the floor's run beside it. The file-backed part of PSS (the libraries'
-// code) shrinks whenever other programs on the machine map the same
-// libraries, so the ratios without it are printed too: they hold still on a
-// shared machine.
+// Fresh processes of the application and the two floors take turns; the
+// figures are medians over the runs, and each ratio the median of the ratios
+// of a run to the floor's run beside it. The file-backed part of PSS (the
+// libraries' code) shrinks whenever other programs on the machine map the
+// same libraries, so the ratios without it are printed too: they hold still
+// on a shared machine.
 //
 // Needs a display; bench/run-memory runs it under xvfb-run.
 //   bench_memory [--runs=N] [--settle-ms=N]
@@ -64,6 +68,16 @@ constexpr MemoryMoment kMemoryMoments[] = {
 };
 
 constexpr const char* kFloorMoment = "floor";
+
+// The bare window's two kinds of engine settings, as children of this program.
+struct FloorKind {
+  const char* child;
+  const char* label;
+  bench::BareSettings settings;
+};
+
+constexpr FloorKind kFloor{"floor", "floor", bench::BareSettings::like_application};
+constexpr FloorKind kCompositedFloor{"composited-floor", "composited floor", bench::BareSettings::engine_default};
 
 struct MemoryArguments {
   std::string child;  // empty in the parent
@@ -173,15 +187,18 @@ int run_application(const char* program, const MemoryArguments& arguments) {
       });
 }
 
-int run_floor(const MemoryArguments& arguments) {
+int run_floor(const MemoryArguments& arguments, const FloorKind& kind) {
   MomentReadings readings(arguments.report_fd, arguments.settle_ms, kFloorMoment);
   const std::string probe =
       bench::probe_after_first_paint(std::string("() => report(\"moment ") + kFloorMoment + "\")");
-  return bench::run_bare_view_child(probe, bench::BareView::trivial_page, [&readings](const std::string& message) {
-    readings.on_message(message, [] {}, [] {
-      if (gtk_main_level() > 0) gtk_main_quit();
-    });
-  });
+  return bench::run_bare_view_child(
+      probe, bench::BareView::trivial_page,
+      [&readings](const std::string& message) {
+        readings.on_message(message, [] {}, [] {
+          if (gtk_main_level() > 0) gtk_main_quit();
+        });
+      },
+      kind.settings);
 }
 
 // --- the parent ---------------------------------------------------------------
@@ -212,6 +229,7 @@ class ProgramReadings {
   ProgramReadings(std::string label, fs::path folder, std::vector<std::string> moments)
       : label_(std::move(label)), folder_(std::move(folder)), moments_(std::move(moments)) {}
 
+  const std::string& label() const { return label_; }
   const fs::path& folder() const { return folder_; }
   const std::vector<TreeReading>& at(const std::string& moment) const { return runs_.at(moment); }
 
@@ -281,7 +299,8 @@ int run_parent(const MemoryArguments& arguments) {
   std::vector<std::string> moments;
   for (const MemoryMoment& moment : kMemoryMoments) moments.emplace_back(moment.name);
   ProgramReadings application("application", folder.path() / "application", moments);
-  ProgramReadings floor("floor", folder.path() / "floor", {kFloorMoment});
+  ProgramReadings floor(kFloor.label, folder.path() / kFloor.child, {kFloorMoment});
+  ProgramReadings composited(kCompositedFloor.label, folder.path() / kCompositedFloor.child, {kFloorMoment});
 
   const bench::FileShape shape{.roles = 20,
                                .candidates = 1'000,
@@ -294,29 +313,37 @@ int run_parent(const MemoryArguments& arguments) {
   }
   std::error_code ignored;  // a folder that cannot be made shows in the child's failure
   fs::create_directories(floor.folder(), ignored);
+  fs::create_directories(composited.folder(), ignored);
 
   const Result<void> ran = bench::run_in_turns(
       arguments.runs, {[&] { return application.run(*self, arguments, "application"); },
-                       [&] { return floor.run(*self, arguments, "floor"); }});
+                       [&] { return floor.run(*self, arguments, kFloor.child); },
+                       [&] { return composited.run(*self, arguments, kCompositedFloor.child); }});
   if (!ran) return fail(ran.error());
 
   const std::vector<TreeReading>& floor_runs = floor.at(kFloorMoment);
+  const std::vector<TreeReading>& composited_runs = composited.at(kFloorMoment);
   std::printf("Memory: PSS of all the processes of each program (smaps_rollup over its process tree), in MB,\n"
               "median of %d processes each, read %d ms after each moment; each ratio is the median of the runs'\n"
               "ratios against the floor run next to them. Floor: a bare WebKitGTK window of the main window's\n"
-              "size showing a trivial page. Without files: less the PSS of file-backed pages (libraries), which\n"
-              "shrinks when other programs map the same files.\n",
+              "size showing a trivial page, with the application's engine settings (no compositing, memory\n"
+              "given back past a threshold); the composited floor is the same window with the engine's defaults.\n"
+              "Without files: less the PSS of file-backed pages (libraries), which shrinks when other programs\n"
+              "map the same files.\n",
               arguments.runs, arguments.settle_ms);
-  std::printf("  %-40s %8s %8s %8s %16s\n", "", "PSS", "ratio", "goal", "without files");
-  std::printf("  %-40s %8.1f %8s %8s %16.1f\n", "floor", median_of(floor_runs, whole), "", "",
-              median_of(floor_runs, without_files));
-  print_processes(floor_runs);
+  std::printf("  %-40s %8s %8s %8s %16s %14s\n", "", "PSS", "ratio", "goal", "without files", "vs composited");
+  for (const ProgramReadings* bare : {&floor, &composited}) {
+    const std::vector<TreeReading>& runs = bare->at(kFloorMoment);
+    std::printf("  %-40s %8.1f %8s %8s %16.1f\n", bare->label().c_str(), median_of(runs, whole), "", "",
+                median_of(runs, without_files));
+    print_processes(runs);
+  }
   for (const MemoryMoment& moment : kMemoryMoments) {
     const std::vector<TreeReading>& runs = application.at(moment.name);
     const double ratio = median_ratio(runs, floor_runs, whole);
-    std::printf("  %-40s %8.1f %8.2f %8.2f %8.1f (%.2f)%s\n", moment.label, median_of(runs, whole), ratio,
+    std::printf("  %-40s %8.1f %8.2f %8.2f %8.1f (%.2f) %14.2f%s\n", moment.label, median_of(runs, whole), ratio,
                 moment.goal, median_of(runs, without_files), median_ratio(runs, floor_runs, without_files),
-                ratio <= moment.goal ? "" : "  over the goal");
+                median_ratio(runs, composited_runs, whole), ratio <= moment.goal ? "" : "  over the goal");
     print_processes(runs);
   }
   return 0;
@@ -333,6 +360,8 @@ int main(int argc, char** argv) {
   if (arguments->child.empty()) return run_parent(*arguments);
   if (arguments->report_fd < 0) return fail("a child needs --report-fd");
   if (arguments->child == "application") return run_application(argv[0], *arguments);
-  if (arguments->child == "floor") return run_floor(*arguments);
+  for (const FloorKind& kind : {kFloor, kCompositedFloor}) {
+    if (arguments->child == kind.child) return run_floor(*arguments, kind);
+  }
   return fail("unknown child " + arguments->child);
 }

@@ -11,6 +11,7 @@
 #include "assets/asset_table.h"
 #include "shell/asset_scheme.h"
 #include "shell/gtk_app.h"
+#include "shell/web_settings.h"
 
 namespace bench {
 namespace {
@@ -205,12 +206,18 @@ int run_bare_view_child(int report_fd, const std::string& probe, BareView kind) 
   });
 }
 
-int run_bare_view_child(const std::string& probe, BareView kind, BareViewMessages on_message) {
+int run_bare_view_child(const std::string& probe, BareView kind, BareViewMessages on_message,
+                        BareSettings settings) {
   if (!gtk_init_check(nullptr, nullptr)) {
     on_message("error cannot open a display");
     return 1;
   }
   WebKitWebContext* context = webkit_web_context_get_default();
+  if (settings == BareSettings::like_application) {
+    WebKitMemoryPressureSettings* pressure = shell::new_memory_pressure_settings();
+    context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", pressure, nullptr));
+    webkit_memory_pressure_settings_free(pressure);
+  }
   if (kind != BareView::trivial_page) {
     webkit_web_context_register_uri_scheme(context, shell::kAssetScheme, serve_embedded_page, nullptr, nullptr);
   }
@@ -229,8 +236,14 @@ int run_bare_view_child(const std::string& probe, BareView kind, BareViewMessage
     g_signal_connect(content, echo_signal.c_str(), G_CALLBACK(on_echo_message), nullptr);
   }
 
-  GtkWidget* view = webkit_web_view_new_with_user_content_manager(content);
+  GtkWidget* view =
+      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
   g_object_unref(content);
+  if (settings == BareSettings::like_application) {
+    WebKitSettings* like_windows = shell::new_window_settings();
+    webkit_web_view_set_settings(WEBKIT_WEB_VIEW(view), like_windows);
+    g_object_unref(like_windows);
+  }
   // The same page at the same address, in a window of the same size as the application's.
   const host::WindowSettings like = app::main_window_settings();
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);

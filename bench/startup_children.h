@@ -75,8 +75,14 @@ int run_bare_view_child(int report_fd, const std::string& probe, BareView kind);
 // child runs until gtk_main_quit is called.
 using BareViewMessages = std::function<void(const std::string& message)>;
 
+// The bare window's engine settings: the engine's defaults (composited where
+// the engine chooses to), or the ones the application gives its own windows
+// and web processes (shell/web_settings.h).
+enum class BareSettings { engine_default, like_application };
+
 // The same window, for a probe that reports more than once or a child that
 // reports something of its own.
-int run_bare_view_child(const std::string& probe, BareView kind, BareViewMessages on_message);
+int run_bare_view_child(const std::string& probe, BareView kind, BareViewMessages on_message,
+                        BareSettings settings = BareSettings::engine_default);
 
 }  // namespace bench

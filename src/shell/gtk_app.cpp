@@ -16,6 +16,7 @@
 #include "shell/downloads.h"
 #include "shell/main_thread.h"
 #include "shell/shell_operations.h"
+#include "shell/web_settings.h"
 #include "shell/x11_shortcuts.h"
 #include "shortcuts/shortcuts.h"
 
@@ -173,7 +174,10 @@ WebKitWebContext* create_web_context(const Identity& identity) {
   }
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+  WebKitMemoryPressureSettings* pressure = new_memory_pressure_settings();
+  auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
+                                                  "memory-pressure-settings", pressure, nullptr));
+  webkit_memory_pressure_settings_free(pressure);
   g_object_unref(manager);
   save_downloads_in_downloads_folder(context);
   return context;
@@ -279,16 +283,7 @@ WebKitWebView* GtkApp::open_window(const host::WindowSettings& settings) {
                         GConnectFlags(0));
   if (page_probe_) add_page_probe(content, *page_probe_, settings.label);
 
-  WebKitSettings* web_settings = webkit_settings_new();
-  webkit_settings_set_enable_developer_extras(web_settings, FALSE);
-  webkit_settings_set_javascript_can_open_windows_automatically(web_settings, FALSE);
-  // The windows stay open all day. Composited, a page keeps buffers for every
-  // layer its views ever had, and without a GPU they live in the web process's
-  // own memory: two to three times what a plain window takes. Painted by the
-  // CPU into one buffer per window, a view that is left gives its memory back,
-  // at some tens of milliseconds more for a full repaint of a large view
-  // (bench/run-memory, bench/run-main-paint).
-  webkit_settings_set_hardware_acceleration_policy(web_settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  WebKitSettings* web_settings = new_window_settings();
 
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager",
                                             content, "settings", web_settings, "is-controlled-by-automation",
