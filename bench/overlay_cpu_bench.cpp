@@ -6,9 +6,10 @@
 //   idle       the overlay listening, nobody speaking;
 //   listening  a line of transcript arriving every 1.5 s, so the voice meter
 //              never rests;
-// against the floor: a bare WebKitGTK window of the main window's size showing
-// a trivial page, at rest. Each share is read over a window of wall time, a
-// settling time after its moment, so the opening's work stays out of it.
+// against the floor: a bare WebKitGTK window of the main window's size with the
+// application's engine settings, showing a trivial page, at rest. Each share
+// is read over a window of wall time, a settling time after its moment, so
+// the opening's work stays out of it.
 //
 // The microphone is scripted and hears silence in real time, 20 ms at a time,
 // as a quiet room gives it; the chat service is a fake on 127.0.0.1 answering
@@ -79,7 +80,7 @@ struct CpuArguments {
   int report_fd = -1;
   int session = 0;
   int runs = 3;
-  int settle_ms = 5'000;
+  int settle_ms = 15'000;  // opening a long round keeps the page busy for some seconds
   int window_ms = 10'000;
 };
 
@@ -224,11 +225,14 @@ int run_floor(const CpuArguments& arguments) {
   MomentShares shares(arguments, kFloorMoment);
   const std::string probe =
       bench::probe_after_first_paint(std::string("() => report(\"moment ") + kFloorMoment + "\")");
-  return bench::run_bare_view_child(probe, bench::BareView::trivial_page, [&shares](const std::string& message) {
-    shares.on_message(message, [] {}, [] {
-      if (gtk_main_level() > 0) gtk_main_quit();
-    });
-  });
+  return bench::run_bare_view_child(
+      probe, bench::BareView::trivial_page,
+      [&shares](const std::string& message) {
+        shares.on_message(message, [] {}, [] {
+          if (gtk_main_level() > 0) gtk_main_quit();
+        });
+      },
+      bench::BareSettings::like_application);
 }
 
 // --- the parent ---------------------------------------------------------------
@@ -299,7 +303,7 @@ int run_parent(CpuArguments arguments) {
   std::printf("Processor: the share of one core used by all the processes of each program (utime + stime over\n"
               "its process tree), in percent, over %d ms of wall time starting %d ms after each moment; median\n"
               "of %d processes each (each run in brackets). Floor: a bare WebKitGTK window of the main window's\n"
-              "size showing a trivial page.\n",
+              "size with the application's engine settings, showing a trivial page.\n",
               arguments.window_ms, arguments.settle_ms, arguments.runs);
   std::printf("  %-40s %8s %8s %10s\n", "", "% core", "goal", "past floor");
   const double floor_share = median(floor.at(kFloorMoment));

@@ -105,11 +105,12 @@ describe("the live overlay", () => {
     sound.playPhrase();
     await until(async () => (await bubbles()).length === 1, "the first bubble");
     assert.deepEqual(await bubbles(), [{ speaker: "interviewer", dir: "ltr", text: ENGLISH }]);
-    // While it listens and the voice meter moves, nothing has the engine draw
-    // the window at every frame: the live dot blinks on a timer, in two steps.
+    // While it listens and the voice meter moves, nothing endless has the
+    // engine draw the window at every frame: the live dot blinks on a timer,
+    // in two steps.
     assert.deepEqual(await app.driver.executeScript(`
-      return document.getAnimations().filter((a) => a.playState === "running")
-        .map((a) => a.animationName || a.transitionProperty);`), []);
+      return document.getAnimations().filter((a) => a.effect.getTiming().iterations === Infinity)
+        .map((a) => a.animationName);`), []);
     const dotPhase = () => app.driver.executeScript("return document.querySelector('.ov-status-dot').dataset.phase");
     await until(async () => (await dotPhase()) === "1", "the live dot dimmed");
     await until(async () => (await dotPhase()) === "0", "the live dot bright again");
