@@ -1,5 +1,6 @@
 // A role's card on the dashboard: open roles lead to their view; closed and
 // deleted roles offer their way back to those allowed to take it.
+import { memo } from "react";
 import { errorText, invoke } from "../../bridge";
 import { useLanguage } from "../../i18n";
 import { hasPermission } from "../../permissions";
@@ -20,7 +21,25 @@ function CandidateCount({ total }: { total: number }) {
   );
 }
 
-export function OpenRoleCard({ entry, onOpen }: { entry: RoleEntry; onOpen: () => void }) {
+export interface OpenRoleCardProps {
+  entry: RoleEntry;
+  /** Called with the role's id; the caller opens the role as it stands now. */
+  onOpen: (roleId: number) => void;
+}
+
+// What an open role's card shows. A refresh hands every card a new entry; a
+// card whose shown values are the same is not built again.
+const SHOWN_ROLE_FIELDS = ["id", "title", "location", "work_mode", "seniority", "status"] as const;
+
+function showsTheSame(before: OpenRoleCardProps, after: OpenRoleCardProps): boolean {
+  return (
+    before.onOpen === after.onOpen &&
+    before.entry.total_candidates === after.entry.total_candidates &&
+    SHOWN_ROLE_FIELDS.every((field) => before.entry.role[field] === after.entry.role[field])
+  );
+}
+
+export const OpenRoleCard = memo(function OpenRoleCard({ entry, onOpen }: OpenRoleCardProps) {
   const { t } = useLanguage();
   const { role } = entry;
   const facts = [role.location, role.work_mode, role.seniority]
@@ -37,14 +56,14 @@ export function OpenRoleCard({ entry, onOpen }: { entry: RoleEntry; onOpen: () =
           <StatusPill status={role.status} />
         </span>
         <div className="quorel-role-card-actions">
-          <button type="button" className="quorel-outline-btn" onClick={onOpen}>
+          <button type="button" className="quorel-outline-btn" onClick={() => onOpen(role.id)}>
             {t("viewRole")}
           </button>
         </div>
       </div>
     </article>
   );
-}
+}, showsTheSame);
 
 export interface ClosedRoleCardProps {
   entry: RoleEntry;
