@@ -34,6 +34,12 @@ constexpr const char* kRefreshes = R"JS(
     report("memory applied");
     await pause(settings.settleMs);
     report("memory settled");
+    // What the engine's collector leaves: all the page still holds. $vm is
+    // there only when the engine was started with JSC_useDollarVM=1.
+    if (typeof $vm === "undefined") throw "the engine's collector cannot be called: $vm is missing";
+    $vm.gc();
+    await pause(settings.settleMs);
+    report("memory collected");
     report("dashboard-reply " + JSON.stringify({ refreshes: kept }));
   };
 )JS";
