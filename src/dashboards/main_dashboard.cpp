@@ -49,11 +49,16 @@ constexpr std::string_view kCountNonDeleted =
     R"SQL(SELECT COUNT(*) FROM candidates WHERE COALESCE(pipeline_stage, 'not_started') != 'deleted')SQL";
 
 // The roles' times are read once up front: looked up per hired round, each
-// would be read past the role's question banks again.
+// would be read past the role's question banks again; and each round's
+// candidate is looked up in idx_candidates_id_role rather than in the
+// candidate's row, past its resume and round summary. The rounds are still
+// read first, in the same order, so the average sums the same terms in the
+// same order to the same last bit.
 constexpr std::string_view kAverageDaysToHire =
     R"SQL(WITH r AS MATERIALIZED (SELECT id, created_at FROM roles)
           SELECT AVG(julianday(s.completed_at) - julianday(r.created_at))
-          FROM sessions s JOIN candidates c ON c.id = s.candidate_id JOIN r ON r.id = c.role_id
+          FROM sessions s JOIN candidates c INDEXED BY idx_candidates_id_role ON c.id = s.candidate_id
+          JOIN r ON r.id = c.role_id
           WHERE LOWER(TRIM(s.decision)) IN ('yes', 'strong yes', 'hire', 'hired')
             AND TRIM(COALESCE(s.completed_at, '')) != '')SQL";
 
