@@ -10,7 +10,7 @@ import { EnglishText, useLanguage } from "../../i18n";
 import { hasPermission } from "../../permissions";
 import type { UserProfile } from "../../types";
 import type { MainShellState } from "../useMainShell";
-import { ClosedRoleCard, OpenRoleCard } from "./RoleCards";
+import { ClosedRoleCard, OpenRoleCard, openRoleCardValues } from "./RoleCards";
 import { QuickActions } from "./QuickActions";
 import { DashboardFigures } from "./DashboardFigures";
 import { useGrowingCount } from "./useGrowingCount";
@@ -76,7 +76,7 @@ export function DashboardView({ shell, profile }: DashboardViewProps) {
             {openRoles.length > 0 ? (
               <div className="quorel-role-grid">
                 {openRoles.slice(0, openBuilt).map((entry) => (
-                  <OpenRoleCard key={entry.role.id} entry={entry} onOpen={openRoleById} />
+                  <OpenRoleCard key={entry.role.id} {...openRoleCardValues(entry)} onOpen={openRoleById} />
                 ))}
               </div>
             ) : (
