@@ -1,4 +1,4 @@
-// Single figures of the read-only views, read so that a failure never fails
+// The figures of the read-only views, read so that a failure never fails
 // the view: a count that cannot be made reads as 0 and an average as no value.
 //
 // A failure is still printed, as "DB: dashboard count failed: {}" with the

@@ -28,7 +28,7 @@ constexpr std::string_view kCountRoleStages =
 // The hire and rejection tests below are written exactly as the conditions of
 // the partial indexes idx_sessions_hired and idx_sessions_rejected (db/schema.h)
 // so that these counts read those indexes rather than every round.
-// A candidate counts once, at its first hired round.
+// A candidate with any hired round counts once.
 constexpr std::string_view kCountRoleHired =
     R"SQL(SELECT COUNT(*) FROM candidates c
           WHERE c.role_id = ?1 AND EXISTS (SELECT 1 FROM sessions s WHERE s.candidate_id = c.id
