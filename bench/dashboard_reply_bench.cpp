@@ -8,7 +8,10 @@
 //
 // Each process drops its first refreshes (the engine's compilers warm up on
 // them), rests, notes its memory, refreshes the kept number of times, notes
-// its memory at once and again after resting, and last times the core alone.
+// its memory at once and again after resting, then once more after a long
+// rest, by which the engine's collector, which runs on its own timers, has
+// had its chance (what is left is what the page holds), and last times the
+// core alone.
 // The page's clock counts whole milliseconds in this engine, and so do the
 // page's figures.
 //
@@ -48,7 +51,8 @@ constexpr double kRatioGoal = 2;
 constexpr double kMemoryGoalMb = 50;
 constexpr std::string_view kReportTag = "dashboard-reply";
 constexpr std::string_view kMemoryTag = "memory ";
-constexpr const char* kMemoryMarks[] = {"before", "applied", "settled"};
+constexpr int kRestMs = 30'000;
+constexpr const char* kMemoryMarks[] = {"before", "applied", "settled", "rested"};
 
 int fail(const std::string& text) {
   std::fprintf(stderr, "bench_dashboard_reply: %s\n", text.c_str());
@@ -160,25 +164,30 @@ void print_times(const char* what, const std::vector<double>& values) {
 
 void print_memory(const Samples& samples) {
   std::printf("Memory of the application's processes (PSS, MB): before the kept refreshes, right after the last\n"
-              "is painted, %d s later; and settled - before, with each program's share of it.\n",
-              kSettleMs / 1000);
+              "is painted, %d s later and %d s later again; settled - before and rested - before, with each\n"
+              "program's share of the latter.\n",
+              kSettleMs / 1000, kRestMs / 1000);
   std::vector<double> growth;
+  std::vector<double> held;
   for (std::size_t i = 0; i < samples.memory.size(); ++i) {
     auto marks = samples.memory[i];
     const std::int64_t before = total_kb(marks["before"]);
     const std::int64_t settled = total_kb(marks["settled"]);
+    const std::int64_t rested = total_kb(marks["rested"]);
     growth.push_back(megabytes(settled - before));
-    std::printf("  process %zu: %7.1f %7.1f %7.1f   %+7.1f (", i + 1, megabytes(before),
-                megabytes(total_kb(marks["applied"])), megabytes(settled), megabytes(settled - before));
+    held.push_back(megabytes(rested - before));
+    std::printf("  process %zu: %7.1f %7.1f %7.1f %7.1f   %+7.1f %+7.1f (", i + 1, megabytes(before),
+                megabytes(total_kb(marks["applied"])), megabytes(settled), megabytes(rested),
+                megabytes(settled - before), megabytes(rested - before));
     const char* separator = "";
-    for (const auto& [program, kilobytes] : marks["settled"]) {
+    for (const auto& [program, kilobytes] : marks["rested"]) {
       std::printf("%s%s %+.1f", separator, program.c_str(), megabytes(kilobytes - marks["before"][program]));
       separator = ", ";
     }
     std::printf(")\n");
   }
-  std::printf("  goal: settled within %.0f MB of before; median %+.1f MB\n", kMemoryGoalMb,
-              bench::percentile(growth, 0.5));
+  std::printf("  goal: settled within %.0f MB of before; median %+.1f MB (rested %+.1f MB)\n",
+              kMemoryGoalMb, bench::percentile(growth, 0.5), bench::percentile(held, 0.5));
 }
 
 int run_parent(const bench::PageBenchArguments& arguments) {
@@ -195,7 +204,7 @@ int run_parent(const bench::PageBenchArguments& arguments) {
   command.arguments = bench::page_bench_child_arguments(arguments);
   command.environment = bench::application_environment(folder.path());
   command.log = folder.path() / "child.log";
-  command.timeout = std::chrono::seconds(120 + (arguments.warm_up + arguments.navigations) * 30);
+  command.timeout = std::chrono::seconds(160 + (arguments.warm_up + arguments.navigations) * 30);
 
   Samples samples;
   std::vector<std::function<Result<void>()>> processes{[&]() -> Result<void> {
@@ -231,5 +240,8 @@ int main(int argc, char** argv) {
   if (!arguments->child) return run_parent(*arguments);
   if (arguments->report_fd < 0) return fail("a child needs --report-fd");
   return run_child(argv[0], arguments->report_fd,
-                   {.warm_up = arguments->warm_up, .refreshes = arguments->navigations, .settle_ms = kSettleMs});
+                   {.warm_up = arguments->warm_up,
+                    .refreshes = arguments->navigations,
+                    .settle_ms = kSettleMs,
+                    .rest_ms = kRestMs});
 }

@@ -34,6 +34,10 @@ constexpr const char* kRefreshes = R"JS(
     report("memory applied");
     await pause(settings.settleMs);
     report("memory settled");
+    // The engine's collector runs on its own timers and a page cannot call
+    // it; after a long rest what is left is what the page holds.
+    await pause(settings.restMs);
+    report("memory rested");
     report("dashboard-reply " + JSON.stringify({ refreshes: kept }));
   };
 )JS";
@@ -44,6 +48,7 @@ std::string dashboard_reply_probe(const DashboardReplyRun& run) {
   const nlohmann::json settings = {{"warmUp", run.warm_up},
                                    {"refreshes", run.refreshes},
                                    {"settleMs", run.settle_ms},
+                                   {"restMs", run.rest_ms},
                                    {"timeoutMs", kRefreshTimeoutMs}};
   return paint_sample_probe(kRefreshes, settings);
 }

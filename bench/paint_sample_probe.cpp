@@ -43,11 +43,25 @@ constexpr const char* kSampleQueue = R"JS(
   }
 )JS";
 
+// Long enough for a slow machine's start on a large file.
+constexpr int kDashboardTimeoutMs = 60'000;
+
+constexpr const char* kDashboardPainted = R"JS(
+  return async () => {
+    await nextSample("dashboard", settings.timeoutMs);
+    report("dashboard-painted");
+  };
+)JS";
+
 }  // namespace
 
 std::string paint_sample_probe(std::string_view body, const nlohmann::json& settings) {
   return probe_after_first_paint("((settings) => {" + std::string(kSampleQueue) + std::string(body) + "})(" +
                                  settings.dump() + ")");
+}
+
+std::string dashboard_painted_probe() {
+  return paint_sample_probe(kDashboardPainted, {{"timeoutMs", kDashboardTimeoutMs}});
 }
 
 }  // namespace bench

@@ -23,4 +23,9 @@ namespace bench {
 // than view (a name, or a list of the names it may be).
 std::string paint_sample_probe(std::string_view body, const nlohmann::json& settings);
 
+// Reports "dashboard-painted" once the first paint after the dashboard's reply
+// was applied (its cards and figures on screen) has been sampled; the probe's
+// report is its only message.
+std::string dashboard_painted_probe();
+
 }  // namespace bench

@@ -6,9 +6,12 @@
 // the same embedded page (the floor). The application runs on two files: one
 // with no rows but its active administrator, and one of 50,000 candidates
 // (200 roles, three rounds each), so that the database's share shows beside
-// the floor's. Every sample is a fresh process, the three kinds take turns,
-// and each kind keeps its own XDG data and cache folders (opened by one
-// unmeasured start) so all measure an ordinary, not a first, start.
+// the floor's. That first paint shows "Loading…", whatever the file; so the
+// application is also timed, on both files, to the first paint after the
+// dashboard's reply was applied: its cards with their figures on screen.
+// Every sample is a fresh process, the five kinds take turns, and each kind
+// keeps its own XDG data and cache folders (opened by one unmeasured start)
+// so all measure an ordinary, not a first, start.
 //
 // Round trip: invoke("get_app_version", {}) awaited from the page of the real
 // application, beside the floor: the bare window's page posting the same text
@@ -37,6 +40,7 @@
 #include "child_process.h"
 #include "generated_file.h"
 #include "number_argument.h"
+#include "paint_sample_probe.h"
 #include "startup_children.h"
 
 namespace {
@@ -46,6 +50,7 @@ using bench::read_number;
 
 constexpr double kStartupGoal = 1.0;       // the application may take this many times the floor
 constexpr double kLargeFileGoal = 1.1;     // the large file may take this many times the empty one
+constexpr double kLargeCardsGoal = 1.2;    // the same for the dashboard's cards with their figures
 constexpr double kRoundTripGoal = 2.0;     // the application's round trip against the floor's
 constexpr std::int64_t kLargeFileCandidates = 50'000;
 constexpr std::int64_t kLargeFileRoles = 200;
@@ -109,11 +114,11 @@ class ChildKind {
     return report;
   }
 
-  // The time to the first paint, in milliseconds.
-  Result<double> first_paint() const {
+  // The time to the child's one report, which must be expected, in milliseconds.
+  Result<double> time_to(std::string_view expected) const {
     Result<bench::ChildReport> report = start();
     if (!report) return error(report.error());
-    if (report->line != "first-paint") return error(label_ + ": unexpected report \"" + report->line + "\"");
+    if (report->line != expected) return error(label_ + ": unexpected report \"" + report->line + "\"");
     return std::chrono::duration<double, std::milli>(report->elapsed).count();
   }
 
@@ -213,17 +218,20 @@ int run_parent(const Arguments& arguments) {
   const ChildKind empty_file("application, empty file", "application", self, empty_folder);
   const ChildKind large_file("application, large file", "application", self, large_folder);
   const ChildKind bare_view("bare view", "bare-view", self, folder.path() / "bare-view");
+  const ChildKind empty_cards("dashboard, empty file", "dashboard", self, empty_folder);
+  const ChildKind large_cards("dashboard, large file", "dashboard", self, large_folder);
   const ChildKind bridge_trips("round trip", "round-trip", self, empty_folder);
   const ChildKind echo_trips("bare echo", "bare-echo", self, folder.path() / "bare-view");
 
   std::fprintf(stderr, "\nstart-up samples: ");
-  const std::vector<const ChildKind*> kinds = {&empty_file, &large_file, &bare_view};
+  const std::vector<const ChildKind*> kinds = {&empty_file, &large_file, &bare_view, &empty_cards, &large_cards};
   std::map<const ChildKind*, std::vector<double>> first_paint_ms;
   for (int sample = -1; sample < arguments.samples; ++sample) {
     // Turning which kind goes first keeps any drift of the machine out of the ratios.
     for (std::size_t turn = 0; turn < kinds.size(); ++turn) {
       const ChildKind* kind = kinds[(static_cast<std::size_t>(sample + 1) + turn) % kinds.size()];
-      Result<double> ms = kind->first_paint();
+      const bool cards = kind == &empty_cards || kind == &large_cards;
+      Result<double> ms = kind->time_to(cards ? "dashboard-painted" : "first-paint");
       if (!ms) {
         std::fprintf(stderr, "\n");
         return fail(ms.error());
@@ -255,6 +263,8 @@ int run_parent(const Arguments& arguments) {
   const Spread app = spread(first_paint_ms[&empty_file]);
   const Spread large = spread(first_paint_ms[&large_file]);
   const Spread floor = spread(first_paint_ms[&bare_view]);
+  const Spread empty_dashboard = spread(first_paint_ms[&empty_cards]);
+  const Spread large_dashboard = spread(first_paint_ms[&large_cards]);
   const Spread trip = spread(bridge_us);
   const Spread echo = spread(echo_us);
   std::printf("Start-up to the first paint of #root: a fresh process per sample, %d samples of each\n",
@@ -270,6 +280,12 @@ int run_parent(const Arguments& arguments) {
               kStartupGoal);
   std::printf("  50,000 candidates / empty file:   %.2f (goal: at most %.2f)\n\n", large.median / app.median,
               kLargeFileGoal);
+  std::printf("Start-up to the dashboard's cards with their figures painted: the same processes' kinds\n");
+  std::printf("  %-44s %10s %10s %10s\n", "", "median", "min", "max");
+  print_row("application, empty file", empty_dashboard);
+  print_row("application, 50,000 candidates", large_dashboard);
+  std::printf("  50,000 candidates / empty file:   %.2f (goal: at most %.2f)\n\n",
+              large_dashboard.median / empty_dashboard.median, kLargeCardsGoal);
 
   std::printf("Bridge round trip of invoke(\"get_app_version\", {}), microseconds per awaited call:\n");
   std::printf("  %d processes of each kind, alternating, %d rounds of %d calls in each\n", arguments.trip_runs,
@@ -300,6 +316,9 @@ int main(int argc, char** argv) {
   if (arguments->report_fd < 0) return fail("a child needs --report-fd");
   if (arguments->child == "application") {
     return bench::run_application_child(argv[0], arguments->report_fd, bench::first_paint_probe());
+  }
+  if (arguments->child == "dashboard") {
+    return bench::run_application_child(argv[0], arguments->report_fd, bench::dashboard_painted_probe());
   }
   if (arguments->child == "round-trip") {
     return bench::run_application_child(

@@ -17,13 +17,26 @@ void report_failure(const std::string& cause) {
 
 std::int64_t count_or_zero(db::Connection& connection, std::string_view sql,
                            std::initializer_list<db::SqlValue> values) {
-  Result<std::int64_t> count =
-      connection.query_row<std::int64_t>(sql, values, [](const db::Row& row) { return row.integer(0); });
-  if (!count) {
-    report_failure(count.error());
-    return 0;
+  return counts_or_zero(connection, sql, 1, values).front();
+}
+
+std::vector<std::int64_t> counts_or_zero(db::Connection& connection, std::string_view sql, std::size_t columns,
+                                         std::initializer_list<db::SqlValue> values) {
+  Result<std::vector<std::int64_t>> counts = connection.query_row<std::vector<std::int64_t>>(
+      sql, values, [columns](const db::Row& row) -> Result<std::vector<std::int64_t>> {
+        std::vector<std::int64_t> read;
+        for (std::size_t column = 0; column < columns; ++column) {
+          Result<std::int64_t> count = row.integer(static_cast<int>(column));
+          if (!count) return error(count.error());
+          read.push_back(std::max<std::int64_t>(*count, 0));
+        }
+        return read;
+      });
+  if (!counts) {
+    report_failure(counts.error());
+    return std::vector<std::int64_t>(columns, 0);
   }
-  return std::max<std::int64_t>(*count, 0);
+  return *counts;
 }
 
 std::optional<double> average_or_none(db::Connection& connection, std::string_view sql) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dashboards/dashboard_count.h"
 
@@ -15,23 +16,23 @@ constexpr std::string_view kRoleOrder =
     " FROM roles ORDER BY CASE status WHEN 'active' THEN 0 WHEN 'closing_soon' THEN 1 WHEN 'closed' THEN 2 "
     "ELSE 3 END, datetime(created_at) DESC, id DESC";
 
-constexpr std::string_view kCountRoleCandidates =
-    R"SQL(SELECT COUNT(*) FROM candidates
-          WHERE role_id = ?1 AND COALESCE(pipeline_stage, 'not_started') != 'deleted')SQL";
-
-constexpr std::string_view kCountRoleInterviewed =
-    R"SQL(SELECT COUNT(*) FROM candidates WHERE role_id = ?1
-          AND COALESCE(pipeline_stage, 'not_started') IN ('in_progress', 'pending_review', 'completed'))SQL";
-
-constexpr std::string_view kCountRoleCompleted =
-    R"SQL(SELECT COUNT(*) FROM candidates WHERE role_id = ?1 AND pipeline_stage = 'completed')SQL";
+// A role's candidates other than deleted ones, those interviewed, and those
+// completed, read together from idx_candidates_role_stage in one pass.
+constexpr std::string_view kCountRoleStages =
+    R"SQL(SELECT COUNT(*) FILTER (WHERE COALESCE(pipeline_stage, 'not_started') != 'deleted'),
+                 COUNT(*) FILTER (WHERE COALESCE(pipeline_stage, 'not_started')
+                                        IN ('in_progress', 'pending_review', 'completed')),
+                 COUNT(*) FILTER (WHERE pipeline_stage = 'completed')
+          FROM candidates WHERE role_id = ?1)SQL";
 
 // The hire and rejection tests below are written exactly as the conditions of
 // the partial indexes idx_sessions_hired and idx_sessions_rejected (db/schema.h)
 // so that these counts read those indexes rather than every round.
+// A candidate with any hired round counts once.
 constexpr std::string_view kCountRoleHired =
-    R"SQL(SELECT COUNT(DISTINCT c.id) FROM candidates c JOIN sessions s ON s.candidate_id = c.id
-          WHERE c.role_id = ?1 AND LOWER(TRIM(s.decision)) IN ('yes', 'strong yes', 'hire', 'hired'))SQL";
+    R"SQL(SELECT COUNT(*) FROM candidates c
+          WHERE c.role_id = ?1 AND EXISTS (SELECT 1 FROM sessions s WHERE s.candidate_id = c.id
+                AND LOWER(TRIM(s.decision)) IN ('yes', 'strong yes', 'hire', 'hired')))SQL";
 
 constexpr std::string_view kCountInterviewsThisWeek =
     R"SQL(SELECT COUNT(*) FROM sessions
@@ -49,11 +50,16 @@ constexpr std::string_view kCountNonDeleted =
     R"SQL(SELECT COUNT(*) FROM candidates WHERE COALESCE(pipeline_stage, 'not_started') != 'deleted')SQL";
 
 // The roles' times are read once up front: looked up per hired round, each
-// would be read past the role's question banks again.
+// would be read past the role's question banks again; and each round's
+// candidate is looked up in idx_candidates_id_role rather than in the
+// candidate's row, past its resume and round summary. The rounds are still
+// read first, in the same order, so the average sums the same terms in the
+// same order to the same last bit.
 constexpr std::string_view kAverageDaysToHire =
     R"SQL(WITH r AS MATERIALIZED (SELECT id, created_at FROM roles)
           SELECT AVG(julianday(s.completed_at) - julianday(r.created_at))
-          FROM sessions s JOIN candidates c ON c.id = s.candidate_id JOIN r ON r.id = c.role_id
+          FROM sessions s JOIN candidates c INDEXED BY idx_candidates_id_role ON c.id = s.candidate_id
+          JOIN r ON r.id = c.role_id
           WHERE LOWER(TRIM(s.decision)) IN ('yes', 'strong yes', 'hire', 'hired')
             AND TRIM(COALESCE(s.completed_at, '')) != '')SQL";
 
@@ -87,9 +93,10 @@ double progress_percent(const DashboardRole& entry) {
 
 DashboardRole role_entry(db::Connection& connection, roles::Role role) {
   DashboardRole entry;
-  entry.total_candidates = count_or_zero(connection, kCountRoleCandidates, {role.id});
-  entry.interviewed_candidates = count_or_zero(connection, kCountRoleInterviewed, {role.id});
-  entry.completed_candidates = count_or_zero(connection, kCountRoleCompleted, {role.id});
+  const std::vector<std::int64_t> stages = counts_or_zero(connection, kCountRoleStages, 3, {role.id});
+  entry.total_candidates = stages[0];
+  entry.interviewed_candidates = stages[1];
+  entry.completed_candidates = stages[2];
   entry.hired_candidates = count_or_zero(connection, kCountRoleHired, {role.id});
   entry.role = std::move(role);
   entry.progress_percent = progress_percent(entry);

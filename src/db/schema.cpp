@@ -148,6 +148,8 @@ CREATE INDEX IF NOT EXISTS idx_sessions_hired
 CREATE INDEX IF NOT EXISTS idx_sessions_rejected
   ON sessions(candidate_id, decision)
   WHERE LOWER(TRIM(decision)) IN ('no', 'strong no', 'reject', 'rejected');
+CREATE INDEX IF NOT EXISTS idx_candidates_role_stage ON candidates(role_id, pipeline_stage);
+CREATE INDEX IF NOT EXISTS idx_candidates_id_role ON candidates(id, role_id);
 )SQL";
 
 }  // namespace db

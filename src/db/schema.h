@@ -23,6 +23,11 @@ extern const std::string_view kCreateLookupIndexes;
 // very word-list test the dashboard's counts write. SQLite uses a partial
 // index only for a query that repeats its condition, so the two texts change
 // together or the counts fall back to reading every round.
+// A candidate's row holds its resume and round summary, kilobytes that a
+// count would read past: a candidate's role and pipeline stage are indexed by
+// role, for the dashboard's counts of each role's candidates, and a
+// candidate's role by candidate, for the hires' roles looked up in the order
+// of the rounds.
 extern const std::string_view kCreateIndexesOnMigratedColumns;
 
 }  // namespace db

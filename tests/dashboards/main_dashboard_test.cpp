@@ -143,4 +143,23 @@ TEST_F(MainDashboardTest, ACountThatFailsReadsZeroAndIsReported) {
   EXPECT_THAT(printed, testing::HasSubstr("DB: dashboard count failed: no such table: sessions\n"));
 }
 
+TEST_F(MainDashboardTest, StageCountsThatFailReadZeroTogetherAndTheRolesStillShow) {
+  const std::int64_t role = add_role("Engineer");
+  add_candidate(role, "Dana", "completed");
+  sql("ALTER TABLE candidates RENAME TO candidates_elsewhere");
+
+  testing::internal::CaptureStdout();
+  const ipc::Json dashboard = main_dashboard();
+  const std::string printed = testing::internal::GetCapturedStdout();
+
+  ASSERT_EQ(dashboard["roles"].size(), 1u);
+  const ipc::Json line = dashboard["roles"][0];
+  EXPECT_EQ(line["role"]["title"], "Engineer");
+  for (const char* figure : {"total_candidates", "interviewed_candidates", "completed_candidates", "hired_candidates"}) {
+    EXPECT_EQ(line[figure], 0) << figure;
+  }
+  EXPECT_EQ(line["progress_percent"], 0.0);
+  EXPECT_THAT(printed, testing::HasSubstr("DB: dashboard count failed: no such table: candidates\n"));
+}
+
 }  // namespace

@@ -6,7 +6,7 @@
 // dashboard refresh takes a generation number when it starts and applies its
 // reply only while that number is still the latest, so a slow reply for an
 // earlier route never lands under a later one: the later route wins.
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { errorText, invoke, listen } from "../bridge";
 import { readRoleLanguage, asContentLanguage, type ContentLanguage } from "../i18n";
 import { usePaintProbe } from "../paintProbe";
@@ -262,8 +262,10 @@ export function useMainShell(profile: UserProfile) {
     [routes, roleLoads, takeRole, loadRoleData, refreshDashboard, showToast, setView],
   );
 
-  // Start-up: the empty hash means the dashboard; then the route, now and on every change.
-  useEffect(() => {
+  // Start-up: the empty hash means the dashboard; then the route, now and on
+  // every change. In the commit that mounts the shell, so that the core is
+  // asked while the engine lays out and paints the frame, not after.
+  useLayoutEffect(() => {
     if (hashPath(window.location.hash) === "/") {
       window.history.replaceState(null, "", DASHBOARD_HASH);
     }

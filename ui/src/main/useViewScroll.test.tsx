@@ -105,6 +105,18 @@ describe("the content area's offset", () => {
     expect(area.box.scrollTop).toBe(1800);
   });
 
+  it("holds the old offset of a view that came back while its rows are built a chunk at a time from the top", async () => {
+    const area = mount("list", "#/dashboard", 60);
+    area.scrollTo(4200);
+    area.show("detail", "#/roles/7");
+    const offsets: number[] = [];
+    for (const rows of [30, 40, 50, 60]) {
+      await act(async () => area.show("list", "#/dashboard", rows));
+      offsets.push(area.box.scrollTop);
+    }
+    expect(offsets).toEqual([2500, 3500, 4200, 4200]);
+  });
+
   it("holds the old offset of a view that came back while it loads and reloads, until the user scrolls", async () => {
     const area = mount("list", "#/dashboard");
     area.scrollTo(1800);

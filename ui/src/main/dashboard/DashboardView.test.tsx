@@ -1,4 +1,4 @@
-import { fireEvent, screen, waitFor, within } from "@testing-library/react";
+import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { PAGE_LANGUAGE_KEY } from "../../i18n";
 import { directionRunsOf, LEFT_TO_RIGHT } from "../../test/directionRuns";
@@ -6,6 +6,7 @@ import { installFakeBridge, type BridgeHandlers } from "../../test/fakeBridge";
 import { renderMainShell } from "../../test/mainShell";
 import { installSystemScheme } from "../../theme/testSupport";
 import type { UserProfile } from "../../types";
+import { FIRST_SCREENFUL } from "./useGrowingCount";
 
 const PROFILES: Record<string, UserProfile> = Object.fromEntries(
   ["admin", "recruiter", "hiring_manager", "interviewer"].map((role, index) => [
@@ -196,6 +197,55 @@ describe("DashboardView", () => {
     fireEvent.change(select, { target: { value: "recruiter" } });
     await waitFor(() => expect(select.value).toBe("recruiter"));
     expect(bridge.calls.at(-1)).toEqual({ command: "set_admin_interview_mode", args: { mode: "recruiter" } });
+  });
+
+  describe("a long list of roles", () => {
+    const many = (count: number, candidates = (id: number) => id * 10) =>
+      dashboard(
+        Array.from({ length: count }, (_, index) => ({ ...role(index + 1, `Role ${index + 1}`, "active"), total_candidates: candidates(index + 1) })),
+      );
+    const titles = () => Array.from(document.querySelectorAll(".quorel-role-card-title")).map((title) => title.textContent);
+
+    it("shows the first screenful at once and then every card, in order from the top, none moved", async () => {
+      const count = FIRST_SCREENFUL * 4 + 7;
+      renderDashboard("admin", { get_main_dashboard: () => many(count) });
+      await loaded();
+      const first = titles();
+      expect(first.length).toBeGreaterThanOrEqual(FIRST_SCREENFUL);
+      const firstCard = document.querySelector(".quorel-role-card");
+      await waitFor(() => expect(titles()).toHaveLength(count));
+      expect(titles()).toEqual(Array.from({ length: count }, (_, index) => `Role ${index + 1}`));
+      expect(document.querySelector(".quorel-role-card")).toBe(firstCard);
+      // The last card opens its own role.
+      const last = screen.getByText(`Role ${count}`).closest("article")!;
+      fireEvent.click(within(last).getByText("→ View Role"));
+      await waitFor(() => expect(window.location.hash).toBe(`#/roles/${count}`));
+    });
+
+    it("applies a refresh to the cards in place, with no Loading line meanwhile", async () => {
+      let replies = 0;
+      let answer: (reply: unknown) => void = () => {};
+      renderDashboard("admin", {
+        get_main_dashboard: () =>
+          ++replies === 1 ? many(40) : new Promise((resolve) => (answer = resolve)),
+      });
+      await loaded();
+      await waitFor(() => expect(titles()).toHaveLength(40));
+      const card = screen.getByText("Role 33").closest("article")!;
+      expect(within(card).getByText("330 candidates")).toBeTruthy();
+
+      act(() => {
+        window.location.hash = "#/dashboard/";
+      });
+      await waitFor(() => expect(replies).toBe(2));
+      expect(screen.queryByText("Loading...")).toBeNull();
+      expect(titles()).toHaveLength(40);
+
+      await act(async () => answer(many(40, (id) => (id === 33 ? 7 : id * 10))));
+      expect(within(card).getByText("7 candidates")).toBeTruthy();
+      expect(screen.getByText("Role 33").closest("article")).toBe(card);
+      expect(titles()).toHaveLength(40);
+    });
   });
 
   describe("archived candidates", () => {

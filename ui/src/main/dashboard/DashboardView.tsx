@@ -1,13 +1,19 @@
 // The hiring overview across all roles: figures, the open roles, the closed
 // and deleted ones with their way back, and the quick actions.
-import { useState } from "react";
+//
+// "Loading…" stands in only until the first reply; a refresh applies its
+// reply to the cards in place, so the page keeps its height and offset
+// meanwhile. A long list of cards is built from the top, the first screenful
+// at once (useGrowingCount).
+import { useCallback, useLayoutEffect, useRef, useState } from "react";
 import { EnglishText, useLanguage } from "../../i18n";
 import { hasPermission } from "../../permissions";
 import type { UserProfile } from "../../types";
 import type { MainShellState } from "../useMainShell";
-import { ClosedRoleCard, OpenRoleCard } from "./RoleCards";
+import { ClosedRoleCard, OpenRoleCard, openRoleCardValues } from "./RoleCards";
 import { QuickActions } from "./QuickActions";
 import { DashboardFigures } from "./DashboardFigures";
+import { useGrowingCount } from "./useGrowingCount";
 
 export interface DashboardViewProps {
   shell: MainShellState;
@@ -21,7 +27,20 @@ export function DashboardView({ shell, profile }: DashboardViewProps) {
   const { t } = useLanguage();
   const [showClosed, setShowClosed] = useState(false);
   const canCreate = hasPermission(profile.role, "create_roles");
-  const { dashboard } = shell;
+  const { dashboard, openRole } = shell;
+
+  // A card opens its role as the latest reply has it, whichever reply built the card.
+  const latestRoles = useRef(dashboard?.roles);
+  useLayoutEffect(() => {
+    latestRoles.current = dashboard?.roles;
+  });
+  const openRoleById = useCallback(
+    (roleId: number) => {
+      const entry = latestRoles.current?.find((candidate) => candidate.role.id === roleId);
+      if (entry) openRole(entry.role);
+    },
+    [openRole],
+  );
 
   const startNewRole = () => {
     shell.setRoleLanguage("en");
@@ -31,6 +50,8 @@ export function DashboardView({ shell, profile }: DashboardViewProps) {
 
   const openRoles = dashboard?.roles.filter((entry) => isOpen(entry.role.status)) ?? [];
   const closedRoles = dashboard?.roles.filter((entry) => isClosed(entry.role.status)) ?? [];
+  const openBuilt = useGrowingCount(openRoles.length);
+  const closedBuilt = useGrowingCount(showClosed ? closedRoles.length : 0);
 
   return (
     <div className="quorel-dashboard">
@@ -45,7 +66,7 @@ export function DashboardView({ shell, profile }: DashboardViewProps) {
           </button>
         )}
       </div>
-      {shell.dashboardLoading || !dashboard ? (
+      {!dashboard ? (
         <p>{t("loading")}</p>
       ) : (
         <>
@@ -54,8 +75,8 @@ export function DashboardView({ shell, profile }: DashboardViewProps) {
             <h3 className="quorel-section-label">{t("activeRoles")}</h3>
             {openRoles.length > 0 ? (
               <div className="quorel-role-grid">
-                {openRoles.map((entry) => (
-                  <OpenRoleCard key={entry.role.id} entry={entry} onOpen={() => shell.openRole(entry.role)} />
+                {openRoles.slice(0, openBuilt).map((entry) => (
+                  <OpenRoleCard key={entry.role.id} {...openRoleCardValues(entry)} onOpen={openRoleById} />
                 ))}
               </div>
             ) : (
@@ -80,7 +101,7 @@ export function DashboardView({ shell, profile }: DashboardViewProps) {
             </div>
             {showClosed && closedRoles.length > 0 && (
               <div className="quorel-role-grid">
-                {closedRoles.map((entry) => (
+                {closedRoles.slice(0, closedBuilt).map((entry) => (
                   <ClosedRoleCard key={entry.role.id} entry={entry} shell={shell} profile={profile} />
                 ))}
               </div>

@@ -1,5 +1,6 @@
 // A role's card on the dashboard: open roles lead to their view; closed and
 // deleted roles offer their way back to those allowed to take it.
+import { memo } from "react";
 import { errorText, invoke } from "../../bridge";
 import { useLanguage } from "../../i18n";
 import { hasPermission } from "../../permissions";
@@ -20,31 +21,57 @@ function CandidateCount({ total }: { total: number }) {
   );
 }
 
-export function OpenRoleCard({ entry, onOpen }: { entry: RoleEntry; onOpen: () => void }) {
-  const { t } = useLanguage();
+/**
+ * What an open role's card shows, as plain values: a refresh hands the cards
+ * new replies, and a card whose values are the same is neither built again
+ * nor left holding the reply it was first built from.
+ */
+export interface OpenRoleCardProps {
+  roleId: number;
+  title: string;
+  facts: string;
+  status: string;
+  totalCandidates: number;
+  /** Called with the role's id; the caller opens the role as it stands now. */
+  onOpen: (roleId: number) => void;
+}
+
+export function openRoleCardValues(entry: RoleEntry): Omit<OpenRoleCardProps, "onOpen"> {
   const { role } = entry;
   const facts = [role.location, role.work_mode, role.seniority]
     .map((fact) => (fact ?? "").trim())
     .filter((fact) => fact !== "")
     .join(" · ");
+  return { roleId: role.id, title: role.title, facts, status: role.status, totalCandidates: entry.total_candidates };
+}
+
+export const OpenRoleCard = memo(function OpenRoleCard({
+  roleId,
+  title,
+  facts,
+  status,
+  totalCandidates,
+  onOpen,
+}: OpenRoleCardProps) {
+  const { t } = useLanguage();
   return (
     <article className="quorel-role-card quorel-card">
       <div className="quorel-role-card-body">
-        <h4 className="quorel-role-card-title" dir="auto">{role.title}</h4>
+        <h4 className="quorel-role-card-title" dir="auto">{title}</h4>
         {facts !== "" && <span className="quorel-muted quorel-pre-wrap" dir="auto">{facts}</span>}
-        <CandidateCount total={entry.total_candidates} />
+        <CandidateCount total={totalCandidates} />
         <span>
-          <StatusPill status={role.status} />
+          <StatusPill status={status} />
         </span>
         <div className="quorel-role-card-actions">
-          <button type="button" className="quorel-outline-btn" onClick={onOpen}>
+          <button type="button" className="quorel-outline-btn" onClick={() => onOpen(roleId)}>
             {t("viewRole")}
           </button>
         </div>
       </div>
     </article>
   );
-}
+});
 
 export interface ClosedRoleCardProps {
   entry: RoleEntry;
