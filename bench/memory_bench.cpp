@@ -2,11 +2,11 @@
 // the PSS of all the application's processes (the program and the web
 // engine's processes it starts; bench/process_memory.h) against a bare
 // WebKitGTK window of the main window's size showing a trivial page (the
-// floor), with the engine settings the application gives its own windows and
-// web processes (painting without compositing, memory given back past a
-// threshold), at three moments of one process: after start (the dashboard
-// painted); after visiting every view of the main window and returning to the
-// dashboard (bench/memory_probe.h); and with the interview overlay open. The
+// floor), with the engine settings the application gives its own windows
+// (painting without compositing), at three moments of one process: after
+// start (the dashboard painted); after visiting every view of the main window
+// and returning to the dashboard (bench/memory_probe.h); and with the
+// interview overlay open. The
 // ratios against the same bare window with the engine's default settings
 // (composited) are printed beside them. Each reading is taken a settling time
 // after its moment, so that what a view left behind has had the time to be
@@ -326,8 +326,8 @@ int run_parent(const MemoryArguments& arguments) {
   std::printf("Memory: PSS of all the processes of each program (smaps_rollup over its process tree), in MB,\n"
               "median of %d processes each, read %d ms after each moment; each ratio is the median of the runs'\n"
               "ratios against the floor run next to them. Floor: a bare WebKitGTK window of the main window's\n"
-              "size showing a trivial page, with the application's engine settings (no compositing, memory\n"
-              "given back past a threshold); the composited floor is the same window with the engine's defaults.\n"
+              "size showing a trivial page, with the application's engine settings (no compositing); the\n"
+              "composited floor is the same window with the engine's defaults.\n"
               "Without files: less the PSS of file-backed pages (libraries), which shrinks when other programs\n"
               "map the same files.\n",
               arguments.runs, arguments.settle_ms);

@@ -213,11 +213,6 @@ int run_bare_view_child(const std::string& probe, BareView kind, BareViewMessage
     return 1;
   }
   WebKitWebContext* context = webkit_web_context_get_default();
-  if (settings == BareSettings::like_application) {
-    WebKitMemoryPressureSettings* pressure = shell::new_memory_pressure_settings();
-    context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", pressure, nullptr));
-    webkit_memory_pressure_settings_free(pressure);
-  }
   if (kind != BareView::trivial_page) {
     webkit_web_context_register_uri_scheme(context, shell::kAssetScheme, serve_embedded_page, nullptr, nullptr);
   }

@@ -77,7 +77,7 @@ using BareViewMessages = std::function<void(const std::string& message)>;
 
 // The bare window's engine settings: the engine's defaults (composited where
 // the engine chooses to), or the ones the application gives its own windows
-// and web processes (shell/web_settings.h).
+// (shell/web_settings.h).
 enum class BareSettings { engine_default, like_application };
 
 // The same window, for a probe that reports more than once or a child that

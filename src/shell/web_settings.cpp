@@ -18,25 +18,4 @@ WebKitSettings* new_window_settings() {
   return settings;
 }
 
-WebKitMemoryPressureSettings* new_memory_pressure_settings() {
-  // The engine gives memory back (its caches, the allocator's free pages and,
-  // past the strict threshold, the garbage of the page's scripts and their
-  // compiled code) only when a web process's own memory (anonymous, written
-  // pages) passes a threshold, which it checks at every poll. Its defaults
-  // are a third and a half of the machine's memory, every 30 s, so a view
-  // that was left keeps its memory all day. Measured on the memory bench's
-  // file: the dashboard at rest holds some 25 MB of it and the overlay some
-  // 28 MB, both above the conservative threshold, so each gives back at every
-  // poll, at some 12 ms of a core a time; a walk through every view leaves
-  // some 45 MB, past the strict threshold, and is back near 27 MB within a
-  // poll (bench/run-memory). No threshold kills a process.
-  constexpr unsigned kMemoryLimitMb = 100;
-  WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
-  webkit_memory_pressure_settings_set_memory_limit(settings, kMemoryLimitMb);
-  webkit_memory_pressure_settings_set_conservative_threshold(settings, 0.2);
-  webkit_memory_pressure_settings_set_strict_threshold(settings, 0.4);
-  webkit_memory_pressure_settings_set_poll_interval(settings, 2.0);
-  return settings;
-}
-
 }  // namespace shell
