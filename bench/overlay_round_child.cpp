@@ -12,14 +12,18 @@
 //
 // The line is "overlay-paint" and a JSON object: "speech", per utterance,
 // [end of speech to its bubble's paint, end of speech to the speech service
-// having read the request, the service's answer to the paint, the event's
-// arrival in the page to the commit, the commit to the paint]; "suggestions",
-// per click, [click to paint, click to commit]; "frames", the times between
-// the overlay's animation frames before the first utterance; "service_ms"; and
-// "chat_requests", how many requests the chat service read. Or "error" and a
-// text. The end of speech is the moment its last chunk went into the
-// microphone; the paint's moment is when the page's message saying so reached
-// the shell, so the figures include that message's way.
+// having read the request, the service's own time, the service's answer to
+// the paint, the event's arrival in the page to the commit, the commit to the
+// paint]; "suggestions", per click, [click to paint, click to commit];
+// "chat_service", the chat service's own time for each request it read, in
+// the order read; "frames", the times between the overlay's animation frames
+// before the first utterance; and "service_ms", the latency the fakes were
+// given. Or "error" and a text. A service's own time runs from its having read
+// the whole request to its having written the whole answer: the scripted
+// latency and whatever the machine adds to the fake's work. The end of speech
+// is the moment its last chunk went into the microphone; the paint's moment
+// is when the page's message saying so reached the shell, so the figures
+// include that message's way.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -197,26 +201,32 @@ class OverlayRound {
       return "error " + std::to_string(count) + " utterances, but " + std::to_string(ends->size()) + " said, " +
              std::to_string(requests.size()) + " sent and " + std::to_string(painted_.size()) + " painted";
     }
-    const auto service = std::chrono::milliseconds(arguments_.service_ms);
     nlohmann::json speech = nlohmann::json::array();
     for (std::size_t i = 0; i < count; ++i) {
       const nlohmann::json& page = painted_[i].page;
       if (!page.is_object() || !page.contains("text") || page["text"] != utterance_text(i)) {
         return "error utterance " + std::to_string(i) + " was painted as " + page.dump();
       }
+      if (!requests[i].answered_at) return "error the speech service has no answer time for utterance " + std::to_string(i);
       const Clock::time_point end = (*ends)[i];
       const Clock::time_point read = requests[i].received_at;
-      speech.push_back({span_ms(painted_[i].at - end), span_ms(read - end),
-                        span_ms(painted_[i].at - (read + service)), page["eventToCommit"], page["commitToPaint"]});
+      const Clock::time_point answered = *requests[i].answered_at;
+      speech.push_back({span_ms(painted_[i].at - end), span_ms(read - end), span_ms(answered - read),
+                        span_ms(painted_[i].at - answered), page["eventToCommit"], page["commitToPaint"]});
+    }
+    nlohmann::json chat_service = nlohmann::json::array();
+    for (const testing_support::RecordedRequest& request : chat_.requests()) {
+      if (!request.answered_at) return "error the chat service has no answer time for a request";
+      chat_service.push_back(span_ms(*request.answered_at - request.received_at));
     }
     if (!done.is_object() || !done.contains("frames") || !done.contains("suggestions")) {
       return "error the page's last message: " + done.dump();
     }
     return "overlay-paint " + nlohmann::json{{"speech", speech},
                                              {"suggestions", done["suggestions"]},
+                                             {"chat_service", chat_service},
                                              {"frames", done["frames"]},
-                                             {"service_ms", arguments_.service_ms},
-                                             {"chat_requests", chat_.requests().size()}}
+                                             {"service_ms", arguments_.service_ms}}
                                   .dump();
   }
 
