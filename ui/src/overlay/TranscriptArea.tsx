@@ -1,6 +1,12 @@
 // The live transcript as speech bubbles. Every text is drawn as text: what a
 // transcription returns never reaches the page as markup.
-import type { RefObject, UIEvent } from "react";
+//
+// A long round holds well over a thousand bubbles, and the overlay renders
+// again for every tick of the voice meter and every step of a suggestion. The
+// list renders only when the entries change, and then only the bubbles whose
+// entry changed (the transcript keeps the objects of the entries it keeps), so
+// a new utterance costs one bubble, not the whole round.
+import { memo, type RefObject, type UIEvent } from "react";
 import { localClock } from "./screenLabels";
 import type { Speaker, TranscriptEntry } from "./transcriptEntry";
 
@@ -13,7 +19,7 @@ export interface TranscriptAreaProps {
   onMarkLast: (speaker: Speaker) => void;
 }
 
-function EntryItem({ entry }: { entry: TranscriptEntry }) {
+const EntryItem = memo(function EntryItem({ entry }: { entry: TranscriptEntry }) {
   const who = entry.speaker === "interviewer" ? "🎤 You" : "🎤 Candidate";
   return (
     <li className={`ov-entry ov-entry--${entry.speaker}`} dir={entry.language === "ar" ? "rtl" : "ltr"}>
@@ -22,7 +28,17 @@ function EntryItem({ entry }: { entry: TranscriptEntry }) {
       <div className="ov-bubble">{entry.text}</div>
     </li>
   );
-}
+});
+
+const EntryList = memo(function EntryList({ entries }: { entries: readonly TranscriptEntry[] }) {
+  return (
+    <ol>
+      {entries.map((entry, index) => (
+        <EntryItem key={index} entry={entry} />
+      ))}
+    </ol>
+  );
+});
 
 export function TranscriptArea({ entries, areaRef, onScroll, following, onScrollToEnd, onMarkLast }: TranscriptAreaProps) {
   const empty = entries.length === 0;
@@ -34,11 +50,7 @@ export function TranscriptArea({ entries, areaRef, onScroll, following, onScroll
           {empty ? (
             <p className="ov-muted">Transcript will appear here when someone speaks...</p>
           ) : (
-            <ol>
-              {entries.map((entry, index) => (
-                <EntryItem key={index} entry={entry} />
-              ))}
-            </ol>
+            <EntryList entries={entries} />
           )}
         </div>
         {!following && !empty && (
