@@ -79,29 +79,21 @@ Result<OverlayPaintFigures> measure_overlay_paint(const OverlayPaintCase& run) {
 
   std::vector<std::vector<double>> said;
   std::vector<std::vector<double>> clicked;
-  std::vector<double> chat_service;
   OverlayPaintFigures figures;
   if (!report->contains("speech") || !report->contains("suggestions") || !report->contains("frames") ||
-      !report->contains("chat_service") || !read_number_rows((*report)["speech"], 6, said) ||
-      !read_number_rows((*report)["suggestions"], 2, clicked) ||
-      !append_numbers((*report)["frames"], figures.frame_times) ||
-      !append_numbers((*report)["chat_service"], chat_service)) {
+      !read_number_rows((*report)["speech"], 6, said) || !read_number_rows((*report)["suggestions"], 4, clicked) ||
+      !append_numbers((*report)["frames"], figures.frame_times)) {
     return error(std::string(kOverlayRoundProgram) + "'s report is not as expected: " + report->dump());
-  }
-  // Each click asks the chat service once, so its request is the one read in
-  // the same place.
-  if (!clicked.empty() && clicked.size() != chat_service.size()) {
-    return error(std::to_string(clicked.size()) + " suggestions painted, but the chat service read " +
-                 std::to_string(chat_service.size()) + " requests");
   }
   for (std::size_t i = static_cast<std::size_t>(run.warm_up); i < said.size(); ++i) {
     const std::vector<double>& row = said[i];
     figures.utterances.push_back({row[0], row[1], row[2], row[3], row[4], row[5]});
   }
   for (std::size_t i = static_cast<std::size_t>(run.warm_up); i < clicked.size(); ++i) {
-    figures.suggestions.push_back({clicked[i][0], clicked[i][1], chat_service[i]});
+    const std::vector<double>& row = clicked[i];
+    figures.suggestions.push_back({row[0], row[1], row[2], row[3]});
   }
-  figures.chat_requests = chat_service.size();
+  figures.chat_requests = clicked.size();
   return figures;
 }
 

@@ -37,6 +37,7 @@ struct PaintedSuggestion {
   double click_to_paint = 0;  // the page's clock, whole milliseconds
   double click_to_commit = 0;
   double service = 0;  // the chat service's for this click's request
+  double answer_to_paint = 0;
 };
 
 struct OverlayPaintFigures {
@@ -45,7 +46,7 @@ struct OverlayPaintFigures {
   // Between the overlay's animation frames while only its own animations
   // run, before the first utterance; the page's clock.
   std::vector<double> frame_times;
-  std::size_t chat_requests = 0;  // all the chat service read, warm-up included
+  std::size_t chat_requests = 0;  // all the chat service read, warm-up included: one a click
 };
 
 Result<OverlayPaintFigures> measure_overlay_paint(const OverlayPaintCase& run);

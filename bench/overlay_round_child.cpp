@@ -14,9 +14,9 @@
 // [end of speech to its bubble's paint, end of speech to the speech service
 // having read the request, the service's own time, the service's answer to
 // the paint, the event's arrival in the page to the commit, the commit to the
-// paint]; "suggestions", per click, [click to paint, click to commit];
-// "chat_service", the chat service's own time for each request it read, in
-// the order read; "frames", the times between the overlay's animation frames
+// paint]; "suggestions", per click, [click to paint, click to commit, the
+// chat service's own time for its request, the service's answer to the
+// paint]; "frames", the times between the overlay's animation frames
 // before the first utterance; and "service_ms", the latency the fakes were
 // given. Or "error" and a text. A service's own time runs from its having read
 // the whole request to its having written the whole answer: the scripted
@@ -172,6 +172,8 @@ class OverlayRound {
   void on_message(shell::GtkApp& shell, const std::string& message) {
     if (message.starts_with("speak ")) {
       speaker_.speak();
+    } else if (message.starts_with("suggested ")) {
+      suggested_.push_back(Clock::now());
     } else if (message.starts_with("painted ")) {
       painted_.push_back({Clock::now(), nlohmann::json::parse(message.substr(8), nullptr, false)});
     } else if (message.starts_with("done ")) {
@@ -214,17 +216,25 @@ class OverlayRound {
       speech.push_back({span_ms(painted_[i].at - end), span_ms(read - end), span_ms(answered - read),
                         span_ms(painted_[i].at - answered), page["eventToCommit"], page["commitToPaint"]});
     }
-    nlohmann::json chat_service = nlohmann::json::array();
-    for (const testing_support::RecordedRequest& request : chat_.requests()) {
-      if (!request.answered_at) return "error the chat service has no answer time for a request";
-      chat_service.push_back(span_ms(*request.answered_at - request.received_at));
-    }
-    if (!done.is_object() || !done.contains("frames") || !done.contains("suggestions")) {
+    if (!done.is_object() || !done.contains("frames") || !done.contains("suggestions") ||
+        !done["suggestions"].is_array()) {
       return "error the page's last message: " + done.dump();
     }
+    // Each click asks the chat service once, so its request is the one read
+    // in the same place.
+    const std::vector<testing_support::RecordedRequest> asked = chat_.requests();
+    nlohmann::json suggestions = done["suggestions"];
+    if (suggestions.size() != suggested_.size() || suggestions.size() != asked.size()) {
+      return "error " + std::to_string(suggestions.size()) + " suggestions, but " + std::to_string(suggested_.size()) +
+             " reported painted and " + std::to_string(asked.size()) + " asked of the chat service";
+    }
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+      if (!asked[i].answered_at) return "error the chat service has no answer time for suggestion " + std::to_string(i);
+      suggestions[i].push_back(span_ms(*asked[i].answered_at - asked[i].received_at));
+      suggestions[i].push_back(span_ms(suggested_[i] - *asked[i].answered_at));
+    }
     return "overlay-paint " + nlohmann::json{{"speech", speech},
-                                             {"suggestions", done["suggestions"]},
-                                             {"chat_service", chat_service},
+                                             {"suggestions", suggestions},
                                              {"frames", done["frames"]},
                                              {"service_ms", arguments_.service_ms}}
                                   .dump();
@@ -235,6 +245,7 @@ class OverlayRound {
   testing_support::FakeHttpService& speech_;
   testing_support::FakeHttpService& chat_;
   std::vector<Painted> painted_;
+  std::vector<Clock::time_point> suggested_;  // when each click's paint was reported
 };
 
 }  // namespace

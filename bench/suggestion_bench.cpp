@@ -20,7 +20,9 @@
 // fake's work. Goal: painted within 50 ms of it at p50; past_p50_ms and
 // past_p95_ms are the paint's time beyond it, beside goal_past_ms
 // (report_paint_past_service tells the rest); click_to_commit_ms (p50) is the
-// part before the paint, and frame_ms the overlay's time between animation
+// part before the paint, answer_to_paint_ms (p50) the part after the
+// service's answer went out, to the page's message saying it was painted
+// reaching the shell, and frame_ms the overlay's time between animation
 // frames while only its own animations run. Times from the click are on the
 // page's clock, in whole milliseconds. Each click waits for the button's
 // cool-down after the one before. Needs a display; bench/run-overlay-paint
@@ -219,12 +221,15 @@ void BM_ClickToOverlayPaint(benchmark::State& state) {
   }
   std::vector<bench::PaintPastService> painted;
   std::vector<double> to_commit;
+  std::vector<double> answer_to_paint;
   for (const bench::PaintedSuggestion& suggestion : figures->suggestions) {
     painted.push_back({suggestion.click_to_paint, suggestion.service});
     to_commit.push_back(suggestion.click_to_commit);
+    answer_to_paint.push_back(suggestion.answer_to_paint);
   }
   bench::report_paint_past_service(state, painted, kChatServiceLatencyMs, kSuggestionGoalPastServiceMs, *figures);
   state.counters["click_to_commit_ms"] = bench::percentile(to_commit, 0.5);
+  state.counters["answer_to_paint_ms"] = bench::percentile(answer_to_paint, 0.5);
   state.counters["chat_requests"] = static_cast<double>(figures->chat_requests);
 }
 BENCHMARK(BM_ClickToOverlayPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kPaintedSuggestions);
