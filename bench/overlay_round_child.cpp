@@ -19,11 +19,11 @@
 // paint]; "frames", the times between the overlay's animation frames
 // before the first utterance; and "service_ms", the latency the fakes were
 // given. Or "error" and a text. A service's own time runs from its having read
-// the whole request to its having written the whole answer: the scripted
-// latency and whatever the machine adds to the fake's work. The end of speech
-// is the moment its last chunk went into the microphone; the paint's moment
-// is when the page's message saying so reached the shell, so the figures
-// include that message's way.
+// the whole request to its answer going out once its delay is over: the
+// scripted latency and whatever the machine adds to the fake's wait. The end
+// of speech is the moment its last chunk went into the microphone; the
+// paint's moment is when the page's message saying so reached the shell, so
+// the figures include that message's way.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -209,7 +209,9 @@ class OverlayRound {
       if (!page.is_object() || !page.contains("text") || page["text"] != utterance_text(i)) {
         return "error utterance " + std::to_string(i) + " was painted as " + page.dump();
       }
-      if (!requests[i].answered_at) return "error the speech service has no answer time for utterance " + std::to_string(i);
+      if (!requests[i].answered_at) {
+        return "error the speech service has no answer time for utterance " + std::to_string(i);
+      }
       const Clock::time_point end = (*ends)[i];
       const Clock::time_point read = requests[i].received_at;
       const Clock::time_point answered = *requests[i].answered_at;
