@@ -101,6 +101,7 @@ constexpr const char* kOverlayRound = R"JS(((settings) => {
       button.click();
       const committedAt = await committed;
       const paintedAt = await nextPaint();
+      report(`suggested ${i}`);
       samples.push([paintedAt - clickedAt, committedAt - clickedAt]);
     }
     return samples;

@@ -9,6 +9,7 @@
 //                       bubble's), "eventToCommit" (from the transcript's event
 //                       reaching the page to the commit that added the
 //                       bubble) and "commitToPaint", in the page's milliseconds
+//   "suggested N"       click N's suggestion was painted, just now
 //   "done {...}"        "frames": the times between the overlay's animation
 //                       frames before the first utterance, and "suggestions":
 //                       per click, [click to paint, click to commit], in the

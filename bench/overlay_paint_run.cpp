@@ -81,31 +81,44 @@ Result<OverlayPaintFigures> measure_overlay_paint(const OverlayPaintCase& run) {
   std::vector<std::vector<double>> clicked;
   OverlayPaintFigures figures;
   if (!report->contains("speech") || !report->contains("suggestions") || !report->contains("frames") ||
-      !report->contains("chat_requests") || !read_number_rows((*report)["speech"], 5, said) ||
-      !read_number_rows((*report)["suggestions"], 2, clicked) ||
-      !append_numbers((*report)["frames"], figures.frame_times) ||
-      !(*report)["chat_requests"].is_number_unsigned()) {
+      !read_number_rows((*report)["speech"], 6, said) || !read_number_rows((*report)["suggestions"], 4, clicked) ||
+      !append_numbers((*report)["frames"], figures.frame_times)) {
     return error(std::string(kOverlayRoundProgram) + "'s report is not as expected: " + report->dump());
   }
   for (std::size_t i = static_cast<std::size_t>(run.warm_up); i < said.size(); ++i) {
     const std::vector<double>& row = said[i];
-    figures.utterances.push_back({row[0], row[1], row[2], row[3], row[4]});
+    figures.utterances.push_back({row[0], row[1], row[2], row[3], row[4], row[5]});
   }
   for (std::size_t i = static_cast<std::size_t>(run.warm_up); i < clicked.size(); ++i) {
-    figures.suggestions.push_back({clicked[i][0], clicked[i][1]});
+    const std::vector<double>& row = clicked[i];
+    figures.suggestions.push_back({row[0], row[1], row[2], row[3]});
   }
-  figures.chat_requests = (*report)["chat_requests"].get<std::size_t>();
+  figures.chat_requests = clicked.size();
   return figures;
 }
 
-void report_paint_past_service(benchmark::State& state, const std::vector<double>& to_paint_ms,
-                               int service_latency_ms, double goal_over_ms, const OverlayPaintFigures& figures) {
+void report_paint_past_service(benchmark::State& state, const std::vector<PaintPastService>& painted,
+                               int service_latency_ms, double goal_past_ms, const OverlayPaintFigures& figures) {
+  std::vector<double> to_paint;
+  std::vector<double> served;
+  std::vector<double> past;
+  std::vector<double> per_served;
+  for (const PaintPastService& item : painted) {
+    to_paint.push_back(item.to_paint_ms);
+    served.push_back(item.service_ms);
+    past.push_back(item.to_paint_ms - item.service_ms);
+    per_served.push_back(item.to_paint_ms / item.service_ms);
+  }
   std::size_t next = 0;
-  for (auto _ : state) state.SetIterationTime(to_paint_ms[next++ % to_paint_ms.size()] / 1e3);
+  for (auto _ : state) state.SetIterationTime(to_paint[next++ % to_paint.size()] / 1e3);
+  state.counters["past_p50_ms"] = percentile(past, 0.5);
+  state.counters["past_p95_ms"] = percentile(past, 0.95);
+  state.counters["goal_past_ms"] = goal_past_ms;
+  state.counters["served_p50_ms"] = percentile(served, 0.5);
+  state.counters["paint_per_served"] = percentile(per_served, 0.5);
   state.counters["service_ms"] = service_latency_ms;
-  state.counters["over_p50_ms"] = percentile(to_paint_ms, 0.5) - service_latency_ms;
-  state.counters["over_p95_ms"] = percentile(to_paint_ms, 0.95) - service_latency_ms;
-  state.counters["goal_over_ms"] = goal_over_ms;
+  state.counters["over_p50_ms"] = percentile(to_paint, 0.5) - service_latency_ms;
+  state.counters["over_p95_ms"] = percentile(to_paint, 0.95) - service_latency_ms;
   state.counters["frame_ms"] = percentile(figures.frame_times, 0.5);
 }
 

@@ -12,14 +12,18 @@
 //
 // The line is "overlay-paint" and a JSON object: "speech", per utterance,
 // [end of speech to its bubble's paint, end of speech to the speech service
-// having read the request, the service's answer to the paint, the event's
-// arrival in the page to the commit, the commit to the paint]; "suggestions",
-// per click, [click to paint, click to commit]; "frames", the times between
-// the overlay's animation frames before the first utterance; "service_ms"; and
-// "chat_requests", how many requests the chat service read. Or "error" and a
-// text. The end of speech is the moment its last chunk went into the
-// microphone; the paint's moment is when the page's message saying so reached
-// the shell, so the figures include that message's way.
+// having read the request, the service's own time, the service's answer to
+// the paint, the event's arrival in the page to the commit, the commit to the
+// paint]; "suggestions", per click, [click to paint, click to commit, the
+// chat service's own time for its request, the service's answer to the
+// paint]; "frames", the times between the overlay's animation frames
+// before the first utterance; and "service_ms", the latency the fakes were
+// given. Or "error" and a text. A service's own time runs from its having read
+// the whole request to its answer going out once its delay is over: the
+// scripted latency and whatever the machine adds to the fake's wait. The end
+// of speech is the moment its last chunk went into the microphone; the
+// paint's moment is when the page's message saying so reached the shell, so
+// the figures include that message's way.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -168,6 +172,8 @@ class OverlayRound {
   void on_message(shell::GtkApp& shell, const std::string& message) {
     if (message.starts_with("speak ")) {
       speaker_.speak();
+    } else if (message.starts_with("suggested ")) {
+      suggested_.push_back(Clock::now());
     } else if (message.starts_with("painted ")) {
       painted_.push_back({Clock::now(), nlohmann::json::parse(message.substr(8), nullptr, false)});
     } else if (message.starts_with("done ")) {
@@ -197,26 +203,42 @@ class OverlayRound {
       return "error " + std::to_string(count) + " utterances, but " + std::to_string(ends->size()) + " said, " +
              std::to_string(requests.size()) + " sent and " + std::to_string(painted_.size()) + " painted";
     }
-    const auto service = std::chrono::milliseconds(arguments_.service_ms);
     nlohmann::json speech = nlohmann::json::array();
     for (std::size_t i = 0; i < count; ++i) {
       const nlohmann::json& page = painted_[i].page;
       if (!page.is_object() || !page.contains("text") || page["text"] != utterance_text(i)) {
         return "error utterance " + std::to_string(i) + " was painted as " + page.dump();
       }
+      if (!requests[i].answered_at) {
+        return "error the speech service has no answer time for utterance " + std::to_string(i);
+      }
       const Clock::time_point end = (*ends)[i];
       const Clock::time_point read = requests[i].received_at;
-      speech.push_back({span_ms(painted_[i].at - end), span_ms(read - end),
-                        span_ms(painted_[i].at - (read + service)), page["eventToCommit"], page["commitToPaint"]});
+      const Clock::time_point answered = *requests[i].answered_at;
+      speech.push_back({span_ms(painted_[i].at - end), span_ms(read - end), span_ms(answered - read),
+                        span_ms(painted_[i].at - answered), page["eventToCommit"], page["commitToPaint"]});
     }
-    if (!done.is_object() || !done.contains("frames") || !done.contains("suggestions")) {
+    if (!done.is_object() || !done.contains("frames") || !done.contains("suggestions") ||
+        !done["suggestions"].is_array()) {
       return "error the page's last message: " + done.dump();
     }
+    // Each click asks the chat service once, so its request is the one read
+    // in the same place.
+    const std::vector<testing_support::RecordedRequest> asked = chat_.requests();
+    nlohmann::json suggestions = done["suggestions"];
+    if (suggestions.size() != suggested_.size() || suggestions.size() != asked.size()) {
+      return "error " + std::to_string(suggestions.size()) + " suggestions, but " + std::to_string(suggested_.size()) +
+             " reported painted and " + std::to_string(asked.size()) + " asked of the chat service";
+    }
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+      if (!asked[i].answered_at) return "error the chat service has no answer time for suggestion " + std::to_string(i);
+      suggestions[i].push_back(span_ms(*asked[i].answered_at - asked[i].received_at));
+      suggestions[i].push_back(span_ms(suggested_[i] - *asked[i].answered_at));
+    }
     return "overlay-paint " + nlohmann::json{{"speech", speech},
-                                             {"suggestions", done["suggestions"]},
+                                             {"suggestions", suggestions},
                                              {"frames", done["frames"]},
-                                             {"service_ms", arguments_.service_ms},
-                                             {"chat_requests", chat_.requests().size()}}
+                                             {"service_ms", arguments_.service_ms}}
                                   .dump();
   }
 
@@ -225,6 +247,7 @@ class OverlayRound {
   testing_support::FakeHttpService& speech_;
   testing_support::FakeHttpService& chat_;
   std::vector<Painted> painted_;
+  std::vector<Clock::time_point> suggested_;  // when each click's paint was reported
 };
 
 }  // namespace

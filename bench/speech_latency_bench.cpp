@@ -15,10 +15,13 @@
 // BM_EndOfSpeechToOverlayPaint times the whole way in the real application
 // (overlay_paint_run.h), a 60-minute round open in the overlay: the end of
 // speech to the paint of the utterance's bubble, against a fake speech
-// service that answers after a known latency, its floor. Goal: painted within
-// that latency and 100 ms; over_p50_ms and over_p95_ms are the paint's time
-// beyond the latency, beside goal_over_ms. The parts: to_request_ms (the end
-// of speech to the request read), answer_to_paint_ms, and on the page's clock
+// service that answers after a known latency. Its floor is the service's own
+// time for each utterance in the same run, which is that latency and whatever
+// the machine adds to the fake's work. Goal: painted within 100 ms of it at
+// p50; past_p50_ms and past_p95_ms are the paint's time beyond it, beside
+// goal_past_ms (report_paint_past_service tells the rest). The parts:
+// to_request_ms (the end of speech to the request read), answer_to_paint_ms
+// (the service's answer going out to the paint), and on the page's clock
 // event_to_commit_ms and commit_to_paint_ms (p50 each); frame_ms is the
 // overlay's time between animation frames while only its own animations run,
 // the least a paint waits. Needs a display; bench/run-overlay-paint runs both
@@ -110,7 +113,7 @@ void BM_EndOfSpeechToRequest(benchmark::State& state) {
 
 constexpr int kPaintedUtterances = 20;
 constexpr int kSpeechServiceLatencyMs = 300;
-constexpr double kPaintGoalOverServiceMs = 100;
+constexpr double kPaintGoalPastServiceMs = 100;
 
 void BM_EndOfSpeechToOverlayPaint(benchmark::State& state) {
   const Result<bench::OverlayPaintFigures> figures = bench::measure_overlay_paint(
@@ -119,19 +122,19 @@ void BM_EndOfSpeechToOverlayPaint(benchmark::State& state) {
     state.SkipWithError(figures.error().c_str());
     return;
   }
-  std::vector<double> to_paint;
+  std::vector<bench::PaintPastService> painted;
   std::vector<double> to_request;
   std::vector<double> answer_to_paint;
   std::vector<double> event_to_commit;
   std::vector<double> commit_to_paint;
   for (const bench::PaintedUtterance& utterance : figures->utterances) {
-    to_paint.push_back(utterance.end_to_paint);
+    painted.push_back({utterance.end_to_paint, utterance.service});
     to_request.push_back(utterance.end_to_request_read);
     answer_to_paint.push_back(utterance.answer_to_paint);
     event_to_commit.push_back(utterance.event_to_commit);
     commit_to_paint.push_back(utterance.commit_to_paint);
   }
-  bench::report_paint_past_service(state, to_paint, kSpeechServiceLatencyMs, kPaintGoalOverServiceMs, *figures);
+  bench::report_paint_past_service(state, painted, kSpeechServiceLatencyMs, kPaintGoalPastServiceMs, *figures);
   state.counters["to_request_ms"] = bench::percentile(to_request, 0.5);
   state.counters["answer_to_paint_ms"] = bench::percentile(answer_to_paint, 0.5);
   state.counters["event_to_commit_ms"] = bench::percentile(event_to_commit, 0.5);

@@ -15,13 +15,18 @@
 // in the real application (overlay_paint_run.h) with the same round open in
 // the overlay: from the click on the suggestion button to the paint of the
 // suggested question, against a fake chat service that answers after a known
-// latency, its floor. Goal: painted within that latency and 50 ms;
-// over_p50_ms and over_p95_ms are the paint's time beyond the latency, beside
-// goal_over_ms; click_to_commit_ms (p50) is the part before the paint, and
-// frame_ms the overlay's time between animation frames while only its own
-// animations run. Times are on the page's clock, in whole milliseconds. Each
-// click waits for the button's cool-down after the one before. Needs a
-// display; bench/run-overlay-paint runs it under xvfb-run.
+// latency. Its floor is the service's own time for each click's request in
+// the same run, which is that latency and whatever the machine adds to the
+// fake's work. Goal: painted within 50 ms of it at p50; past_p50_ms and
+// past_p95_ms are the paint's time beyond it, beside goal_past_ms
+// (report_paint_past_service tells the rest); click_to_commit_ms (p50) is the
+// part before the paint, answer_to_paint_ms (p50) the part after the
+// service's answer went out, to the page's message saying it was painted
+// reaching the shell, and frame_ms the overlay's time between animation
+// frames while only its own animations run. Times from the click are on the
+// page's clock, in whole milliseconds. Each click waits for the button's
+// cool-down after the one before. Needs a display; bench/run-overlay-paint
+// runs it under xvfb-run.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -205,7 +210,7 @@ BENCHMARK(BM_BareLogWriteFloor)->Unit(benchmark::kMillisecond);
 
 constexpr int kPaintedSuggestions = 10;
 constexpr int kChatServiceLatencyMs = 300;
-constexpr double kSuggestionGoalOverServiceMs = 50;
+constexpr double kSuggestionGoalPastServiceMs = 50;
 
 void BM_ClickToOverlayPaint(benchmark::State& state) {
   const Result<bench::OverlayPaintFigures> figures = bench::measure_overlay_paint(
@@ -214,14 +219,17 @@ void BM_ClickToOverlayPaint(benchmark::State& state) {
     state.SkipWithError(figures.error().c_str());
     return;
   }
-  std::vector<double> to_paint;
+  std::vector<bench::PaintPastService> painted;
   std::vector<double> to_commit;
+  std::vector<double> answer_to_paint;
   for (const bench::PaintedSuggestion& suggestion : figures->suggestions) {
-    to_paint.push_back(suggestion.click_to_paint);
+    painted.push_back({suggestion.click_to_paint, suggestion.service});
     to_commit.push_back(suggestion.click_to_commit);
+    answer_to_paint.push_back(suggestion.answer_to_paint);
   }
-  bench::report_paint_past_service(state, to_paint, kChatServiceLatencyMs, kSuggestionGoalOverServiceMs, *figures);
+  bench::report_paint_past_service(state, painted, kChatServiceLatencyMs, kSuggestionGoalPastServiceMs, *figures);
   state.counters["click_to_commit_ms"] = bench::percentile(to_commit, 0.5);
+  state.counters["answer_to_paint_ms"] = bench::percentile(answer_to_paint, 0.5);
   state.counters["chat_requests"] = static_cast<double>(figures->chat_requests);
 }
 BENCHMARK(BM_ClickToOverlayPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kPaintedSuggestions);

@@ -30,7 +30,7 @@ FakeHttpService::FakeHttpService() : server_(std::make_unique<httplib::Server>()
   // order is recorded as sent (the parsed form of httplib is a map by name).
   server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response,
                              const httplib::ContentReader& content_reader) {
-    RecordedRequest recorded{request.method, request.path, {}, {}, {}, {}};
+    RecordedRequest recorded{request.method, request.path, {}, {}, {}, {}, {}};
     for (const auto& [name, value] : request.headers) recorded.headers.emplace_back(name, value);
     if (request.is_multipart_form_data()) {
       content_reader(
@@ -107,6 +107,7 @@ ScriptedAnswer FakeHttpService::next_answer(RecordedRequest request) {
     return request.body.find(entry.first) != std::string::npos;
   });
   requests_.push_back(std::move(request));
+  const std::size_t recorded = requests_.size() - 1;
   ScriptedAnswer answer = fallback_;
   if (matching != matched_.end()) {
     answer = std::move(matching->second);
@@ -117,6 +118,7 @@ ScriptedAnswer FakeHttpService::next_answer(RecordedRequest request) {
   }
   // A stalled answer ends early when the service shuts down.
   stopping_changed_.wait_for(lock, answer.delay, [this] { return stopping_; });
+  requests_[recorded].answered_at = std::chrono::steady_clock::now();
   return answer;
 }
 

@@ -7,7 +7,9 @@
 // with answer() are used once each, in order; after that answer_always()'s
 // answer (a 500 by default). An answer given with answer_when() goes, once, to
 // the first request whose body contains the given text, so that requests sent
-// at the same time can be told apart.
+// at the same time can be told apart. Each request also records when its
+// answer went out, so that a caller can tell the service's own time from its
+// own.
 #pragma once
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -43,6 +46,9 @@ struct RecordedRequest {
   std::string body;                // empty for a multipart form
   std::vector<RecordedPart> parts;  // empty unless a multipart form
   std::chrono::steady_clock::time_point received_at;  // once the whole request was read
+  // Once the answer's delay was over, as it went to be written; empty while
+  // the answer is still to come.
+  std::optional<std::chrono::steady_clock::time_point> answered_at;
 
   // The value of the named header (case-insensitive), or "".
   std::string header(const std::string& name) const;

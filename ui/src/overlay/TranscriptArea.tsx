@@ -1,5 +1,11 @@
 // The live transcript as speech bubbles. Every text is drawn as text: what a
 // transcription returns never reaches the page as markup.
+//
+// A long round holds well over a thousand bubbles, and the overlay renders
+// again for every step of a suggestion or a score. The list renders only when
+// the entries change, and then only the bubbles whose entry changed (the
+// transcript keeps the objects of the entries it keeps), so a new utterance
+// costs one bubble, not the whole round.
 import { memo, type RefObject, type UIEvent } from "react";
 import { localClock } from "./screenLabels";
 import type { Speaker, TranscriptEntry } from "./transcriptEntry";
@@ -13,9 +19,6 @@ export interface TranscriptAreaProps {
   onMarkLast: (speaker: Speaker) => void;
 }
 
-// A line already drawn is drawn again only when it changes: the overlay
-// renders several times a second while a voice is heard, and a long round
-// holds thousands of lines.
 const EntryItem = memo(function EntryItem({ entry }: { entry: TranscriptEntry }) {
   const who = entry.speaker === "interviewer" ? "🎤 You" : "🎤 Candidate";
   return (
@@ -24,6 +27,16 @@ const EntryItem = memo(function EntryItem({ entry }: { entry: TranscriptEntry })
       <div className="ov-entry-head">{entry.at ? `${who} · ${localClock(entry.at)}` : who}</div>
       <div className="ov-bubble">{entry.text}</div>
     </li>
+  );
+});
+
+const EntryList = memo(function EntryList({ entries }: { entries: readonly TranscriptEntry[] }) {
+  return (
+    <ol>
+      {entries.map((entry, index) => (
+        <EntryItem key={index} entry={entry} />
+      ))}
+    </ol>
   );
 });
 
@@ -37,11 +50,7 @@ export function TranscriptArea({ entries, areaRef, onScroll, following, onScroll
           {empty ? (
             <p className="ov-muted">Transcript will appear here when someone speaks...</p>
           ) : (
-            <ol>
-              {entries.map((entry, index) => (
-                <EntryItem key={index} entry={entry} />
-              ))}
-            </ol>
+            <EntryList entries={entries} />
           )}
         </div>
         {!following && !empty && (

@@ -2,7 +2,7 @@ import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeBridge, type FakeBridge, type BridgeHandlers } from "../test/fakeBridge";
 import type { InterviewContext } from "./records";
-import { interviewContext, settle, storedRound } from "./testSupport";
+import { heldReply, interviewContext, settle, storedRound } from "./testSupport";
 import { useOverlayBase } from "./useOverlayBase";
 
 const ROUND_11 = interviewContext({ session_id: 11 });
@@ -200,6 +200,18 @@ describe("useOverlayBase", () => {
       expect(hook.result.current.base.listening).toBe(false);
       await advance(5000);
       expect(hook.result.current.view.errorText).toBeNull();
+    });
+
+    it("shows a result at once, while its log line is still on its way to the core, and logs each delivery", async () => {
+      const logLine = heldReply();
+      const { bridge, hook } = start({ pipeline_log: () => logLine.promise });
+      await settle();
+      await deliver(bridge, "transcription-result", "  How did you size the cache?  ");
+      expect(hook.result.current.base.transcript.map((entry) => entry.text)).toEqual(["How did you size the cache?"]);
+      expect(bridge.argsOf("pipeline_log").filter((args) => /Received transcript/.test(String(args.message)))).toEqual([
+        { message: "UI: Received transcript: How did you size the cache?" },
+        { message: "UI: Received transcript: How did you size the cache?" },
+      ]);
     });
   });
 

@@ -181,9 +181,10 @@ export function useOverlayBase(ending: boolean): { base: OverlayBase; view: Over
       listen<unknown>("transcription-result", (event) => {
         const payload = event.payload;
         const text = (typeof payload === "string" ? payload : payload == null ? "" : String(payload)).trim();
-        void log(`UI: Received transcript: ${text}`).then(() => {
-          if (alive && text !== "") dispatch({ type: "result", text });
-        });
+        // Shown at once: the log line is a call to the core, whose round
+        // trip the interviewer's view does not wait for.
+        if (text !== "") dispatch({ type: "result", text });
+        void log(`UI: Received transcript: ${text}`);
       }),
       listen<unknown>("transcription-error", (event) => showError(errorText(event.payload))),
       listen("transcription-started", () => setListening(true)),
