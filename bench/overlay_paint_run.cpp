@@ -2,19 +2,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "app/open_database.h"
 #include "application_file.h"
 #include "child_process.h"
-#include "long_round.h"
+#include "long_round_file.h"
 #include "page_bench_file.h"
 #include "percentile.h"
-#include "shell/app_context.h"
-#include "support/fake_app.h"
 #include "support/temp_dir.h"
 
 namespace bench {
@@ -35,20 +31,6 @@ bool read_number_rows(const nlohmann::json& rows, std::size_t count, std::vector
   return true;
 }
 
-// The application's file with the long round, which needs the columns the
-// migrations add: made, opened as the application's start-up opens it, and
-// closed again before the application does; the round's id.
-Result<std::int64_t> write_overlay_round_file(const fs::path& folder) {
-  if (Result<db::Connection> made = create_application_file(folder, ""); !made) return error(made.error());
-  testing_support::FakeApp app;
-  app.set_data_directory(folder / "data" / shell::Identity{}.identifier);
-  std::cout.setstate(std::ios::failbit);  // the start-up lines would bury the figures
-  Result<db::Connection> opened = app::open_database(app);
-  std::cout.clear();
-  if (!opened) return error(opened.error());
-  return add_long_round(*opened);
-}
-
 }  // namespace
 
 Result<OverlayPaintFigures> measure_overlay_paint(const OverlayPaintCase& run) {
@@ -61,7 +43,7 @@ Result<OverlayPaintFigures> measure_overlay_paint(const OverlayPaintCase& run) {
   if (!fs::exists(program)) return error(program.string() + " is missing: it is built only with the shell");
 
   const testing_support::TempDir folder;
-  const Result<std::int64_t> round = write_overlay_round_file(folder.path());
+  const Result<std::int64_t> round = write_long_round_file(folder.path());
   if (!round) return error(round.error());
 
   const int clicks = run.clicks > 0 ? run.warm_up + run.clicks : 0;
