@@ -1,6 +1,6 @@
 // The overlay's live-transcript base: which round runs, its audio capture,
 // the transcript built from transcription results and kept saved in the
-// round, muting, the voice meter and the error banner. The other overlay
+// round, muting, the voice meter's pulses and the error banner. The other overlay
 // parts get it as one OverlayBase whose operations always read the newest
 // state, also from inside their timers and listeners.
 //
