@@ -1,8 +1,8 @@
 // The overlay's live-transcript base: which round runs, its audio capture,
 // the transcript built from transcription results and kept saved in the
-// round, muting, the voice meter's pulses and the error banner. The other overlay
-// parts get it as one OverlayBase whose operations always read the newest
-// state, also from inside their timers and listeners.
+// round, muting, the voice meter's pulses and the error banner. The other
+// overlay parts get it as one OverlayBase whose operations always read the
+// newest state, also from inside their timers and listeners.
 //
 // The transcript is stored 4 s after the oldest change not yet stored,
 // however often results come, one save at a time (saveScheduler.ts).
