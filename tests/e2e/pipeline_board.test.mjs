@@ -112,6 +112,16 @@ describe("the pipeline board and the candidate list", () => {
     assert.deepEqual(await listedNames(), ["ليلى حسن", "Noor Saleh", "Dana Li"]);
     await button("Rejected Candidates (1)").click();
     await until(async () => (await listedNames()).join() === "Omar Haddad", "the rejected tab");
+    // A rejected card keeps its mark as drawn: a 3 px start edge in the warning colour.
+    const mark = await app.driver.executeScript(`
+      const card = document.querySelector(".quorel-candidate-card--rejected");
+      const probe = document.body.appendChild(document.createElement("span"));
+      probe.style.color = "var(--quorel-warning)";
+      const warning = getComputedStyle(probe).color;
+      probe.remove();
+      const drawn = getComputedStyle(card);
+      return { width: drawn.borderInlineStartWidth, colour: drawn.borderInlineStartColor, warning };`);
+    assert.deepEqual([mark.width, mark.colour], ["3px", mark.warning]);
     await button("Archived Candidates (1)").click();
     await until(async () => (await listedNames()).join() === "Sam Ortiz", "the archived tab");
     await button("All (5)").click();
