@@ -122,6 +122,15 @@ export async function launchInHome(home, extraEnv = {}) {
   };
 }
 
+// Closes an application and removes a folder it wrote. The application and
+// the engine's processes may still be writing it as they end: the removal
+// waits for the application's exit, then retries past a last write.
+export async function closeAndRemove(app, folder) {
+  await app.close();
+  await until(() => app.exitStatus() !== null, "the application to end").catch(() => {});
+  rmSync(folder, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+}
+
 // launchInHome in a folder of the test's own, removed when it closes.
 export async function launchInOwnHome(extraEnv = {}) {
   const home = mkdtempSync(join(tmpdir(), "quorel-e2e-home-"));
@@ -129,8 +138,7 @@ export async function launchInOwnHome(extraEnv = {}) {
   return {
     ...app,
     async close() {
-      await app.close();
-      rmSync(home, { recursive: true, force: true });
+      await closeAndRemove(app, home);
     },
   };
 }

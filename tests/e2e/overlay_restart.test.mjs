@@ -4,7 +4,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By } from "selenium-webdriver";
-import { binary, launchInHome, reloadPage, switchToNewOverlay, until } from "./driver.mjs";
+import { binary, closeAndRemove, launchInHome, reloadPage, switchToNewOverlay, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 
 // The application's own process (not the script that starts it) for the one
@@ -37,9 +37,9 @@ describe("what a round keeps when its overlay goes away", () => {
     await app.invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
   });
   after(async () => {
-    await app?.close();
+    if (app) await closeAndRemove(app, home);
+    else rmSync(home, { recursive: true, force: true });
     await ai?.close();
-    rmSync(home, { recursive: true, force: true });
   });
 
   async function startedRound(name) {
