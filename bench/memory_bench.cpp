@@ -44,6 +44,7 @@
 #include "child_process.h"
 #include "generated_file.h"
 #include "memory_probe.h"
+#include "moment_readings.h"
 #include "number_argument.h"
 #include "page_bench_file.h"
 #include "process_memory.h"
@@ -118,60 +119,11 @@ Result<nlohmann::json> read_own_tree() {
   return reading;
 }
 
-// Runs work on the main loop once ms have passed.
-void after(int ms, std::function<void()> work) {
-  g_timeout_add_full(
-      G_PRIORITY_DEFAULT, static_cast<guint>(ms),
-      [](gpointer data) {
-        (*static_cast<std::function<void()>*>(data))();
-        return G_SOURCE_REMOVE;
-      },
-      new std::function<void()>(std::move(work)),
-      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-}
-
-// Reads the tree at each moment the page reports, settle_ms later, and
-// reports every reading at once after the last moment, as "memory" and a JSON
-// object of the moments.
-class MomentReadings {
- public:
-  MomentReadings(int report_fd, int settle_ms, std::string last_moment)
-      : report_fd_(report_fd), settle_ms_(settle_ms), last_moment_(std::move(last_moment)) {}
-
-  // more() lets the page go on to its next moment; done() ends the child.
-  void on_message(const std::string& message, const std::function<void()>& more, const std::function<void()>& done) {
-    if (!message.starts_with("moment ")) {
-      bench::write_report(report_fd_, message);
-      done();
-      return;
-    }
-    const std::string moment = message.substr(7);
-    after(settle_ms_, [this, moment, more, done] {
-      Result<nlohmann::json> reading = read_own_tree();
-      if (!reading) {
-        bench::write_report(report_fd_, "error " + reading.error());
-        done();
-        return;
-      }
-      readings_[moment] = *reading;
-      if (moment != last_moment_) {
-        more();
-        return;
-      }
-      bench::write_report(report_fd_, "memory " + readings_.dump());
-      done();
-    });
-  }
-
- private:
-  int report_fd_;
-  int settle_ms_;
-  std::string last_moment_;
-  nlohmann::json readings_ = nlohmann::json::object();
-};
+void read_own_tree_now(const bench::MomentReadings::Done& done) { done(read_own_tree()); }
 
 int run_application(const char* program, const MemoryArguments& arguments) {
-  MomentReadings readings(arguments.report_fd, arguments.settle_ms, std::end(kMemoryMoments)[-1].name);
+  bench::MomentReadings readings(arguments.report_fd, arguments.settle_ms, std::end(kMemoryMoments)[-1].name, "memory",
+                                 read_own_tree_now);
   return bench::run_application_child(
       program, bench::memory_probe(bench::MemoryTour{}),
       [&readings](shell::GtkApp& shell, const std::string&, const std::string& message) {
@@ -188,7 +140,7 @@ int run_application(const char* program, const MemoryArguments& arguments) {
 }
 
 int run_floor(const MemoryArguments& arguments, const FloorKind& kind) {
-  MomentReadings readings(arguments.report_fd, arguments.settle_ms, kFloorMoment);
+  bench::MomentReadings readings(arguments.report_fd, arguments.settle_ms, kFloorMoment, "memory", read_own_tree_now);
   const std::string probe =
       bench::probe_after_first_paint(std::string("() => report(\"moment ") + kFloorMoment + "\")");
   return bench::run_bare_view_child(

@@ -41,6 +41,7 @@
 #include "application_file.h"
 #include "long_round.h"
 #include "long_round_file.h"
+#include "moment_readings.h"
 #include "number_argument.h"
 #include "overlay_cpu_probe.h"
 #include "page_bench_file.h"
@@ -109,61 +110,29 @@ int fail(const std::string& text) {
 
 // --- the children -----------------------------------------------------------
 
-// Runs work on the main loop once ms have passed.
-void after(int ms, std::function<void()> work) {
-  g_timeout_add_full(
-      G_PRIORITY_DEFAULT, static_cast<guint>(ms),
-      [](gpointer data) {
-        (*static_cast<std::function<void()>*>(data))();
-        return G_SOURCE_REMOVE;
-      },
-      new std::function<void()>(std::move(work)),
-      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+// This process tree's share of a core, in percent, over window_ms from now.
+bench::MomentReadings::Reader share_over(int window_ms) {
+  return [window_ms](const bench::MomentReadings::Done& done) {
+    const Result<double> started = bench::process_tree_cpu_seconds(getpid());
+    const auto started_at = std::chrono::steady_clock::now();
+    bench::after_on_main_loop(window_ms, [done, started, started_at] {
+      const Result<double> ended = bench::process_tree_cpu_seconds(getpid());
+      const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started_at;
+      if (!started || !ended) {
+        done(error(started ? ended.error() : started.error()));
+        return;
+      }
+      done(nlohmann::json(100 * (*ended - *started) / wall.count()));
+    });
+  };
 }
 
-// Reads this process tree's share of a core over a window, settle_ms after
-// each moment the page reports, and reports every share at once after the
-// last moment, as "cpu" and a JSON object of the moments in percent.
-class MomentShares {
- public:
-  MomentShares(const CpuArguments& arguments, std::string last_moment)
-      : arguments_(arguments), last_moment_(std::move(last_moment)) {}
-
-  // more() lets the page go on to its next moment; done() ends the child.
-  void on_message(const std::string& message, const std::function<void()>& more, const std::function<void()>& done) {
-    if (!message.starts_with("moment ")) {
-      bench::write_report(arguments_.report_fd, message);
-      done();
-      return;
-    }
-    const std::string moment = message.substr(7);
-    after(arguments_.settle_ms, [this, moment, more, done] {
-      const Result<double> started = bench::process_tree_cpu_seconds(getpid());
-      const auto started_at = std::chrono::steady_clock::now();
-      after(arguments_.window_ms, [this, moment, more, done, started, started_at] {
-        const Result<double> ended = bench::process_tree_cpu_seconds(getpid());
-        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started_at;
-        if (!started || !ended) {
-          bench::write_report(arguments_.report_fd, "error " + (started ? ended.error() : started.error()));
-          done();
-          return;
-        }
-        shares_[moment] = 100 * (*ended - *started) / wall.count();
-        if (moment != last_moment_) {
-          more();
-          return;
-        }
-        bench::write_report(arguments_.report_fd, "cpu " + shares_.dump());
-        done();
-      });
-    });
-  }
-
- private:
-  const CpuArguments& arguments_;
-  std::string last_moment_;
-  nlohmann::json shares_ = nlohmann::json::object();
-};
+// Reports every moment's share at once after the last one, as "cpu" and a
+// JSON object of the moments.
+bench::MomentReadings moment_shares(const CpuArguments& arguments, std::string last_moment) {
+  return bench::MomentReadings(arguments.report_fd, arguments.settle_ms, std::move(last_moment), "cpu",
+                               share_over(arguments.window_ms));
+}
 
 // Silence into the microphone in real time, 20 ms at a time, from a thread of
 // its own, for as long as it lives.
@@ -200,7 +169,7 @@ int run_application(const char* program, const CpuArguments& arguments) {
   auto system_audio = std::make_shared<testing_support::ScriptedSystemAudio>();
   const QuietRoom room(*microphone);
 
-  MomentShares shares(arguments, std::end(kCpuMoments)[-1].name);
+  bench::MomentReadings shares = moment_shares(arguments, std::end(kCpuMoments)[-1].name);
   return bench::run_application_child(
       program, bench::overlay_cpu_probe({.session_id = arguments.session}),
       [&shares](shell::GtkApp& shell, const std::string&, const std::string& message) {
@@ -222,7 +191,7 @@ int run_application(const char* program, const CpuArguments& arguments) {
 }
 
 int run_floor(const CpuArguments& arguments) {
-  MomentShares shares(arguments, kFloorMoment);
+  bench::MomentReadings shares = moment_shares(arguments, kFloorMoment);
   const std::string probe =
       bench::probe_after_first_paint(std::string("() => report(\"moment ") + kFloorMoment + "\")");
   return bench::run_bare_view_child(
