@@ -24,10 +24,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,16 +42,14 @@
 #include "moment_readings.h"
 #include "number_argument.h"
 #include "overlay_cpu_probe.h"
+#include "overlay_stand_ins.h"
 #include "page_bench_file.h"
 #include "percentile.h"
 #include "process_cpu.h"
 #include "shell/gtk_app.h"
-#include "speaker/audio_state.h"
 #include "speech_chunks.h"
 #include "startup_children.h"
-#include "support/fake_http_service.h"
 #include "support/scripted_input.h"
-#include "support/scripted_system_audio.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -158,16 +154,9 @@ int run_application(const char* program, const CpuArguments& arguments) {
   testing_support::FakeHttpService chat;
   for (int i = 0; i < kChatAnswers; ++i) chat.answer(testing_support::chat_reply(bench::long_round_suggestion()));
   testing_support::FakeHttpService speech;  // silence sends it nothing
-  setenv("QUOREL_STT_BASE_URL", speech.base_url().c_str(), 1);
-  setenv("GROQ_API_KEY", "bench-key", 1);
-  setenv("QUOREL_AI_BASE_URL", chat.base_url().c_str(), 1);
-  setenv("QUOREL_AI_API_KEY", "bench-key", 1);
-
-  auto microphone = std::make_shared<testing_support::ScriptedInput>();
-  microphone->config =
-      speaker::InputConfig{bench::kSpeechChannels, bench::kSpeechRate, speaker::SampleFormat::f32, "f32"};
-  auto system_audio = std::make_shared<testing_support::ScriptedSystemAudio>();
-  const QuietRoom room(*microphone);
+  bench::use_fake_services(speech, chat);
+  const bench::ScriptedDevices devices;
+  const QuietRoom room(*devices.microphone);
 
   bench::MomentReadings shares = moment_shares(arguments, std::end(kCpuMoments)[-1].name);
   return bench::run_application_child(
@@ -183,11 +172,7 @@ int run_application(const char* program, const CpuArguments& arguments) {
             },
             [&shell] { shell.exit(0); });
       },
-      [&microphone, &system_audio](shell::GtkApp& shell) {
-        const std::shared_ptr<speaker::AudioState> audio = shell.states().find<speaker::AudioState>();
-        audio->microphone = [microphone] { return std::shared_ptr<speaker::InputBackend>(microphone); };
-        audio->system_audio = system_audio->source();
-      });
+      [&devices](shell::GtkApp& shell) { devices.stand_in(shell); });
 }
 
 int run_floor(const CpuArguments& arguments) {

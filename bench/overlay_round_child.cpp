@@ -28,8 +28,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -44,13 +42,12 @@
 #include "long_round.h"
 #include "number_argument.h"
 #include "overlay_paint_probe.h"
+#include "overlay_stand_ins.h"
 #include "shell/gtk_app.h"
-#include "speaker/audio_state.h"
 #include "speech_chunks.h"
 #include "startup_children.h"
 #include "support/fake_http_service.h"
 #include "support/scripted_input.h"
-#include "support/scripted_system_audio.h"
 
 namespace {
 
@@ -273,16 +270,9 @@ int main(int argc, char** argv) {
     answer.delay = service;
     chat.answer(answer);
   }
-  setenv("QUOREL_STT_BASE_URL", speech.base_url().c_str(), 1);
-  setenv("GROQ_API_KEY", "bench-key", 1);
-  setenv("QUOREL_AI_BASE_URL", chat.base_url().c_str(), 1);
-  setenv("QUOREL_AI_API_KEY", "bench-key", 1);
-
-  auto microphone = std::make_shared<testing_support::ScriptedInput>();
-  microphone->config =
-      speaker::InputConfig{bench::kSpeechChannels, bench::kSpeechRate, speaker::SampleFormat::f32, "f32"};
-  auto system_audio = std::make_shared<testing_support::ScriptedSystemAudio>();
-  ScriptedSpeaker speaker(*microphone);
+  bench::use_fake_services(speech, chat);
+  const bench::ScriptedDevices devices;
+  ScriptedSpeaker speaker(*devices.microphone);
   OverlayRound round(*arguments, speaker, speech, chat);
 
   const bench::OverlayPaintRun run{.session_id = arguments->session,
@@ -293,9 +283,5 @@ int main(int argc, char** argv) {
       [&round](shell::GtkApp& shell, const std::string&, const std::string& message) {
         round.on_message(shell, message);
       },
-      [&microphone, &system_audio](shell::GtkApp& shell) {
-        const std::shared_ptr<speaker::AudioState> audio = shell.states().find<speaker::AudioState>();
-        audio->microphone = [microphone] { return std::shared_ptr<speaker::InputBackend>(microphone); };
-        audio->system_audio = system_audio->source();
-      });
+      [&devices](shell::GtkApp& shell) { devices.stand_in(shell); });
 }
