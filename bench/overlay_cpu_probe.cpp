@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "overlay_probe_waits.h"
 #include "startup_children.h"
 
 namespace bench {
@@ -12,24 +13,12 @@ constexpr int kOverlayTimeoutMs = 30'000;
 
 // A heard line reaches the page as the shell delivers every event; the page
 // treats it as it treats one the speech service returned.
-constexpr const char* kOverlayCpu = R"JS(((settings) => {
+constexpr const char* kOverlayCpuHead = R"JS(((settings) => {
   "use strict";
   const ipc = window.__QUOREL_IPC__;
-  const shown = () => (document.body ? document.body.innerText.replace(/\s+/g, " ").slice(0, 300) : "");
-  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+)JS";
 
-  async function waitFor(find, what) {
-    const deadline = performance.now() + settings.timeoutMs;
-    for (;;) {
-      const found = find();
-      if (found) return found;
-      if (performance.now() > deadline) {
-        throw `no ${what} within ${settings.timeoutMs} ms; the window shows: ${shown()}`;
-      }
-      await pause(50);
-    }
-  }
-
+constexpr const char* kOverlayCpu = R"JS(
   Object.defineProperty(window, "__QUOREL_CPU_PROBE__", {
     value: {
       talk() {
@@ -59,7 +48,8 @@ constexpr const char* kOverlayCpu = R"JS(((settings) => {
 std::string overlay_cpu_probe(const OverlayCpuRun& run) {
   const nlohmann::json settings = {
       {"sessionId", run.session_id}, {"talkEveryMs", run.talk_every_ms}, {"timeoutMs", kOverlayTimeoutMs}};
-  return probe_after_first_paint(std::string(kOverlayCpu) + "(" + settings.dump() + ")");
+  return probe_after_first_paint(std::string(kOverlayCpuHead) + kOverlayProbeWaits + kOverlayCpu + "(" + settings.dump() +
+                                 ")");
 }
 
 }  // namespace bench

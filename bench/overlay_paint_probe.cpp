@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "overlay_probe_waits.h"
 #include "startup_children.h"
 
 namespace bench {
@@ -12,24 +13,12 @@ constexpr int kOverlayTimeoutMs = 30'000;
 // Frames timed before the first utterance.
 constexpr int kIdleFrames = 30;
 
-constexpr const char* kOverlayRound = R"JS(((settings) => {
+constexpr const char* kOverlayRoundHead = R"JS(((settings) => {
   "use strict";
   const ipc = window.__QUOREL_IPC__;
-  const shown = () => (document.body ? document.body.innerText.replace(/\s+/g, " ").slice(0, 300) : "");
-  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+)JS";
 
-  async function waitFor(find, what) {
-    const deadline = performance.now() + settings.timeoutMs;
-    for (;;) {
-      const found = find();
-      if (found) return found;
-      if (performance.now() > deadline) {
-        throw `no ${what} within ${settings.timeoutMs} ms; the window shows: ${shown()}`;
-      }
-      await pause(10);
-    }
-  }
-
+constexpr const char* kOverlayRound = R"JS(
   // The page's time at the end of the first frame painted after this task:
   // animation frame callbacks run at the start of the next rendering update,
   // and a task queued from one runs once that update's paint is done.
@@ -138,7 +127,8 @@ std::string overlay_paint_probe(const OverlayPaintRun& run) {
                                    {"suggestions", run.suggestions},
                                    {"frames", kIdleFrames},
                                    {"timeoutMs", kOverlayTimeoutMs}};
-  return probe_after_first_paint(std::string(kOverlayRound) + "(" + settings.dump() + ")");
+  return probe_after_first_paint(std::string(kOverlayRoundHead) + kOverlayProbeWaits + kOverlayRound + "(" + settings.dump() +
+                                 ")");
 }
 
 }  // namespace bench
