@@ -3,6 +3,7 @@ import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
 import { patience, reloadIn, saveScreenshot, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
+import { drawnLeftToRight } from "./reading_order.mjs";
 
 describe("the candidate profile", () => {
   let app;
@@ -95,10 +96,25 @@ describe("the candidate profile", () => {
         await saveScreenshot(driver, `candidate-profile-analysis-${language}-${look}`);
         await driver.executeScript("document.querySelector('.quorel-round-timeline').scrollIntoView({ block: 'start' })");
         await saveScreenshot(driver, `candidate-profile-history-${language}-${look}`);
+        assert.equal(await drawnLeftToRight(driver, ".quorel-cprofile-view", "+ Start New Round"), true,
+          "the plus sign leads the English label");
         await driver.executeScript("document.querySelector('.quorel-cprofile-header button').click()");
         await driver.wait(driverUntil.elementLocated(By.css(".quorel-start-round")), patience);
         await driver.sleep(200);
         await saveScreenshot(driver, `candidate-profile-start-dialog-${language}-${look}`);
+        // The round numbers, the score's scale and every other number read in the page's digits.
+        const numbered = await driver.executeScript(`return [
+          document.querySelector(".quorel-start-round h2").textContent,
+          document.querySelector(".quorel-start-round > .quorel-dialog__header + .quorel-muted").textContent,
+          document.querySelector(".quorel-start-round > .quorel-row-actions button").textContent,
+          document.querySelector(".quorel-your-input input").placeholder,
+        ]`);
+        const digits = language === "ar" ? /[٠-٩]/ : /[0-9]/;
+        const foreign = language === "ar" ? /[0-9]/ : /[٠-٩]/;
+        for (const shown of numbered) assert.ok(digits.test(shown) && !foreign.test(shown), `${shown} in ${language} digits`);
+        assert.equal(
+          await drawnLeftToRight(driver, ".quorel-start-round > .quorel-dialog__header + .quorel-muted", "Previous sessions:"),
+          true, "the English lead-in keeps its colon at its end");
         const [type, length] = await driver.executeScript(
           "return [...document.querySelectorAll('.quorel-start-round select')].map((s) => s.value)");
         assert.deepEqual([type, length], ["technical", "45"]);

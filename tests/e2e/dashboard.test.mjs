@@ -3,6 +3,7 @@ import { after, before, describe, test } from "node:test";
 import { By } from "selenium-webdriver";
 import { invokeFromPage, saveScreenshot, showIn } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
+import { drawnLeftToRight } from "./reading_order.mjs";
 
 describe("the dashboard", () => {
   let app;
@@ -48,6 +49,8 @@ describe("the dashboard", () => {
   test("an empty dashboard offers the first role", async () => {
     await everyLook("dashboard-empty", async () => {
       await app.driver.findElement(By.xpath("//button[contains(., '+ Create your first role')]"));
+      assert.equal(await drawnLeftToRight(app.driver, ".quorel-empty-box button", "+ Create your first role"), true,
+        "the plus sign leads the English label");
     });
   });
 

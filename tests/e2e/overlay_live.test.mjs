@@ -178,7 +178,7 @@ describe("the live overlay", () => {
 
       let main = await openOverlay(context, language, look);
       assert.equal(await text("#overlay-title"), `Sam Lee ${language} · Payments Engineer`);
-      assert.match(await text(".ov-badge--round"), /\b1$/);
+      assert.match(await text(".ov-badge--round"), language === "ar" ? /^الجولة ١$/ : /^Round 1$/);
       assert.equal(await driver.executeScript("return document.querySelector('.ov-window').getAttribute('dir')"),
         language === "ar" ? "rtl" : "ltr");
 
@@ -213,7 +213,7 @@ describe("the live overlay", () => {
       }, "the score");
       assert.deepEqual([scores[0].question_text, scores[0].score, scores[0].rationale],
         [question, 4, "Named the retry budget"]);
-      await until(async () => (await text(".bp-last")) === "Last saved: 4/5", "the saved score");
+      await until(async () => (await text(".bp-last")) === `Last saved: ${language === "ar" ? "٤/٥" : "4/5"}`, "the saved score");
       await screenshot(`overlay-breakdown-${variant}`);
 
       await clickAction("📝");

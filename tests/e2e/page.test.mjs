@@ -3,6 +3,7 @@ import { after, before, describe, test } from "node:test";
 import { PNG } from "pngjs";
 import { By, Key, until as driverUntil } from "selenium-webdriver";
 import { launch, patience, reloadPage, saveScreenshot, takeScreenshot, until } from "./driver.mjs";
+import { drawnLeftToRight } from "./reading_order.mjs";
 
 // The first and last rows of a screenshot that hold dark ink within a rectangle.
 function inkRows(base64Png, { x, y, width, height }) {
@@ -166,6 +167,7 @@ describe("the page's languages and themes", () => {
           const text = document.querySelector(".quorel-help-text").getBoundingClientRect();
           return text.top >= body.top && text.bottom <= body.bottom;`);
         assert.equal(visible, true, "the opened last section is scrolled into view");
+        assert.equal(await drawnLeftToRight(driver, ".quorel-help-text", "⌘+Option+I"), true, "the shortcut reads in key order");
         const row = await button(language === "ar" ? "حل المشكلات" : "Troubleshooting");
         await driver.actions().move({ origin: row }).perform();
         await driver.sleep(300);

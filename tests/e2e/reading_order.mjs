@@ -44,3 +44,38 @@ export function misplacedSentenceEnds(driver, css) {
     css,
   );
 }
+
+/**
+ * Whether `text`, found in the text under the first element matching `css`
+ * (across its inline elements), is drawn with each of its letters and signs
+ * to the right of the one before: a Latin run that keeps its own order on an
+ * Arabic page ("+ Create", "⌘+Option+I"), rather than one mirrored around its
+ * neutral signs ("Create +", "Option+I+⌘"). Throws when the text is missing.
+ */
+export function drawnLeftToRight(driver, css, text) {
+  return driver.executeScript(
+    `const root = document.querySelector(arguments[0]);
+     if (!root) throw new Error("nothing matches " + arguments[0]);
+     const places = [];
+     const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+       for (let at = 0; at < node.data.length; at++) places.push([node, at]);
+     }
+     const whole = places.map(([node, at]) => node.data[at]).join("");
+     const start = whole.indexOf(arguments[1]);
+     if (start < 0) throw new Error(JSON.stringify(arguments[1]) + " is not in " + JSON.stringify(whole));
+     let previous = null;
+     for (const [node, at] of places.slice(start, start + arguments[1].length)) {
+       if (/\\s/.test(node.data[at])) continue;
+       const range = document.createRange();
+       range.setStart(node, at);
+       range.setEnd(node, at + 1);
+       const box = range.getBoundingClientRect();
+       if (previous && box.left < previous.left - 1) return false;
+       previous = box;
+     }
+     return true;`,
+    css,
+    text,
+  );
+}

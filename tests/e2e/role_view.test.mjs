@@ -3,6 +3,7 @@ import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
 import { invokeFromPage, launch, patience, reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
+import { drawnLeftToRight } from "./reading_order.mjs";
 
 describe("the role view", () => {
   let service;
@@ -119,6 +120,10 @@ describe("the role view", () => {
         assert.match(await dialog.getText(), /Dana Li/);
         await settlePointer();
         await saveScreenshot(driver, `role-hiring-report-${language}-${look}`);
+        const facts = await driver.executeScript(
+          "return document.querySelector('.quorel-role-report__candidate .quorel-muted').textContent");
+        assert.equal(await drawnLeftToRight(driver, ".quorel-role-report__candidate .quorel-muted", facts), true,
+          `"${facts}" reads in its own order`);
         await driver.findElement(By.css("[role='dialog'] button[aria-label='Close']")).click();
         await until(async () => (await driver.findElements(By.css("[role='dialog']"))).length === 0, "the report to close");
       });

@@ -3,6 +3,7 @@
 import { useEffect, useRef, useState } from "react";
 import { useModalDialog } from "../shell/useModalDialog";
 import { HELP_SECTIONS } from "./helpSections";
+import { KeyCombinations } from "./KeyCombinations";
 
 export interface HelpGuideProps {
   open: boolean;
@@ -70,7 +71,11 @@ export function HelpGuide({ open, onClose, language }: HelpGuideProps) {
                   <span>{section.title[lang]}</span>
                   <span aria-hidden="true">{isOpen ? "−" : "+"}</span>
                 </button>
-                {isOpen && <p className="quorel-help-text">{section.text[lang]}</p>}
+                {isOpen && (
+                  <p className="quorel-help-text">
+                    <KeyCombinations text={section.text[lang]} />
+                  </p>
+                )}
               </div>
             );
           })}

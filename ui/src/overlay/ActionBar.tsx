@@ -22,7 +22,7 @@ export interface ActionBarProps {
 }
 
 export function ActionBar(props: ActionBarProps) {
-  const { t } = useLanguage();
+  const { t, formatNumber } = useLanguage();
   const suggestText = props.suggestLoading ? t("thinking") : props.coolingDown ? "Please wait" : t("suggestNow");
   const suggestDisabled = !props.hasContext || !props.listening || props.suggestLoading || props.coolingDown;
   return (
@@ -45,7 +45,7 @@ export function ActionBar(props: ActionBarProps) {
         onClick={props.onToggleNotes}
       >
         📝 {t("notes")}
-        {notesCountSuffix(props.notesCount)}
+        {notesCountSuffix(props.notesCount, formatNumber)}
       </button>
       <button type="button" className="ov-btn ov-btn--plain" onClick={props.onToggleMute}>
         {props.muted ? `▶ ${t("resumeAction")}` : `⏸ ${t("pause")}`} <kbd className="ov-key">⌘M</kbd>

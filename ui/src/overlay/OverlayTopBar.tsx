@@ -25,7 +25,7 @@ export interface OverlayTopBarProps {
 }
 
 export function OverlayTopBar({ context, language, status, onOpenProfile }: OverlayTopBarProps) {
-  const { t } = useLanguage();
+  const { t, formatNumber } = useLanguage();
   const statusText = status === "idle" ? "Idle" : status === "paused" ? t("pause") : t("listening");
   return (
     <DragRegion className="ov-topbar">
@@ -39,7 +39,7 @@ export function OverlayTopBar({ context, language, status, onOpenProfile }: Over
         <div className="ov-badges">
           {context && (
             <span className="ov-badge ov-badge--round">
-              {t("round")} {roundNumber(context)}
+              {t("round")} {formatNumber(roundNumber(context))}
             </span>
           )}
           <span className="ov-badge ov-badge--mode">{modeLabel(context)}</span>

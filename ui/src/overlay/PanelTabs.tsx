@@ -14,7 +14,7 @@ export interface PanelTabsProps {
 }
 
 export function PanelTabs({ open, onToggle, notesCount, notesPanel, breakdownPanel }: PanelTabsProps) {
-  const { t } = useLanguage();
+  const { t, formatNumber } = useLanguage();
   return (
     <div className="ov-panels">
       <div className="ov-tabs" role="tablist">
@@ -26,7 +26,7 @@ export function PanelTabs({ open, onToggle, notesCount, notesPanel, breakdownPan
           onClick={() => onToggle("notes")}
         >
           📝 {t("notes")}
-          {notesCountSuffix(notesCount)}
+          {notesCountSuffix(notesCount, formatNumber)}
         </button>
         <button
           type="button"

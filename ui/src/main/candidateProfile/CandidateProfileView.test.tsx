@@ -217,7 +217,9 @@ describe("CandidateProfileView", () => {
       await shownProfile();
       await userEvent.click(buttons("+ Start New Round")[0]!);
       const dialog = screen.getByRole("dialog", { name: "Round 2" });
-      expect(within(dialog).getByText("Previous sessions: Round 1 (Screening)")).toBeTruthy();
+      expect(within(dialog).getByText("Previous sessions:").closest("p")!.textContent).toBe(
+        "Previous sessions: Round 1 (Screening)",
+      );
       const [type, length, language] = within(dialog).getAllByRole("combobox") as HTMLSelectElement[];
       expect([type!.value, length!.value, language!.value]).toEqual(["technical", "45", "ar"]);
       await userEvent.clear(within(dialog).getByRole("textbox"));

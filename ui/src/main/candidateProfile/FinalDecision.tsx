@@ -56,7 +56,7 @@ export function FinalDecisionBlock({ payload, profile, actions, busy }: FinalDec
 }
 
 export function YourInput({ actions, busy }: { actions: ProfileActions; busy: boolean }) {
-  const { t } = useLanguage();
+  const { t, formatNumber } = useLanguage();
   const [score, setScore] = useState("");
   const [decision, setDecision] = useState("Yes");
   const [notes, setNotes] = useState("");
@@ -70,7 +70,7 @@ export function YourInput({ actions, busy }: { actions: ProfileActions; busy: bo
           max={5}
           step={0.1}
           aria-label={t("score")}
-          placeholder={`${t("score")} / 5`}
+          placeholder={`${t("score")} / ${formatNumber(5)}`}
           value={score}
           onChange={(e) => setScore(e.target.value)}
         />

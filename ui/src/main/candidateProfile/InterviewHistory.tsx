@@ -29,7 +29,7 @@ export function InterviewHistory(props: InterviewHistoryProps) {
   const { sessions } = payload;
   const startButton = (
     <button type="button" disabled={startLocked} onClick={onStart}>
-      + Start New Round
+      <EnglishText>+ Start New Round</EnglishText>
     </button>
   );
 

@@ -1,5 +1,5 @@
 // The dialog that starts the candidate's next round and hands it to the overlay.
-import { useLanguage } from "../../i18n";
+import { EnglishText, useLanguage } from "../../i18n";
 import { ModalDialog } from "../../shell/ModalDialog";
 import { TextInput } from "../../forms/TextField";
 import { ROUND_LENGTHS, roundLength, type StartRoundFields } from "./profileFacts";
@@ -19,21 +19,25 @@ export interface StartRoundDialogProps {
 }
 
 export function StartRoundDialog({ fields, onChange, sessions, roundNumber, busy, onStart, onClose }: StartRoundDialogProps) {
-  const { t } = useLanguage();
+  const { t, formatNumber } = useLanguage();
   const change = (part: Partial<StartRoundFields>) => onChange({ ...fields, ...part });
+  const round = (number: number) => `${t("round")} ${formatNumber(number)}`;
   const previous =
-    sessions.length === 0
-      ? "This will be the candidate's first interview round."
-      : `Previous sessions: ${sessions
-          .map((session) => `${t("round")} ${session.session_number} (${sessionTypeLabel(session.session_type, t)})`)
-          .join(", ")}`;
+    sessions.length === 0 ? (
+      <EnglishText>This will be the candidate's first interview round.</EnglishText>
+    ) : (
+      <>
+        <EnglishText>Previous sessions:</EnglishText>{" "}
+        {sessions.map((session) => `${round(session.session_number)} (${sessionTypeLabel(session.session_type, t)})`).join(", ")}
+      </>
+    );
   const close = () => {
     if (!busy) onClose();
   };
 
   return (
     <ModalDialog
-      title={`${t("round")} ${roundNumber}`}
+      title={round(roundNumber)}
       subtitle="Choose an organizational label for this round."
       closeText="Close"
       onClose={close}
@@ -86,7 +90,7 @@ export function StartRoundDialog({ fields, onChange, sessions, roundNumber, busy
       </div>
       <div className="quorel-row-actions">
         <button type="button" disabled={busy} onClick={onStart}>
-          {busy ? t("loading") : `${t("startInterview")} · ${t("round")} ${roundNumber}`}
+          {busy ? t("loading") : `${t("startInterview")} · ${round(roundNumber)}`}
         </button>
       </div>
     </ModalDialog>

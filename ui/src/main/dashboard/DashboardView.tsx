@@ -87,7 +87,7 @@ export function DashboardView({ shell, profile }: DashboardViewProps) {
                 </p>
                 {canCreate && (
                   <button type="button" className="quorel-primary-btn" onClick={startNewRole}>
-                    + Create your first role
+                    <EnglishText>+ Create your first role</EnglishText>
                   </button>
                 )}
               </div>

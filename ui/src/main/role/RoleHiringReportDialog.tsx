@@ -1,6 +1,6 @@
 // The role's hiring report: its tallies and one block per candidate, ready to
 // print. Names, e-mails and summaries are untrusted text.
-import { useLanguage, WrittenLines, type TranslateFn } from "../../i18n";
+import { EnglishText, useLanguage, WrittenLines, type TranslateFn } from "../../i18n";
 import { ModalDialog } from "../../shell/ModalDialog";
 import { decisionLabel } from "../decisionLabel";
 import type { RoleHiringReport, RoleReportCandidate } from "./hiringReport";
@@ -32,7 +32,9 @@ function CandidateBlock({ entry }: { entry: RoleReportCandidate }) {
         {t("resumeMatch")} {formatNumber(entry.match_percentage)}%<bdi>{fit}</bdi>
       </span>
       <span className="quorel-muted quorel-pre-wrap">
-        <bdi>{facts}</bdi> · stage <bdi>{entry.pipeline_stage}</bdi>
+        <EnglishText>
+          <bdi>{facts}</bdi> · stage <bdi>{entry.pipeline_stage}</bdi>
+        </EnglishText>
         {entry.is_archived ? ` · ${t("archived")}` : ""}
       </span>
       <span>{decisionLine(entry, t, formatNumber)}</span>

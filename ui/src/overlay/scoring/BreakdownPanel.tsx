@@ -31,7 +31,7 @@ export interface BreakdownPanelProps {
 }
 
 export function BreakdownPanel({ scoring, flow, hasContext }: BreakdownPanelProps) {
-  const { t } = useLanguage();
+  const { t, formatNumber } = useLanguage();
   const categoryId = useId();
   const rationaleId = useId();
   const { form, savingScore } = scoring;
@@ -92,7 +92,13 @@ export function BreakdownPanel({ scoring, flow, hasContext }: BreakdownPanelProp
         >
           <EnglishText>{savingScore ? "Saving…" : "Submit score"}</EnglishText>
         </button>
-        {lastSaved > 0 && <span className="bp-last">Last saved: {lastSaved}/5</span>}
+        {lastSaved > 0 && (
+          <span className="bp-last">
+            <EnglishText>
+              Last saved: {formatNumber(lastSaved)}/{formatNumber(5)}
+            </EnglishText>
+          </span>
+        )}
       </div>
       {form.message !== null && (
         <p className="bp-message" role="status">

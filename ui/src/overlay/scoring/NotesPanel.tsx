@@ -10,10 +10,10 @@ import "../suggestions/flowControls.css";
 import "./scoring.css";
 
 export function NotesPanel({ notes }: { notes: NotesState }) {
-  const { t } = useLanguage();
+  const { t, formatNumber } = useLanguage();
   const none = notes.notes.length === 0;
   return (
-    <section className="np-panel" aria-label={`${t("notes")}${notesCountSuffix(notes.notes.length)}`}>
+    <section className="np-panel" aria-label={`${t("notes")}${notesCountSuffix(notes.notes.length, formatNumber)}`}>
       <div className="np-head">
         <h2 className="flow-heading">{t("notes")}</h2>
         <div className="np-tools">

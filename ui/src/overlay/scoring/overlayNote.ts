@@ -43,7 +43,7 @@ export function notesExportName(now: Date): string {
   return `interview-notes-${now.toISOString().slice(0, 19).replace(/[:T]/g, "-")}.txt`;
 }
 
-/** What the notes button and tab append to their label: " (3)", or nothing without notes. */
-export function notesCountSuffix(count: number): string {
-  return count > 0 ? ` (${count})` : "";
+/** What the notes button and tab append to their label: " (3)" in the page's digits, or nothing without notes. */
+export function notesCountSuffix(count: number, formatNumber: (value: number) => string): string {
+  return count > 0 ? ` (${formatNumber(count)})` : "";
 }
