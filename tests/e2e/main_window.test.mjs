@@ -271,6 +271,16 @@ describe("the main window", () => {
     }
   });
 
+  // The box of each control of each row of the Team Members section, by column.
+  const teamColumns = () =>
+    app.driver.executeScript(`
+      const section = document.querySelector(".quorel-admin-card input[aria-label='Member name']").closest("section");
+      const rows = [...section.querySelectorAll(":scope > :is(div, form)")];
+      return rows.map((row) => [...row.querySelectorAll("input, select, button")].map((control) => {
+        const box = control.getBoundingClientRect();
+        return { left: box.left, width: box.width };
+      }));`);
+
   test("the admin panel, in every look", async () => {
     for (const [language, look] of LOOKS) {
       await showDashboardIn(language, look);
@@ -280,6 +290,19 @@ describe("the main window", () => {
       assert.equal(await style(await card.findElement(By.css("h2")), "textAlign"), "left", "and start on the left");
       const name = await find("input[aria-label='Member name']");
       assert.equal(await style(name, "direction"), "ltr");
+
+      // Name, e-mail, role and button: the new member's row lines up with the members' rows.
+      const [first, ...others] = await teamColumns();
+      assert.equal(others.length, 2, "two members and the new member's row");
+      for (const row of others) {
+        assert.equal(row.length, 4);
+        row.forEach((control, column) => {
+          for (const edge of ["left", "width"]) {
+            assert.ok(Math.abs(control[edge] - first[column][edge]) <= 1,
+              `${language} ${look}: column ${column + 1}'s ${edge} is ${control[edge]} px against ${first[column][edge]} px`);
+          }
+        });
+      }
       await settleAndSave(`main-admin-panel-${language}-${look}`);
     }
   });
