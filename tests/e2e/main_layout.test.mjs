@@ -11,6 +11,26 @@ import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 const LONG_TITLE = "Principal Platform Engineer (Payments, Ledgers and Settlement) for the Riyadh and Dubai offices — hybrid, weekly on-call";
 const BACK_AR = "رجوع →";
 
+// An opaque computed colour, "rgb(r, g, b)", as its channels.
+const parseRgb = (text) => {
+  const channels = /^rgba?\((\d+), (\d+), (\d+)(?:, ([\d.]+))?\)$/.exec(text);
+  assert.ok(channels && (channels[4] === undefined || Number(channels[4]) === 1), `${text} is an opaque colour`);
+  return channels.slice(1, 4).map(Number);
+};
+
+// The WCAG 2 relative luminance and contrast ratio.
+const luminance = (rgb) => {
+  const [r, g, b] = rgb.map((channel) => {
+    const c = channel / 255;
+    return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+};
+const contrastRatio = (first, second) => {
+  const [light, dark] = [luminance(first), luminance(second)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
+};
+
 describe("the main window's layout", () => {
   let app;
   let longRole;
@@ -153,6 +173,26 @@ describe("the main window's layout", () => {
     }
   });
 
+  // The toast's fill, edge and text against the page and a role card, as the engine draws them.
+  const toastColours = (toast) =>
+    app.driver.executeScript(`
+      const style = getComputedStyle(arguments[0]);
+      return {
+        fill: style.backgroundColor, edge: style.borderTopColor, edgeWidth: parseFloat(style.borderTopWidth), text: style.color,
+        card: getComputedStyle(document.querySelector(".quorel-role-card")).backgroundColor,
+        page: getComputedStyle(document.body).backgroundColor,
+      };`, toast);
+
+  const assertRaised = (colours, language) => {
+    const [fill, edge, text, card, page] = [colours.fill, colours.edge, colours.text, colours.card, colours.page].map(parseRgb);
+    const seen = `${language}: ${JSON.stringify(colours)}`;
+    assert.ok(luminance(fill) > luminance(card), `the toast is lighter than the cards (${seen})`);
+    assert.ok(contrastRatio(fill, page) >= 1.2, `its surface stands off the page at ${contrastRatio(fill, page).toFixed(2)}:1 (${seen})`);
+    assert.ok(colours.edgeWidth >= 1 && contrastRatio(edge, page) >= 1.5 && contrastRatio(edge, card) >= 1.5,
+      `its edge shows against the page and the cards (${seen})`);
+    assert.ok(contrastRatio(text, fill) >= 4.5, `its text reads on it (${seen})`);
+  };
+
   test("a toast shows below the header, clear of the language pill and the menu", async () => {
     for (const [language, look] of LOOKS) {
       await show(language, look, "#/dashboard", ".quorel-quick-actions");
@@ -170,6 +210,10 @@ describe("the main window's layout", () => {
         };`, toast);
       assert.ok(overlaps.below >= 8, `the toast starts ${overlaps.below} px below the header`);
       assert.deepEqual([overlaps.covered, overlaps.inWindow], [0, true]);
+      // The light look's white toast floats on the grey page under a shadow
+      // that shows; in the dark look a shadow is black on black, so the toast
+      // stands out by a lighter surface and an edge of its own.
+      if (look === "dark") assertRaised(await toastColours(toast), language);
       await settleAndSave(`layout-toast-${language}-${look}`);
 
       // The report view has a toast of its own, with its decision's select beside it.

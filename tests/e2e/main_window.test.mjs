@@ -229,6 +229,58 @@ describe("the main window", () => {
     await (await button("✕ Close")).click();
   });
 
+  // A theme token as the engine draws it: rgb() text, comparable with a computed colour.
+  const tokenColour = (token) =>
+    app.driver.executeScript(`
+      const probe = document.createElement("span");
+      probe.style.color = "var(" + arguments[0] + ")";
+      document.body.append(probe);
+      const colour = getComputedStyle(probe).color;
+      probe.remove();
+      return colour;`, token);
+
+  // The text and edge colours of each button matching `css`, by its text.
+  const buttonColours = (css) =>
+    app.driver.executeScript(`
+      return [...document.querySelectorAll(arguments[0])].map((button) => {
+        const style = getComputedStyle(button);
+        return [button.textContent, style.color, style.borderColor];
+      });`, css);
+
+  test("the admin panel's destructive buttons take the error colour, the main window's danger buttons keep the warning colour", async () => {
+    const [role] = (await invokeFromPage(app.driver, "list_roles", { includeClosed: false })).value;
+    const { id } = await app.invoke("create_candidate", {
+      input: { role_id: role.id, name: "Lee Chen", email: "lee@example.com", resume_text: "Ten years of QA.", resume_file_path: "" },
+    });
+    await app.invoke("archive_candidate", { candidateId: id });
+
+    for (const [language, look] of LOOKS) {
+      await showDashboardIn(language, look);
+      await openRoleView();
+      const warning = await tokenColour("--quorel-warning");
+      const roleButtons = language === "ar" ? ["حذف الوظيفة", "إغلاق الوظيفة"] : ["Delete Role", "Close Role"];
+      assert.deepEqual(await buttonColours(".quorel-role-view .quorel-danger-btn"),
+        roleButtons.map((text) => [text, warning, warning]), `${language} ${look}: the role's view`);
+
+      await openAdminPanel();
+      await find("select[aria-label='Role of Sam O.']");
+      await button("Delete Permanently");
+      const error = await tokenColour("--quorel-error");
+      assert.deepEqual(await buttonColours(".quorel-admin-card .quorel-danger-btn"),
+        ["Remove", "Remove", "Delete Permanently"].map((text) => [text, error, error]), `${language} ${look}: the admin panel`);
+    }
+  });
+
+  // The box of each control of each row of the Team Members section, by column.
+  const teamColumns = () =>
+    app.driver.executeScript(`
+      const section = document.querySelector(".quorel-admin-card input[aria-label='Member name']").closest("section");
+      const rows = [...section.querySelectorAll(":scope > :is(div, form)")];
+      return rows.map((row) => [...row.querySelectorAll("input, select, button")].map((control) => {
+        const box = control.getBoundingClientRect();
+        return { left: box.left, width: box.width };
+      }));`);
+
   test("the admin panel, in every look", async () => {
     for (const [language, look] of LOOKS) {
       await showDashboardIn(language, look);
@@ -238,6 +290,19 @@ describe("the main window", () => {
       assert.equal(await style(await card.findElement(By.css("h2")), "textAlign"), "left", "and start on the left");
       const name = await find("input[aria-label='Member name']");
       assert.equal(await style(name, "direction"), "ltr");
+
+      // Name, e-mail, role and button: the new member's row lines up with the members' rows.
+      const [first, ...others] = await teamColumns();
+      assert.equal(others.length, 2, "two members and the new member's row");
+      for (const row of others) {
+        assert.equal(row.length, 4);
+        row.forEach((control, column) => {
+          for (const edge of ["left", "width"]) {
+            assert.ok(Math.abs(control[edge] - first[column][edge]) <= 1,
+              `${language} ${look}: column ${column + 1}'s ${edge} is ${control[edge]} px against ${first[column][edge]} px`);
+          }
+        });
+      }
       await settleAndSave(`main-admin-panel-${language}-${look}`);
     }
   });

@@ -1,5 +1,6 @@
 // The team members section: each member's role can be changed in place or the
-// member removed; the row below adds a member.
+// member removed; the row below adds a member. All rows share one grid, so
+// names, addresses, roles and buttons stand in columns.
 import type { FormEvent } from "react";
 import { TextInput } from "../forms/TextField";
 import type { UserProfile } from "../types";
@@ -31,10 +32,10 @@ export function TeamMembers({ panel }: { panel: AdminPanelState }) {
   };
 
   return (
-    <section className="quorel-admin-section">
+    <section className="quorel-admin-section quorel-admin-team">
       <h3>Team Members</h3>
       {users.map((user) => (
-        <div key={user.id} className="quorel-admin-row">
+        <div key={user.id} className="quorel-admin-team__row">
           <TextInput readOnly aria-label="Member name" value={user.name} />
           <TextInput readOnly aria-label="Member email" value={user.email} />
           <RoleSelect
@@ -48,7 +49,7 @@ export function TeamMembers({ panel }: { panel: AdminPanelState }) {
         </div>
       ))}
       <hr />
-      <form className="quorel-admin-row" onSubmit={add}>
+      <form className="quorel-admin-team__row" onSubmit={add}>
         <TextInput
           required
           aria-label="Name"
