@@ -122,13 +122,13 @@ describe("the page's form controls", () => {
     }
   });
 
-  // Where a checkbox is, and how to make sure it is checked.
+  // Where each kind of checkbox is shown.
   const CHECKBOXES = [
     { name: "a candidate card's", hash: roleHash, css: "input[aria-label='Select Dana Li for comparison']" },
     { name: "a round's", hash: profileHash, css: "input[aria-label='Select session 1 for comparison']" },
   ];
 
-  test("a checkbox is drawn by the page: an outlined box at field radius, filled with the accent when checked", async () => {
+  test("a checkbox is drawn by the page: an outlined box on the surface, filled with the accent when checked", async () => {
     for (const [language, look] of LOOKS) {
       for (const { name, hash, css } of CHECKBOXES) {
         await show(language, look, hash(), css);
@@ -199,12 +199,12 @@ describe("the page's form controls", () => {
 
   // A closing date as the role holds it, and how strongly its digits must stand out.
   const DATES = [
-    { closingDate: "", shown: "empty, with the engine's placeholder", contrast: 4.5 },
-    { closingDate: "2027-03-15", shown: "chosen", contrast: 7 },
+    { closingDate: "", shown: "empty, with the engine's placeholder", least: 4.5 },
+    { closingDate: "2027-03-15", shown: "chosen", least: 7 },
   ];
 
   test("date and number fields take the look's colours, and a date's digits read in both looks", async () => {
-    for (const { closingDate, shown, contrast: least } of DATES) {
+    for (const { closingDate, shown, least } of DATES) {
       await invoke("update_role_details", {
         input: { id: role.id, jd_text: "Own the test strategy.", notes: "", closing_date: closingDate, hiring_target: 2 },
       });
@@ -230,7 +230,7 @@ describe("the page's form controls", () => {
         const [date] = fields;
         const surface = date.surface.match(/\d+/g).slice(0, 3).map(Number);
         const ink = commonestInk(await takeScreenshot(app.driver), date.inner, surface);
-        assert.ok(ink >= least, `${what}: its digits reach ${ink.toFixed(1)}:1 against the field, below ${least}:1`);
+        assert.ok(ink >= least, `${what}: its digits reach ${ink.toFixed(1)}:1 against the field, of ${least}:1 needed`);
         await saveScreenshot(app.driver, `form-controls-date-${closingDate || "empty"}-${language}-${look}`);
       }
     }
