@@ -6,8 +6,8 @@ import { ENGLISH } from "./texts.en";
 const ARABIC_LETTER = /[\u0600-\u06FF]/;
 
 describe("the texts dictionary", () => {
-  it("has the same 171 keys, in the same order, in English and Arabic", () => {
-    expect(Object.keys(ENGLISH)).toHaveLength(171);
+  it("has the same 172 keys, in the same order, in English and Arabic", () => {
+    expect(Object.keys(ENGLISH)).toHaveLength(172);
     expect(Object.keys(ARABIC)).toEqual(Object.keys(ENGLISH));
     expect(TEXT_KEYS).toEqual(Object.keys(ENGLISH));
     expect(Object.keys(TEXTS)).toEqual(["en", "ar"]);

@@ -175,4 +175,5 @@ export const ARABIC: Readonly<Record<TextKey, string>> = {
   scheduleFollowUp: "جدولة متابعة",
   candidateStatus: "حالة المرشح",
   pipelineStage: "مرحلة التوظيف",
+  chooseFile: "اختيار ملف",
 };

@@ -174,6 +174,7 @@ export const ENGLISH = {
   scheduleFollowUp: "Schedule Follow-up",
   candidateStatus: "Candidate Status",
   pipelineStage: "Pipeline Stage",
+  chooseFile: "Choose File",
 } as const satisfies Record<string, string>;
 
 /** A key of the texts dictionary. */

@@ -56,7 +56,7 @@ const CHIPS: Array<[string, string]> = [
 
 /** Controls by the selector their outline is drawn with. */
 const OUTLINES: Array<[string, string[]]> = [
-  ["a text field", ['input:not([type="checkbox"], [type="radio"], [type="range"])']],
+  ["a text field", ['input:not([type="checkbox"], [type="radio"], [type="range"], [type="file"])']],
   ["a text area", ["textarea"]],
   ["a select", ["select"]],
   ["a button", ["button"]],

@@ -3,6 +3,7 @@
 // as text, the AI analysis of it, and Save.
 import type { ContentLanguage } from "../../i18n";
 import { EnglishText, useLanguage } from "../../i18n";
+import { FilePicker } from "../../forms/FilePicker";
 import { TextArea, TextInput } from "../../forms/TextField";
 import type { Role } from "../records";
 import type { MainShellState } from "../useMainShell";
@@ -69,14 +70,11 @@ export function AddCandidateView({ role, shell }: { role: Role; shell: MainShell
             </select>
           </label>
         </div>
-        <label>
-          Upload Resume
-          <input
-            type="file"
-            accept={ACCEPTED_RESUMES}
-            onChange={(e) => form.chooseFile(e.target.files?.[0] ?? null)}
-          />
-        </label>
+        <FilePicker
+          label="Upload Resume"
+          accept={ACCEPTED_RESUMES}
+          onChange={(e) => form.chooseFile(e.target.files?.[0] ?? null)}
+        />
         {form.file && (
           <p className="quorel-add-candidate__file" dir="auto">
             {chosenFileLine(form.file.name, form.file.size, form.storedPath !== "")}

@@ -63,7 +63,7 @@ export function YourInput({ actions, busy }: { actions: ProfileActions; busy: bo
   return (
     <section className="quorel-cprofile-block" aria-label="Your Input">
       <h3 className="quorel-cprofile-title">Your Input</h3>
-      <div className="quorel-your-input">
+      <div className="quorel-your-input quorel-control-row">
         <TextInput
           type="number"
           min={0}

@@ -55,7 +55,7 @@ export function QuickActions({ shell, profile }: { shell: MainShellState; profil
   return (
     <section className="quorel-dashboard__section">
       <h3 className="quorel-section-label">{t("quickActions")}</h3>
-      <div className="quorel-quick-actions">
+      <div className="quorel-quick-actions quorel-control-row">
         <button type="button" onClick={() => void emailAll()}>
           {t("emailAll")}
         </button>

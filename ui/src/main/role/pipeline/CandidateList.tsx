@@ -35,7 +35,7 @@ export function CandidateList({ rows, candidatesById, comparisonById, view, acti
   return (
     <section className="quorel-candidate-list" aria-labelledby="quorel-candidate-list-title">
       <h3 id="quorel-candidate-list-title">{t("candidates")}</h3>
-      <div className="quorel-candidate-list__controls">
+      <div className="quorel-candidate-list__controls quorel-control-row">
         <div className="quorel-candidate-list__tabs" role="group" aria-label={t("candidates")}>
           {TABS.map(({ tab: each, label }, index) => (
             <button

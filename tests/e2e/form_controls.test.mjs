@@ -1,0 +1,238 @@
+// The page's form controls as the engine draws them, in both languages and
+// both looks: checkboxes in the page's accent, the resume picker's button in
+// the page's own look and language, date and number fields in the look's
+// colours, and the controls of a row at the family's one height.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { PNG } from "pngjs";
+import { By, until as driverUntil } from "selenium-webdriver";
+import { LOOKS, patience, restPointer, saveScreenshot, showIn, takeScreenshot, until } from "./driver.mjs";
+import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
+
+const TEXTS = {
+  en: { editRole: "Edit Role", chooseFile: "Choose File" },
+  ar: { editRole: "تعديل الوظيفة", chooseFile: "اختيار ملف" },
+};
+
+// What a token resolves to in the current look, in the form the engine gives computed colours.
+const TOKEN_COLOUR = `
+  const tokenColour = (name) => {
+    const probe = document.body.appendChild(document.createElement("span"));
+    probe.style.color = "var(" + name + ")";
+    const colour = getComputedStyle(probe).color;
+    probe.remove();
+    return colour;
+  };`;
+
+// WCAG contrast of two [r, g, b] colours.
+function contrast(a, b) {
+  const luminance = (rgb) => {
+    const [r, g, b] = rgb.map((channel) => {
+      const c = channel / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+// The contrast against `background` of the commonest other colour inside `box`
+// of a screenshot: the colour of the text's stems, where antialiasing leaves
+// the edges at many colours of a few pixels each.
+function commonestInk(base64Png, box, background) {
+  const image = PNG.sync.read(Buffer.from(base64Png, "base64"));
+  const counts = new Map();
+  for (let y = Math.ceil(box.top); y < Math.floor(box.bottom); y++) {
+    for (let x = Math.ceil(box.left); x < Math.floor(box.right); x++) {
+      const at = (y * image.width + x) * 4;
+      const rgb = [image.data[at], image.data[at + 1], image.data[at + 2]];
+      if (rgb.join() === background.join()) continue;
+      counts.set(rgb.join(), (counts.get(rgb.join()) ?? 0) + 1);
+    }
+  }
+  const [commonest] = [...counts].sort((a, b) => b[1] - a[1]);
+  return commonest ? contrast(commonest[0].split(",").map(Number), background) : 1;
+}
+
+describe("the page's form controls", () => {
+  let app;
+  let role;
+  let dana;
+  const invoke = (command, args) => app.invoke(command, args);
+
+  before(async () => {
+    app = await launchAgainstFakeAiService();
+    await invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
+    role = await invoke("create_role", {
+      input: { title: "QA Lead", seniority: "Senior", jd_text: "Own the test strategy.", primary_language: "en" },
+    });
+    for (const name of ["Dana Li", "ليلى حسن"]) {
+      const created = await invoke("create_candidate", {
+        input: { role_id: role.id, name, email: "", resume_text: "Ten years of QA.", resume_file_path: "" },
+      });
+      dana ??= created;
+    }
+    const round = await invoke("start_interview_session", { candidateId: dana.id });
+    await invoke("end_interview_session", {
+      input: { session_id: round.session_id, transcripts: ["Interviewer: Hello."], scores: [4], current_question_index: 1 },
+    });
+  });
+  after(() => app?.close());
+
+  const show = (language, look, hash, ready) => showIn(app.driver, language, look, hash, ready);
+  const roleHash = () => `#/roles/${role.id}`;
+  const profileHash = () => `#/roles/${role.id}/candidates/${dana.id}/profile`;
+  const click = async (css) => (await app.driver.wait(driverUntil.elementLocated(By.css(css)), patience)).click();
+  const clickButton = async (text) =>
+    (await app.driver.wait(driverUntil.elementLocated(By.xpath(`//button[normalize-space(.) = '${text}']`)), patience)).click();
+  const openEditor = async (language) => {
+    await clickButton(TEXTS[language].editRole);
+    await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-role-editor input[type='date']")), patience);
+  };
+
+  // Each row of controls that stand side by side, the view that shows it, what
+  // shows once the view is ready, and what opens the row if it is not yet shown.
+  const ROWS = [
+    { name: "the candidate list's tabs, sort and compare button", row: ".quorel-candidate-list__controls", hash: roleHash },
+    { name: "the quick actions and the interview mode", row: ".quorel-quick-actions", ready: ".quorel-quick-actions select", hash: () => "#/dashboard" },
+    { name: "a user's score, decision and Submit", row: ".quorel-your-input", hash: profileHash },
+    { name: "the closing date and the hiring target", row: ".quorel-role-fields--grid", ready: ".quorel-role-action-bar", hash: roleHash, open: openEditor },
+  ];
+
+  test("the controls sharing a row stand at the family's one control height", async () => {
+    for (const [language, look] of LOOKS) {
+      for (const { name, row, ready = row, hash, open } of ROWS) {
+        await show(language, look, hash(), ready);
+        await open?.(language);
+        const seen = await app.driver.executeScript(
+          `const row = document.querySelector(arguments[0]);
+           row.scrollIntoView({ block: "center" });
+           const controls = row.querySelectorAll("button, select, input:not([type='checkbox'])");
+           return {
+             family: parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--quorel-control-height")),
+             heights: [...controls].map((control) => Math.round(control.getBoundingClientRect().height * 10) / 10),
+           };`,
+          row,
+        );
+        const what = `${language} ${look}, ${name}: ${seen.heights.join(", ")} px against the family's ${seen.family} px`;
+        assert.ok(seen.heights.length >= 2, what);
+        assert.ok(seen.heights.every((height) => Math.abs(height - seen.family) <= 1), what);
+      }
+    }
+  });
+
+  // Where each kind of checkbox is shown.
+  const CHECKBOXES = [
+    { name: "a candidate card's", hash: roleHash, css: "input[aria-label='Select Dana Li for comparison']" },
+    { name: "a round's", hash: profileHash, css: "input[aria-label='Select session 1 for comparison']" },
+  ];
+
+  test("a checkbox is drawn by the page: an outlined box on the surface, filled with the accent when checked", async () => {
+    for (const [language, look] of LOOKS) {
+      for (const { name, hash, css } of CHECKBOXES) {
+        await show(language, look, hash(), css);
+        const drawn = () =>
+          app.driver.executeScript(
+            `${TOKEN_COLOUR}
+             const box = document.querySelector(arguments[0]);
+             const style = getComputedStyle(box);
+             const { width, height } = box.getBoundingClientRect();
+             return {
+               checked: box.checked, appearance: style.appearance, width, height,
+               border: style.borderTopColor, radius: style.borderTopLeftRadius, fill: style.backgroundColor,
+               controlBorder: tokenColour("--quorel-control-border"), accent: tokenColour("--quorel-accent"),
+               surface: tokenColour("--quorel-surface"),
+             };`,
+            css,
+          );
+        const what = `${language} ${look}, ${name} checkbox`;
+        const unchecked = await drawn();
+        assert.equal(unchecked.checked, false, what);
+        assert.deepEqual(
+          [unchecked.appearance, unchecked.width, unchecked.height, unchecked.border, unchecked.fill],
+          ["none", 18, 18, unchecked.controlBorder, unchecked.surface],
+          what,
+        );
+        assert.equal(unchecked.radius, "4px", what);
+        await click(css);
+        // Colours fade in over .15 s.
+        const filled = (seen) => seen.checked && seen.border === seen.accent && seen.fill === seen.accent;
+        let checked;
+        await until(async () => filled((checked = await drawn())), `${what} to be checked and filled with the accent`)
+          .catch((failure) => assert.fail(`${failure.message}; it shows ${JSON.stringify(checked)}`));
+        await click(css);
+      }
+    }
+  });
+
+  test("the resume picker's button is the page's own, labelled in the page's language, over a hidden file input", async () => {
+    for (const [language, look] of LOOKS) {
+      await show(language, look, roleHash(), ".quorel-role-action-bar .quorel-primary-btn");
+      await click(".quorel-role-action-bar .quorel-primary-btn");
+      await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-add-candidate input[type='file']")), patience);
+      const seen = await app.driver.executeScript(
+        `const file = document.querySelector(".quorel-add-candidate input[type='file']");
+         const box = file.getBoundingClientRect();
+         const shown = [...file.labels[0].querySelectorAll("*")].find((element) =>
+           element.innerText.trim() === arguments[0] && element.getBoundingClientRect().width > 0);
+         const look = (element) => {
+           const style = getComputedStyle(element);
+           return [style.borderTopWidth, style.borderTopColor, style.borderTopLeftRadius, style.backgroundColor, style.color, style.fontWeight];
+         };
+         const button = document.querySelector(".quorel-add-candidate button:not(.quorel-primary-btn)");
+         return {
+           shownLook: shown ? look(shown) : null,
+           buttonLook: look(button),
+           fileBox: [box.width, box.height],
+           reachable: getComputedStyle(file).display !== "none" && getComputedStyle(file).visibility !== "hidden" && file.tabIndex >= 0,
+         };`,
+        TEXTS[language].chooseFile,
+      );
+      const what = `${language} ${look}`;
+      assert.notEqual(seen.shownLook, null, `${what}: a button of the page reads "${TEXTS[language].chooseFile}"`);
+      assert.deepEqual(seen.shownLook, seen.buttonLook, `${what}: the picker's button looks like the form's buttons`);
+      assert.ok(seen.fileBox[0] <= 1 && seen.fileBox[1] <= 1, `${what}: the engine's own control is hidden (${seen.fileBox})`);
+      assert.equal(seen.reachable, true, `${what}: the file input stays reachable`);
+    }
+  });
+
+  // A closing date as the role holds it, and how strongly its digits must stand out.
+  const DATES = [
+    { closingDate: "", shown: "empty, with the engine's placeholder", least: 4.5 },
+    { closingDate: "2027-03-15", shown: "chosen", least: 7 },
+  ];
+
+  test("date and number fields take the look's colours, and a date's digits read in both looks", async () => {
+    for (const { closingDate, shown, least } of DATES) {
+      await invoke("update_role_details", {
+        input: { id: role.id, jd_text: "Own the test strategy.", notes: "", closing_date: closingDate, hiring_target: 2 },
+      });
+      for (const [language, look] of LOOKS) {
+        await show(language, look, roleHash(), ".quorel-role-action-bar");
+        await openEditor(language);
+        const fields = await app.driver.executeScript(`
+          ${TOKEN_COLOUR}
+          const grid = document.querySelector(".quorel-role-fields--grid");
+          grid.scrollIntoView({ block: "center" });
+          return [...grid.querySelectorAll("input")].map((field) => {
+            const box = field.getBoundingClientRect();
+            return {
+              type: field.type, value: field.value, scheme: getComputedStyle(field).colorScheme,
+              inner: { left: box.left + 8, right: box.right - 8, top: box.top + 6, bottom: box.bottom - 6 },
+              surface: tokenColour("--quorel-surface"),
+            };
+          });`);
+        const what = `${language} ${look}, a date ${shown}`;
+        assert.deepEqual(fields.map((field) => [field.type, field.value]), [["date", closingDate], ["number", "2"]], what);
+        for (const field of fields) assert.equal(field.scheme, look, `${what}: the ${field.type} field's colour scheme`);
+        await restPointer(app.driver);
+        const [date] = fields;
+        const surface = date.surface.match(/\d+/g).slice(0, 3).map(Number);
+        const ink = commonestInk(await takeScreenshot(app.driver), date.inner, surface);
+        assert.ok(ink >= least, `${what}: its digits reach ${ink.toFixed(1)}:1 against the field, of ${least}:1 needed`);
+        await saveScreenshot(app.driver, `form-controls-date-${closingDate || "empty"}-${language}-${look}`);
+      }
+    }
+  });
+});
