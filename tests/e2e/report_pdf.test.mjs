@@ -19,6 +19,8 @@ const DECISION_BOX = { left: 110, top: 163, right: 192, bottom: 194 };
 const POSITIVE = [35, 128, 73];
 const NEGATIVE = [172, 52, 52];
 const DPI = 60;
+// Fine enough to tell a tenth of a millimetre.
+const FINE_DPI = 300;
 
 // Forty lines: more than the box holds, one of them Arabic.
 const NOTE_LINES = Array.from({ length: 40 }, (_, index) =>
@@ -83,6 +85,59 @@ describe("the report PDF", () => {
     assert.deepEqual([...boxed, ...notesOn(continuedPage)].map(({ word }) => word), english, "every line once, in order");
     keepPage(saved, "report-pdf-notes-box", notesAt + 1, 100);
     keepPage(saved, "report-pdf-notes-continued", notesAt + 2, 100);
+  });
+
+  test("the Arabic note line is set as large as the English ones and as far from each as they are from one another", async () => {
+    const saved = await exportWith("Strong Yes");
+    const pages = pdfPageWords(saved);
+    const notesAt = pages.findIndex((words) => words.some(({ word }) => word === "Signature"));
+    const word = (text) => pages[notesAt].find((found) => found.word === text);
+    const page = PNG.sync.read(readFileSync(keepPage(saved, "report-pdf-notes-measured", notesAt + 1, FINE_DPI)));
+    const pixel = (mm) => Math.round((mm * FINE_DPI) / 25.4);
+    // How many dark points each row of a part of the page holds, by row in pixels.
+    const inkRows = ({ left, top, right, bottom }) => {
+      const rows = new Map();
+      for (let y = pixel(top); y <= pixel(bottom); y++) {
+        let ink = 0;
+        for (let x = pixel(left); x <= pixel(right); x++) {
+          const at = (y * page.width + x) * 4;
+          if (page.data[at] < 170 && page.data[at + 1] < 170 && page.data[at + 2] < 170) ink++;
+        }
+        if (ink > 0) rows.set(y, ink);
+      }
+      return rows;
+    };
+    // A word without descenders sits on its baseline: the bottom of its ink.
+    const englishBaseline = (text) => {
+      const box = word(text);
+      return Math.max(...inkRows({ ...box, bottom: box.bottom + 1 }).keys());
+    };
+    const [note4, note5, note7] = ["Note4", "Note5", "Note7"].map(englishBaseline);
+    // The Arabic line stands alone right of the English ones; its letters are
+    // joined along the baseline, so the densest rows are the stroke that lies on it.
+    const arabic = inkRows({ left: 125, top: word("Note5").bottom, right: 190, bottom: word("Note7").top });
+    const densest = Math.max(...arabic.values());
+    const arabicBaseline = Math.max(...[...arabic].filter(([, ink]) => ink >= densest * 0.6).map(([row]) => row));
+    const inkHeight = Math.max(...arabic.keys()) - Math.min(...arabic.keys()) + 1;
+    // The same line in the page's Arabic face at the notes' 10 points, drawn at FINE_DPI.
+    const expectedHeight = await app.driver.executeAsyncScript(`
+      const [line, pixels, done] = arguments;
+      document.fonts.load(pixels + 'px "Noto Sans Arabic"', line).then(() => {
+        const context = document.createElement("canvas").getContext("2d");
+        context.font = pixels + 'px "Noto Sans Arabic"';
+        const { actualBoundingBoxAscent, actualBoundingBoxDescent } = context.measureText(line);
+        done(actualBoundingBoxAscent + actualBoundingBoxDescent);
+      });`, NOTE_LINES[5], (10 * FINE_DPI) / 72);
+    const mm = (pixels) => Number(((pixels * 25.4) / FINE_DPI).toFixed(2));
+    const pitch = mm(note5 - note4);
+    assert.ok(Math.abs(pitch - 5) <= 0.3, `the English lines are ${pitch} mm apart`);
+    assert.deepEqual(
+      [mm(arabicBaseline - note5), mm(note7 - arabicBaseline)].map((gap) => Math.abs(gap - pitch) <= 0.3),
+      [true, true],
+      `the Arabic line's baseline is ${mm(arabicBaseline - note5)} mm under the line above and ${mm(note7 - arabicBaseline)} mm over the one below, not ${pitch}`,
+    );
+    assert.ok(Math.abs(inkHeight - expectedHeight) <= 3,
+      `the Arabic line's ink is ${mm(inkHeight)} mm high, not the ${mm(expectedHeight)} mm of its face at 10 points`);
   });
 
   for (const [decision, wanted, name] of [["توظيف بقوة", POSITIVE, "positive"], ["لا بشدة", NEGATIVE, "negative"]]) {

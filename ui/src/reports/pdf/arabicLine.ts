@@ -1,17 +1,23 @@
 // Arabic-script lines go into the PDF as pictures drawn by the page's own text
 // engine, which shapes and joins the letters right to left; the PDF then needs
 // no embedded Arabic font. The canvas holds 16 pixels per millimetre both
-// ways, so the picture keeps the proportions it was drawn with, and its face is
-// near the size of the Helvetica around it (a point is 0.353 mm).
+// ways, so the picture keeps the proportions it was drawn with. Its face is
+// set at the point size of the Helvetica around it (the page's Arabic face
+// stands its alef as tall as Helvetica's capitals), and its baseline lies on
+// the baseline it is given, so an Arabic line takes a Latin line's place.
 import type { Drawing } from "./drawing";
 import { setBounded } from "./boundedMap";
 import { type LineCanvas, lineCanvasOf } from "./lineCanvas";
 import { hasLineImage, keepLineImage, LINE_IMAGE_BYTES, LINE_IMAGE_FORMAT } from "./lineImage";
-import type { Rgb } from "./reportStyle";
+import { MM_PER_POINT, type Rgb } from "./reportStyle";
 
 const ARABIC_LETTER = /[\u0600-\u06FF\u0750-\u077F\u08A0-\u08FF]/;
 const PIXELS_PER_MM = 16;
-const FONT_PIXELS_PER_POINT = 5;
+const FONT_PIXELS_PER_POINT = PIXELS_PER_MM * MM_PER_POINT;
+// The picture's room above and below the baseline, in ems of its face: marks
+// over the tallest letters and the deepest descenders stay inside it.
+const ROOM_ABOVE_BASELINE = 1.2;
+const ROOM_BELOW_BASELINE = 0.6;
 // The page's own face first: its copy is the one whose dots this engine draws
 // in place, which a system Arabic face may not be.
 const FONT_FAMILIES = '"Noto Sans Arabic", Amiri, Arial, sans-serif';
@@ -32,8 +38,12 @@ export async function loadArabicFace(): Promise<void> {
   await Promise.all(PAGE_ARABIC_FACES.map((face) => fonts.load(face, "\u0628")));
 }
 
+function facePixels(size: number): number {
+  return Math.round(size * FONT_PIXELS_PER_POINT * 100) / 100;
+}
+
 function faceOf(size: number, bold: boolean): string {
-  return `${bold ? "bold " : ""}${size * FONT_PIXELS_PER_POINT}px ${FONT_FAMILIES}`;
+  return `${bold ? "bold " : ""}${facePixels(size)}px ${FONT_FAMILIES}`;
 }
 
 export type LineAlign = "left" | "center" | "right";
@@ -42,6 +52,18 @@ interface LinePicture {
   /** The name its image is kept under, and its width in millimetres. */
   name: string;
   widthMm: number;
+}
+
+/** A line picture's height and the row of its baseline, in canvas pixels. */
+interface PictureRows {
+  height: number;
+  baseline: number;
+}
+
+function pictureRows(size: number): PictureRows {
+  const em = facePixels(size);
+  const baseline = Math.ceil(em * ROOM_ABOVE_BASELINE);
+  return { height: baseline + Math.ceil(em * ROOM_BELOW_BASELINE), baseline };
 }
 
 // Pictures already drawn, by what is drawn, for each line canvas: a line
@@ -84,13 +106,13 @@ export function wrapArabicLine(drawing: Drawing, line: string, width: number, si
 
 /**
  * The line drawn on a canvas as wide as its text (at most `width`
- * millimetres) and `heightMm` high; null without a 2D context.
+ * millimetres) and `rows` high; null without a 2D context.
  */
 function linePicture(
   drawing: Drawing,
   line: string,
   width: number,
-  heightMm: number,
+  rows: PictureRows,
   size: number,
   colour: Rgb,
   bold: boolean,
@@ -99,13 +121,13 @@ function linePicture(
   if (!lineCanvas) return null;
   const face = faceOf(size, bold);
   const canvasWidth = Math.max(1, Math.min(Math.round(width * PIXELS_PER_MM), Math.ceil(lineCanvas.measure(line, face)) + 4));
-  const canvasHeight = Math.max(1, Math.round(heightMm * PIXELS_PER_MM));
   // By what is drawn: a line whose text fits two boxes is one picture in both.
   const pictures = picturesOf(lineCanvas);
-  const key = [line, canvasWidth, canvasHeight, face, colour.join(",")].join("\u0000");
+  const key = [line, canvasWidth, face, colour.join(",")].join("\u0000");
   const known = pictures.get(key);
   if (known && hasLineImage(known.name)) return known;
-  const pixels = lineCanvas.paint(line, face, `rgb(${colour[0]}, ${colour[1]}, ${colour[2]})`, canvasWidth, canvasHeight);
+  const { height, baseline } = rows;
+  const pixels = lineCanvas.paint(line, face, `rgb(${colour[0]}, ${colour[1]}, ${colour[2]})`, canvasWidth, height, baseline);
   if (!pixels) return null;
   const picture = { name: `arabic-line-${++picturesMade}`, widthMm: canvasWidth / PIXELS_PER_MM };
   keepLineImage(picture.name, pixels, colour);
@@ -114,9 +136,10 @@ function linePicture(
 }
 
 /**
- * Draws one line in a box of `width` millimetres whose baseline is near y,
- * right-aligned unless told otherwise; returns the y below it. Without a 2D
- * context the line is skipped and y comes back unchanged.
+ * Draws one line in a box of `width` millimetres with its baseline at y,
+ * right-aligned unless told otherwise, in the face of the size a Latin line
+ * there would have; answers whether it was drawn. Without a 2D context the
+ * line is skipped.
  */
 export function drawArabicLine(
   drawing: Drawing,
@@ -128,13 +151,14 @@ export function drawArabicLine(
   colour: Rgb,
   align: LineAlign = "right",
   bold = false,
-): number {
-  const heightMm = size * 0.55;
-  const picture = linePicture(drawing, line, width, heightMm, size, colour, bold);
-  if (!picture) return y;
+): boolean {
+  const rows = pictureRows(size);
+  const picture = linePicture(drawing, line, width, rows, size, colour, bold);
+  if (!picture) return false;
   const room = width - picture.widthMm;
   const left = { left: x, center: x + room / 2, right: x + room }[align];
+  const top = y - rows.baseline / PIXELS_PER_MM;
   // Named, so that a line drawn twice is stored once.
-  drawing.doc.addImage(LINE_IMAGE_BYTES, LINE_IMAGE_FORMAT, left, y - 0.8 * heightMm, picture.widthMm, heightMm, picture.name);
-  return y + heightMm + 2;
+  drawing.doc.addImage(LINE_IMAGE_BYTES, LINE_IMAGE_FORMAT, left, top, picture.widthMm, rows.height / PIXELS_PER_MM, picture.name);
+  return true;
 }

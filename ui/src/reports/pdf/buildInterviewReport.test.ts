@@ -302,6 +302,8 @@ describe("Arabic lines", () => {
   // A stand-in for the page's canvas that records how the line was drawn.
   function recordingCanvas(withContext: boolean) {
     const drawn: Record<string, unknown>[] = [];
+    // Where on the canvas each line's baseline went, in what face, and the height of the area read back.
+    const baselines: { font: string; textBaseline: string; y: number; height: number }[] = [];
     const canvas = {
       width: 0,
       height: 0,
@@ -310,14 +312,18 @@ describe("Arabic lines", () => {
           ? {
               direction: "",
               textAlign: "",
+              textBaseline: "",
+              font: "",
               clearRect: () => {},
               // Every letter as wide as 60 pixels, so a line's width is easy to tell.
               measureText: (text: string) => ({ width: text.length * 60 }),
-              fillText(text: string, x: number, _y: number, maxWidth: number) {
+              fillText(text: string, x: number, y: number, maxWidth: number) {
                 drawn.push({ text, x, maxWidth, width: canvas.width, direction: this.direction, align: this.textAlign });
+                baselines.push({ font: this.font, textBaseline: this.textBaseline, y, height: 0 });
               },
               // Ink in the first pixels only: full, half and a trace.
               getImageData: (_x: number, _y: number, width: number, height: number) => {
+                baselines.at(-1)!.height = height;
                 const data = new Uint8ClampedArray(width * height * 4);
                 [255, 128, 1].forEach((alpha, pixel) => (data[pixel * 4 + 3] = alpha));
                 return { data, width, height };
@@ -325,7 +331,7 @@ describe("Arabic lines", () => {
             }
           : null,
     };
-    return { drawn, makeCanvas: () => canvas as unknown as HTMLCanvasElement };
+    return { drawn, baselines, makeCanvas: () => canvas as unknown as HTMLCanvasElement };
   }
 
   // The pictures on the pages, without the alpha masks that go with them.
@@ -352,16 +358,45 @@ describe("Arabic lines", () => {
       // As wide as the text (23 letters) and a margin, not the whole block.
       { text: "قدم المرشح أمثلة واضحة.", x: 23 * 60 + 2, maxWidth: 23 * 60, width: 23 * 60 + 4, direction: "rtl", align: "right" },
     ]);
-    // The canvas's size: 16 pixels a millimetre, the line's one colour masked by its ink.
+    // The canvas's size: 16 pixels a millimetre, 1.8 ems of the summary's 8.5
+    // points high, the line's one colour masked by its ink.
     expect(pdf.run("pdfimages", "-list").split("\n").slice(2, 4).map((row) => row.trim().split(/\s+/).slice(0, 8))).toEqual([
-      ["2", "0", "image", "1384", "75", "index", "1", "1"],
-      ["2", "1", "smask", "1384", "75", "gray", "1", "4"],
+      ["2", "0", "image", "1384", "87", "index", "1", "1"],
+      ["2", "1", "smask", "1384", "87", "gray", "1", "4"],
     ]);
     // The mask as a reader decodes it: the canvas's alpha to the nearest of 16 steps.
     const [, mask] = pdf.extractImages(2);
     expect([...mask!.subarray(0, 4)]).toEqual([255, 136, 0, 0]);
     expect(mask!.reduce((sum, value) => sum + value, 0)).toBe(255 + 136);
     expect(pdf.text(2)).toMatch(/Answered steadily\.\nAsked good questions\./);
+  });
+
+  it("sets an Arabic line in the size of the English lines around it, on the baseline their line height steps to", () => {
+    // What the page is given, in millimetres from the top of the page.
+    const englishBaselines = new Map<string, number>();
+    const pictures: { top: number; height: number }[] = [];
+    const SpyingPdf = spyingPdf((doc) => {
+      const text = doc.text.bind(doc);
+      doc.text = ((...call: Parameters<typeof doc.text>) => {
+        englishBaselines.set([call[0]].flat().join(" "), call[2]);
+        return text(...call);
+      }) as typeof doc.text;
+      const addImage = doc.addImage.bind(doc);
+      doc.addImage = ((...call: unknown[]) => {
+        pictures.push({ top: call[3] as number, height: call[5] as number });
+        return (addImage as (...values: unknown[]) => jsPDF)(...call);
+      }) as typeof doc.addImage;
+    });
+    const { baselines, makeCanvas } = recordingCanvas(true);
+    buildInterviewReport({ ...library, jsPDF: SpyingPdf, makeCanvas }, record({ aiSummary }));
+    // The summary is set at 8.5 points, 4.1 mm from one baseline to the next.
+    const [{ font, textBaseline, y, height: pixels }] = baselines as [(typeof baselines)[number]];
+    expect(Number(/([\d.]+)px/.exec(font)?.[1])).toBeCloseTo(8.5 * (25.4 / 72) * 16, 1);
+    expect(textBaseline).toBe("alphabetic");
+    const [{ top, height }] = pictures as [(typeof pictures)[number]];
+    const arabicBaseline = top + (y / pixels) * height;
+    expect(arabicBaseline - englishBaselines.get("Answered steadily.")!).toBeCloseTo(4.1, 2);
+    expect(englishBaselines.get("Asked good questions.")! - arabicBaseline).toBeCloseTo(4.1, 2);
   });
 
   it("wraps a long Arabic line at spaces into pictures that each fit the width", () => {

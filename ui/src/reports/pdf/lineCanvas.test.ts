@@ -72,9 +72,9 @@ describe("the canvas lines are painted on", () => {
   it("paints each line on a clear area, with its face and colour even after the canvas grew", () => {
     const { makeCanvas, painted } = fakeCanvasMaker();
     const lineCanvas = lineCanvasOf(makeCanvas)!;
-    const long = lineCanvas.paint("abcdefgh", "20px A", "rgb(1, 2, 3)", 84, 10)!;
-    const short = lineCanvas.paint("ab", "20px A", "rgb(1, 2, 3)", 84, 10)!;
-    const taller = lineCanvas.paint("abc", "20px A", "rgb(1, 2, 3)", 84, 20)!;
+    const long = lineCanvas.paint("abcdefgh", "20px A", "rgb(1, 2, 3)", 84, 10, 7)!;
+    const short = lineCanvas.paint("ab", "20px A", "rgb(1, 2, 3)", 84, 10, 7)!;
+    const taller = lineCanvas.paint("abc", "20px A", "rgb(1, 2, 3)", 84, 20, 14)!;
     expect([long, short, taller].map(inkedColumns)).toEqual([80, 20, 30]);
     expect(painted.map(({ font, fillStyle, direction }) => [font, fillStyle, direction])).toEqual(
       Array(3).fill(["20px A", "rgb(1, 2, 3)", "rtl"]),
@@ -84,7 +84,7 @@ describe("the canvas lines are painted on", () => {
   it("paints right to left, from the right, a first line that fits the size a new canvas starts with", () => {
     const { makeCanvas, painted } = fakeCanvasMaker(300, 150);
     const lineCanvas = lineCanvasOf(makeCanvas)!;
-    lineCanvas.paint("ab", "20px A", "rgb(1, 2, 3)", 84, 150);
+    lineCanvas.paint("ab", "20px A", "rgb(1, 2, 3)", 84, 150, 100);
     expect(painted.map(({ direction, textAlign }) => [direction, textAlign])).toEqual([["rtl", "right"]]);
   });
 

@@ -38,10 +38,11 @@ export class LineCanvas {
 
   /**
    * The text painted right to left, ending 2 pixels from the right of an area
-   * `width` by `height` pixels and centred on its middle, at most `width` - 4
-   * wide, and the area read back; null without a 2D context to paint with.
+   * `width` by `height` pixels with its baseline on row `baseline`, at most
+   * `width` - 4 wide, and the area read back; null without a 2D context to
+   * paint with.
    */
-  paint(text: string, face: string, colour: string, width: number, height: number): ImageData | null {
+  paint(text: string, face: string, colour: string, width: number, height: number, baseline: number): ImageData | null {
     if (!this.painting) {
       const canvas = this.makeCanvas();
       // Read back at once: a canvas kept in main memory answers that fastest.
@@ -54,7 +55,7 @@ export class LineCanvas {
       canvas.height = Math.max(canvas.height, height);
       context.direction = "rtl";
       context.textAlign = "right";
-      context.textBaseline = "middle";
+      context.textBaseline = "alphabetic";
       this.paintingFace = "";
       this.paintingColour = "";
       this.paintingReady = true;
@@ -70,7 +71,7 @@ export class LineCanvas {
       context.font = face;
       this.paintingFace = face;
     }
-    context.fillText(text, width - 2, height / 2, width - 4);
+    context.fillText(text, width - 2, baseline, width - 4);
     return context.getImageData(0, 0, width, height);
   }
 }

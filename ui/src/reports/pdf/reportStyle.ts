@@ -8,6 +8,8 @@ export const PAGE_HEIGHT = 297;
 export const MARGIN = 18;
 export const CONTENT_WIDTH = PAGE_WIDTH - 2 * MARGIN;
 export const CONTENT_RIGHT = PAGE_WIDTH - MARGIN;
+/** Type sizes are in points; a point is 1/72 of an inch. */
+export const MM_PER_POINT = 25.4 / 72;
 
 export const BRAND: Rgb = [42, 86, 168];
 export const INK: Rgb = [31, 41, 55];

@@ -12,6 +12,7 @@ import {
   CONTENT_WIDTH,
   INK,
   MARGIN,
+  MM_PER_POINT,
   NEGATIVE,
   PAGE_HEIGHT,
   POSITIVE,
@@ -62,7 +63,10 @@ function drawTable(drawing: Drawing, scores: readonly ReportScoreRow[], top: num
       const text = arabicCells.get(data.cell);
       if (text === undefined) return;
       const { cell } = data;
-      const y = cell.y + cell.height / 2 + 0.3 * CELL_SIZE * 0.55;
+      // The plugin puts a one-line cell's baseline 0.85 em under its top
+      // padding, with 1.15 em inside the padding: 0.275 em under the cell's
+      // middle. The picture's baseline goes there, and in a taller cell too.
+      const y = cell.y + cell.height / 2 + 0.275 * CELL_SIZE * MM_PER_POINT;
       drawArabicLine(drawing, text, cell.x + CELL_INSET, y, cell.width - 2 * CELL_INSET, CELL_SIZE, INK);
     },
   });

@@ -1,6 +1,7 @@
 // A block of text of any length: wrapped to a width line by line, with each
 // Arabic-script line wrapped by the page's own measure and drawn right to
-// left as pictures instead.
+// left as pictures instead, on the same baselines.
+import type { jsPDF } from "jspdf";
 import { drawArabicLine, hasArabicLetter, wrapArabicLine } from "./arabicLine";
 import { type Drawing, setFace, setTextColour } from "./drawing";
 import { makeRoom } from "./pageFlow";
@@ -15,6 +16,13 @@ export interface TextStyle {
   bold?: boolean;
   /** Millimetres from one baseline to the next; size × 0.48 unless given. */
   lineHeight?: number;
+}
+
+/** The line cut into pieces that each fit `width` millimetres in Helvetica; none for an empty line. */
+function wrapLatinLine(doc: jsPDF, line: string, width: number, size: number, bold = false): string[] {
+  if (line === "") return [];
+  setFace(doc, size, bold);
+  return doc.splitTextToSize(line, width);
 }
 
 /** Draws the text with its first baseline at y and returns the y where the next content starts. */
@@ -34,21 +42,20 @@ export function textBlock(
 
   let next = y;
   for (const line of content.split(LINE_BREAK)) {
-    if (hasArabicLetter(line)) {
-      for (const piece of wrapArabicLine(drawing, line, width, size, style.bold)) {
-        next = drawArabicLine(drawing, piece, x, makeRoom(drawing, next, 0), width, size, colour, "right", style.bold);
-      }
-      continue;
-    }
-    setFace(doc, size, style.bold);
-    const wrapped: string[] = line === "" ? [] : doc.splitTextToSize(line, width);
-    if (wrapped.length === 0) next += lineHeight;
-    for (const part of wrapped) {
+    const arabic = hasArabicLetter(line);
+    const pieces = arabic ? wrapArabicLine(drawing, line, width, size, style.bold) : wrapLatinLine(doc, line, width, size, style.bold);
+    if (pieces.length === 0) next += lineHeight;
+    for (const piece of pieces) {
       next = makeRoom(drawing, next, 0);
-      // A new page leaves its header's face behind.
-      setFace(doc, size, style.bold);
-      setTextColour(doc, colour);
-      doc.text(part, x, next);
+      if (arabic) {
+        // A line left out (no canvas to draw it on) takes no room.
+        if (!drawArabicLine(drawing, piece, x, next, width, size, colour, "right", style.bold)) continue;
+      } else {
+        // A new page leaves its header's face behind.
+        setFace(doc, size, style.bold);
+        setTextColour(doc, colour);
+        doc.text(piece, x, next);
+      }
       next += lineHeight;
     }
   }
