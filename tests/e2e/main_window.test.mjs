@@ -278,7 +278,7 @@ describe("the main window", () => {
       const rows = [...section.querySelectorAll(":scope > :is(div, form)")];
       return rows.map((row) => [...row.querySelectorAll("input, select, button")].map((control) => {
         const box = control.getBoundingClientRect();
-        return { left: box.left, width: box.width };
+        return { left: box.left, width: box.width, height: box.height };
       }));`);
 
   test("the admin panel, in every look", async () => {
@@ -303,6 +303,9 @@ describe("the main window", () => {
           }
         });
       }
+      const heights = [first, ...others].flat().map((control) => Math.round(control.height * 10) / 10);
+      assert.ok(heights.every((height) => Math.abs(height - heights[0]) <= 1),
+        `${language} ${look}: the team rows' controls stand ${heights.join(", ")} px tall`);
       await settleAndSave(`main-admin-panel-${language}-${look}`);
     }
   });

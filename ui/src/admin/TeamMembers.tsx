@@ -35,7 +35,7 @@ export function TeamMembers({ panel }: { panel: AdminPanelState }) {
     <section className="quorel-admin-section quorel-admin-team">
       <h3>Team Members</h3>
       {users.map((user) => (
-        <div key={user.id} className="quorel-admin-team__row">
+        <div key={user.id} className="quorel-admin-team__row quorel-control-row">
           <TextInput readOnly aria-label="Member name" value={user.name} />
           <TextInput readOnly aria-label="Member email" value={user.email} />
           <RoleSelect
@@ -49,7 +49,7 @@ export function TeamMembers({ panel }: { panel: AdminPanelState }) {
         </div>
       ))}
       <hr />
-      <form className="quorel-admin-team__row" onSubmit={add}>
+      <form className="quorel-admin-team__row quorel-control-row" onSubmit={add}>
         <TextInput
           required
           aria-label="Name"
