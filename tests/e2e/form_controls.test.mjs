@@ -55,6 +55,23 @@ function commonestInk(base64Png, box, background) {
   return commonest ? contrast(commonest[0].split(",").map(Number), background) : 1;
 }
 
+// The mean column of the pixels inside `box` of a screenshot that are not
+// `background`: which side of the box its text stands on.
+function inkCentre(base64Png, box, background) {
+  const image = PNG.sync.read(Buffer.from(base64Png, "base64"));
+  let sum = 0;
+  let count = 0;
+  for (let y = Math.ceil(box.top); y < Math.floor(box.bottom); y++) {
+    for (let x = Math.ceil(box.left); x < Math.floor(box.right); x++) {
+      const at = (y * image.width + x) * 4;
+      if ([image.data[at], image.data[at + 1], image.data[at + 2]].join() === background.join()) continue;
+      sum += x;
+      count += 1;
+    }
+  }
+  return count === 0 ? null : sum / count;
+}
+
 describe("the page's form controls", () => {
   let app;
   let role;
@@ -229,8 +246,14 @@ describe("the page's form controls", () => {
         await restPointer(app.driver);
         const [date] = fields;
         const surface = date.surface.match(/\d+/g).slice(0, 3).map(Number);
-        const ink = commonestInk(await takeScreenshot(app.driver), date.inner, surface);
+        const screenshot = await takeScreenshot(app.driver);
+        const ink = commonestInk(screenshot, date.inner, surface);
         assert.ok(ink >= least, `${what}: its digits reach ${ink.toFixed(1)}:1 against the field, of ${least}:1 needed`);
+        // Like the number beside it, the date stands at the field's start: its right on an Arabic page.
+        const centre = inkCentre(screenshot, date.inner, surface);
+        const middle = (date.inner.left + date.inner.right) / 2;
+        assert.ok(language === "ar" ? centre > middle : centre < middle,
+          `${what}: its digits centre on ${centre?.toFixed(0)} px in a field whose middle is ${middle.toFixed(0)} px`);
         await saveScreenshot(app.driver, `form-controls-date-${closingDate || "empty"}-${language}-${look}`);
       }
     }
