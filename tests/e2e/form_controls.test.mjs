@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { PNG } from "pngjs";
 import { By, until as driverUntil } from "selenium-webdriver";
+import { contrastRatio } from "./colours.mjs";
 import { LOOKS, patience, restPointer, saveScreenshot, showIn, takeScreenshot, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
@@ -24,19 +25,6 @@ const TOKEN_COLOUR = `
     return colour;
   };`;
 
-// WCAG contrast of two [r, g, b] colours.
-function contrast(a, b) {
-  const luminance = (rgb) => {
-    const [r, g, b] = rgb.map((channel) => {
-      const c = channel / 255;
-      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-    });
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-  };
-  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
-  return (light + 0.05) / (dark + 0.05);
-}
-
 // The contrast against `background` of the commonest other colour inside `box`
 // of a screenshot: the colour of the text's stems, where antialiasing leaves
 // the edges at many colours of a few pixels each.
@@ -52,7 +40,7 @@ function commonestInk(base64Png, box, background) {
     }
   }
   const [commonest] = [...counts].sort((a, b) => b[1] - a[1]);
-  return commonest ? contrast(commonest[0].split(",").map(Number), background) : 1;
+  return commonest ? contrastRatio(commonest[0].split(",").map(Number), background) : 1;
 }
 
 // The mean column of the pixels inside `box` of a screenshot that are not

@@ -6,30 +6,11 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
 import { LOOKS, patience, restPointer, saveScreenshot, showIn, until } from "./driver.mjs";
+import { contrastRatio, luminance, parseRgb } from "./colours.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 const LONG_TITLE = "Principal Platform Engineer (Payments, Ledgers and Settlement) for the Riyadh and Dubai offices — hybrid, weekly on-call";
 const BACK_AR = "رجوع →";
-
-// An opaque computed colour, "rgb(r, g, b)", as its channels.
-const parseRgb = (text) => {
-  const channels = /^rgba?\((\d+), (\d+), (\d+)(?:, ([\d.]+))?\)$/.exec(text);
-  assert.ok(channels && (channels[4] === undefined || Number(channels[4]) === 1), `${text} is an opaque colour`);
-  return channels.slice(1, 4).map(Number);
-};
-
-// The WCAG 2 relative luminance and contrast ratio.
-const luminance = (rgb) => {
-  const [r, g, b] = rgb.map((channel) => {
-    const c = channel / 255;
-    return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-  });
-  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-};
-const contrastRatio = (first, second) => {
-  const [light, dark] = [luminance(first), luminance(second)].sort((x, y) => y - x);
-  return (light + 0.05) / (dark + 0.05);
-};
 
 describe("the main window's layout", () => {
   let app;
