@@ -42,9 +42,16 @@ ipc::Json set_theme(const AppContext& context, const OpenWindow& window, const i
 
 const std::map<std::string, Operation>& implemented_operations() {
   static const std::map<std::string, Operation> operations = {
-      {"app:name", [](const AppContext& c, const OpenWindow&, const ipc::CommandCall&) { return ipc::Json(c.identity.product_name); }},
-      {"app:version", [](const AppContext& c, const OpenWindow&, const ipc::CommandCall&) { return ipc::Json(c.identity.version); }},
-      {"app:identifier", [](const AppContext& c, const OpenWindow&, const ipc::CommandCall&) { return ipc::Json(c.identity.identifier); }},
+      {"app:name",
+       [](const AppContext& c, const OpenWindow&, const ipc::CommandCall&) {
+         return ipc::Json(c.identity.product_name);
+       }},
+      {"app:version",
+       [](const AppContext& c, const OpenWindow&, const ipc::CommandCall&) { return ipc::Json(c.identity.version); }},
+      {"app:identifier",
+       [](const AppContext& c, const OpenWindow&, const ipc::CommandCall&) {
+         return ipc::Json(c.identity.identifier);
+       }},
       {"app:shell_version",
        [](const AppContext&, const OpenWindow&, const ipc::CommandCall&) {
          return ipc::Json(std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) +
@@ -56,20 +63,39 @@ const std::map<std::string, Operation>& implemented_operations() {
          return ipc::Json(title ? title : "");
        }},
       {"window:is_visible",
-       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) { return ipc::Json(gtk_widget_get_visible(w.window) != 0); }},
+       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) {
+         return ipc::Json(gtk_widget_get_visible(w.window) != 0);
+       }},
       {"window:is_focused",
-       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) { return ipc::Json(gtk_window_is_active(gtk_window_of(w)) != 0); }},
+       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) {
+         return ipc::Json(gtk_window_is_active(gtk_window_of(w)) != 0);
+       }},
       {"window:is_maximized",
        [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) {
          return ipc::Json(gtk_window_is_maximized(gtk_window_of(w)) != 0);
        }},
-      {"window:show", [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) { gtk_widget_show(w.window); return ipc::Json(); }},
-      {"window:hide", [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) { gtk_widget_hide(w.window); return ipc::Json(); }},
+      {"window:show",
+       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) {
+         gtk_widget_show(w.window);
+         return ipc::Json();
+       }},
+      {"window:hide",
+       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) {
+         gtk_widget_hide(w.window);
+         return ipc::Json();
+       }},
       {"window:set_focus",
-       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) { gtk_window_present(gtk_window_of(w)); return ipc::Json(); }},
+       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) {
+         gtk_window_present(gtk_window_of(w));
+         return ipc::Json();
+       }},
       {"window:close",
-       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) { gtk_window_close(gtk_window_of(w)); return ipc::Json(); }},
-      {"window:start_dragging", [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) { return start_dragging(w); }},
+       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) {
+         gtk_window_close(gtk_window_of(w));
+         return ipc::Json();
+       }},
+      {"window:start_dragging",
+       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) { return start_dragging(w); }},
       {"window:set_theme", set_theme},
   };
   return operations;
@@ -90,8 +116,7 @@ ipc::Reply run_shell_operation(const AppContext& context, const OpenWindow& wind
   if (found == implemented_operations().end()) {
     return ipc::Reply::failure(operation + " is not available in this shell");
   }
-  return ipc::reply_guarded(
-      [&] { return ipc::Reply::success(json::to_text(found->second(context, window, call))); });
+  return ipc::reply_guarded([&] { return ipc::Reply::success(json::to_text(found->second(context, window, call))); });
 }
 
 }  // namespace shell

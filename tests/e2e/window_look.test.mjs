@@ -7,7 +7,9 @@ import { after, before, describe, test } from "node:test";
 import { artefacts, closeAndRemove, launchInHome, reloadIn, switchToNewOverlay, until } from "./driver.mjs";
 import { interviewContext } from "./interview_context.mjs";
 
-const windowFrames = resolve(process.env.QUOREL_WINDOW_FRAMES ?? join(import.meta.dirname, "../../build/window_frames"));
+const windowFrames = resolve(
+  process.env.QUOREL_WINDOW_FRAMES ?? join(import.meta.dirname, "../../build/window_frames"),
+);
 
 // Grabs the window titled `title` frame after frame from the moment it maps,
 // as fast as the machine allows, until stop(); a slower machine grabs fewer

@@ -17,9 +17,8 @@ TEST(WindowLookTest, OnlyTheExactWordOfALookIsRememberedAsIt) {
     const char* content;
     Look expected;
   } cases[] = {
-      {"dark", Look::dark},   {"light", Look::light}, {"", Look::light},
-      {"dark\n", Look::light}, {"Dark", Look::light}, {" dark", Look::light},
-      {"auto", Look::light},  {"darkdarkdarkdarkdark", Look::light},
+      {"dark", Look::dark},  {"light", Look::light}, {"", Look::light},     {"dark\n", Look::light},
+      {"Dark", Look::light}, {" dark", Look::light}, {"auto", Look::light}, {"darkdarkdarkdarkdark", Look::light},
   };
   for (const auto& c : cases) {
     TempDir data;
