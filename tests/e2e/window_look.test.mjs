@@ -4,7 +4,9 @@ import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { artefacts, closeAndRemove, launchInHome, reloadIn, switchToNewOverlay, until } from "./driver.mjs";
+import {
+  artefacts, closeAndRemove, invokeFromPage, launchInHome, reloadIn, switchToNewOverlay, until,
+} from "./driver.mjs";
 import { interviewContext } from "./interview_context.mjs";
 
 const windowFrames = resolve(
@@ -96,4 +98,17 @@ describe("a window in the stored dark look", () => {
       assert.deepEqual(light, [], `light frames among ${frames.length}`);
     });
   }
+
+  test("the page can tell its window a look, and nothing else", async () => {
+    const refusal = (cause) => `invalid args \`theme\` for command \`plugin:window|set_theme\`: ${cause}`;
+    const cases = [
+      [{ theme: "dark" }, { ok: true, value: null }],
+      [{ theme: "auto" }, { ok: false, error: refusal('expected "light" or "dark", got "auto"') }],
+      [{ theme: 1 }, { ok: false, error: refusal("invalid type: integer `1`, expected a string") }],
+      [{}, { ok: false, error: refusal("command plugin:window|set_theme missing required key theme") }],
+    ];
+    for (const [args, reply] of cases) {
+      assert.deepEqual(await invokeFromPage(app.driver, "plugin:window|set_theme", args), reply, JSON.stringify(args));
+    }
+  });
 });
