@@ -17,6 +17,7 @@
 #include "shell/main_thread.h"
 #include "shell/shell_operations.h"
 #include "shell/web_settings.h"
+#include "shell/window_background.h"
 #include "shell/x11_shortcuts.h"
 #include "shortcuts/shortcuts.h"
 
@@ -252,14 +253,15 @@ void GtkApp::handle_message(std::uint64_t window_id, const std::string& text,
     reply(ipc::Reply::failure(message.error()));
     return;
   }
+  if (message->command.starts_with(kShellOperationPrefix)) {
+    const ipc::CommandCall call{message->command, message->body, window->label, *this};
+    reply(run_shell_operation(*context_, *window, call));
+    return;
+  }
   ipc::Invocation invocation;
   invocation.command = std::move(message->command);
   invocation.window = window->label;
   invocation.reply = std::move(reply);
-  if (invocation.command.starts_with(kShellOperationPrefix)) {
-    invocation.reply(run_shell_operation(*context_, *window, invocation.command));
-    return;
-  }
   invocation.body = std::move(message->body);
   dispatcher_->dispatch(std::move(invocation));
 }
@@ -316,6 +318,10 @@ WebKitWebView* GtkApp::open_window(const host::WindowSettings& settings) {
                         }),
                         new Closing{this, id}, [](gpointer data, GClosure*) { delete static_cast<Closing*>(data); },
                         GConnectFlags(0));
+
+  // Before the first frame, so that neither GTK's nor WebKit's own background
+  // shows before the page paints in the look it last applied.
+  paint_window_background(window, view, remembered_look(platform::data_directory(context_->identity.identifier)));
 
   windows_[id] = OpenWindow{settings.label, id, window, view};
   const std::string uri = std::string(kAssetOrigin) + settings.page;

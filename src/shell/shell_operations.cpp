@@ -5,13 +5,16 @@
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 
+#include "platform/paths.h"
 #include "shell/shell_permissions.h"
+#include "shell/window_background.h"
 
 namespace shell {
 namespace {
 
-using Operation = std::function<ipc::Json(const AppContext&, const OpenWindow&)>;
+using Operation = std::function<ipc::Json(const AppContext&, const OpenWindow&, const ipc::CommandCall&)>;
 
 GtkWindow* gtk_window_of(const OpenWindow& window) { return GTK_WINDOW(window.window); }
 
@@ -25,45 +28,84 @@ ipc::Json start_dragging(const OpenWindow& window) {
   return nullptr;
 }
 
+// The page tells the window the look it has just applied: the window takes its
+// background at once, and windows opened later start in it.
+ipc::Json set_theme(const AppContext& context, const OpenWindow& window, const ipc::CommandCall& call) {
+  const std::string name = ipc::Arg<std::string>{"theme"}.fetch(call);
+  const std::optional<Look> look = look_named(name);
+  if (!look) ipc::throw_argument_error(call, "theme", "expected \"light\" or \"dark\", got \"" + name + "\"");
+  paint_window_background(window.window, window.view, *look);
+  Result<void> remembered = remember_look(platform::data_directory(context.identity.identifier), *look);
+  if (!remembered) throw std::runtime_error("cannot remember the look: " + remembered.error());
+  return nullptr;
+}
+
 const std::map<std::string, Operation>& implemented_operations() {
   static const std::map<std::string, Operation> operations = {
-      {"app:name", [](const AppContext& c, const OpenWindow&) { return ipc::Json(c.identity.product_name); }},
-      {"app:version", [](const AppContext& c, const OpenWindow&) { return ipc::Json(c.identity.version); }},
-      {"app:identifier", [](const AppContext& c, const OpenWindow&) { return ipc::Json(c.identity.identifier); }},
+      {"app:name",
+       [](const AppContext& c, const OpenWindow&, const ipc::CommandCall&) {
+         return ipc::Json(c.identity.product_name);
+       }},
+      {"app:version",
+       [](const AppContext& c, const OpenWindow&, const ipc::CommandCall&) { return ipc::Json(c.identity.version); }},
+      {"app:identifier",
+       [](const AppContext& c, const OpenWindow&, const ipc::CommandCall&) {
+         return ipc::Json(c.identity.identifier);
+       }},
       {"app:shell_version",
-       [](const AppContext&, const OpenWindow&) {
+       [](const AppContext&, const OpenWindow&, const ipc::CommandCall&) {
          return ipc::Json(std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) +
                           "." + std::to_string(webkit_get_micro_version()));
        }},
       {"window:title",
-       [](const AppContext&, const OpenWindow& w) {
+       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) {
          const char* title = gtk_window_get_title(gtk_window_of(w));
          return ipc::Json(title ? title : "");
        }},
       {"window:is_visible",
-       [](const AppContext&, const OpenWindow& w) { return ipc::Json(gtk_widget_get_visible(w.window) != 0); }},
+       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) {
+         return ipc::Json(gtk_widget_get_visible(w.window) != 0);
+       }},
       {"window:is_focused",
-       [](const AppContext&, const OpenWindow& w) { return ipc::Json(gtk_window_is_active(gtk_window_of(w)) != 0); }},
+       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) {
+         return ipc::Json(gtk_window_is_active(gtk_window_of(w)) != 0);
+       }},
       {"window:is_maximized",
-       [](const AppContext&, const OpenWindow& w) {
+       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) {
          return ipc::Json(gtk_window_is_maximized(gtk_window_of(w)) != 0);
        }},
-      {"window:show", [](const AppContext&, const OpenWindow& w) { gtk_widget_show(w.window); return ipc::Json(); }},
-      {"window:hide", [](const AppContext&, const OpenWindow& w) { gtk_widget_hide(w.window); return ipc::Json(); }},
+      {"window:show",
+       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) {
+         gtk_widget_show(w.window);
+         return ipc::Json();
+       }},
+      {"window:hide",
+       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) {
+         gtk_widget_hide(w.window);
+         return ipc::Json();
+       }},
       {"window:set_focus",
-       [](const AppContext&, const OpenWindow& w) { gtk_window_present(gtk_window_of(w)); return ipc::Json(); }},
+       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) {
+         gtk_window_present(gtk_window_of(w));
+         return ipc::Json();
+       }},
       {"window:close",
-       [](const AppContext&, const OpenWindow& w) { gtk_window_close(gtk_window_of(w)); return ipc::Json(); }},
-      {"window:start_dragging", [](const AppContext&, const OpenWindow& w) { return start_dragging(w); }},
+       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) {
+         gtk_window_close(gtk_window_of(w));
+         return ipc::Json();
+       }},
+      {"window:start_dragging",
+       [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) { return start_dragging(w); }},
+      {"window:set_theme", set_theme},
   };
   return operations;
 }
 
 }  // namespace
 
-ipc::Reply run_shell_operation(const AppContext& context, const OpenWindow& window, const std::string& command) {
+ipc::Reply run_shell_operation(const AppContext& context, const OpenWindow& window, const ipc::CommandCall& call) {
   // "plugin:window|start_dragging" names the operation "window:start_dragging".
-  std::string operation = command.substr(std::string(kShellOperationPrefix).size());
+  std::string operation = call.command.substr(std::string(kShellOperationPrefix).size());
   const std::size_t bar = operation.find('|');
   if (bar != std::string::npos) operation[bar] = ':';
 
@@ -74,7 +116,7 @@ ipc::Reply run_shell_operation(const AppContext& context, const OpenWindow& wind
   if (found == implemented_operations().end()) {
     return ipc::Reply::failure(operation + " is not available in this shell");
   }
-  return ipc::Reply::success(json::to_text(found->second(context, window)));
+  return ipc::reply_guarded([&] { return ipc::Reply::success(json::to_text(found->second(context, window, call))); });
 }
 
 }  // namespace shell

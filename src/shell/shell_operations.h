@@ -3,16 +3,17 @@
 
 #include <string>
 
-#include "ipc/invocation.h"
+#include "ipc/command.h"
 #include "shell/gtk_app.h"
 
 namespace shell {
 
 inline constexpr const char* kShellOperationPrefix = "plugin:";
 
-// Runs the operation for the page of window, when the permission table grants
-// it; a refused or unknown operation fails with a text naming it.
-// REQUIRES: main thread; command starts with kShellOperationPrefix.
-ipc::Reply run_shell_operation(const AppContext& context, const OpenWindow& window, const std::string& command);
+// Runs the operation call names for the page of window, when the permission
+// table grants it; a refused or unknown operation fails with a text naming it,
+// and one whose arguments do not decode fails as a core command would.
+// REQUIRES: main thread; call.command starts with kShellOperationPrefix.
+ipc::Reply run_shell_operation(const AppContext& context, const OpenWindow& window, const ipc::CommandCall& call);
 
 }  // namespace shell

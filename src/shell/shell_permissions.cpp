@@ -51,7 +51,7 @@ constexpr std::string_view kGranted[] = {
     "window:internal_toggle_maximize",
     // windows, actions
     "window:close", "window:hide", "window:show", "window:set_always_on_top", "window:set_focus",
-    "window:set_position", "window:set_size", "window:start_dragging",
+    "window:set_position", "window:set_size", "window:set_theme", "window:start_dragging",
 };
 
 }  // namespace

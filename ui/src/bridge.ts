@@ -73,3 +73,13 @@ export function startWindowDrag(): void {
     // Outside the app there is no window to move.
   });
 }
+
+/**
+ * Tells the window the look the page has just applied, so that the window's
+ * own background matches it now and from the first frame of its next opening.
+ */
+export function setWindowTheme(theme: "light" | "dark"): void {
+  invoke("plugin:window|set_theme", { theme }).catch(() => {
+    // Outside the app there is no window to paint.
+  });
+}

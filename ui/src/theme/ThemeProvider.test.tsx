@@ -2,6 +2,7 @@ import { act, cleanup, render } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { ThemeContextValue } from "./ThemeContext";
 import { ThemeProvider } from "./ThemeProvider";
+import { installFakeBridge } from "../test/fakeBridge";
 import { installSystemScheme, resetDocumentAndStorage } from "./testSupport";
 import { THEME_PROVIDER_MISSING, useTheme } from "./useTheme";
 
@@ -130,6 +131,43 @@ describe("ThemeProvider following the system scheme", () => {
     expect(system.watcherCount()).toBe(1);
     view.unmount();
     expect(system.watcherCount()).toBe(0);
+  });
+});
+
+describe("ThemeProvider telling the window its look", () => {
+  afterEach(() => {
+    delete window.__QUOREL_IPC__;
+  });
+
+  const told = (bridge: ReturnType<typeof installFakeBridge>) =>
+    bridge.argsOf("plugin:window|set_theme").map((args) => args.theme);
+
+  it("tells the window each look it applies, and only when the look changes", async () => {
+    const bridge = installFakeBridge();
+    const system = installSystemScheme(true);
+    const { theme } = mount();
+    await vi.waitFor(() => expect(told(bridge)).toEqual(["dark"]));
+
+    act(() => theme().setTheme("dark"));
+    act(() => system.change(false));
+    act(() => theme().setTheme("auto"));
+    await vi.waitFor(() => expect(told(bridge)).toEqual(["dark", "light"]));
+
+    act(() => theme().setTheme("dark"));
+    await vi.waitFor(() => expect(told(bridge)).toEqual(["dark", "light", "dark"]));
+    expect(bridge.refused).toEqual([]);
+  });
+
+  it("keeps the page's look when the window cannot be told", () => {
+    localStorage.setItem("quorel:theme", "dark");
+    installFakeBridge({
+      "plugin:window|set_theme": () => {
+        throw "window:set_theme not allowed";
+      },
+    });
+    const { theme } = mount();
+    expect(theme().resolvedTheme).toBe("dark");
+    expect(look().dark).toBe(true);
   });
 });
 

@@ -5,6 +5,7 @@
 // start.
 
 import { useCallback, useLayoutEffect, useMemo, useState, type ReactNode } from "react";
+import { setWindowTheme } from "../bridge";
 import { readStored, writeStored } from "../storage";
 import { ThemeContext, type ThemeContextValue } from "./ThemeContext";
 import {
@@ -40,6 +41,10 @@ export function ThemeProvider({ children }: { children?: ReactNode }) {
     // The choice, not the look: "auto" must survive a change of the system scheme.
     writeStored(THEME_STORAGE_KEY, theme);
   }, [theme, resolvedTheme]);
+
+  // What the window shows before the page paints follows the look, now and at
+  // the window's next opening.
+  useLayoutEffect(() => setWindowTheme(resolvedTheme), [resolvedTheme]);
 
   useLayoutEffect(() => {
     const style = document.documentElement.style;

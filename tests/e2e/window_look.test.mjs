@@ -1,0 +1,114 @@
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { after, before, describe, test } from "node:test";
+import {
+  artefacts, closeAndRemove, invokeFromPage, launchInHome, reloadIn, switchToNewOverlay, until,
+} from "./driver.mjs";
+import { interviewContext } from "./interview_context.mjs";
+
+const windowFrames = resolve(
+  process.env.QUOREL_WINDOW_FRAMES ?? join(import.meta.dirname, "../../build/window_frames"),
+);
+
+// Grabs the window titled `title` frame after frame from the moment it maps,
+// as fast as the machine allows, until stop(); a slower machine grabs fewer
+// frames, never different ones. The frames where the look changes are kept in
+// `folder` as PPM files.
+function grabFrames(title, folder) {
+  rmSync(folder, { recursive: true, force: true });
+  mkdirSync(folder, { recursive: true });
+  const grabber = spawn(windowFrames, [title, folder], { stdio: ["pipe", "pipe", "inherit"] });
+  const ended = new Promise((done) => grabber.on("exit", done));
+  let text = "";
+  grabber.stdout.on("data", (chunk) => (text += chunk));
+  // Each frame's share of light pixels, in order.
+  const frames = () => text.split("\n").filter((line) => line !== "").map((line) => Number(line.split(" ")[1]));
+  return {
+    frames,
+    async stop() {
+      grabber.stdin.end();
+      await ended;
+      return frames();
+    },
+  };
+}
+
+// Resolves once the driver's page has applied the dark look and a frame has
+// been painted since.
+async function pageShownDark(driver) {
+  await until(async () => {
+    try {
+      return await driver.executeScript(
+        "return document.readyState === 'complete' && document.documentElement.classList.contains('dark')");
+    } catch {
+      return false;
+    }
+  }, "the page in the dark look");
+  await driver.executeAsyncScript("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))");
+}
+
+describe("a window in the stored dark look", () => {
+  let home;
+  let app;
+
+  before(async () => {
+    home = mkdtempSync(join(tmpdir(), "quorel-e2e-look-"));
+    app = await launchInHome(home);
+    await reloadIn(app.driver, "en", "dark", "#/");
+  });
+  after(async () => {
+    if (app) await closeAndRemove(app, home);
+    else rmSync(home, { recursive: true, force: true });
+  });
+
+  const cases = [
+    {
+      name: "the main window at start-up",
+      title: "Quorel",
+      async open() {
+        await app.close();
+        await until(() => app.exitStatus() !== null, "the application to end");
+        app = await launchInHome(home);
+      },
+    },
+    {
+      name: "the overlay as it opens",
+      title: "Interview Overlay",
+      async open() {
+        await switchToNewOverlay(app.driver, interviewContext());
+      },
+    },
+  ];
+
+  for (const { name, title, open } of cases) {
+    test(`${name} shows no light frame before its page`, async (t) => {
+      const grab = grabFrames(title, join(artefacts, "window-look", title.replaceAll(" ", "-")));
+      await open();
+      await pageShownDark(app.driver);
+      // One frame grabbed after the page's, so that the page's own is among them.
+      const seen = grab.frames().length;
+      await until(() => grab.frames().length > seen, "a frame of the shown page");
+      const frames = await grab.stop();
+      t.diagnostic(`${frames.length} frames grabbed`);
+
+      const light = frames.flatMap((share, index) => (share > 0.5 ? [`frame ${index}: ${share}`] : []));
+      assert.deepEqual(light, [], `light frames among ${frames.length}`);
+    });
+  }
+
+  test("the page can tell its window a look, and nothing else", async () => {
+    const refusal = (cause) => `invalid args \`theme\` for command \`plugin:window|set_theme\`: ${cause}`;
+    const cases = [
+      [{ theme: "dark" }, { ok: true, value: null }],
+      [{ theme: "auto" }, { ok: false, error: refusal('expected "light" or "dark", got "auto"') }],
+      [{ theme: 1 }, { ok: false, error: refusal("invalid type: integer `1`, expected a string") }],
+      [{}, { ok: false, error: refusal("command plugin:window|set_theme missing required key theme") }],
+    ];
+    for (const [args, reply] of cases) {
+      assert.deepEqual(await invokeFromPage(app.driver, "plugin:window|set_theme", args), reply, JSON.stringify(args));
+    }
+  });
+});
