@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -35,7 +36,10 @@ ipc::Json set_theme(const AppContext& context, const OpenWindow& window, const i
   const std::optional<Look> look = look_named(name);
   if (!look) ipc::throw_argument_error(call, "theme", "expected \"light\" or \"dark\", got \"" + name + "\"");
   paint_window_background(window.window, window.view, *look);
-  Result<void> remembered = remember_look(platform::data_directory(context.identity.identifier), *look);
+  // Each window's page says its look as it opens: the file changes only with the look.
+  const std::filesystem::path data_directory = platform::data_directory(context.identity.identifier);
+  if (remembered_look(data_directory) == *look) return nullptr;
+  Result<void> remembered = remember_look(data_directory, *look);
   if (!remembered) throw std::runtime_error("cannot remember the look: " + remembered.error());
   return nullptr;
 }

@@ -86,12 +86,17 @@ describe("a window in the stored dark look", () => {
   for (const { name, title, open } of cases) {
     test(`${name} shows no light frame before its page`, async (t) => {
       const grab = grabFrames(title, join(artefacts, "window-look", title.replaceAll(" ", "-")));
-      await open();
-      await pageShownDark(app.driver);
-      // One frame grabbed after the page's, so that the page's own is among them.
-      const seen = grab.frames().length;
-      await until(() => grab.frames().length > seen, "a frame of the shown page");
-      const frames = await grab.stop();
+      let frames;
+      try {
+        await open();
+        await pageShownDark(app.driver);
+        // One frame grabbed after the page's, so that the page's own is among them.
+        const seen = grab.frames().length;
+        await until(() => grab.frames().length > seen, "a frame of the shown page");
+      } finally {
+        // Also when a wait above gives up: a grabber left running would keep the suite from ending.
+        frames = await grab.stop();
+      }
       t.diagnostic(`${frames.length} frames grabbed`);
 
       const light = frames.flatMap((share, index) => (share > 0.5 ? [`frame ${index}: ${share}`] : []));
