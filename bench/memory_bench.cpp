@@ -6,11 +6,10 @@
 // (painting without compositing), at three moments of one process: after
 // start (the dashboard painted); after visiting every view of the main window
 // and returning to the dashboard (bench/memory_probe.h); and with the
-// interview overlay open. The
-// ratios against the same bare window with the engine's default settings
-// (composited) are printed beside them. Each reading is taken a settling time
-// after its moment, so that what a view left behind has had the time to be
-// given back.
+// interview overlay open. The ratios against the same bare window with the
+// engine's default settings (composited) are printed beside them. Each reading
+// is taken a settling time after its moment, so that what a view left behind
+// has had the time to be given back.
 //
 // The application runs on a generated file of 20 roles and 1,000 candidates
 // (three rounds and twenty rubric scores each), so the views are not empty.

@@ -2,8 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "overlay_probe_waits.h"
-#include "startup_children.h"
+#include "overlay_probe_script.h"
 
 namespace bench {
 namespace {
@@ -13,11 +12,6 @@ constexpr int kOverlayTimeoutMs = 30'000;
 
 // A heard line reaches the page as the shell delivers every event; the page
 // treats it as it treats one the speech service returned.
-constexpr const char* kOverlayCpuHead = R"JS(((settings) => {
-  "use strict";
-  const ipc = window.__QUOREL_IPC__;
-)JS";
-
 constexpr const char* kOverlayCpu = R"JS(
   Object.defineProperty(window, "__QUOREL_CPU_PROBE__", {
     value: {
@@ -41,15 +35,14 @@ constexpr const char* kOverlayCpu = R"JS(
     await waitFor(() => document.querySelector(".ov-status")?.dataset.status === "live", "live transcription");
     report("moment idle");
   };
-}))JS";
+)JS";
 
 }  // namespace
 
 std::string overlay_cpu_probe(const OverlayCpuRun& run) {
   const nlohmann::json settings = {
       {"sessionId", run.session_id}, {"talkEveryMs", run.talk_every_ms}, {"timeoutMs", kOverlayTimeoutMs}};
-  return probe_after_first_paint(std::string(kOverlayCpuHead) + kOverlayProbeWaits + kOverlayCpu + "(" + settings.dump() +
-                                 ")");
+  return overlay_probe_script(kOverlayCpu, settings);
 }
 
 }  // namespace bench

@@ -2,8 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "overlay_probe_waits.h"
-#include "startup_children.h"
+#include "overlay_probe_script.h"
 
 namespace bench {
 namespace {
@@ -12,11 +11,6 @@ namespace {
 constexpr int kOverlayTimeoutMs = 30'000;
 // Frames timed before the first utterance.
 constexpr int kIdleFrames = 30;
-
-constexpr const char* kOverlayRoundHead = R"JS(((settings) => {
-  "use strict";
-  const ipc = window.__QUOREL_IPC__;
-)JS";
 
 constexpr const char* kOverlayRound = R"JS(
   // The page's time at the end of the first frame painted after this task:
@@ -117,7 +111,7 @@ constexpr const char* kOverlayRound = R"JS(
     await sayUtterances();
     report("done " + JSON.stringify({ frames, suggestions: await clickSuggestions() }));
   };
-}))JS";
+)JS";
 
 }  // namespace
 
@@ -127,8 +121,7 @@ std::string overlay_paint_probe(const OverlayPaintRun& run) {
                                    {"suggestions", run.suggestions},
                                    {"frames", kIdleFrames},
                                    {"timeoutMs", kOverlayTimeoutMs}};
-  return probe_after_first_paint(std::string(kOverlayRoundHead) + kOverlayProbeWaits + kOverlayRound + "(" + settings.dump() +
-                                 ")");
+  return overlay_probe_script(kOverlayRound, settings);
 }
 
 }  // namespace bench

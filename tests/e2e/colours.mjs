@@ -1,6 +1,24 @@
 // Colours as the tests read them from the engine and from screenshots.
 import assert from "node:assert/strict";
 
+/**
+ * For a script run in the page: tokenColour(name), what a theme token resolves
+ * to in the current look, in the form the engine gives computed colours.
+ */
+export const TOKEN_COLOUR = `
+  const tokenColour = (name) => {
+    const probe = document.body.appendChild(document.createElement("span"));
+    probe.style.color = "var(" + name + ")";
+    const colour = getComputedStyle(probe).color;
+    probe.remove();
+    return colour;
+  };`;
+
+/** What the theme token `name` resolves to in the driver's page. */
+export function tokenColour(driver, name) {
+  return driver.executeScript(`${TOKEN_COLOUR}\n  return tokenColour(arguments[0]);`, name);
+}
+
 /** An opaque computed colour, "rgb(r, g, b)", as its channels. */
 export function parseRgb(text) {
   const channels = /^rgba?\((\d+), (\d+), (\d+)(?:, ([\d.]+))?\)$/.exec(text);

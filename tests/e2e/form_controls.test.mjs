@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { PNG } from "pngjs";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { contrastRatio } from "./colours.mjs";
+import { contrastRatio, parseRgb, TOKEN_COLOUR } from "./colours.mjs";
 import { LOOKS, patience, restPointer, saveScreenshot, showIn, takeScreenshot, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
@@ -15,49 +15,33 @@ const TEXTS = {
   ar: { editRole: "تعديل الوظيفة", chooseFile: "اختيار ملف" },
 };
 
-// What a token resolves to in the current look, in the form the engine gives computed colours.
-const TOKEN_COLOUR = `
-  const tokenColour = (name) => {
-    const probe = document.body.appendChild(document.createElement("span"));
-    probe.style.color = "var(" + name + ")";
-    const colour = getComputedStyle(probe).color;
-    probe.remove();
-    return colour;
-  };`;
-
-// The contrast against `background` of the commonest other colour inside `box`
-// of a screenshot: the colour of the text's stems, where antialiasing leaves
-// the edges at many colours of a few pixels each.
-function commonestInk(base64Png, box, background) {
-  const image = PNG.sync.read(Buffer.from(base64Png, "base64"));
-  const counts = new Map();
+// The pixels inside `box` of a decoded screenshot that are not `background`,
+// as [column, "r,g,b"].
+function inkIn(image, box, background) {
+  const ink = [];
   for (let y = Math.ceil(box.top); y < Math.floor(box.bottom); y++) {
     for (let x = Math.ceil(box.left); x < Math.floor(box.right); x++) {
       const at = (y * image.width + x) * 4;
-      const rgb = [image.data[at], image.data[at + 1], image.data[at + 2]];
-      if (rgb.join() === background.join()) continue;
-      counts.set(rgb.join(), (counts.get(rgb.join()) ?? 0) + 1);
+      const rgb = [image.data[at], image.data[at + 1], image.data[at + 2]].join();
+      if (rgb !== background.join()) ink.push([x, rgb]);
     }
   }
+  return ink;
+}
+
+// The contrast against `background` of the commonest colour of the ink: the
+// colour of the text's stems, where antialiasing leaves the edges at many
+// colours of a few pixels each.
+function commonestInkContrast(ink, background) {
+  const counts = new Map();
+  for (const [, rgb] of ink) counts.set(rgb, (counts.get(rgb) ?? 0) + 1);
   const [commonest] = [...counts].sort((a, b) => b[1] - a[1]);
   return commonest ? contrastRatio(commonest[0].split(",").map(Number), background) : 1;
 }
 
-// The mean column of the pixels inside `box` of a screenshot that are not
-// `background`: which side of the box its text stands on.
-function inkCentre(base64Png, box, background) {
-  const image = PNG.sync.read(Buffer.from(base64Png, "base64"));
-  let sum = 0;
-  let count = 0;
-  for (let y = Math.ceil(box.top); y < Math.floor(box.bottom); y++) {
-    for (let x = Math.ceil(box.left); x < Math.floor(box.right); x++) {
-      const at = (y * image.width + x) * 4;
-      if ([image.data[at], image.data[at + 1], image.data[at + 2]].join() === background.join()) continue;
-      sum += x;
-      count += 1;
-    }
-  }
-  return count === 0 ? null : sum / count;
+// The ink's mean column: which side of its box the text stands on.
+function inkCentre(ink) {
+  return ink.length === 0 ? null : ink.reduce((sum, [x]) => sum + x, 0) / ink.length;
 }
 
 describe("the page's form controls", () => {
@@ -233,12 +217,12 @@ describe("the page's form controls", () => {
         for (const field of fields) assert.equal(field.scheme, look, `${what}: the ${field.type} field's colour scheme`);
         await restPointer(app.driver);
         const [date] = fields;
-        const surface = date.surface.match(/\d+/g).slice(0, 3).map(Number);
-        const screenshot = await takeScreenshot(app.driver);
-        const ink = commonestInk(screenshot, date.inner, surface);
-        assert.ok(ink >= least, `${what}: its digits reach ${ink.toFixed(1)}:1 against the field, of ${least}:1 needed`);
+        const surface = parseRgb(date.surface);
+        const ink = inkIn(PNG.sync.read(Buffer.from(await takeScreenshot(app.driver), "base64")), date.inner, surface);
+        const contrast = commonestInkContrast(ink, surface);
+        assert.ok(contrast >= least, `${what}: its digits reach ${contrast.toFixed(1)}:1 against the field, of ${least}:1 needed`);
         // Like the number beside it, the date stands at the field's start: its right on an Arabic page.
-        const centre = inkCentre(screenshot, date.inner, surface);
+        const centre = inkCentre(ink);
         const middle = (date.inner.left + date.inner.right) / 2;
         assert.ok(language === "ar" ? centre > middle : centre < middle,
           `${what}: its digits centre on ${centre?.toFixed(0)} px in a field whose middle is ${middle.toFixed(0)} px`);

@@ -6,6 +6,7 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
+import { tokenColour } from "./colours.mjs";
 import { LOOKS, invokeFromPage, patience, saveScreenshot, showIn, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
@@ -229,16 +230,6 @@ describe("the main window", () => {
     await (await button("✕ Close")).click();
   });
 
-  // A theme token as the engine draws it: rgb() text, comparable with a computed colour.
-  const tokenColour = (token) =>
-    app.driver.executeScript(`
-      const probe = document.createElement("span");
-      probe.style.color = "var(" + arguments[0] + ")";
-      document.body.append(probe);
-      const colour = getComputedStyle(probe).color;
-      probe.remove();
-      return colour;`, token);
-
   // The text and edge colours of each button matching `css`, by its text.
   const buttonColours = (css) =>
     app.driver.executeScript(`
@@ -257,7 +248,7 @@ describe("the main window", () => {
     for (const [language, look] of LOOKS) {
       await showDashboardIn(language, look);
       await openRoleView();
-      const warning = await tokenColour("--quorel-warning");
+      const warning = await tokenColour(app.driver, "--quorel-warning");
       const roleButtons = language === "ar" ? ["حذف الوظيفة", "إغلاق الوظيفة"] : ["Delete Role", "Close Role"];
       assert.deepEqual(await buttonColours(".quorel-role-view .quorel-danger-btn"),
         roleButtons.map((text) => [text, warning, warning]), `${language} ${look}: the role's view`);
@@ -265,7 +256,7 @@ describe("the main window", () => {
       await openAdminPanel();
       await find("select[aria-label='Role of Sam O.']");
       await button("Delete Permanently");
-      const error = await tokenColour("--quorel-error");
+      const error = await tokenColour(app.driver, "--quorel-error");
       assert.deepEqual(await buttonColours(".quorel-admin-card .quorel-danger-btn"),
         ["Remove", "Remove", "Delete Permanently"].map((text) => [text, error, error]), `${language} ${look}: the admin panel`);
     }

@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
+import { TOKEN_COLOUR } from "./colours.mjs";
 import { patience, reloadIn, saveScreenshot, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
@@ -114,13 +115,9 @@ describe("the pipeline board and the candidate list", () => {
     await until(async () => (await listedNames()).join() === "Omar Haddad", "the rejected tab");
     // A rejected card keeps its mark as drawn: a 3 px start edge in the warning colour.
     const mark = await app.driver.executeScript(`
-      const card = document.querySelector(".quorel-candidate-card--rejected");
-      const probe = document.body.appendChild(document.createElement("span"));
-      probe.style.color = "var(--quorel-warning)";
-      const warning = getComputedStyle(probe).color;
-      probe.remove();
-      const drawn = getComputedStyle(card);
-      return { width: drawn.borderInlineStartWidth, colour: drawn.borderInlineStartColor, warning };`);
+      ${TOKEN_COLOUR}
+      const drawn = getComputedStyle(document.querySelector(".quorel-candidate-card--rejected"));
+      return { width: drawn.borderInlineStartWidth, colour: drawn.borderInlineStartColor, warning: tokenColour("--quorel-warning") };`);
     assert.deepEqual([mark.width, mark.colour], ["3px", mark.warning]);
     await button("Archived Candidates (1)").click();
     await until(async () => (await listedNames()).join() === "Sam Ortiz", "the archived tab");
