@@ -63,6 +63,22 @@ static void keep_frame(XImage *image, const char *folder, int index) {
   fclose(file);
 }
 
+static int clamp(int value, int least, int most) { return value < least ? least : value > most ? most : value; }
+
+static XImage *grab_on_screen(Display *display, Window window, const XWindowAttributes *attributes) {
+  const Window root = DefaultRootWindow(display);
+  const int screen = DefaultScreen(display);
+  int left = 0, top = 0;
+  Window child;
+  if (!XTranslateCoordinates(display, window, root, 0, 0, &left, &top, &child)) return NULL;
+  const int right = clamp(left + attributes->width, 0, DisplayWidth(display, screen));
+  const int bottom = clamp(top + attributes->height, 0, DisplayHeight(display, screen));
+  left = clamp(left, 0, right);
+  top = clamp(top, 0, bottom);
+  if (right == left || bottom == top) return NULL;
+  return XGetImage(display, root, left, top, (unsigned)(right - left), (unsigned)(bottom - top), AllPlanes, ZPixmap);
+}
+
 static double light_share(XImage *image) {
   long light = 0;
   for (int y = 0; y < image->height; y++) {
@@ -100,6 +116,9 @@ int main(int argc, char **argv) {
       continue;
     }
     XImage *image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    // A window's own contents cannot be read while any of it is off the
+    // screen: then what the screen shows of it is read instead.
+    if (image == NULL) image = grab_on_screen(display, window, &attributes);
     if (image == NULL) {  // being resized
       usleep(1000);
       continue;
