@@ -36,16 +36,21 @@ async function waitForDriver(port, output) {
   throw new Error(`WebKitWebDriver did not start:\n${output.text}`);
 }
 
-// WebKitWebDriver can answer a search with "stale element" when the page
-// replaces a node while the search walks the document (React re-rendering
-// under an XPath); the search itself is sound, so it is run again.
+// WebKitWebDriver can answer a search with "stale element", or with "Could
+// not parse element info", when the page replaces a node while the search
+// walks the document (React re-rendering under an XPath); the search itself
+// is sound, so it is run again.
+const raceOfASearch = (failure) =>
+  failure?.name === "StaleElementReferenceError" ||
+  (failure?.name === "WebDriverError" && /Could not parse element info/.test(failure.message));
+
 function retryStaleSearches(driver) {
   const again = async (search) => {
     for (let attempt = 1; ; attempt++) {
       try {
         return await search();
       } catch (failure) {
-        if (failure?.name !== "StaleElementReferenceError" || attempt === 5) throw failure;
+        if (!raceOfASearch(failure) || attempt === 5) throw failure;
       }
     }
   };
