@@ -15,6 +15,7 @@
 #include "shell/bridge_script.h"
 #include "shell/downloads.h"
 #include "shell/main_thread.h"
+#include "shell/page_recovery.h"
 #include "shell/shell_operations.h"
 #include "shell/web_settings.h"
 #include "shell/window_background.h"
@@ -321,10 +322,12 @@ WebKitWebView* GtkApp::open_window(const host::WindowSettings& settings) {
 
   // Before the first frame, so that neither GTK's nor WebKit's own background
   // shows before the page paints in the look it last applied.
-  paint_window_background(window, view, remembered_look(platform::data_directory(context_->identity.identifier)));
+  const std::filesystem::path data_directory = platform::data_directory(context_->identity.identifier);
+  paint_window_background(window, view, remembered_look(data_directory));
 
   windows_[id] = OpenWindow{settings.label, id, window, view};
   const std::string uri = std::string(kAssetOrigin) + settings.page;
+  reload_page_when_it_ends(view, settings.label, uri, data_directory);
   webkit_web_view_load_uri(view, uri.c_str());
   if (settings.visible) gtk_widget_show_all(window);
   if (settings.maximized) gtk_window_maximize(GTK_WINDOW(window));
@@ -351,11 +354,12 @@ void GtkApp::on_automation_started(WebKitWebContext*, WebKitAutomationSession* s
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), self);
 }
 
+// A driver whose session ended (it ends when any page's web process ends)
+// can start another one against the running application: it gets the
+// existing `main` window, since there is only ever one.
 WebKitWebView* GtkApp::on_automation_create_view(WebKitAutomationSession*, void* self) {
   auto* app = static_cast<GtkApp*>(self);
-  for (const auto& [id, window] : app->windows_) {
-    if (window.label == app->context_->main_window.label) return nullptr;  // only one `main`
-  }
+  if (const OpenWindow* main = app->find_window(app->context_->main_window.label)) return main->view;
   return app->open_main_window();
 }
 
