@@ -4,7 +4,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, launch, patience, reloadIn, saveScreenshot, until } from "./driver.mjs";
+import { closeAll, everyStep, invokeFromPage, launch, patience, reloadIn, saveScreenshot, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 import { docxWithParagraphs, pdfWithLines } from "./resume_files.mjs";
 
@@ -38,9 +38,10 @@ describe("adding a candidate with a resume", () => {
     });
   });
   after(async () => {
-    await app?.close();
-    await service?.close();
-    if (files) rmSync(files, { recursive: true, force: true });
+    await everyStep(
+      () => closeAll(app, service),
+      () => files && rmSync(files, { recursive: true, force: true }),
+    );
   });
 
   const button = (label) => app.driver.findElement(By.xpath(`//button[normalize-space(.) = '${label}']`));

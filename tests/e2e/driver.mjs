@@ -4,8 +4,9 @@ import { spawn } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { basename, join, resolve } from "node:path";
 import { Builder, By, until as driverUntil, WebElementPromise } from "selenium-webdriver";
+import { applicationPid, backtracesOfCores, endGroup, webProcesses } from "./app_process.mjs";
 
 const here = import.meta.dirname;
 export const binary = resolve(process.env.QUOREL_BINARY ?? join(here, "../../build/quorel"));
@@ -61,52 +62,165 @@ function retryStaleSearches(driver) {
   driver.findElements = (locator) => again(() => findElements(locator));
 }
 
-// A running application under the driver. `output.text` collects what the
-// driver and the application write.
-export async function launch(extraEnv = {}) {
-  const home = mkdtempSync(join(tmpdir(), "quorel-e2e-"));
-  const exitFile = join(home, "exit-status");
+// Starts WebKitWebDriver on a free port with `args`; its output and the
+// application's go to output.text.
+async function startDriver(args, env, output) {
   const port = await freePort();
-  const output = { text: "" };
-  const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
-    env: {
-      ...process.env,
-      XDG_DATA_HOME: join(home, "data"),
-      XDG_CACHE_HOME: join(home, "cache"),
-      QUOREL_BINARY: binary,
-      QUOREL_EXIT_FILE: exitFile,
-      NO_AT_BRIDGE: "1",
-      ...extraEnv,
-    },
+  const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`, ...args], {
+    env,
     stdio: ["ignore", "pipe", "pipe"],
   });
   driverProcess.stdout.on("data", (chunk) => (output.text += chunk));
   driverProcess.stderr.on("data", (chunk) => (output.text += chunk));
   await waitForDriver(port, output);
+  return { port, driverProcess };
+}
 
-  const driver = await new Builder()
+// The driver waits for ever for an application that never connects (one
+// that ended as it started): the session fails instead.
+async function startSession(port, browserOptions) {
+  const driver = await within(patience, "the driver's new session", () => new Builder()
     .usingServer(`http://127.0.0.1:${port}`)
-    .withCapabilities({
-      browserName: "quorel",
-      "webkitgtk:browserOptions": { binary: join(here, "record-exit.sh"), args: ["--automation"] },
-    })
-    .build();
+    .withCapabilities({ browserName: "quorel", ...(browserOptions && { "webkitgtk:browserOptions": browserOptions }) })
+    .build());
   retryStaleSearches(driver);
+  return driver;
+}
+
+// Gives a step `ms` to settle; a step that would hang fails instead.
+function within(ms, what, step) {
+  let timer;
+  const limit = new Promise((_, fail) => {
+    timer = setTimeout(() => fail(new Error(`${what} took more than ${ms / 1000} s`)), ms);
+  });
+  return Promise.race([step(), limit]).finally(() => clearTimeout(timer));
+}
+
+// Runs every step, whatever one of them throws, then throws what they threw.
+export async function everyStep(...steps) {
+  const failures = [];
+  for (const step of steps) {
+    try {
+      await step();
+    } catch (failure) {
+      failures.push(failure);
+    }
+  }
+  if (failures.length === 1) throw failures[0];
+  if (failures.length > 1) throw new AggregateError(failures, failures.map((failure) => failure.message).join("; "));
+}
+
+// Closes each of `closables` (an application, a fake service, ...), all of
+// them whatever one of them throws.
+export function closeAll(...closables) {
+  return everyStep(...closables.map((closable) => () => closable?.close()));
+}
+
+const testFile = basename(process.argv[1] ?? "e2e", ".test.mjs");
+let launches = 0;
+
+// The process groups of the applications this test process has launched and
+// not yet ended. A test file that is ended from outside (its time limit, an
+// interrupt) does not run its closing hooks: its applications end with it.
+const runningGroups = new Set();
+process.on("exit", () => {
+  for (const group of runningGroups) {
+    const leader = group();
+    if (!(leader > 1)) continue;  // never started: -0 would be this test's own group
+    try {
+      process.kill(-leader, "SIGKILL");
+    } catch {
+      // already gone
+    }
+  }
+});
+for (const [signal, number] of [["SIGTERM", 15], ["SIGINT", 2], ["SIGHUP", 1]]) {
+  process.once(signal, () => process.exit(128 + number));
+}
+
+// A running application under the driver. `output.text` collects what the
+// driver and the application write; it is kept in build/e2e-artefacts/logs/
+// when the application closes, with the backtraces of any cores its crashed
+// processes left. close() ends the application and every process it started,
+// whatever became of the driver, and never hangs.
+export async function launch(extraEnv = {}) {
+  const home = mkdtempSync(join(tmpdir(), "quorel-e2e-"));
+  const exitFile = join(home, "exit-status");
+  const pidFile = join(home, "application-pid");
+  const workingDirectory = join(home, "work");
+  mkdirSync(workingDirectory);
+  const name = `${testFile}-${++launches}`;
+  const output = { text: "" };
+  const env = {
+    ...process.env,
+    XDG_DATA_HOME: join(home, "data"),
+    XDG_CACHE_HOME: join(home, "cache"),
+    QUOREL_BINARY: binary,
+    QUOREL_EXIT_FILE: exitFile,
+    QUOREL_PID_FILE: pidFile,
+    QUOREL_WORKING_DIRECTORY: workingDirectory,
+    NO_AT_BRIDGE: "1",
+    ...extraEnv,
+  };
+  const drivers = [];
+  const sessions = [];
+  const pid = () => applicationPid(pidFile);
+  runningGroups.add(pid);
+  try {
+    drivers.push(await startDriver([], env, output));
+    sessions.push(await startSession(drivers[0].port, { binary: join(here, "record-exit.sh"), args: ["--automation"] }));
+  } catch (failure) {
+    await endEverything().catch(() => {});
+    throw failure;
+  }
+
+
+  async function endEverything() {
+    await everyStep(
+      ...sessions.map((session) => () => within(20000, "the driver's quit", () => session.quit()).catch(() => {})),
+      ...drivers.map(({ driverProcess }) => () => driverProcess.kill("SIGKILL")),
+      async () => {
+        if (pid() !== null) await endGroup(pid(), 10000);
+        runningGroups.delete(pid);
+      },
+      () => keepLog(name, output.text, backtracesOfCores(workingDirectory)),
+      () => rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }),
+    );
+  }
 
   return {
-    driver,
+    driver: sessions[0],
     output,
     // The application's exit status once it has ended, else null.
     exitStatus: () => (existsSync(exitFile) ? Number(readFileSync(exitFile, "utf8").trim()) : null),
-    async close() {
-      try {
-        await driver.quit();
-      } catch {
-        // the application may already be gone
-      }
-      driverProcess.kill();
+    // The application's own process (not the script that starts it), which
+    // leads its process group.
+    pid,
+    // The first driver's process, which launched the application.
+    driverPid: () => drivers[0].driverProcess.pid,
+    // The engine's page processes of the application, [{ pid, ... }].
+    webProcesses: () => webProcesses(pid()),
+    // A new driver session against the running application, as after a web
+    // process ended (the driver ends its session then). It sees the same
+    // windows; the session it replaces is not used again.
+    async reconnect() {
+      const inspector = readFileSync(`/proc/${pid()}/environ`, "utf8").split("\0")
+        .find((variable) => variable.startsWith("WEBKIT_INSPECTOR_SERVER="))?.split("=")[1];
+      if (!inspector) throw new Error("the application listens for no driver");
+      drivers.push(await startDriver([`--target=${inspector}`], process.env, output));
+      const again = await startSession(drivers.at(-1).port, null);
+      sessions.push(again);
+      return again;
     },
+    close: endEverything,
   };
+}
+
+function keepLog(name, text, backtraces) {
+  const folder = join(artefacts, "logs");
+  mkdirSync(folder, { recursive: true });
+  writeFileSync(join(folder, `${name}.log`), text);
+  if (backtraces) writeFileSync(join(folder, `${name}-cores.txt`), backtraces);
 }
 
 // An application whose HOME is `home`, with the data directory and the
@@ -127,13 +241,13 @@ export async function launchInHome(home, extraEnv = {}) {
   };
 }
 
-// Closes an application and removes a folder it wrote. The application and
-// the engine's processes may still be writing it as they end: the removal
-// waits for the application's exit, then retries past a last write.
-export async function closeAndRemove(app, folder) {
-  await app.close();
-  await until(() => app.exitStatus() !== null, "the application to end").catch(() => {});
-  rmSync(folder, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+// Closes an application and removes a folder it wrote, once nothing the
+// application started can write it any more.
+export function closeAndRemove(app, folder) {
+  return everyStep(
+    () => app.close(),
+    () => rmSync(folder, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }),
+  );
 }
 
 // launchInHome in a folder of the test's own, removed when it closes.

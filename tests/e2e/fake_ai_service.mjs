@@ -3,7 +3,8 @@
 // (the resume analysis, the round's questions, a rubric, the next question of
 // a running round, or else a role profile).
 import { createServer } from "node:http";
-import { launchInOwnHome } from "./driver.mjs";
+import { closeServer } from "./http_server.mjs";
+import { closeAll, launchInOwnHome } from "./driver.mjs";
 
 const profile = {
   role_category: "technical_engineering",
@@ -149,7 +150,7 @@ export async function startFakeAiService({ beforeAnswer, changes = {} } = {}) {
   return {
     baseUrl: `http://127.0.0.1:${server.address().port}`,
     requests,
-    close: () => new Promise((done) => server.close(done)),
+    close: () => closeServer(server),
   };
 }
 
@@ -162,10 +163,7 @@ export async function launchAgainstFakeAiService(options = {}) {
     return {
       ...app,
       service,
-      async close() {
-        await app.close();
-        await service.close();
-      },
+      close: () => closeAll(app, service),
     };
   } catch (failure) {
     await service.close();

@@ -2,6 +2,7 @@
 // request's raw body and answers it with the transcript, or with what the
 // transcript function gives at that moment.
 import { createServer } from "node:http";
+import { closeServer } from "./http_server.mjs";
 
 export async function startFakeSpeechService(transcript) {
   const requests = [];
@@ -18,6 +19,6 @@ export async function startFakeSpeechService(transcript) {
   return {
     baseUrl: `http://127.0.0.1:${server.address().port}`,
     requests,
-    close: () => new Promise((done) => server.close(done)),
+    close: () => closeServer(server),
   };
 }

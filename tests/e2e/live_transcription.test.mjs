@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { invokeFromPage, launch, until } from "./driver.mjs";
+import { closeAll, invokeFromPage, launch, until } from "./driver.mjs";
 import { startFakeSpeechService } from "./fake_speech_service.mjs";
 import { startSoundServer } from "./sound_server.mjs";
 
@@ -15,9 +15,7 @@ describe("live transcription from the page", () => {
     app = await launch({ ...sound.env, GROQ_API_KEY: "e2e-key", QUOREL_STT_BASE_URL: speech.baseUrl });
   });
   after(async () => {
-    await app?.close();
-    await speech?.close();
-    sound?.close();
+    await closeAll(app, speech, sound);
   });
 
   test("a phrase spoken into the microphone arrives as one transcript", async (t) => {

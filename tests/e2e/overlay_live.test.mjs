@@ -3,7 +3,7 @@ import { readFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
 import { By, Key } from "selenium-webdriver";
-import { invokeFromPage, launchInOwnHome, saveScreenshot, switchToNewOverlay, until } from "./driver.mjs";
+import { closeAll, invokeFromPage, launchInOwnHome, saveScreenshot, switchToNewOverlay, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 import { startFakeSpeechService } from "./fake_speech_service.mjs";
 import { startSoundServer } from "./sound_server.mjs";
@@ -42,10 +42,7 @@ describe("the live overlay", () => {
     await until(async () => (await app.driver.getAllWindowHandles()).length === 1, "the overlay to close");
   });
   after(async () => {
-    await app?.close();
-    await ai?.close();
-    await speech?.close();
-    sound?.close();
+    await closeAll(app, ai, speech, sound);
   });
 
   const storedLines = async (sessionId) =>

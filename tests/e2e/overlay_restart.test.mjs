@@ -1,26 +1,11 @@
 import assert from "node:assert/strict";
-import { mkdtempSync, readdirSync, readFileSync, readlinkSync, realpathSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By } from "selenium-webdriver";
-import { binary, closeAndRemove, launchInHome, reloadPage, switchToNewOverlay, until } from "./driver.mjs";
+import { closeAndRemove, everyStep, launchInHome, reloadPage, switchToNewOverlay, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
-
-// The application's own process (not the script that starts it) for the one
-// running in `home`.
-function applicationPid(home) {
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      if (readlinkSync(`/proc/${entry}/exe`) !== realpathSync(binary)) continue;
-      if (readFileSync(`/proc/${entry}/environ`, "utf8").split("\0").includes(`HOME=${home}`)) return Number(entry);
-    } catch {
-      // gone meanwhile, or not ours to read
-    }
-  }
-  throw new Error(`no application runs in ${home}`);
-}
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -37,9 +22,10 @@ describe("what a round keeps when its overlay goes away", () => {
     await app.invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
   });
   after(async () => {
-    if (app) await closeAndRemove(app, home);
-    else rmSync(home, { recursive: true, force: true });
-    await ai?.close();
+    await everyStep(
+      () => (app ? closeAndRemove(app, home) : rmSync(home, { recursive: true, force: true })),
+      () => ai?.close(),
+    );
   });
 
   async function startedRound(name) {
@@ -72,7 +58,7 @@ describe("what a round keeps when its overlay goes away", () => {
       await sleep(Math.max(0, started + n * 1500 - Date.now()));
     }
     const killedAt = Date.now();
-    process.kill(applicationPid(home), "SIGKILL");
+    process.kill(app.pid(), "SIGKILL");
     await app.close();
 
     app = await launchInHome(home, env());

@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { invokeFromPage, launch, patience, reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
+import { closeAll, invokeFromPage, launch, patience, reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 import { drawnLeftToRight } from "./reading_order.mjs";
 
@@ -33,8 +33,7 @@ describe("the role view", () => {
     });
   });
   after(async () => {
-    await app?.close();
-    await service?.close();
+    await closeAll(app, service);
   });
 
   const button = (label) => app.driver.findElement(By.xpath(`//button[normalize-space(.) = '${label}']`));

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { invokeFromPage, launch } from "./driver.mjs";
+import { closeAll, invokeFromPage, launch } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 
 describe("creating a role from the page", () => {
@@ -11,8 +11,7 @@ describe("creating a role from the page", () => {
     app = await launch({ QUOREL_AI_BASE_URL: service.baseUrl, QUOREL_AI_API_KEY: "e2e-key" });
   });
   after(async () => {
-    await app?.close();
-    await service?.close();
+    await closeAll(app, service);
   });
 
   test("a first user creates a role with generated questions and reads it back", async () => {

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { invokeFromPage, launch, until } from "./driver.mjs";
+import { closeAll, invokeFromPage, launch, until } from "./driver.mjs";
 import { startSoundServer } from "./sound_server.mjs";
 
 const events = ["capture-started", "speech-start", "speech-detected", "speech-discarded", "capture-stopped"];
@@ -21,8 +21,7 @@ describe("system-audio capture from the page", () => {
     app = await launch(sound.env);
   });
   after(async () => {
-    await app?.close();
-    sound?.close();
+    await closeAll(app, sound);
   });
 
   test("a phrase the computer plays arrives as detected speech", async (t) => {
