@@ -40,10 +40,14 @@ function startWithClosed(descriptor, home) {
       return false;
     }
   };
+  // Also when the test process ends before end() is called.
+  const killGroup = () => groupAlive() && process.kill(-app.pid, "SIGKILL");
+  process.on("exit", killGroup);
   return {
     state,
     async end() {
-      if (groupAlive()) process.kill(-app.pid, "SIGKILL");
+      process.off("exit", killGroup);
+      killGroup();
       await ended;
       await until(() => !groupAlive(), "the application's processes to end");
     },
