@@ -30,8 +30,8 @@ using testing_support::TempDir;
 
 // A named pipe that offers "dark" to whoever opens it for reading: a reader
 // that waits for a writer gets one and reads the word, so that reading the
-// pipe shows as the dark look instead of as a hang. Its end waits for nothing:
-// a writer still waiting for a reader is given one.
+// pipe shows as the dark look instead of as a hang. Its end cannot hang
+// either: a writer still waiting for a reader is given one.
 class PipeOfferingDark {
  public:
   explicit PipeOfferingDark(fs::path path) : path_(std::move(path)) {
