@@ -16,6 +16,7 @@
 #include "ipc/command_table.h"
 #include "ipc/dispatcher.h"
 #include "platform/microphone_permission.h"
+#include "platform/standard_descriptors.h"
 #include "runtime/task_pool.h"
 #include "runtime/whole_line_output.h"
 #include "shell/gtk_app.h"
@@ -76,6 +77,10 @@ class ContextBuild {
 }  // namespace
 
 int run(int argc, char** argv, const ShellSetup& setup) {
+  // Before anything opens a file, so that nothing else takes a standard stream's number.
+  if (Result<void> opened = platform::open_closed_standard_descriptors(); !opened) {
+    host::stop_fatally("failed to fill the closed standard streams", opened.error());
+  }
   // Before any other thread starts: the database's task logs beside the main
   // thread from start-up on.
   runtime::write_whole_lines_to_standard_streams();

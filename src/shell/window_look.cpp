@@ -1,6 +1,10 @@
 #include "shell/window_look.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
 #include "platform/file_replacement.h"
@@ -14,6 +18,37 @@ constexpr std::size_t kMaxLookFileBytes = 16;
 
 std::string_view name_of(Look look) { return look == Look::dark ? "dark" : "light"; }
 
+// The first max_bytes of what descriptor reads, or nothing when a read fails.
+std::optional<std::string> read_up_to(int descriptor, std::size_t max_bytes) {
+  std::string text(max_bytes, '\0');
+  std::size_t filled = 0;
+  while (filled < text.size()) {
+    const ssize_t count = ::read(descriptor, text.data() + filled, text.size() - filled);
+    if (count == 0) break;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    filled += static_cast<std::size_t>(count);
+  }
+  text.resize(filled);
+  return text;
+}
+
+// The first kMaxLookFileBytes of the regular file at path; nothing when it is
+// missing, unreadable or anything but a regular file. A link is not followed
+// and a pipe is not waited on, so that whatever is planted at the name cannot
+// hold the main thread, which reads it before a window shows.
+std::optional<std::string> read_look_file(const std::filesystem::path& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  struct stat status {};
+  std::optional<std::string> text;
+  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) text = read_up_to(descriptor, kMaxLookFileBytes);
+  ::close(descriptor);
+  return text;
+}
+
 }  // namespace
 
 Rgb page_background(Look look) { return look == Look::dark ? kDarkPageBackground : kLightPageBackground; }
@@ -25,12 +60,8 @@ std::optional<Look> look_named(std::string_view name) {
 }
 
 Look remembered_look(const std::filesystem::path& data_directory) {
-  std::ifstream file(data_directory / kLookFileName, std::ios::binary);
-  if (!file) return Look::light;
-  std::string text(kMaxLookFileBytes, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  return look_named(text).value_or(Look::light);
+  const std::optional<std::string> text = read_look_file(data_directory / kLookFileName);
+  return text ? look_named(*text).value_or(Look::light) : Look::light;
 }
 
 Result<void> remember_look(const std::filesystem::path& data_directory, Look look) {

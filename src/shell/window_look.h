@@ -4,7 +4,9 @@
 //
 // The remembered look is one word in a small file of the data directory. A
 // missing, unreadable or unexpected file reads as light, the look of a first
-// start. Reading and writing it are thread-safe.
+// start, and so does anything at its name that is not a regular file: a link
+// (not followed), a pipe, a folder. Neither reading nor writing it waits on
+// what lies at the name or writes through it. Both are thread-safe.
 #pragma once
 
 #include <cstdint>

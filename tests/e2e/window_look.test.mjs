@@ -1,40 +1,13 @@
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import {
   artefacts, closeAndRemove, invokeFromPage, launchInHome, reloadIn, switchToNewOverlay, until,
 } from "./driver.mjs";
 import { interviewContext } from "./interview_context.mjs";
-
-const windowFrames = resolve(
-  process.env.QUOREL_WINDOW_FRAMES ?? join(import.meta.dirname, "../../build/window_frames"),
-);
-
-// Grabs the window titled `title` frame after frame from the moment it maps,
-// as fast as the machine allows, until stop(); a slower machine grabs fewer
-// frames, never different ones. The frames where the look changes are kept in
-// `folder` as PPM files.
-function grabFrames(title, folder) {
-  rmSync(folder, { recursive: true, force: true });
-  mkdirSync(folder, { recursive: true });
-  const grabber = spawn(windowFrames, [title, folder], { stdio: ["pipe", "pipe", "inherit"] });
-  const ended = new Promise((done) => grabber.on("exit", done));
-  let text = "";
-  grabber.stdout.on("data", (chunk) => (text += chunk));
-  // Each frame's share of light pixels, in order.
-  const frames = () => text.split("\n").filter((line) => line !== "").map((line) => Number(line.split(" ")[1]));
-  return {
-    frames,
-    async stop() {
-      grabber.stdin.end();
-      await ended;
-      return frames();
-    },
-  };
-}
+import { grabFrames } from "./window_frames.mjs";
 
 // Resolves once the driver's page has applied the dark look and a frame has
 // been painted since.
