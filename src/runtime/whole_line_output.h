@@ -30,7 +30,8 @@ class WholeLineBuffer final : public std::streambuf {
   // The calling thread's text not yet written, which holds no line end; null
   // once the thread's state is gone.
   std::string* pending();
-  // Writes text in one piece, as far as the descriptor takes it.
+  // Writes text under the write lock, in as few writes as the descriptor
+  // allows; what it refuses is dropped.
   void write_out(std::string_view text);
 
   const int descriptor_;
