@@ -192,9 +192,10 @@ struct Command {
   std::vector<Parameter> parameters;
   // Decodes, runs and encodes; never throws.
   std::function<Reply(const CommandCall&)> run;
-  // An asynchronous command whose task waits on a hosted service (the AI or
-  // the speech service); see service_call().
-  bool calls_service = false;
+  // For an asynchronous command whose task waits on a hosted service, the
+  // service (kAiService or kSpeechService); see service_call(). Empty for
+  // every other command.
+  std::string service = {};
   // The managed states it uses: those of its State parameters, then any that
   // also_uses() names. The dispatcher holds it while one of them is awaited.
   std::vector<std::type_index> states = {};
@@ -232,15 +233,20 @@ Command command(std::string name, CommandKind kind, Fn operation, Params... para
   (describe_if_page_value(params, parameters), ...);
   std::vector<std::type_index> states;
   (note_if_state<Params>(states), ...);
-  return Command{std::move(name), kind, std::move(parameters), std::move(run), false, std::move(states)};
+  return Command{std::move(name), kind, std::move(parameters), std::move(run), {}, std::move(states)};
 }
 
+// The hosted services, as the task pool tells them apart.
+inline constexpr const char* kAiService = "AI service";
+inline constexpr const char* kSpeechService = "speech service";
+
 // Marks an asynchronous row as a call to a hosted service. The dispatcher runs
-// it as a service call of the task pool (runtime::TaskPool::spawn_service_call),
-// so that a burst of calls to a service that stalls cannot take the workers
-// the other asynchronous commands need.
-inline Command service_call(Command command) {
-  command.calls_service = true;
+// it as a call to that service in the task pool
+// (runtime::TaskPool::spawn_service_call), so that a burst of calls to a
+// service that stalls can take neither the workers the other asynchronous
+// commands need nor the places of the other service's calls.
+inline Command service_call(const char* service, Command command) {
+  command.service = service;
   return command;
 }
 

@@ -76,8 +76,8 @@ void Dispatcher::run(const Command& command, Invocation invocation) {
     const CommandCall call{moved->command, moved->body, moved->window, app, stop};
     moved->reply(run(call));
   };
-  if (command.calls_service) {
-    tasks_.spawn_service_call(std::move(task));
+  if (!command.service.empty()) {
+    tasks_.spawn_service_call(command.service, std::move(task));
   } else {
     tasks_.spawn(std::move(task));
   }

@@ -3,8 +3,8 @@
 // Synchronous commands run inside dispatch() on the caller's thread (the shell
 // calls it on the main thread); asynchronous ones are moved into a detached task
 // of the pool, which decodes, runs and replies; calls to the hosted services
-// (service_call()) as the pool's service calls. Every invocation receives
-// exactly one reply; an unknown name fails with "Command {} not found".
+// (service_call()) as the pool's calls to their service. Every invocation
+// receives exactly one reply; an unknown name fails with "Command {} not found".
 //
 // A managed state that start-up registers late (the database, opened while
 // the page loads) can be awaited: commands that use it are then held, in the

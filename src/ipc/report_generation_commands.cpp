@@ -12,11 +12,11 @@ std::vector<Command> report_generation_commands() {
   const Arg<std::string> session_id{"sessionId"};
   const Arg<std::string> transcript{"transcript"};
   return {
-      service_call(command("generate_interview_report", CommandKind::Async, reports::generate_interview_report,
-                           database, cache, session_id, transcript, Arg<std::vector<std::uint8_t>>{"scores"},
-                           Stop{})),
-      service_call(command("generate_partial_report", CommandKind::Async, reports::generate_partial_report, database,
-                           cache, session_id, transcript, Stop{})),
+      service_call(kAiService,
+                   command("generate_interview_report", CommandKind::Async, reports::generate_interview_report,
+                           database, cache, session_id, transcript, Arg<std::vector<std::uint8_t>>{"scores"}, Stop{})),
+      service_call(kAiService, command("generate_partial_report", CommandKind::Async, reports::generate_partial_report,
+                                       database, cache, session_id, transcript, Stop{})),
   };
 }
 

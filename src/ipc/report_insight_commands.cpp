@@ -11,12 +11,14 @@ namespace ipc {
 std::vector<Command> report_insight_commands() {
   const State<db::DbState> database{"db"};
   return {
-      service_call(command("generate_session_summary", CommandKind::Async, reports::generate_session_summary, database,
+      service_call(kAiService,
+                   command("generate_session_summary", CommandKind::Async, reports::generate_session_summary, database,
                            Arg<std::string>{"sessionId"}, Stop{})),
-      service_call(command("generate_holistic_report", CommandKind::Async, reports::generate_holistic_report, database,
-                           Arg<std::int64_t>{"candidateId"}, Arg<std::string>{"language"},
-                           OptionalArg<std::int64_t>{"sessionId"}, Stop{})),
-      service_call(command("compare_interview_sessions", CommandKind::Async, reports::compare_interview_sessions,
+      service_call(kAiService, command("generate_holistic_report", CommandKind::Async,
+                                       reports::generate_holistic_report, database, Arg<std::int64_t>{"candidateId"},
+                                       Arg<std::string>{"language"}, OptionalArg<std::int64_t>{"sessionId"}, Stop{})),
+      service_call(kAiService,
+                   command("compare_interview_sessions", CommandKind::Async, reports::compare_interview_sessions,
                            database, Arg<std::vector<std::int64_t>>{"sessionIds"}, Stop{})),
   };
 }

@@ -6,8 +6,8 @@ namespace ipc {
 // The candidate id comes as decimal text, which the operation parses.
 std::vector<Command> resume_analysis_commands() {
   return {
-      service_call(command("analyze_resume", CommandKind::Async, resume::analyze_resume, State<db::DbState>{"db"},
-                           Arg<std::string>{"candidateId"}, Stop{})),
+      service_call(kAiService, command("analyze_resume", CommandKind::Async, resume::analyze_resume,
+                                       State<db::DbState>{"db"}, Arg<std::string>{"candidateId"}, Stop{})),
   };
 }
 

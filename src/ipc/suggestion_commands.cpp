@@ -14,7 +14,8 @@ std::vector<Command> suggestion_commands() {
   const Arg<std::string> question_text{"questionText"};
   const State<suggestions::SessionCache> session_cache{"session_cache"};
   return {
-      service_call(command("suggest_next_question", CommandKind::Async, suggestions::suggest_next_question, database,
+      service_call(kAiService,
+                   command("suggest_next_question", CommandKind::Async, suggestions::suggest_next_question, database,
                            session_cache, session_id, Arg<std::string>{"recentTranscript"},
                            Arg<std::string>{"previousSessionsSummary"}, OptionalArg<std::string>{"companyContext"},
                            OptionalArg<double>{"elapsedMinutes"}, Stop{})),

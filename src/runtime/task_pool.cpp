@@ -27,16 +27,19 @@ TaskPool::~TaskPool() {
 
 TaskHandle TaskPool::spawn(Task task) { return enqueue(std::move(task), /*may_exceed_bound=*/false); }
 
-TaskHandle TaskPool::spawn_service_call(Task task) {
+TaskHandle TaskPool::spawn_service_call(std::string_view service, Task task) {
   std::lock_guard lock(mutex_);
   if (stopping_) return TaskHandle();  // dropped, after the lock is released
-  const bool admitted = admitted_service_calls_ < limits_.max_service_calls;
+  auto found = services_.find(service);
+  if (found == services_.end()) found = services_.emplace(std::string(service), ServiceCalls{}).first;
+  ServiceCalls& calls = found->second;
+  const bool admitted = calls.admitted < limits_.max_calls_per_service;
   // Made in its place, as in enqueue().
-  Queued& queued = (admitted ? queue_ : waiting_calls_).emplace_back(std::move(task));
-  queued.service_call = true;
+  Queued& queued = (admitted ? queue_ : calls.waiting).emplace_back(std::move(task));
+  queued.service = &calls;
   TaskHandle handle(queued.source);
   if (admitted) {
-    ++admitted_service_calls_;
+    ++calls.admitted;
     wake_or_start_worker(/*may_exceed_bound=*/false);
   }
   return handle;
@@ -62,15 +65,15 @@ void TaskPool::wake_or_start_worker(bool may_exceed_bound) {
   }
 }
 
-void TaskPool::end_service_call() {
-  --admitted_service_calls_;
-  if (waiting_calls_.empty()) return;
+void TaskPool::end_service_call(ServiceCalls& service) {
+  --service.admitted;
+  if (service.waiting.empty()) return;
   // The worker that ran the call ending here is free: it takes the next one
   // unless an idle worker does first, or, when it leaves above the bound, the
   // next worker to come free does.
-  queue_.push_back(std::move(waiting_calls_.front()));
-  waiting_calls_.pop_front();
-  ++admitted_service_calls_;
+  queue_.push_back(std::move(service.waiting.front()));
+  service.waiting.pop_front();
+  ++service.admitted;
   if (idle_workers_ > 0) wake_.notify_one();
 }
 
@@ -92,11 +95,11 @@ void TaskPool::work(std::stop_token stop, Workers::iterator self) {
     --idle_workers_;
     if (stop.stop_requested()) return;
     if (!has_task) return retire(self, lock);
-    bool service_call = false;
+    ServiceCalls* service = nullptr;
     {
       Queued queued = std::move(queue_.front());
       queue_.pop_front();
-      service_call = queued.service_call;
+      service = queued.service;
       lock.unlock();
       // A pool that shuts down stops the task as an abort would.
       std::stop_callback forward(stop, [&queued] { queued.source.request_stop(); });
@@ -110,7 +113,7 @@ void TaskPool::work(std::stop_token stop, Workers::iterator self) {
     }  // the task is destroyed before the lock is taken again: its captures may spawn
     lock.lock();
     if (stop.stop_requested()) return;
-    if (service_call) end_service_call();
+    if (service != nullptr) end_service_call(*service);
     // Above the bound only while blocking work runs: whichever worker comes free first leaves.
     if (workers_.size() > limits_.max_workers) return retire(self, lock);
   }

@@ -8,9 +8,10 @@
 // idle time ends, so a burst of work leaves no threads behind.
 //
 // Calls to a remote service that may hold a worker for minutes (the AI
-// service) have a bound of their own below the pool's (spawn_service_call):
-// beyond it they queue among themselves, holding no worker, so that however
-// many of them are waiting, every other task still finds a worker.
+// service, the speech service) have a bound for each service, below the
+// pool's (spawn_service_call): beyond it a service's calls queue among
+// themselves, holding no worker, so that however many of them are waiting,
+// the calls to another service and every other task still find a worker.
 //
 // Each task gets a stop token that fires when its handle is aborted or the
 // pool shuts down; tasks observe it at their waits (sleep_for, run_blocking,
@@ -23,10 +24,13 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 
@@ -63,10 +67,13 @@ class TaskPool {
     // back. Far below what a process may start, while a page sending a
     // thousand commands at once no longer gets a thousand threads.
     std::size_t max_workers = 64;
-    // Of those, at most this many run service calls at once: half, which
-    // leaves the other half for everything else the application runs at once
-    // (at most 19 tasks besides the AI calls, as counted above).
-    std::size_t max_service_calls = 32;
+    // Of those, at most this many run calls to any one service at once. The
+    // application calls two services, so at most half the workers run service
+    // calls, which leaves the other half for everything else it runs at once
+    // (at most 18 tasks besides the service calls, as counted above). The 12
+    // commands that call the AI service, all in flight at once, still never
+    // wait on one another.
+    std::size_t max_calls_per_service = 16;
     // Long enough that a worker is still there for the next command of a burst
     // or the next turn of a periodic one; short enough that the threads of a
     // burst are gone within seconds of its end.
@@ -74,7 +81,7 @@ class TaskPool {
   };
 
   TaskPool() : TaskPool(Limits{}) {}
-  // REQUIRES: limits.max_workers > 0, limits.max_service_calls > 0.
+  // REQUIRES: limits.max_workers > 0, limits.max_calls_per_service > 0.
   explicit TaskPool(Limits limits);
   TaskPool(const TaskPool&) = delete;
   TaskPool& operator=(const TaskPool&) = delete;
@@ -86,10 +93,11 @@ class TaskPool {
   // standard error and does not end the process.
   TaskHandle spawn(Task task);
 
-  // Runs task as spawn() does, counted as a service call: beyond
-  // max_service_calls of them started and not yet ended, it waits for one of
-  // those to end, in the order the calls came, without holding a worker.
-  TaskHandle spawn_service_call(Task task);
+  // Runs task as spawn() does, counted as a call to the service that name
+  // stands for: beyond max_calls_per_service calls to it started and not yet
+  // ended, it waits for one of those to end, in the order the calls came,
+  // without holding a worker. Calls to other services never wait for it.
+  TaskHandle spawn_service_call(std::string_view service, Task task);
 
   // Runs work on a worker of its own and waits for its result without holding
   // the caller's place; returns nothing when stop fires first (the work itself
@@ -100,10 +108,16 @@ class TaskPool {
   std::optional<std::invoke_result_t<Work>> run_blocking(const std::stop_token& stop, Work work);
 
  private:
+  struct ServiceCalls;
   struct Queued {
     Task task;
     std::stop_source source;
-    bool service_call = false;
+    ServiceCalls* service = nullptr;  // the service it calls, if any
+  };
+  // One service's calls. REQUIRES: mutex_ held for every access.
+  struct ServiceCalls {
+    std::size_t admitted = 0;    // queued in queue_ or running
+    std::deque<Queued> waiting;  // beyond the bound, in the order they came
   };
   using Workers = std::list<std::jthread>;
 
@@ -112,9 +126,9 @@ class TaskPool {
   // below the bound (or beyond it when may_exceed_bound).
   // REQUIRES: mutex_ held.
   void wake_or_start_worker(bool may_exceed_bound);
-  // A service call has ended on the calling worker: the first waiting one
-  // takes its place. REQUIRES: mutex_ held.
-  void end_service_call();
+  // A call to service has ended on the calling worker: the first of its
+  // waiting calls takes its place. REQUIRES: mutex_ held.
+  void end_service_call(ServiceCalls& service);
   // REQUIRES: mutex_ held.
   void start_worker();
   void work(std::stop_token stop, Workers::iterator self);
@@ -126,8 +140,8 @@ class TaskPool {
   std::mutex mutex_;
   std::condition_variable_any wake_;
   std::deque<Queued> queue_;              // runnable now, in the order workers take them
-  std::deque<Queued> waiting_calls_;      // service calls beyond their bound
-  std::size_t admitted_service_calls_ = 0;  // service calls queued in queue_ or running
+  // By the service's name; an entry, once made, stays where it is.
+  std::map<std::string, ServiceCalls, std::less<>> services_;
   std::size_t idle_workers_ = 0;
   bool stopping_ = false;
   Workers workers_;   // running, each knowing its own place in the list

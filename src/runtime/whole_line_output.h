@@ -1,8 +1,10 @@
 // Output that goes out a whole line at a time. Each thread's text for a
 // stream gathers until its line ends and then leaves in one write, under one
 // lock, so that lines that threads write at once never merge ("…waiting for
-// frontend configDB: Opening …" and an empty line). A flush writes only the
-// complete lines a thread holds: a line's end is what lets it go.
+// frontend configDB: Opening …" and an empty line). A line's end is what lets
+// it go: a flush writes nothing of a line not yet ended. A thread's text goes
+// straight out, unheld, once its thread-local state is gone (while the thread
+// ends, and on the main thread while the process exits).
 //
 // Thread-safe.
 #pragma once
@@ -10,6 +12,7 @@
 #include <mutex>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 namespace runtime {
 
@@ -24,10 +27,12 @@ class WholeLineBuffer final : public std::streambuf {
   int sync() override;
 
  private:
-  // The calling thread's text not yet written.
-  std::string& pending();
-  // Writes the complete lines at the front of pending().
-  void write_complete_lines();
+  // The calling thread's text not yet written, which holds no line end; null
+  // once the thread's state is gone.
+  std::string* pending();
+  // Writes text under the write lock, in as few writes as the descriptor
+  // allows; what it refuses is dropped.
+  void write_out(std::string_view text);
 
   const int descriptor_;
   std::mutex write_mutex_;

@@ -1,6 +1,7 @@
 // Asynchronous commands that call no hosted service during a burst of calls to
 // a service that never answers (the AI service or the speech service): each
-// still finds a worker of the task pool and replies at once.
+// still finds a worker of the task pool and replies at once. A call to the
+// other service does not wait for the burst either.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,8 @@
 #include "app/managed_state.h"
 #include "ipc/command_table.h"
 #include "ipc/dispatcher.h"
+#include "runtime/task_pool.h"
+#include "support/eventually.h"
 #include "support/fake_app.h"
 #include "support/fake_http_service.h"
 #include "support/scoped_environment.h"
@@ -27,13 +30,16 @@ struct Burst {
   const char* args;
 };
 
-class ServiceCallBurstTest : public ::testing::TestWithParam<Burst> {
+// An answer held until the test ends: the services' servers stop after the
+// task pool, which aborts the calls still waiting on them.
+const testing_support::ScriptedAnswer kNeverAnswered{.status = 200, .body = "{}", .delay = 10min};
+
+class ServiceCallFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    stalled_service.answer_always(testing_support::ScriptedAnswer{.status = 200, .body = "{}", .delay = 10min});
-    environment.set("QUOREL_AI_BASE_URL", stalled_service.base_url());
+  ServiceCallFixture() {
+    environment.set("QUOREL_AI_BASE_URL", ai_service.base_url());
     environment.set("QUOREL_AI_API_KEY", "test-key");
-    environment.set("QUOREL_STT_BASE_URL", stalled_service.base_url());
+    environment.set("QUOREL_STT_BASE_URL", speech_service.base_url());
     environment.set("GROQ_API_KEY", "test-key");
     app.set_data_directory(data.path());
     app::register_managed_state(app.states());
@@ -52,12 +58,22 @@ class ServiceCallBurstTest : public ::testing::TestWithParam<Burst> {
     return reply;
   }
 
-  testing_support::FakeHttpService stalled_service;
+  testing_support::FakeHttpService ai_service;
+  // Reads every speech call of a burst the bound lets through.
+  testing_support::FakeHttpService speech_service{runtime::TaskPool::Limits{}.max_calls_per_service};
   testing_support::ScopedEnvironment environment;
   testing_support::TempDir data;
   testing_support::FakeApp app;
   runtime::TaskPool tasks;  // the application's limits
   ipc::Dispatcher dispatcher{ipc::command_table(), app, tasks};
+};
+
+class ServiceCallBurstTest : public ServiceCallFixture, public ::testing::WithParamInterface<Burst> {
+ protected:
+  ServiceCallBurstTest() {
+    ai_service.answer_always(kNeverAnswered);
+    speech_service.answer_always(kNeverAnswered);
+  }
 };
 
 struct ControlCall {
@@ -87,5 +103,28 @@ INSTANTIATE_TEST_SUITE_P(Services, ServiceCallBurstTest,
                          ::testing::Values(Burst{"Ai", "classify_role", R"({"jdText":"QA engineer"})"},
                                            Burst{"Speech", "test_groq_api", "{}"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+using ServiceBoundTest = ServiceCallFixture;
+
+TEST_F(ServiceBoundTest, HeldSpeechCallsDoNotDelayTheAi) {
+  speech_service.answer_always(kNeverAnswered);
+  ai_service.answer(testing_support::chat_reply(R"({"role_category":"qa","seniority_level":"mid",)"
+                                                R"("question_complexity":"hands_on_technical"})"));
+  // More speech calls than their bound: every place a speech call may take is
+  // taken, and the rest wait.
+  const std::size_t bound = runtime::TaskPool::Limits{}.max_calls_per_service;
+  std::vector<std::future<ipc::Reply>> speech_calls;
+  for (std::size_t i = 0; i < 2 * bound; ++i) speech_calls.push_back(dispatch("test_groq_api", "{}"));
+  ASSERT_TRUE(testing_support::eventually([&] { return speech_service.requests().size() == bound; }, 60s));
+
+  std::future<ipc::Reply> classified = dispatch("classify_role", R"({"jdText":"QA engineer"})");
+  ASSERT_EQ(classified.wait_for(60s), std::future_status::ready);
+  const ipc::Reply reply = classified.get();
+  EXPECT_TRUE(reply.ok) << reply.json;
+  for (const std::future<ipc::Reply>& call : speech_calls) {
+    EXPECT_EQ(call.wait_for(0s), std::future_status::timeout) << "the AI call waited for a speech call to end";
+  }
+}
 
 }  // namespace

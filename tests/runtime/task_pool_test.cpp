@@ -147,9 +147,9 @@ TEST(TaskPoolTest, ABurstQueuesBeyondTheBoundAndLeavesNoThreadsBehind) {
 
 TEST(TaskPoolTest, ServiceCallsBeyondTheirBoundWaitWithoutHoldingUpOtherTasks) {
   constexpr std::size_t kCalls = 12;
-  runtime::TaskPool pool(runtime::TaskPool::Limits{.max_workers = 4, .max_service_calls = 2});
+  runtime::TaskPool pool(runtime::TaskPool::Limits{.max_workers = 4, .max_calls_per_service = 2});
   Gate gate;
-  for (std::size_t i = 0; i < kCalls; ++i) pool.spawn_service_call([&](std::stop_token) { gate.pass(); });
+  for (std::size_t i = 0; i < kCalls; ++i) pool.spawn_service_call("AI", [&](std::stop_token) { gate.pass(); });
   ASSERT_TRUE(gate.wait_until([&](std::size_t inside, std::size_t) { return inside == 2; }));
 
   // The two workers the calls leave take other tasks at once, and more than one at a time.
@@ -167,17 +167,35 @@ TEST(TaskPoolTest, ServiceCallsBeyondTheirBoundWaitWithoutHoldingUpOtherTasks) {
   EXPECT_EQ(gate.most_inside(), 2u);
 }
 
+TEST(TaskPoolTest, OneServicesCallsAtTheirBoundHoldUpNoCallToAnother) {
+  constexpr std::size_t kCalls = 6;
+  runtime::TaskPool pool(runtime::TaskPool::Limits{.max_workers = 8, .max_calls_per_service = 2});
+  Gate speech;
+  for (std::size_t i = 0; i < kCalls; ++i) pool.spawn_service_call("speech", [&](std::stop_token) { speech.pass(); });
+  ASSERT_TRUE(speech.wait_until([&](std::size_t inside, std::size_t) { return inside == 2; }));
+
+  // Both of the other service's calls run while the speech calls are held.
+  Gate ai;
+  for (int i = 0; i < 2; ++i) pool.spawn_service_call("AI", [&](std::stop_token) { ai.pass(); });
+  EXPECT_TRUE(ai.wait_until([&](std::size_t inside, std::size_t) { return inside == 2; }));
+  ai.open();
+  speech.open();
+  ASSERT_TRUE(ai.wait_until([&](std::size_t, std::size_t passed) { return passed == 2; }));
+  ASSERT_TRUE(speech.wait_until([&](std::size_t, std::size_t passed) { return passed == kCalls; }));
+  EXPECT_EQ(speech.most_inside(), 2u);
+}
+
 TEST(TaskPoolTest, ShuttingDownDropsWaitingServiceCalls) {
   std::atomic<int> stopped = 0;
   std::atomic<bool> waiting_call_ran = false;
   {
-    runtime::TaskPool pool(runtime::TaskPool::Limits{.max_workers = 4, .max_service_calls = 1});
+    runtime::TaskPool pool(runtime::TaskPool::Limits{.max_workers = 4, .max_calls_per_service = 1});
     std::atomic<bool> started = false;
-    pool.spawn_service_call([&](std::stop_token stop) {
+    pool.spawn_service_call("AI", [&](std::stop_token stop) {
       started = true;
       if (!runtime::sleep_for(stop, 60s)) ++stopped;
     });
-    runtime::TaskHandle waiting = pool.spawn_service_call([&](std::stop_token) { waiting_call_ran = true; });
+    runtime::TaskHandle waiting = pool.spawn_service_call("AI", [&](std::stop_token) { waiting_call_ran = true; });
     ASSERT_TRUE(eventually([&] { return started.load(); }));
     EXPECT_FALSE(waiting.aborted());
   }

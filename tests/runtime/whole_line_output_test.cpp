@@ -1,4 +1,5 @@
-// Lines that two threads write at once, each in pieces, come out whole.
+// Lines that two threads write at once, each in pieces, come out whole, and a
+// process that logged exits cleanly with every line out.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "resume/bounded_process.h"
 #include "runtime/whole_line_output.h"
 
 namespace {
@@ -56,6 +58,19 @@ TEST(WholeLineOutputTest, TwoThreadsLinesNeverMerge) {
             "DB: Opening /tmp/quorel.db\n"
             "Global shortcuts state initialized, waiting for frontend config\n");
   ::close(pipe[0]);
+}
+
+// The program logs from the main thread and another, then returns from main;
+// the exit flushes the streams and runs a static destructor that logs. Under
+// AddressSanitizer a read of the main thread's freed state fails the run.
+TEST(WholeLineOutputTest, AProcessThatLoggedExitsCleanly) {
+  resume::ProcessLimits limits;
+  limits.address_space_limit = 0;  // a sanitized program cannot start under one
+  Result<resume::ProcessOutcome> run = resume::run_bounded_process({QUOREL_WHOLE_LINE_EXIT_PROGRAM}, limits);
+  ASSERT_TRUE(run) << run.error();
+  EXPECT_TRUE(run->succeeded()) << static_cast<int>(run->end) << " " << run->exit_code << "\n" << run->standard_error;
+  EXPECT_EQ(run->standard_output, "other thread: 1\nmain thread: 2\n");
+  EXPECT_EQ(run->standard_error, "main thread: 3\nstatic destructor: done\n");
 }
 
 }  // namespace

@@ -25,7 +25,10 @@ ScriptedAnswer chat_reply(const std::string& content) {
   return ScriptedAnswer{200, body.dump()};
 }
 
-FakeHttpService::FakeHttpService() : server_(std::make_unique<httplib::Server>()) {
+FakeHttpService::FakeHttpService() : FakeHttpService(CPPHTTPLIB_THREAD_POOL_COUNT) {}
+
+FakeHttpService::FakeHttpService(std::size_t requests_at_once) : server_(std::make_unique<httplib::Server>()) {
+  server_->new_task_queue = [requests_at_once] { return new httplib::ThreadPool(requests_at_once); };
   // A content reader sees a form's parts one by one as they arrive, so their
   // order is recorded as sent (the parsed form of httplib is a map by name).
   server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response,

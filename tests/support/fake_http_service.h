@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -68,6 +69,9 @@ ScriptedAnswer chat_reply(const std::string& content);
 class FakeHttpService {
  public:
   FakeHttpService();
+  // Reads and answers up to requests_at_once requests at the same time (by
+  // default httplib's count, at least 8); the rest wait to be read.
+  explicit FakeHttpService(std::size_t requests_at_once);
   ~FakeHttpService();
   FakeHttpService(const FakeHttpService&) = delete;
   FakeHttpService& operator=(const FakeHttpService&) = delete;
