@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By } from "selenium-webdriver";
-import { invokeFromPage, saveScreenshot, showIn } from "./driver.mjs";
+import { LOOKS, invokeFromPage, restPointer, saveScreenshot, showIn } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { drawnLeftToRight } from "./reading_order.mjs";
 
@@ -67,5 +67,37 @@ describe("the dashboard", () => {
       const candidates = await app.driver.findElement(By.xpath("//article//span[contains(., 'candidates') or contains(., 'مرشحين')]"));
       assert.equal(await candidates.getText(), language === "ar" ? "٠ مرشحين" : "0 candidates");
     });
+  });
+
+  test("a closed role's card offers View Role as the same outline button as an open role's", async () => {
+    const VIEW_ROLE = { en: "→ View Role", ar: "عرض الوظيفة ←" };
+    const SHOW_CLOSED = { en: "Show Closed Roles", ar: "إظهار الوظائف المغلقة" };
+    await app.invoke("create_role", { input: { title: "Data Analyst", seniority: "Mid", jd_text: "Model the data." } });
+    const closed = await app.invoke("create_role", { input: { title: "Support Lead", seniority: "Mid", jd_text: "Run support." } });
+    await app.invoke("close_role", { roleId: closed.id });
+    for (const [language, look] of LOOKS) {
+      await showDashboardIn(language, look);
+      await app.driver.findElement(By.xpath(`//button[normalize-space(.) = '${SHOW_CLOSED[language]}']`)).click();
+      await app.driver.findElement(By.xpath(`//article[.//h4[. = 'Support Lead']]`));
+      await restPointer(app.driver);
+      const [open, shut] = await app.driver.executeScript(
+        `const drawn = (card) => {
+           const button = [...card.querySelectorAll("button")].find((b) => b.textContent === arguments[0]);
+           const style = getComputedStyle(button);
+           const width = button.getBoundingClientRect().width / card.querySelector(".quorel-role-card-body").getBoundingClientRect().width;
+           return {
+             border: [style.borderTopWidth, style.borderTopStyle, style.borderTopColor].join(" "), radius: style.borderTopLeftRadius,
+             fill: style.backgroundColor, text: style.color, font: [style.fontSize, style.fontWeight].join(" "),
+             width: Math.round(width * 100) + "%",
+           };
+         };
+         const card = (title) => [...document.querySelectorAll(".quorel-role-card")].find((c) => c.querySelector("h4").textContent === title);
+         card("Support Lead").scrollIntoView({ block: "center" });
+         return [drawn(card("Data Analyst")), drawn(card("Support Lead"))];`,
+        VIEW_ROLE[language],
+      );
+      assert.deepEqual(shut, open, `${language} ${look}: the closed role's View Role`);
+      await saveScreenshot(app.driver, `dashboard-closed-role-${language}-${look}`);
+    }
   });
 });

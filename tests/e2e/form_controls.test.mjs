@@ -1,7 +1,8 @@
 // The page's form controls as the engine draws them, in both languages and
 // both looks: checkboxes in the page's accent, the resume picker's button in
 // the page's own look and language, date and number fields in the look's
-// colours, and the controls of a row at the family's one height.
+// colours, a number's text clear of its spinner, and the controls of a row at
+// the family's one height.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { PNG } from "pngjs";
@@ -48,6 +49,7 @@ describe("the page's form controls", () => {
   let app;
   let role;
   let dana;
+  let round;
   const invoke = (command, args) => app.invoke(command, args);
 
   before(async () => {
@@ -62,7 +64,7 @@ describe("the page's form controls", () => {
       });
       dana ??= created;
     }
-    const round = await invoke("start_interview_session", { candidateId: dana.id });
+    round = await invoke("start_interview_session", { candidateId: dana.id });
     await invoke("end_interview_session", {
       input: { session_id: round.session_id, transcripts: ["Interviewer: Hello."], scores: [4], current_question_index: 1 },
     });
@@ -72,6 +74,7 @@ describe("the page's form controls", () => {
   const show = (language, look, hash, ready) => showIn(app.driver, language, look, hash, ready);
   const roleHash = () => `#/roles/${role.id}`;
   const profileHash = () => `#/roles/${role.id}/candidates/${dana.id}/profile`;
+  const reportHash = () => `#/roles/${role.id}/candidates/${dana.id}/sessions/${round.session_id}/report`;
   const click = async (css) => (await app.driver.wait(driverUntil.elementLocated(By.css(css)), patience)).click();
   const clickButton = async (text) =>
     (await app.driver.wait(driverUntil.elementLocated(By.xpath(`//button[normalize-space(.) = '${text}']`)), patience)).click();
@@ -83,15 +86,28 @@ describe("the page's form controls", () => {
   // Each row of controls that stand side by side, the view that shows it, what
   // shows once the view is ready, and what opens the row if it is not yet shown.
   const ROWS = [
-    { name: "the candidate list's tabs, sort and compare button", row: ".quorel-candidate-list__controls", hash: roleHash },
-    { name: "the quick actions and the interview mode", row: ".quorel-quick-actions", ready: ".quorel-quick-actions select", hash: () => "#/dashboard" },
-    { name: "a user's score, decision and Submit", row: ".quorel-your-input", hash: profileHash },
-    { name: "the closing date and the hiring target", row: ".quorel-role-fields--grid", ready: ".quorel-role-action-bar", hash: roleHash, open: openEditor },
+    { name: "the candidate list's tabs, sort and compare button", shot: "candidate-list", row: ".quorel-candidate-list__controls", hash: roleHash },
+    { name: "the quick actions and the interview mode", shot: "quick-actions", row: ".quorel-quick-actions", ready: ".quorel-quick-actions select", hash: () => "#/dashboard" },
+    { name: "a user's score, decision and Submit", shot: "your-input", row: ".quorel-your-input", hash: profileHash },
+    { name: "the closing date and the hiring target", shot: "role-fields", row: ".quorel-role-fields--grid", ready: ".quorel-role-action-bar", hash: roleHash, open: openEditor },
+    { name: "a report's custom category, score and Add Score", shot: "report-add-score", row: ".quorel-report-row:has([aria-label='Custom score'])", hash: reportHash },
+    ...[
+      ["Edit Decision", "Decision", "report-decision"],
+      ["Schedule Follow-up", "Follow-up", "report-follow-up"],
+      ["Move to Another Role", "Move to Another Role", "report-move"],
+    ].map(([action, field, shot]) => {
+      const row = `.quorel-report-row:has(:is(input, select)[aria-label='${field}'])`;
+      const open = async () => {
+        await clickButton(action);
+        await app.driver.wait(driverUntil.elementLocated(By.css(row)), patience);
+      };
+      return { name: `a report's ${action} field and its button`, shot, row, ready: ".quorel-report-scorecard", hash: reportHash, open };
+    }),
   ];
 
   test("the controls sharing a row stand at the family's one control height", async () => {
     for (const [language, look] of LOOKS) {
-      for (const { name, row, ready = row, hash, open } of ROWS) {
+      for (const { name, shot, row, ready = row, hash, open } of ROWS) {
         await show(language, look, hash(), ready);
         await open?.(language);
         const seen = await app.driver.executeScript(
@@ -107,6 +123,74 @@ describe("the page's form controls", () => {
         const what = `${language} ${look}, ${name}: ${seen.heights.join(", ")} px against the family's ${seen.family} px`;
         assert.ok(seen.heights.length >= 2, what);
         assert.ok(seen.heights.every((height) => Math.abs(height - seen.family) <= 1), what);
+        await restPointer(app.driver);
+        await saveScreenshot(app.driver, `form-controls-row-${shot}-${language}-${look}`);
+      }
+    }
+  });
+
+  // The columns of `box` in which two decoded screenshots differ by more than
+  // the last bit of an outline's antialiasing.
+  const columnsChanged = (first, second, box) => {
+    const columns = new Set();
+    for (let y = Math.ceil(box.top); y < Math.floor(box.bottom); y++) {
+      for (let x = Math.ceil(box.left); x < Math.floor(box.right); x++) {
+        const at = (y * first.width + x) * 4;
+        if ([0, 1, 2].some((channel) => Math.abs(first.data[at + channel] - second.data[at + channel]) > 8)) columns.add(x);
+      }
+    }
+    return [...columns].sort((a, b) => a - b);
+  };
+  const shotOf = async () => PNG.sync.read(Buffer.from(await takeScreenshot(app.driver), "base64"));
+  // Stops the colours' fades, so that each change below shows at once; then
+  // hides the fields' text and placeholders, then also their spinners, both
+  // keeping their places.
+  const STILL = `* { transition: none !important; }`;
+  const HIDDEN_TEXT = `input, input::placeholder { color: transparent !important; -webkit-text-fill-color: transparent !important; }`;
+  const HIDDEN_SPINNER = `input::-webkit-inner-spin-button { visibility: hidden !important; }`;
+
+  // Each number field, the view that shows it, what opens it, and what it holds.
+  const NUMBER_FIELDS = [
+    { name: "a user's score, empty", shot: "score-empty", css: ".quorel-your-input input[type='number']", hash: profileHash },
+    { name: "a user's score", shot: "score", css: ".quorel-your-input input[type='number']", hash: profileHash, typed: "4.5" },
+    {
+      name: "the hiring target", shot: "hiring-target", css: ".quorel-role-fields--grid input[type='number']",
+      ready: ".quorel-role-action-bar", hash: roleHash, open: openEditor,
+    },
+  ];
+
+  test("a number field's text and placeholder keep clear of its spinner", async () => {
+    for (const [language, look] of LOOKS) {
+      for (const { name, shot, css, ready = css, hash, open, typed } of NUMBER_FIELDS) {
+        await show(language, look, hash(), ready);
+        await open?.(language);
+        if (typed) await (await app.driver.findElement(By.css(css))).sendKeys(typed);
+        const box = await app.driver.executeScript(
+          `const field = document.querySelector(arguments[0]);
+           field.blur();
+           field.scrollIntoView({ block: "center" });
+           const { left, right, top, bottom } = field.getBoundingClientRect();
+           return { left: left + 2, right: right - 2, top: top + 2, bottom: bottom - 2, value: field.value };`,
+          css,
+        );
+        await restPointer(app.driver);
+        await saveScreenshot(app.driver, `form-controls-number-${shot}-${language}-${look}`);
+        const restyle = (rule) => app.driver.executeScript(
+          "const style = document.createElement('style'); style.className = 'e2e-restyled'; style.textContent = arguments[0]; document.head.append(style);",
+          rule);
+        await restyle(STILL);
+        const shown = await shotOf();
+        await restyle(HIDDEN_TEXT);
+        const withoutText = await shotOf();
+        await restyle(HIDDEN_SPINNER);
+        const withoutEither = await shotOf();
+        await app.driver.executeScript("document.querySelectorAll('style.e2e-restyled').forEach((style) => style.remove())");
+        const text = columnsChanged(shown, withoutText, box);
+        const spinner = columnsChanged(withoutText, withoutEither, box);
+        const what = `${language} ${look}, ${name} ("${box.value}"): text in columns ${text[0]}–${text.at(-1)}, spinner in ${spinner[0]}–${spinner.at(-1)}`;
+        assert.ok(text.length > 0 && spinner.length > 0, what);
+        const gap = Math.max(spinner[0] - text.at(-1), text[0] - spinner.at(-1)) - 1;
+        assert.ok(gap >= 4, `${what}: ${gap} px apart`);
       }
     }
   });

@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
 import { TOKEN_COLOUR } from "./colours.mjs";
-import { patience, reloadIn, saveScreenshot, until } from "./driver.mjs";
+import { LOOKS, patience, reloadIn, saveScreenshot, showIn, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 describe("the pipeline board and the candidate list", () => {
@@ -172,6 +172,37 @@ describe("the pipeline board and the candidate list", () => {
       });
     }
   }
+
+  test("the cards of a row, a wrapped name among them, end with View Profile on one line", async () => {
+    const { driver } = app;
+    const support = await invoke("create_role", { input: { title: "Support Lead", seniority: "Mid", jd_text: "Run support." } });
+    const LONG_NAME = "Bartholomew Alexander Montgomery-Fitzwilliam the Third";
+    for (const name of [LONG_NAME, "Dana Li", "ليلى حسن"]) {
+      await invoke("create_candidate", { input: { role_id: support.id, name, email: "", resume_text: "Support." } });
+    }
+    for (const [language, look] of LOOKS) {
+      await showIn(driver, language, look, `#/roles/${support.id}`, ".quorel-candidate-card");
+      const cards = await driver.executeScript(`
+        const cards = [...document.querySelectorAll(".quorel-candidate-card")];
+        cards[0].scrollIntoView({ block: "center" });
+        return cards.map((card) => {
+          const box = card.getBoundingClientRect();
+          return {
+            name: card.querySelector("strong").textContent, nameHeight: card.querySelector("strong").getBoundingClientRect().height,
+            top: Math.round(box.top), bottom: box.bottom, button: card.querySelector(".quorel-outline-btn").getBoundingClientRect().bottom,
+          };
+        });`);
+      const what = `${language} ${look}: ${JSON.stringify(cards)}`;
+      const long = cards.find((card) => card.name === LONG_NAME);
+      assert.ok(cards.every((card) => card.top === long.top), `${what}: the three cards share a row`);
+      assert.ok(cards.every((card) => card === long || card.nameHeight < long.nameHeight), `${what}: only the long name wraps`);
+      for (const card of cards) {
+        assert.ok(Math.abs(card.button - long.button) <= 1, `${what}: ${card.name}'s View Profile ends with the others`);
+        assert.ok(Math.abs(card.bottom - card.button - (long.bottom - long.button)) <= 1, `${what}: at its card's bottom`);
+      }
+      await saveScreenshot(driver, `candidate-cards-row-${language}-${look}`);
+    }
+  });
 
   test("Start opens the interview overlay with a first-round screening", async () => {
     const { driver } = app;

@@ -5,7 +5,7 @@ import { DragRegion } from "../shell/DragRegion";
 import { Logo } from "../theme/Logo";
 import { languageName, languageTag, useLanguage, type ContentLanguage } from "../i18n";
 import type { InterviewContext } from "./records";
-import { modeLabel, overlayTitle, roundNumber, type CaptureStatus } from "./screenLabels";
+import { modeLabel, roundNumber, type CaptureStatus } from "./screenLabels";
 import { useSteppedPhase } from "./useSteppedPhase";
 
 // The live dot blinks: bright, then dimmed, 0.8 s each.
@@ -15,6 +15,28 @@ function StatusDot({ live }: { live: boolean }) {
   const dot = useRef<HTMLSpanElement>(null);
   useSteppedPhase(dot, 2, LIVE_BLINK_MS, live);
   return <span className="ov-status-dot" ref={dot} aria-hidden="true" />;
+}
+
+/**
+ * "Interview Overlay" until a round runs, then "{candidate} · {role}". The
+ * name and the role are isolated from each other, each in its own direction:
+ * the name always shows, and a role too long for the bar is cut at its own
+ * end, an English role on an Arabic page included.
+ */
+function OverlayTitle({ context }: { context: InterviewContext | null }) {
+  return (
+    <h1 className="ov-title" id="overlay-title">
+      {context ? (
+        <>
+          <bdi className="ov-title-name">{context.candidate_name}</bdi>
+          <span className="ov-title-separator"> · </span>
+          <bdi className="ov-title-role">{context.role_title}</bdi>
+        </>
+      ) : (
+        <span>Interview Overlay</span>
+      )}
+    </h1>
+  );
 }
 
 export interface OverlayTopBarProps {
@@ -32,9 +54,7 @@ export function OverlayTopBar({ context, language, status, onOpenProfile }: Over
       <div className="ov-topbar-start">
         <div className="ov-title-row">
           <Logo height={24} />
-          <h1 className="ov-title" id="overlay-title">
-            {overlayTitle(context)}
-          </h1>
+          <OverlayTitle context={context} />
         </div>
         <div className="ov-badges">
           {context && (

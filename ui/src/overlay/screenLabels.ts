@@ -1,11 +1,6 @@
 // The short texts the overlay's frame derives from the round and the base's state.
 import type { InterviewContext } from "./records";
 
-/** "Interview Overlay" until a round runs, then "{candidate} · {role}". */
-export function overlayTitle(context: InterviewContext | null): string {
-  return context ? `${context.candidate_name} · ${context.role_title}` : "Interview Overlay";
-}
-
 /** The round's number, counting a missing or zero one as the first round. */
 export function roundNumber(context: InterviewContext): number {
   return context.session_number || 1;

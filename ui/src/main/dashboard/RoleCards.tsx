@@ -112,7 +112,7 @@ export function ClosedRoleCard({ entry, shell, profile }: ClosedRoleCardProps) {
         </span>
         <div className="quorel-role-card-actions quorel-row-actions">
           {!canRecover && (
-            <button type="button" onClick={() => shell.openRole(role)}>
+            <button type="button" className="quorel-outline-btn" onClick={() => shell.openRole(role)}>
               {t("viewRole")}
             </button>
           )}

@@ -58,7 +58,7 @@ export function ReportActionsSection({ state, actions, moveTargets, profile, loc
         )}
       </div>
       {panel === "decision" && !locked && (
-        <div className="quorel-report-row">
+        <div className="quorel-report-row quorel-control-row">
           <select aria-label="Decision" value={state.decisionChoice} onChange={(e) => state.setDecisionChoice(e.target.value)}>
             {DECISION_CHOICES.map((choice) => (
               <option key={choice}>{choice}</option>
@@ -70,7 +70,7 @@ export function ReportActionsSection({ state, actions, moveTargets, profile, loc
         </div>
       )}
       {panel === "follow-up" && !locked && (
-        <div className="quorel-report-row">
+        <div className="quorel-report-row quorel-control-row">
           <input
             type="datetime-local"
             aria-label="Follow-up"
@@ -83,7 +83,7 @@ export function ReportActionsSection({ state, actions, moveTargets, profile, loc
         </div>
       )}
       {panel === "move" && !locked && (
-        <div className="quorel-report-row">
+        <div className="quorel-report-row quorel-control-row">
           <select
             aria-label="Move to Another Role"
             value={moveTo ?? ""}

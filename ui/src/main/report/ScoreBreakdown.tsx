@@ -47,7 +47,7 @@ export function ScoreBreakdown({ entries, locked, busy, onAdd }: ScoreBreakdownP
           )}
         </div>
       ))}
-      <div className="quorel-report-row">
+      <div className="quorel-report-row quorel-control-row">
         <TextInput
           aria-label="Custom category"
           placeholder="Add category (e.g. Leadership)"
