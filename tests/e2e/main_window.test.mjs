@@ -302,7 +302,8 @@ describe("the main window", () => {
   });
 
   test("the admin panel gives a member's long address whole, on hover and to assistive technology", async () => {
-    const email = "jonathan.wellington-smythe@example.co.uk";
+    // Wider than the field in every look, whatever the face's exact widths.
+    const email = "jonathan.alexander.wellington-smythe@talent-acquisition.example.co.uk";
     const { id } = await app.invoke("save_team_user",
       { input: { name: "Jonathan Wellington-Smythe", email, role: "interviewer" } });
     try {
