@@ -313,7 +313,7 @@ describe("the main window", () => {
         const field = await find(`input[aria-label='Member email'][value='${email}']`);
         const shown = await app.driver.executeScript(
           "return { cut: arguments[0].scrollWidth > arguments[0].clientWidth, title: arguments[0].title }", field);
-        assert.deepEqual(shown, { cut: true, title: email }, `${language} ${look}: the field is narrower than the address`);
+        assert.deepEqual(shown, { cut: true, title: email }, `${language} ${look}: the field cuts the address and its title holds it whole`);
         await settleAndSave(`main-admin-panel-long-address-${language}-${look}`);
       }
     } finally {
