@@ -9,7 +9,7 @@ import { arabicLineWidth, drawArabicLine, hasArabicLetter } from "./arabicLine";
 import { type Drawing, setFace, setTextColour } from "./drawing";
 import type { Rgb } from "./reportStyle";
 
-export const SUBTITLE_SEPARATOR = " · ";
+const SUBTITLE_SEPARATOR = " · ";
 
 export interface SubtitleStyle {
   size: number;
