@@ -90,16 +90,19 @@ const interviewReport = {
 
 const sessionSummary = { bullets: ["Covered flaky tests", "Claims ten years of Playwright"] };
 
-// Its notable details come in the language the prompt asks for, so a test can
-// tell an Arabic report from an English one.
-const holisticReport = (prompt) => ({
-  summary: "Strong tester across both rounds.",
-  notable_details: [prompt.startsWith("Write every narrative field in Arabic.") ? "يعزل الاختبارات غير المستقرة" : "Quarantines flaky tests"],
-  conflicting_feedback: [],
-  focus_areas: ["CI pipelines"],
-  common_feedback: ["Clear communicator"],
-  overall_recommendation: "Hire for the QA lead role.",
-});
+// Its notable details and its recommendation come in the language the prompt
+// asks for, so a test can tell an Arabic report from an English one.
+const holisticReport = (prompt) => {
+  const arabic = prompt.startsWith("Write every narrative field in Arabic.");
+  return {
+    summary: "Strong tester across both rounds.",
+    notable_details: [arabic ? "يعزل الاختبارات غير المستقرة" : "Quarantines flaky tests"],
+    conflicting_feedback: [],
+    focus_areas: ["CI pipelines"],
+    common_feedback: ["Clear communicator"],
+    overall_recommendation: arabic ? "يوصى بتوظيفه قائدا للجودة." : "Hire for the QA lead role.",
+  };
+};
 
 const comparison = { insight: "Scores held at 4; grow CI pipeline depth." };
 

@@ -3,7 +3,7 @@ import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
 import { patience, reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
-import { keepFirstPage, nextSavedPdf, pdfImages, pdfText, savedPdfs } from "./saved_pdf.mjs";
+import { keepFirstPage, keepPage, nextSavedPdf, pdfImages, pdfPageWords, pdfText, savedPdfs } from "./saved_pdf.mjs";
 
 describe("the full interview report of a candidate", () => {
   let app;
@@ -101,11 +101,18 @@ describe("the full interview report of a candidate", () => {
     const saved = await nextSavedPdf(app, savedBefore);
     assert.equal(reportPrompts().length, before + 1);
     assert.match(pdfText(saved), /Dana Li/);
-    // The Arabic detail is a picture in each place the report lists it: among
-    // the strengths on page 2 and the standout strengths on page 5.
+    // The Arabic lines are pictures in each place the report shows them: the
+    // recommendation under the summary and the detail among the strengths on
+    // page 2, the recommendation as the decision alignment and the detail
+    // among the standout strengths on page 5.
     const pictures = pdfImages(saved).filter((picture) => picture.type === "image");
-    assert.deepEqual(pictures.map((picture) => picture.page), [2, 5]);
+    assert.deepEqual(pictures.map((picture) => picture.page), [2, 2, 5, 5]);
+    // The alignment's English label stays text, on the left, before its Arabic value.
+    const label = pdfPageWords(saved)[4].filter(({ word }) => ["Decision", "Alignment:"].includes(word));
+    assert.deepEqual(label.map(({ word }) => word), ["Decision", "Alignment:"]);
+    assert.ok(Math.abs(label[0].left - 18) < 1, `the label starts ${label[0].left} mm from the page's left edge`);
     keepFirstPage(saved, "full-report-pdf-ar");
+    keepPage(saved, "full-report-pdf-ar-consolidated", 5, 100);
   });
 
   for (const language of ["en", "ar"]) {

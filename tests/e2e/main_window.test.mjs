@@ -300,4 +300,24 @@ describe("the main window", () => {
       await settleAndSave(`main-admin-panel-${language}-${look}`);
     }
   });
+
+  test("the admin panel gives a member's long address whole, on hover and to assistive technology", async () => {
+    // Wider than the field in every look, whatever the face's exact widths.
+    const email = "jonathan.alexander.wellington-smythe@talent-acquisition.example.co.uk";
+    const { id } = await app.invoke("save_team_user",
+      { input: { name: "Jonathan Wellington-Smythe", email, role: "interviewer" } });
+    try {
+      for (const [language, look] of LOOKS) {
+        await showDashboardIn(language, look);
+        await openAdminPanel();
+        const field = await find(`input[aria-label='Member email'][value='${email}']`);
+        const shown = await app.driver.executeScript(
+          "return { cut: arguments[0].scrollWidth > arguments[0].clientWidth, title: arguments[0].title }", field);
+        assert.deepEqual(shown, { cut: true, title: email }, `${language} ${look}: the field cuts the address and its title holds it whole`);
+        await settleAndSave(`main-admin-panel-long-address-${language}-${look}`);
+      }
+    } finally {
+      await app.invoke("remove_team_user", { userId: id });
+    }
+  });
 });

@@ -79,3 +79,39 @@ export function drawnLeftToRight(driver, css, text) {
     text,
   );
 }
+
+/**
+ * The side of its number each percent sign under the elements matching `css`
+ * is drawn on, as { text, side }: "left" or "right" of the digit before it
+ * (Latin or Arabic-Indic), which may be in another text node ("68" and "%").
+ */
+export function percentSignSides(driver, css) {
+  return driver.executeScript(
+    `const DIGIT = /[0-9\\u0660-\\u0669]/;
+     const centre = ([node, at]) => {
+       const range = document.createRange();
+       range.setStart(node, at);
+       range.setEnd(node, at + 1);
+       const box = range.getBoundingClientRect();
+       return box.left + box.width / 2;
+     };
+     const found = [];
+     for (const root of document.querySelectorAll(arguments[0])) {
+       const places = [];
+       const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+       for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+         for (let at = 0; at < node.data.length; at++) places.push([node, at]);
+       }
+       const letter = ([node, at]) => node.data[at];
+       places.forEach((place, index) => {
+         if (index === 0 || letter(place) !== "%" || !DIGIT.test(letter(places[index - 1]))) return;
+         found.push({
+           text: place[0].parentElement.textContent.trim(),
+           side: centre(place) < centre(places[index - 1]) ? "left" : "right",
+         });
+       });
+     }
+     return found;`,
+    css,
+  );
+}

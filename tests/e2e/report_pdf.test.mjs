@@ -1,7 +1,8 @@
 // The report PDF the report view exports, read back with poppler: manager
 // notes longer than their box continue on a page of their own instead of
-// running over the box's edge and the signature block, and a decision written
-// in Arabic gets the box its meaning calls for.
+// running over the box's edge and the signature block, a decision written in
+// Arabic gets the box its meaning calls for, and the pages' subtitles keep to
+// their box and to each part's own direction.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
@@ -45,21 +46,47 @@ describe("the report PDF", () => {
     await app?.close();
   });
 
-  // Exports the round's report from its view with `decision` stored, and answers the saved file.
-  async function exportWith(decision) {
-    await invoke("update_report_decision", { input: { session_id: sessionId, decision, overridden: true } });
+  // Exports the report at the route `report` from its view, and answers the saved file.
+  async function exportFrom(report) {
     const savedBefore = savedPdfs(app).length;
-    const report = `#/roles/${role.id}/candidates/${candidate.id}/sessions/${sessionId}/report`;
     await showIn(app.driver, "en", "light", report, ".quorel-report-view .quorel-report-scorecard");
     await app.driver.findElement(By.xpath("//button[normalize-space(.) = 'Export PDF']")).click();
     return nextSavedPdf(app, savedBefore);
   }
 
-  // The colours of a page drawn at DPI, looked up by millimetres.
-  function pixelsOf(picture) {
+  // Exports the round's report from its view with `decision` stored, and answers the saved file.
+  async function exportWith(decision) {
+    await invoke("update_report_decision", { input: { session_id: sessionId, decision, overridden: true } });
+    return exportFrom(`#/roles/${role.id}/candidates/${candidate.id}/sessions/${sessionId}/report`);
+  }
+
+  // The route of the report of a round of a new candidate `name` for a new role `title`.
+  async function reportOf(name, title) {
+    const newRole = await invoke("create_role", {
+      input: { title, seniority: "Senior", jd_text: "Own the test strategy.", primary_language: "en" },
+    });
+    const newCandidate = await invoke("create_candidate", {
+      input: { role_id: newRole.id, name, email: "", resume_text: "Ten years of Playwright suites.", resume_file_path: "" },
+    });
+    const { sessionId: id, lines } = await transcribedRound(invoke, newCandidate.id);
+    await invoke("generate_interview_report", { sessionId: String(id), transcript: lines.join("\n"), scores: [4, 3] });
+    return `#/roles/${newRole.id}/candidates/${newCandidate.id}/sessions/${id}/report`;
+  }
+
+  // The words of the header band of the page titled "Transcript Highlights", the page's number, and the title's words.
+  function highlightsHeader(saved) {
+    const pages = pdfPageWords(saved);
+    const index = pages.findIndex((words) => words.some(({ word, bottom }) => word === "Highlights" && bottom < 27));
+    const band = pages[index].filter(({ word, bottom }) => bottom < 27 && word !== "QUOREL");
+    const title = band.filter(({ word }) => ["Transcript", "Highlights"].includes(word));
+    return { page: index + 1, title, subtitle: band.filter((word) => !title.includes(word)) };
+  }
+
+  // The colours of a page drawn at `dpi`, looked up by millimetres.
+  function pixelsOf(picture, dpi = DPI) {
     const png = PNG.sync.read(readFileSync(picture));
     return (xMm, yMm) => {
-      const at = (Math.round((yMm * DPI) / 25.4) * png.width + Math.round((xMm * DPI) / 25.4)) * 4;
+      const at = (Math.round((yMm * dpi) / 25.4) * png.width + Math.round((xMm * dpi) / 25.4)) * 4;
       return [png.data[at], png.data[at + 1], png.data[at + 2]];
     };
   }
@@ -138,6 +165,39 @@ describe("the report PDF", () => {
     );
     assert.ok(Math.abs(inkHeight - expectedHeight) <= 3,
       `the Arabic line's ink is ${mm(inkHeight)} mm high, not the ${mm(expectedHeight)} mm of its face at 10 points`);
+  });
+
+  test("a long English name and role keep to the subtitle's box, clear of the page title", async () => {
+    const name = "Maximilian Alexander Fitzgerald-Montgomery III";
+    const title = "Principal Site Reliability Engineer for Payments Infrastructure (EMEA)";
+    const saved = await exportFrom(await reportOf(name, title));
+    const header = highlightsHeader(saved);
+    keepPage(saved, "report-pdf-long-subtitle", header.page, 100);
+    assert.equal(header.subtitle.map(({ word }) => word).join(" "), `${name} · ${title}`);
+    // The box: 110 mm ending at the content's right edge, 192 mm (the reader's boxes run a little wide).
+    const left = Math.min(...header.subtitle.map((word) => word.left));
+    const right = Math.max(...header.subtitle.map((word) => word.right));
+    assert.ok(left >= 81 && right <= 193, `the subtitle runs from ${left} to ${right} mm`);
+    const titleEnd = Math.max(...header.title.map((word) => word.right));
+    assert.ok(left > titleEnd, `the subtitle starts at ${left} mm, inside the title, which ends at ${titleEnd} mm`);
+  });
+
+  test("an Arabic name stands right of its Latin role, which keeps its own order and brackets", async () => {
+    const saved = await exportFrom(await reportOf("سارة الحربي", "QA Lead (Payments)"));
+    const header = highlightsHeader(saved);
+    const picture = keepPage(saved, "report-pdf-arabic-name-subtitle", header.page, FINE_DPI);
+    // The role is Helvetica text, so the reader finds its words in order; the name is a picture.
+    assert.deepEqual(header.subtitle.map(({ word }) => word), ["QA", "Lead", "(Payments)", "·"]);
+    const roleEnd = header.subtitle[2].right;
+    const colourAt = pixelsOf(picture, FINE_DPI);
+    // The name's white letters on the band, between the separator and the box's right edge.
+    let written = 0;
+    for (let y = 16; y < 23; y += 0.1) {
+      for (let x = header.subtitle[3].right + 0.5; x < 192.5; x += 0.1) {
+        if (colourAt(x, y).every((value) => value > 200)) written++;
+      }
+    }
+    assert.ok(written > 10, `right of the role, which ends at ${roleEnd} mm, the name shows ${written} white points`);
   });
 
   for (const [decision, wanted, name] of [["توظيف بقوة", POSITIVE, "positive"], ["لا بشدة", NEGATIVE, "negative"]]) {

@@ -9,7 +9,7 @@ import { By, until as driverUntil } from "selenium-webdriver";
 import { LOOKS, invokeFromPage, patience, restPointer, saveScreenshot, showIn, switchToNewOverlay, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
-import { misplacedSentenceEnds } from "./reading_order.mjs";
+import { misplacedSentenceEnds, percentSignSides } from "./reading_order.mjs";
 
 const ARABIC_SUMMARY_LINE = "يعرف كيف يحافظ على موثوقية الاختبارات.";
 const ENGLISH_RESUME_LINE = "Ten years of Playwright suites.";
@@ -110,6 +110,33 @@ describe("text in its own direction, and scores in the page's digits", () => {
       await settleAndSave(`text-direction-board-${language}-${look}`);
       await scrollTo(".quorel-candidate-card");
       await settleAndSave(`text-direction-list-${language}-${look}`);
+    });
+  }
+
+  for (const [language, look] of LOOKS) {
+    test(`a percentage's sign stands on the same side of its number in every view, page in ${language}, ${look}`, async () => {
+      // Where the number rule puts it: after the number, so on its left in Arabic.
+      const side = language === "ar" ? "left" : "right";
+      const signsIn = async (css, view) => {
+        const signs = await percentSignSides(app.driver, css);
+        assert.ok(signs.length > 0, `${view} shows a percentage`);
+        assert.deepEqual(signs.filter((sign) => sign.side !== side), [], `${view}: every sign on the ${side}`);
+      };
+      await show(language, look, `#/roles/${role.id}/candidates/${candidate.id}/profile`, ".quorel-match-card__figure");
+      await signsIn(".quorel-match-card", "the profile's match card");
+      await scrollTo(".quorel-match-card");
+      await settleAndSave(`percent-profile-match-${language}-${look}`);
+
+      await show(language, look, `#/roles/${role.id}`, ".quorel-candidate-card");
+      await signsIn(".quorel-role-view", "the role view");
+      await scrollTo(".quorel-candidate-card");
+      await settleAndSave(`percent-candidate-card-${language}-${look}`);
+
+      await app.driver.findElement(By.xpath("//div[contains(@class, 'quorel-role-action-bar')]/button[1]")).click();
+      await find(".quorel-role-report__candidate");
+      await restPointer(app.driver);
+      await signsIn("[role='dialog']", "the hiring report");
+      await settleAndSave(`percent-hiring-report-${language}-${look}`);
     });
   }
 

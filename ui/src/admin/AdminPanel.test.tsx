@@ -54,6 +54,16 @@ describe("AdminPanel", () => {
     expect(screen.getAllByRole("textbox").every((field) => field.getAttribute("dir") === "auto")).toBe(true);
   });
 
+  it("gives a member's long name and address whole, on hover and to assistive technology", async () => {
+    const name = "Jonathan Alexander Wellington-Smythe";
+    const email = "jonathan.wellington-smythe@example.co.uk";
+    installPanelBridge({ list_team_users: () => [{ ...member(4, "Jonathan", "recruiter"), name, email }] });
+    await openPanel();
+    for (const [field, value] of [["Member name", name], ["Member email", email]]) {
+      expect(screen.getByRole("textbox", { name: field, description: value })).toHaveProperty("title", value);
+    }
+  });
+
   it("shows one error and no lists when any load is refused", async () => {
     installPanelBridge({ get_audit_log: () => Promise.reject("403 Forbidden: recruiter cannot perform manage_users") });
     await openPanel();

@@ -3,7 +3,7 @@
 // does nothing.
 import { createContext, useContext } from "react";
 import { directionOf, type PageLanguage } from "./languages";
-import { formatNumber } from "./formatNumber";
+import { formatNumber, formatPercent } from "./formatNumber";
 import { createTranslator, type TranslateFn } from "./translate";
 
 export interface LanguageContextValue {
@@ -22,9 +22,11 @@ export interface LanguageTools extends LanguageContextValue {
   t: TranslateFn;
   /** The number formatter for the current page language. */
   formatNumber: (value: number | string) => string;
+  /** A percentage written by the number rule for the current page language. */
+  formatPercent: (value: number | string) => string;
 }
 
-// One set of tools per language, so that `t` and `formatNumber` keep their
+// One set of tools per language, so that `t` and the formatters keep their
 // identity across renders and are safe to list as effect dependencies.
 const TOOLS: Record<PageLanguage, Omit<LanguageTools, "setLang">> = {
   en: tools("en"),
@@ -33,7 +35,14 @@ const TOOLS: Record<PageLanguage, Omit<LanguageTools, "setLang">> = {
 
 function tools(lang: PageLanguage): Omit<LanguageTools, "setLang"> {
   const { t, isRTL } = createTranslator(lang);
-  return { lang, isRTL, dir: directionOf(lang), t, formatNumber: (value) => formatNumber(value, lang) };
+  return {
+    lang,
+    isRTL,
+    dir: directionOf(lang),
+    t,
+    formatNumber: (value) => formatNumber(value, lang),
+    formatPercent: (value) => formatPercent(value, lang),
+  };
 }
 
 /** The page language, its setter, and the translator and formatter for it. */

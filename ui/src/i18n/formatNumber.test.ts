@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { formatNumber } from "./formatNumber";
+import { formatNumber, formatPercent } from "./formatNumber";
 
 // Arabic-Indic digits ٠ to ٩ are U+0660 to U+0669; "٬" (U+066C) groups
 // thousands and "٫" (U+066B) marks the decimals.
@@ -24,5 +24,18 @@ describe("formatNumber", () => {
     for (const value of [7, 99.25, 12345678, "3.5"]) {
       expect(formatNumber(value, "ar")).not.toMatch(/[0-9]/);
     }
+  });
+});
+
+describe("formatPercent", () => {
+  // The Arabic letter mark after the sign keeps it on the number's left in a
+  // line of either direction.
+  it.each([
+    ["ar", 68, "\u0666\u0668%\u061C"],
+    ["ar", "0", "\u0660%\u061C"],
+    ["en", 68, "68%"],
+    ["en", "12.5", "12.5%"],
+  ])("in %s writes %j as %s", (lang, value, expected) => {
+    expect(formatPercent(value, lang)).toBe(expected);
   });
 });

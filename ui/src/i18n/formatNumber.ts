@@ -9,3 +9,14 @@ const ARABIC_NUMBERS = new Intl.NumberFormat("ar-SA", { numberingSystem: "arab" 
 export function formatNumber(value: number | string, lang: PageLanguage | string): string {
   return lang === "ar" ? ARABIC_NUMBERS.format(Number(value)) : String(value);
 }
+
+// A percentage is its number and "%". The locale's own percent form for
+// Arabic follows the sign with an Arabic letter mark, so that the sign stands
+// after the number in reading order, on its left, whatever the direction of
+// the line around it; the page's Arabic percentages keep that mark too.
+const ARABIC_LETTER_MARK = "\u061C";
+
+export function formatPercent(value: number | string, lang: PageLanguage | string): string {
+  const sign = lang === "ar" ? `%${ARABIC_LETTER_MARK}` : "%";
+  return formatNumber(value, lang) + sign;
+}

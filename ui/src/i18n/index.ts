@@ -14,7 +14,7 @@ export {
 export { detectContentLanguage } from "./detect";
 export { EnglishText } from "./EnglishText";
 export { WrittenLines } from "./WrittenLines";
-export { formatNumber } from "./formatNumber";
+export { formatNumber, formatPercent } from "./formatNumber";
 export {
   TEXTS,
   TEXT_KEYS,

@@ -22,7 +22,7 @@ import { Block, Chip, MarkedList, Quote } from "./AnalysisParts";
 const text = (record: unknown, key: string) => textOf(field(record, key));
 
 function MatchCard({ analysis, short }: { analysis: JsonRecord; short: unknown }) {
-  const { t, formatNumber } = useLanguage();
+  const { t, formatNumber, formatPercent } = useLanguage();
   const percentage = matchPercentage(analysis);
   const strong = percentage >= STRONG_MATCH_FROM;
   const years = seniorityYears(analysis);
@@ -32,7 +32,7 @@ function MatchCard({ analysis, short }: { analysis: JsonRecord; short: unknown }
   return (
     <div className={`quorel-match-card${strong ? " quorel-match-card--strong" : ""}`} data-match={percentage}>
       <span>{t("overallMatch")}</span>
-      <span className="quorel-match-card__figure">{formatNumber(percentage)}%</span>
+      <span className="quorel-match-card__figure">{formatPercent(percentage)}</span>
       <strong>{fitLabel(analysis, percentage)}</strong>
       <span>
         {t("experience")}: {experienceLevel(analysis, short)}

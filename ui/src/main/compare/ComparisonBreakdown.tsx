@@ -57,8 +57,8 @@ function SessionCard({ session }: { session: ComparisonSession }) {
 }
 
 export function ComparisonBreakdown({ row }: { row: ComparisonRow }) {
-  const { t, formatNumber } = useLanguage();
-  const weights = WEIGHTS.map(([key, weight]) => `${t(key)} ${formatNumber(weight)}%`).join(" · ");
+  const { t, formatNumber, formatPercent } = useLanguage();
+  const weights = WEIGHTS.map(([key, weight]) => `${t(key)} ${formatPercent(weight)}`).join(" · ");
   return (
     <div className="quorel-compare-breakdown">
       <div className="quorel-compare-breakdown__rounds">

@@ -33,7 +33,7 @@ export interface ComparisonTableProps {
 }
 
 export function ComparisonTable({ rows, sort, onSort, expanded, onToggle, onViewProfile }: ComparisonTableProps) {
-  const { t, formatNumber } = useLanguage();
+  const { t, formatPercent } = useLanguage();
   const columns: Array<[SortKey, string]> = [
     ["name", t("candidate")],
     ["match", "Match %"],
@@ -70,7 +70,7 @@ export function ComparisonTable({ rows, sort, onSort, expanded, onToggle, onView
                     </strong>
                     <span className="quorel-muted quorel-compare-level">{row.experience_level || "Level n/a"}</span>
                   </td>
-                  <td>{formatNumber(row.match_percentage ?? 0)}%</td>
+                  <td>{formatPercent(row.match_percentage ?? 0)}</td>
                   {RUBRIC_KEYS.map((key) => (
                     <td key={key}>
                       <ScoreCell score={rubricValue(row, key)} />

@@ -20,7 +20,7 @@ function decisionLine(entry: RoleReportCandidate, t: TranslateFn, formatNumber: 
 }
 
 function CandidateBlock({ entry }: { entry: RoleReportCandidate }) {
-  const { t, formatNumber } = useLanguage();
+  const { t, formatNumber, formatPercent } = useLanguage();
   const fit = entry.fit_category ? ` · ${entry.fit_category.replace(/_/g, " ")}` : "";
   const facts = [entry.email || "No email", entry.experience_level || "level n/a"].join(" · ");
   return (
@@ -29,7 +29,7 @@ function CandidateBlock({ entry }: { entry: RoleReportCandidate }) {
         {entry.name}
       </strong>
       <span>
-        {t("resumeMatch")} {formatNumber(entry.match_percentage)}%<bdi>{fit}</bdi>
+        {t("resumeMatch")} {formatPercent(entry.match_percentage)}<bdi>{fit}</bdi>
       </span>
       <span className="quorel-muted quorel-pre-wrap">
         <EnglishText>

@@ -20,7 +20,7 @@ export interface RoleProgressProps {
 }
 
 export function RoleProgress({ role, row, pipeline }: RoleProgressProps) {
-  const { t, formatNumber } = useLanguage();
+  const { t, formatNumber, formatPercent } = useLanguage();
   const progress = row ? row.progress_percent : 0;
   const percent = Math.round(progress);
   const hired = row?.hired_candidates ?? 0;
@@ -49,7 +49,7 @@ export function RoleProgress({ role, row, pipeline }: RoleProgressProps) {
       <div className="quorel-card quorel-role-progress__card">
         <h3>Role Progress</h3>
         <p>
-          {formatNumber(hired)}/{formatNumber(hiringTargetFrom(role.hiring_target))} {t("hired")} · {formatNumber(percent)}%
+          {formatNumber(hired)}/{formatNumber(hiringTargetFrom(role.hiring_target))} {t("hired")} · {formatPercent(percent)}
         </p>
         <div className="quorel-role-progress__track" role="progressbar" aria-valuenow={percent} aria-valuemin={0} aria-valuemax={100}>
           <div className="quorel-role-progress__fill" style={{ inlineSize: `${Math.min(100, Math.max(0, progress))}%` }} />

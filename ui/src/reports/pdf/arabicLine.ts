@@ -104,6 +104,20 @@ export function wrapArabicLine(drawing: Drawing, line: string, width: number, si
   return pieces;
 }
 
+/** The canvas pixels a line's picture takes: its text and a margin of 2 on each side. */
+function pictureWidth(lineCanvas: LineCanvas, line: string, face: string): number {
+  return Math.ceil(lineCanvas.measure(line, face)) + 4;
+}
+
+/**
+ * How wide, in millimetres, the line's picture is where it has room; null
+ * where there is no 2D context to draw it with.
+ */
+export function arabicLineWidth(drawing: Drawing, line: string, size: number, bold = false): number | null {
+  const lineCanvas = drawing.makeCanvas && lineCanvasOf(drawing.makeCanvas);
+  return lineCanvas ? pictureWidth(lineCanvas, line, faceOf(size, bold)) / PIXELS_PER_MM : null;
+}
+
 /**
  * The line drawn on a canvas as wide as its text (at most `width`
  * millimetres) and `rows` high; null without a 2D context.
@@ -120,7 +134,7 @@ function linePicture(
   const lineCanvas = drawing.makeCanvas && lineCanvasOf(drawing.makeCanvas);
   if (!lineCanvas) return null;
   const face = faceOf(size, bold);
-  const canvasWidth = Math.max(1, Math.min(Math.round(width * PIXELS_PER_MM), Math.ceil(lineCanvas.measure(line, face)) + 4));
+  const canvasWidth = Math.max(1, Math.min(Math.round(width * PIXELS_PER_MM), pictureWidth(lineCanvas, line, face)));
   // By what is drawn: a line whose text fits two boxes is one picture in both.
   const pictures = picturesOf(lineCanvas);
   const key = [line, canvasWidth, face, colour.join(",")].join("\u0000");
@@ -138,8 +152,8 @@ function linePicture(
 /**
  * Draws one line in a box of `width` millimetres with its baseline at y,
  * right-aligned unless told otherwise, in the face of the size a Latin line
- * there would have; answers whether it was drawn. Without a 2D context the
- * line is skipped.
+ * there would have; answers whether it was drawn. A line wider than the box
+ * is narrowed to fit it. Without a 2D context the line is skipped.
  */
 export function drawArabicLine(
   drawing: Drawing,

@@ -37,13 +37,22 @@ function record(changes: Partial<ReportExportInput> = {}): ReportExportInput {
 
 const library: PdfLibrary = { jsPDF, autoTable, makeCanvas: null };
 
+/** A word as the reader places it, its box in millimetres from the page's top left. */
+interface PlacedWord {
+  word: string;
+  left: number;
+  top: number;
+  right: number;
+  bottom: number;
+}
+
 interface ReadBack {
   pages: number;
   text: (page: number) => string;
   /** Every word with the bottom of its box, in points from the top of its page. */
   words: () => { word: string; bottom: number }[];
   /** The words of each page, in reading order, with the top and bottom of their boxes in millimetres. */
-  pageWords: () => { word: string; top: number; bottom: number }[][];
+  pageWords: () => PlacedWord[][];
   run: (tool: string, ...args: string[]) => string;
   /** The pictures on a page (a soft mask after its image) as pdfimages writes them, one value a pixel. */
   extractImages: (page: number) => Uint8Array[];
@@ -62,16 +71,15 @@ function readBack(doc: jsPDF): ReadBack {
     [...execFileSync("pdftotext", ["-bbox", file, "-"], { encoding: "utf8" }).matchAll(/yMax="([\d.]+)">([^<]*)</g)].map(
       ([, bottom, word = ""]) => ({ word, bottom: Number(bottom) }),
     );
+  const mm = (points: string | undefined) => (Number(points) * 25.4) / 72;
   const pageWords = () =>
     execFileSync("pdftotext", ["-bbox", file, "-"], { encoding: "utf8" })
       .split("<page ")
       .slice(1)
       .map((page) =>
-        [...page.matchAll(/yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</g)].map(([, top, bottom, word = ""]) => ({
-          word,
-          top: (Number(top) * 25.4) / 72,
-          bottom: (Number(bottom) * 25.4) / 72,
-        })),
+        [...page.matchAll(/xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</g)].map(
+          ([, left, top, right, bottom, word = ""]) => ({ word, left: mm(left), top: mm(top), right: mm(right), bottom: mm(bottom) }),
+        ),
       );
   const extractImages = (page: number) => {
     const root = `report-${written}-page-${page}`;
@@ -243,6 +251,30 @@ describe("the report document", () => {
     expect(occurrences(pdf.text(5), "None recorded.")).toBe(3);
     expect(pdf.text(6)).toContain("No private manager notes were recorded.");
   });
+
+  it("holds a long subtitle to its box, right of the page title, and writes it whole", () => {
+    const candidateName = "Maximilian Alexander Fitzgerald-Montgomery III";
+    const roleTitle = "Principal Site Reliability Engineer for Payments Infrastructure (EMEA)";
+    const pages = readBack(buildInterviewReport(library, record({ candidateName, roleTitle }))).pageWords();
+    const headers = [
+      ["Score Breakdown", roleTitle],
+      ["Transcript Highlights", roleTitle],
+      ["Interviewer Notes", "Collaborative view"],
+      ["Consolidated View", "Team assessment"],
+      ["Manager Notes", "Confidential"],
+    ] as const;
+    headers.forEach(([title, second], index) => {
+      // The title's and the subtitle's line in the header band; "QUOREL" stands above them.
+      const line = pages[index + 1]!.filter(({ word, bottom }) => bottom < 27 && word !== "QUOREL");
+      const titleWords = line.filter(({ word }) => title.split(" ").includes(word));
+      const subtitle = line.filter((word) => !titleWords.includes(word));
+      expect(subtitle.map(({ word }) => word).join(" "), title).toBe(`${candidateName} · ${second}`);
+      // The box: 110 mm wide, ending at the content's right edge (the reader's boxes run a little wide).
+      expect(Math.min(...subtitle.map(({ left }) => left)), title).toBeGreaterThanOrEqual(192 - 110 - 1);
+      expect(Math.max(...subtitle.map(({ right }) => right)), title).toBeLessThanOrEqual(192 + 1);
+      expect(Math.min(...subtitle.map(({ left }) => left)), title).toBeGreaterThan(Math.max(...titleWords.map(({ right }) => right)));
+    });
+  });
 });
 
 describe("the decision box", () => {
@@ -351,6 +383,54 @@ describe("Arabic lines", () => {
 
   const aiSummary = "Answered steadily.\nقدم المرشح أمثلة واضحة.\nAsked good questions.";
 
+  // Where the document is told to place each picture: its page and its box in millimetres.
+  function placingPdf() {
+    const placed: { page: number; left: number; right: number; top: number; bottom: number }[] = [];
+    const SpyingPdf = spyingPdf((doc) => {
+      const addImage = doc.addImage.bind(doc);
+      doc.addImage = ((...call: unknown[]) => {
+        const [left, top, width, height] = call.slice(2, 6) as number[];
+        placed.push({ page: doc.getCurrentPageInfo().pageNumber, left: left!, right: left! + width!, top: top!, bottom: top! + height! });
+        return (addImage as (...values: unknown[]) => jsPDF)(...call);
+      }) as typeof doc.addImage;
+    });
+    return { placed, SpyingPdf };
+  }
+
+  it("sets a Latin role beside an Arabic name in its own direction, on the name's left, in the page header", () => {
+    const { placed, SpyingPdf } = placingPdf();
+    const { makeCanvas } = recordingCanvas(true);
+    const input = record({ candidateName: "سارة الحربي", roleTitle: "QA Lead (Payments)" });
+    const pages = readBack(buildInterviewReport({ ...library, jsPDF: SpyingPdf, makeCanvas }, input)).pageWords();
+    for (const page of [2, 3]) {
+      const subtitle = pages[page - 1]!.filter(({ word, bottom }) => bottom < 27 && ["QA", "Lead", "(Payments)", "·"].includes(word));
+      expect(subtitle.map(({ word }) => word)).toEqual(["QA", "Lead", "(Payments)", "·"]);
+      const [name, ...others] = placed.filter((picture) => picture.page === page && picture.top < 27);
+      expect(others).toEqual([]);
+      // Right to left: the name at the box's right edge, the separator, then the role.
+      expect(name!.right).toBeCloseTo(192, 1);
+      expect(subtitle.at(-1)!.right).toBeLessThanOrEqual(name!.left);
+      expect(subtitle[2]!.right).toBeLessThan(subtitle[3]!.left);
+    }
+  });
+
+  it("writes the English label of an Arabic decision alignment first, and the value after it", () => {
+    const { placed, SpyingPdf } = placingPdf();
+    const { makeCanvas } = recordingCanvas(true);
+    const consolidated = { averageScore: 4, decisionAlignment: "توافق كامل", commonThemes: [], redFlags: [], standoutStrengths: [] };
+    const pdf = readBack(buildInterviewReport({ ...library, jsPDF: SpyingPdf, makeCanvas }, record({ consolidated })));
+    const label = pdf.pageWords()[4]!.filter(({ word }) => ["Decision", "Alignment:"].includes(word));
+    expect(label.map(({ word }) => word)).toEqual(["Decision", "Alignment:"]);
+    expect(label[0]!.left).toBeCloseTo(18, 0);
+    const [value, ...others] = placed.filter((picture) => picture.page === 5 && picture.top > 27);
+    expect(others).toEqual([]);
+    // On the label's line, starting just after its colon.
+    expect(value!.left).toBeGreaterThanOrEqual(label[1]!.right);
+    expect(value!.left - label[1]!.right).toBeLessThan(3);
+    expect(value!.top).toBeLessThan(label[1]!.bottom);
+    expect(value!.bottom).toBeGreaterThan(label[1]!.top);
+  });
+
   it("draws an Arabic line right to left as a picture between the English lines", () => {
     const { drawn, makeCanvas } = recordingCanvas(true);
     const pdf = readBack(buildInterviewReport({ ...library, makeCanvas }, record({ aiSummary })));
@@ -431,10 +511,11 @@ describe("Arabic lines", () => {
         return text(...call);
       }) as typeof doc.text;
     });
-    const { drawn, makeCanvas } = recordingCanvas(true);
+    const { makeCanvas } = recordingCanvas(true);
     const pdf = readBack(buildInterviewReport({ jsPDF: SpyingPdf, autoTable, makeCanvas }, input));
     expect(handedToHelvetica.filter((line) => /[\u0600-\u06FF]/.test(line))).toEqual([]);
-    expect(drawn.length).toBeGreaterThanOrEqual(pdf.pages + 10);
+    // Shown in every place, however few lines were drawn: the name heads every page.
+    expect(pictures(pdf).length).toBeGreaterThanOrEqual(pdf.pages + 10);
     expect(pdf.text(2)).toContain("Score Breakdown");
   });
 

@@ -31,7 +31,7 @@ export function buildInterviewReport(library: PdfLibrary, input: ReportExportInp
     continuation: null,
     contentBottom: CONTENT_BOTTOM,
   };
-  const subtitle = `${input.candidateName} · ${input.roleTitle}`;
+  const subtitle = [input.candidateName, input.roleTitle];
   drawCover(drawing, input);
   drawScoreBreakdown(drawing, input, subtitle);
   drawHighlights(drawing, input, subtitle);

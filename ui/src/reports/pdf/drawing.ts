@@ -7,7 +7,8 @@ import type { Rgb } from "./reportStyle";
 
 export interface PageTitle {
   title: string;
-  subtitle: string;
+  /** What the subtitle says, part by part ("{candidate}", "{role}"); none for no subtitle. */
+  subtitle: readonly string[];
 }
 
 export interface Drawing {

@@ -13,7 +13,7 @@ function drawStrip(drawing: Drawing, colour: Rgb, y: number): void {
   drawing.doc.roundedRect(MARGIN, y - 4, CONTENT_WIDTH, 3, 1, 1, "F");
 }
 
-export function drawHighlights(drawing: Drawing, input: ReportExportInput, subtitle: string): void {
+export function drawHighlights(drawing: Drawing, input: ReportExportInput, subtitle: readonly string[]): void {
   const title = "Transcript Highlights";
   let y = startPage(drawing, { title, subtitle }, continued(input.candidateName, title));
   y = sectionTitle(drawing, "Key Questions Asked", y);

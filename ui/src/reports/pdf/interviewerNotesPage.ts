@@ -22,7 +22,7 @@ function drawEntry(drawing: Drawing, entry: InterviewerNoteEntry, top: number): 
 export function drawInterviewerNotes(drawing: Drawing, input: ReportExportInput): void {
   const { doc } = drawing;
   const next = continued(input.candidateName, TITLE);
-  let y = startPage(drawing, { title: TITLE, subtitle: `${input.candidateName} · Collaborative view` }, next);
+  let y = startPage(drawing, { title: TITLE, subtitle: [input.candidateName, "Collaborative view"] }, next);
   const entries = input.interviewerNotes ?? [];
   if (entries.length === 0) {
     textBlock(drawing, "No interviewer notes were recorded.", MARGIN, y, CONTENT_WIDTH);

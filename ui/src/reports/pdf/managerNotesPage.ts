@@ -31,7 +31,7 @@ function drawSignatureBlock(drawing: Drawing): void {
 
 export function drawManagerNotes(drawing: Drawing, input: ReportExportInput): void {
   const { doc } = drawing;
-  const page = { title: TITLE, subtitle: `${input.candidateName} · Confidential` };
+  const page = { title: TITLE, subtitle: [input.candidateName, "Confidential"] };
   let y = startPage(drawing, page, continued(input.candidateName, TITLE));
   y = sectionTitle(drawing, "Private Notes", y);
   const boxTop = y - 3;

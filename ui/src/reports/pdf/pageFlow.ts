@@ -3,7 +3,7 @@
 // a continuation page with the same title.
 import type { jsPDF } from "jspdf";
 import { type Drawing, type PageTitle, setFace, setFillColour, setTextColour } from "./drawing";
-import { singleLine } from "./singleLine";
+import { drawSubtitle } from "./headerSubtitle";
 import { BRAND, CONTENT_RIGHT, MARGIN, PAGE_HEIGHT, PAGE_WIDTH, type Rgb, WHITE } from "./reportStyle";
 
 /** Where an inner page's content starts, below the header band. */
@@ -38,9 +38,7 @@ function drawHeader(drawing: Drawing, page: PageTitle): void {
   doc.text("QUOREL", MARGIN, 12);
   setFace(doc, 12, true);
   doc.text(page.title, MARGIN, 21);
-  if (page.subtitle) {
-    singleLine(drawing, page.subtitle, CONTENT_RIGHT, 20.5, { size: 8, colour: WHITE, align: "right", width: 110 });
-  }
+  if (page.subtitle.length > 0) drawSubtitle(drawing, page.subtitle, CONTENT_RIGHT, 20.5, { size: 8, colour: WHITE, width: 110 });
 }
 
 /** Dresses a page that already exists (the table plugin adds its own). */
@@ -71,5 +69,5 @@ export function makeRoom(drawing: Drawing, y: number, needed: number): number {
 
 /** "{candidate} · Continued": the subtitle of every page that carries on another. */
 export function continued(candidateName: string, title: string): PageTitle {
-  return { title, subtitle: `${candidateName} · Continued` };
+  return { title, subtitle: [candidateName, "Continued"] };
 }

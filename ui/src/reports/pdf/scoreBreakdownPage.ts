@@ -96,7 +96,7 @@ function drawBars(drawing: Drawing, scores: readonly ReportScoreRow[], top: numb
   return y;
 }
 
-export function drawScoreBreakdown(drawing: Drawing, input: ReportExportInput, subtitle: string): void {
+export function drawScoreBreakdown(drawing: Drawing, input: ReportExportInput, subtitle: readonly string[]): void {
   const title = "Score Breakdown";
   const top = startPage(drawing, { title, subtitle }, continued(input.candidateName, title));
   const tableEnd = input.scores.length > 0 ? drawTable(drawing, input.scores, top) : top;

@@ -2,7 +2,7 @@
 // Arabic-script line wrapped by the page's own measure and drawn right to
 // left as pictures instead, on the same baselines.
 import type { jsPDF } from "jspdf";
-import { drawArabicLine, hasArabicLetter, wrapArabicLine } from "./arabicLine";
+import { drawArabicLine, hasArabicLetter, type LineAlign, wrapArabicLine } from "./arabicLine";
 import { type Drawing, setFace, setTextColour } from "./drawing";
 import { makeRoom } from "./pageFlow";
 import { INK, type Rgb } from "./reportStyle";
@@ -16,6 +16,8 @@ export interface TextStyle {
   bold?: boolean;
   /** Millimetres from one baseline to the next; size × 0.48 unless given. */
   lineHeight?: number;
+  /** Where an Arabic line stands in the width: at its right unless given. */
+  arabicAlign?: LineAlign;
 }
 
 /** The line cut into pieces that each fit `width` millimetres in Helvetica; none for an empty line. */
@@ -49,7 +51,7 @@ export function textBlock(
       next = makeRoom(drawing, next, 0);
       if (arabic) {
         // A line left out (no canvas to draw it on) takes no room.
-        if (!drawArabicLine(drawing, piece, x, next, width, size, colour, "right", style.bold)) continue;
+        if (!drawArabicLine(drawing, piece, x, next, width, size, colour, style.arabicAlign ?? "right", style.bold)) continue;
       } else {
         // A new page leaves its header's face behind.
         setFace(doc, size, style.bold);
@@ -60,4 +62,30 @@ export function textBlock(
     }
   }
   return next;
+}
+
+/**
+ * "{label}{value}" as one block. An English label before a value with Arabic
+ * letters stays English text, on the left, and the value follows it in its
+ * own direction: its lines start where the label ends, as an Arabic run in an
+ * English line does. Drawn as one right-to-left picture, the label would
+ * stand on the right with its colon on its left.
+ */
+export function labelledTextBlock(
+  drawing: Drawing,
+  label: string,
+  value: string,
+  x: number,
+  y: number,
+  width: number,
+  style: TextStyle = {},
+): number {
+  if (!hasArabicLetter(value)) return textBlock(drawing, label + value, x, y, width, style);
+  const { doc } = drawing;
+  const top = makeRoom(drawing, y, 0);
+  setFace(doc, style.size ?? 10, style.bold);
+  setTextColour(doc, style.colour ?? INK);
+  doc.text(label, x, top);
+  const labelWidth = doc.getTextWidth(label);
+  return textBlock(drawing, value, x + labelWidth, top, width - labelWidth, { ...style, arabicAlign: "left" });
 }

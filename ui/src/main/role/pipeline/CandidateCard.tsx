@@ -36,7 +36,7 @@ export const CandidateCard = memo(function CandidateCard({
   onToggleSelected,
   onViewProfile,
 }: CandidateCardProps) {
-  const { t, formatNumber } = useLanguage();
+  const { t, formatNumber, formatPercent } = useLanguage();
   const score = latestInterviewScore(comparison);
   const match = resumeMatch(comparison, candidate);
   const decision = cardDecision(score, comparison, row.decision);
@@ -62,7 +62,7 @@ export const CandidateCard = memo(function CandidateCard({
         <div>
           <dt>{t("resumeMatch")}</dt>
           <dd className={match >= MATCH_HIGHLIGHT_FROM ? "quorel-candidate-card__match--high" : undefined}>
-            {match === 0 ? t("noData") : `${formatNumber(match)}%`}
+            {match === 0 ? t("noData") : formatPercent(match)}
           </dd>
         </div>
         <div>
