@@ -1,6 +1,5 @@
 #include "resume/pdf_reading_cost.h"
 
-#include <Dict.h>
 #include <Object.h>
 #include <PDFDoc.h>
 #include <Page.h>

@@ -1,79 +1,153 @@
-// What the reader refuses before it reads any text: a page, or a document,
-// that draws more than the limits. Small limits stand in for the real ones,
-// so each case is a few hundred bytes.
+// What the reader refuses before it reads any text: a document whose content,
+// forms counted as often as they are drawn, or whose laid-out characters pass
+// a limit. Small limits stand in for the real ones, so each document is a few
+// hundred bytes; each pair of cases differs in what must be counted.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "resume/pdf_bomb_fixture.h"
 #include "resume/pdf_fixture.h"
-#include "resume/pdf_page_content.h"
+#include "resume/pdf_reading_cost.h"
 
 namespace {
 
-using resume::PdfContentLimits;
+using resume::PdfReadingLimits;
 
-// What pdf_document draws for a page with the one line "x".
-const std::size_t kOneLinePage = std::string("BT /F1 12 Tf 72 720 Td 16 TL (x) Tj T* ET").size();
-
-// One page whose content is an array naming the same 1,000-byte stream three times.
-std::string page_drawing_one_stream_three_times() {
-  std::string content;
-  for (int i = 0; i < 250; ++i) content += "q Q ";
-  return testing_support::pdf_from_objects({
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents [4 0 R 4 0 R 4 0 R] >>",
-      "<< /Length 1000 >>\nstream\n" + content + "\nendstream",
-  });
+std::string stream(const std::string& content, const std::string& entries = "") {
+  return "<< /Length " + std::to_string(content.size()) + " " + entries + " >>\nstream\n" + content + "\nendstream";
 }
 
-struct ContentCase {
+std::string form(const std::string& content, const std::string& resources = "") {
+  return stream(content, "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << " + resources + " >>");
+}
+
+std::string repeated(const std::string& piece, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += piece;
+  return all;
+}
+
+// One page, object 3, drawing content (object 4) with resources; further
+// objects are numbered from 5.
+std::string one_page(const std::string& content, const std::string& resources,
+                     const std::vector<std::string>& more = {}, const std::string& page_entries = "/Contents 4 0 R") {
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << " + resources + " >> " + page_entries +
+          " >>",
+      stream(content),
+  };
+  objects.insert(objects.end(), more.begin(), more.end());
+  return testing_support::pdf_from_objects(objects);
+}
+
+// A thousand tokens of drawing that shows nothing.
+const std::string kDrawing = repeated("q Q ", 500);
+const std::string kHundredLetters(100, 'x');
+
+std::string form_drawn(int times) { return one_page(repeated("/X Do ", times), "/XObject << /X 5 0 R >>", {form(kDrawing)}); }
+
+std::string forms_nested_three_deep() {
+  return one_page("/X Do", "/XObject << /X 5 0 R >>",
+                  {form(repeated("/Y Do ", 8), "/XObject << /Y 6 0 R >>"),
+                   form(repeated("/Z Do ", 8), "/XObject << /Z 7 0 R >>"), form(kDrawing)});
+}
+
+std::string contents_naming_one_stream_three_times() {
+  return one_page(kDrawing, "", {}, "/Contents [4 0 R 4 0 R 4 0 R]");
+}
+
+std::string annotation_with_appearance(const std::string& appearances, const std::string& state) {
+  return one_page("", "", {"<< /Type /Annot /Subtype /Widget /Rect [0 0 10 10] /AP << /N " + appearances + " >> " +
+                               state + " >>",
+                           form("q Q"), form(kDrawing)},
+                  "/Contents 4 0 R /Annots [5 0 R]");
+}
+
+std::string soft_mask_set(int times) {
+  return one_page(repeated("/G gs ", times), "/ExtGState << /G << /SMask << /S /Luminosity /G 5 0 R >> >> >>",
+                  {form(kDrawing)});
+}
+
+std::string text_form_drawn(int times) {
+  return one_page(repeated("/X Do ", times), "/XObject << /X 5 0 R >>",
+                  {form("BT /F1 9 Tf (" + kHundredLetters + ") Tj ET", "/Font << /F1 6 0 R >>"),
+                   "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+}
+
+// Two hundred bytes of text in a font of the given subtype.
+std::string text_in_font(const std::string& subtype) {
+  return one_page("BT /F1 9 Tf (" + kHundredLetters + kHundredLetters + ") Tj ET", "/Font << /F1 5 0 R >>",
+                  {"<< /Type /Font /Subtype /" + subtype + " /BaseFont /Helvetica >>"});
+}
+
+std::string form_drawing_itself() {
+  return one_page("/X Do", "/XObject << /X 5 0 R >>", {form("/X Do /X Do", "/XObject << /X 5 0 R >>")});
+}
+
+struct CostCase {
   const char* name;
   std::string (*make)();
-  PdfContentLimits limits;
+  PdfReadingLimits limits;
   bool accepted;
 };
 
-void PrintTo(const ContentCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CostCase& c, std::ostream* out) { *out << c.name; }
 
-class PdfContentSizeTest : public ::testing::TestWithParam<ContentCase> {};
+class PdfReadingCostTest : public ::testing::TestWithParam<CostCase> {};
 
-TEST_P(PdfContentSizeTest, RefusesWhatPassesALimit) {
-  const Result<void> checked = resume::check_pdf_content_size(GetParam().make(), GetParam().limits);
+TEST_P(PdfReadingCostTest, RefusesWhatPassesALimit) {
+  const Result<resume::PdfReadingCost> cost = resume::measure_pdf_reading_cost(GetParam().make(), GetParam().limits);
   if (GetParam().accepted) {
-    EXPECT_TRUE(checked) << checked.error();
+    EXPECT_TRUE(cost) << cost.error();
   } else {
-    ASSERT_FALSE(checked);
-    EXPECT_EQ(checked.error(), resume::kPdfContentTooLarge);
+    ASSERT_FALSE(cost);
+    EXPECT_EQ(cost.error(), resume::kPdfContentTooLarge);
   }
 }
 
-// One page drawing bytes of "q Q ", deflated.
-template <std::size_t bytes>
-std::string deflated_page() {
-  return testing_support::pdf_page_with_deflated_content(
-      testing_support::deflated_repetition("", "q Q ", bytes / 4, ""), 612, 792);
-}
-
-std::string two_one_line_pages() { return testing_support::pdf_document({{"x"}, {"x"}}); }
+PdfReadingLimits work(std::uint64_t content_work) { return {.content_work = content_work}; }
+PdfReadingLimits characters(std::uint64_t count) { return {.characters = count}; }
+PdfReadingLimits crowding(std::uint64_t sum_of_squares) { return {.crowding = sum_of_squares}; }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PdfContentSizeTest,
+    Table, PdfReadingCostTest,
     ::testing::Values(
-        ContentCase{"deflated_at_the_page_limit", deflated_page<4000>, {4000, 1 << 20}, true},
-        ContentCase{"deflated_past_the_page_limit", deflated_page<4004>, {4000, 1 << 20}, false},
-        ContentCase{"parts_add_up", page_drawing_one_stream_three_times, {3000, 1 << 20}, true},
-        ContentCase{"parts_add_up_past_the_limit", page_drawing_one_stream_three_times, {2999, 1 << 20}, false},
-        ContentCase{"pages_at_the_document_limit", two_one_line_pages, {kOneLinePage, 2 * kOneLinePage}, true},
-        ContentCase{"pages_past_the_document_limit", two_one_line_pages, {kOneLinePage, 2 * kOneLinePage - 1},
-                    false}),
-    [](const ::testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.name); });
+        CostCase{"form_drawn_once", [] { return form_drawn(1); }, work(4000), true},
+        CostCase{"form_counted_each_time_drawn", [] { return form_drawn(8); }, work(4000), false},
+        CostCase{"nested_forms_multiply", forms_nested_three_deep, work(20000), false},
+        CostCase{"one_content_stream_thrice", contents_naming_one_stream_three_times, work(4000), true},
+        CostCase{"one_content_stream_thrice_past_the_limit", contents_naming_one_stream_three_times, work(3000),
+                 false},
+        CostCase{"annotation_appearance_counted", [] { return annotation_with_appearance("7 0 R", ""); }, work(1000),
+                 false},
+        CostCase{"annotation_state_picks_its_appearance",
+                 [] { return annotation_with_appearance("<< /On 6 0 R /Off 7 0 R >>", "/AS /On"); }, work(1000), true},
+        CostCase{"annotation_without_state_counts_every_appearance",
+                 [] { return annotation_with_appearance("<< /On 6 0 R /Off 7 0 R >>", ""); }, work(1000), false},
+        CostCase{"soft_mask_set_once", [] { return soft_mask_set(1); }, work(4000), true},
+        CostCase{"soft_mask_counted_each_time_set", [] { return soft_mask_set(8); }, work(4000), false},
+        CostCase{"text_of_a_form_drawn_thirty_times", [] { return text_form_drawn(30); }, characters(4000), true},
+        CostCase{"text_of_a_form_drawn_fifty_times", [] { return text_form_drawn(50); }, characters(4000), false},
+        CostCase{"two_bytes_a_character_in_a_composite_font", [] { return text_in_font("Type0"); }, characters(150),
+                 true},
+        CostCase{"one_byte_a_character_in_a_simple_font", [] { return text_in_font("Type1"); }, characters(150),
+                 false},
+        CostCase{"characters_spread_over_pages",
+                 [] { return testing_support::pdf_document({{kHundredLetters}, {kHundredLetters}}); }, crowding(30000),
+                 true},
+        CostCase{"characters_crowding_one_page",
+                 [] { return testing_support::pdf_document({{kHundredLetters, kHundredLetters}}); }, crowding(30000),
+                 false},
+        CostCase{"form_drawing_itself_is_drawn_once", form_drawing_itself, PdfReadingLimits{}, true}),
+    [](const ::testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
 
-TEST(PdfContentSizeOpenTest, SaysWhenTheBytesAreNoDocument) {
-  const Result<void> checked = resume::check_pdf_content_size("not a pdf", {});
-  ASSERT_FALSE(checked);
-  EXPECT_EQ(checked.error(), "the document could not be opened");
+TEST(PdfReadingCostOpenTest, SaysWhenTheBytesAreNoDocument) {
+  const Result<resume::PdfReadingCost> cost = resume::measure_pdf_reading_cost("not a pdf", {});
+  ASSERT_FALSE(cost);
+  EXPECT_EQ(cost.error(), "the document could not be opened");
 }
 
 }  // namespace
