@@ -21,16 +21,16 @@ void quiet_poppler() {
 }  // namespace
 
 Result<void> read_pdf_text_by_page(std::string_view pdf_bytes, const std::function<void(std::string_view)>& on_page,
-                                   const PdfContentLimits& limits) {
+                                   const PdfReadingLimits& limits) {
   if (pdf_bytes.size() > static_cast<std::size_t>(INT_MAX)) return error(kPdfContentTooLarge);
   quiet_poppler();
-  // The document stays open while the content is measured: it keeps poppler's
-  // global settings, and its quiet error reporting, in place.
+  // The document stays open while the reading's cost is measured: it keeps
+  // poppler's global settings, and its quiet error reporting, in place.
   const std::unique_ptr<poppler::document> document(
       poppler::document::load_from_raw_data(pdf_bytes.data(), static_cast<int>(pdf_bytes.size())));
   if (!document) return error("the document could not be opened");
   if (document->is_locked()) return error(kPdfEncrypted);
-  if (Result<void> measured = check_pdf_content_size(pdf_bytes, limits); !measured) return measured;
+  if (Result<PdfReadingCost> cost = measure_pdf_reading_cost(pdf_bytes, limits); !cost) return error(cost.error());
   for (int index = 0; index < document->pages(); ++index) {
     const std::unique_ptr<poppler::page> page(document->create_page(index));
     if (!page) continue;

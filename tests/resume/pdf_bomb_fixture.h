@@ -1,6 +1,7 @@
-// PDF documents a few hundred kilobytes long whose one page's content stream
-// inflates far beyond: made by deflating a repeated piece as it is produced,
-// so the test never holds the inflated content.
+// PDF documents of a few kilobytes to a megabyte that would cost a reader
+// far more than their size: content that inflates to a gigabyte, forms drawn
+// billions of times, text crowded onto one spot. Repeated pieces are deflated
+// as they are produced, so the test never holds the inflated content.
 #pragma once
 
 #include <zlib.h>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "resume/pdf_fixture.h"
 
@@ -61,10 +63,125 @@ inline std::string pdf_page_with_deflated_content(const std::string& deflated, l
   });
 }
 
-// About 1 MB inflating to 1 GiB of "q Q " (save and restore the graphics
-// state): nothing to show, and minutes of work for a reader.
+// About 1 MB of Flate data inflating to 1 GiB of "q Q " (save and restore
+// the graphics state): nothing to show, and minutes of work for a reader.
+// Made once per process.
+inline const std::string& deflated_graphics_state_gigabyte() {
+  static const std::string deflated = deflated_repetition("", "q Q ", std::size_t{1} << 28, "");
+  return deflated;
+}
+
 inline std::string pdf_of_graphics_state_bomb() {
-  return pdf_page_with_deflated_content(deflated_repetition("", "q Q ", std::size_t{1} << 28, ""), 612, 792);
+  return pdf_page_with_deflated_content(deflated_graphics_state_gigabyte(), 612, 792);
+}
+
+// A Flate-encoded stream object holding deflated, with dictionary entries.
+inline std::string deflated_stream(const std::string& deflated, const std::string& entries = "") {
+  return "<< /Length " + std::to_string(deflated.size()) + " /Filter /FlateDecode " + entries + " >>\nstream\n" +
+         deflated + "\nendstream";
+}
+
+// One page of width by height points with Helvetica as /F1 and the form
+// XObject /X, object 6, that the page draws: its content, its page content
+// and its resources are given deflated.
+inline std::string pdf_page_with_form(const std::string& deflated_page, const std::string& deflated_form,
+                                      const std::string& form_resources, long width = 612, long height = 792) {
+  const std::string box = "[0 0 " + std::to_string(width) + " " + std::to_string(height) + "]";
+  return pdf_from_objects({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox " + box +
+          " /Resources << /Font << /F1 3 0 R >> /XObject << /X 6 0 R >> >> /Contents 5 0 R >>",
+      deflated_stream(deflated_page),
+      deflated_stream(deflated_form, "/Type /XObject /Subtype /Form /BBox " + box + " /Resources << " +
+                                         form_resources + " >>"),
+  });
+}
+
+inline std::string deflate_text(std::string_view content) { return deflated_repetition(content, "", 0, ""); }
+
+// One page per line, each showing its line and drawing the same form, whose
+// content is given deflated: a logo drawn on every page.
+inline std::string pdf_document_with_form_on_every_page(const std::vector<std::string>& lines,
+                                                        const std::string& deflated_form) {
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "",
+                                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                                      deflated_stream(deflated_form,
+                                                      "/Type /XObject /Subtype /Form /BBox [0 0 612 792]")};
+  std::string kids;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    kids += std::to_string(5 + 2 * i) + " 0 R ";
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> "
+                      "/XObject << /Logo 4 0 R >> >> /Contents " + std::to_string(6 + 2 * i) + " 0 R >>");
+    const std::string content = "/Logo Do BT /F1 12 Tf 72 720 Td (" + lines[i] + ") Tj ET";
+    objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+  }
+  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(lines.size()) + " >>";
+  return pdf_from_objects(objects);
+}
+
+// The 1 GiB of "q Q " as a form the page draws once.
+inline std::string pdf_of_form_bomb() {
+  return pdf_page_with_form(deflate_text("/X Do"), deflated_graphics_state_gigabyte(), "");
+}
+
+// The 1 GiB of "q Q " as the appearance of an annotation on a page of one line.
+inline std::string pdf_of_annotation_bomb() {
+  const std::string line = "BT /F1 12 Tf 72 720 Td (Jane Doe) Tj ET";
+  return pdf_from_objects({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+      "/Contents 5 0 R /Annots [6 0 R] >>",
+      deflated_stream(deflate_text(line)),
+      "<< /Type /Annot /Subtype /Square /Rect [0 0 612 792] /AP << /N 7 0 R >> >>",
+      deflated_stream(deflated_graphics_state_gigabyte(), "/Type /XObject /Subtype /Form /BBox [0 0 612 792]"),
+  });
+}
+
+// Levels of forms, each drawing the next copies times; the last draws a
+// short line. A few kilobytes asking for copies^levels lines.
+inline std::string pdf_of_nested_forms(int levels, int copies) {
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /X 5 0 R >> >> "
+      "/Contents 4 0 R >>",
+      deflated_stream(deflate_text("/X Do")),
+  };
+  std::string draws;
+  for (int i = 0; i < copies; ++i) draws += "/X Do ";
+  for (int level = 0; level < levels; ++level) {
+    const bool last = level + 1 == levels;
+    const std::string resources =
+        last ? "" : "/Resources << /XObject << /X " + std::to_string(6 + level) + " 0 R >> >>";
+    objects.push_back(deflated_stream(deflate_text(last ? "72 700 m 300 700 l S" : draws),
+                                      "/Type /XObject /Subtype /Form /BBox [0 0 612 792] " + resources));
+  }
+  return pdf_from_objects(objects);
+}
+
+// 40 MiB of text in lines of a thousand letters inside a form, on a page
+// tall enough to show every line.
+inline std::string pdf_of_text_in_form() {
+  const std::string line = "(" + std::string(1000, 'x') + ") Tj T*\n";
+  const std::size_t lines = (std::size_t{40} << 20) / 1000;
+  const long height = static_cast<long>(lines) * 12 + 100;
+  return pdf_page_with_form(
+      deflate_text("/X Do"),
+      deflated_repetition("BT /F1 12 Tf 12 TL 10 " + std::to_string(height - 20) + " Td\n", line, lines, "ET"),
+      "/Font << /F1 3 0 R >>", 7000, height);
+}
+
+// One line of one-letter words that a form draws at one spot, the form
+// drawn times times: little to read, much to lay out.
+inline std::string pdf_of_crowded_line(std::size_t times) {
+  return pdf_page_with_form(deflated_repetition("", "/X Do ", times, ""),
+                            deflate_text("BT /F1 12 Tf 72 720 Td (a b c d e f g h i j k l m n o p q r s t u v w x y z a b c "
+                                     "d) Tj ET"),
+                            "/Font << /F1 3 0 R >>");
 }
 
 // About 100 KB inflating to 40 MiB of text in lines of a thousand letters, on

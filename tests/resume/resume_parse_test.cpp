@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "candidates/candidate_fixture.h"
 #include "resume/pdf_bomb_fixture.h"
@@ -152,9 +154,10 @@ TEST_F(ResumeParseTest, APdfWithoutTextGetsTheAdvice) {
 }
 
 // A PDF whose text cannot be had says why rather than giving the advice for
-// scans. The two bombs are a megabyte or less and would keep a reader busy for
-// minutes or take gigabytes of memory; the reader measures what their pages
-// draw and refuses them before reading, however fast the machine.
+// scans. The bombs are a megabyte or less and would keep a reader busy for
+// seconds to minutes or take gigabytes of memory; the reader counts what
+// reading them would cost and refuses them before reading. The refusal comes
+// from that count, never from the reading's deadline, whose text differs.
 struct UnreadablePdfCase {
   const char* name;
   std::string (*make)();
@@ -176,6 +179,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnreadablePdfCase{"graphics_state_bomb", testing_support::pdf_of_graphics_state_bomb,
                                         kTooLarge},
                       UnreadablePdfCase{"text_bomb", testing_support::pdf_of_text_bomb, kTooLarge},
+                      UnreadablePdfCase{"form_bomb", testing_support::pdf_of_form_bomb, kTooLarge},
+                      UnreadablePdfCase{"annotation_bomb", testing_support::pdf_of_annotation_bomb, kTooLarge},
+                      UnreadablePdfCase{"nested_forms", [] { return testing_support::pdf_of_nested_forms(12, 8); },
+                                        kTooLarge},
+                      UnreadablePdfCase{"text_in_form", testing_support::pdf_of_text_in_form, kTooLarge},
+                      UnreadablePdfCase{"crowded_line", [] { return testing_support::pdf_of_crowded_line(6000); },
+                                        kTooLarge},
                       UnreadablePdfCase{"password", testing_support::password_protected_pdf, kProtected}));
 
 TEST_F(ResumeParseTest, PdfTextInMemoryEqualsTheConverterText) {
@@ -185,6 +195,29 @@ TEST_F(ResumeParseTest, PdfTextInMemoryEqualsTheConverterText) {
   ASSERT_TRUE(text) << text.error();
   EXPECT_EQ(*text, pdftotext_layout(file));
   EXPECT_NE(text->find("Page two"), std::string::npos);
+}
+
+// Documents that are heavy but harmless read as pdftotext reads them: a page
+// of 5 MiB of drawing beside its text, and a drawn logo on every page.
+TEST_F(ResumeParseTest, HeavyButHarmlessPdfsReadLikeTheConverter) {
+  const std::string text = "BT /F1 12 Tf 72 720 Td (Jane Doe) Tj 0 -16 Td (Senior Engineer) Tj ET\n";
+  const std::string drawing = testing_support::deflated_repetition(
+      text, "100.25 200.5 m 300.75 400.5 l 10 20 30 40 50 60 c S\n", (std::size_t{5} << 20) / 52, "");
+  std::vector<std::string> logo_pages;
+  for (int page = 1; page <= 60; ++page) logo_pages.push_back("Page " + std::to_string(page));
+  const std::string logo = testing_support::deflated_repetition("q 0.2 0 0 0.2 400 700 cm ",
+                                                               "10 10 m 90 10 l 50 80 l h f 20 20 60 40 re S\n", 2000,
+                                                               "Q");
+  const std::pair<const char*, std::string> documents[] = {
+      {"1_drawing.pdf", testing_support::pdf_page_with_deflated_content(drawing, 612, 792)},
+      {"1_logo.pdf", testing_support::pdf_document_with_form_on_every_page(logo_pages, logo)},
+  };
+  for (const auto& [name, pdf] : documents) {
+    const fs::path file = store(name, pdf);
+    const std::string expected = pdftotext_layout(file);
+    ASSERT_NE(expected.find(name == std::string("1_drawing.pdf") ? "Senior Engineer" : "Page 60"), std::string::npos);
+    EXPECT_EQ(parse(), ok_text(expected)) << name;
+  }
 }
 
 TEST_F(ResumeParseTest, AFileLargerThanAnyUploadIsNotRead) {

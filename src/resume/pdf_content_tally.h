@@ -1,0 +1,59 @@
+// What one PDF content stream asks of a reader, counted in one pass over its
+// decoded bytes without keeping them: the tokens a lexer makes of it, the
+// bytes of text it shows (by the font it selected), and the forms, graphics
+// states and shadings it names. The scanner follows the content syntax far
+// enough to find tokens, strings and inline image data; it interprets
+// nothing, so a damaged stream is counted as far as its bytes go.
+//
+// One scanner per stream; not thread-safe, and scanners share nothing.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace resume {
+
+struct ContentTally {
+  std::uint64_t bytes = 0;
+  std::uint64_t tokens = 0;         // operators and operands, array and dictionary brackets included
+  std::uint64_t shading_fills = 0;  // "sh"
+  // Bytes of the strings that "Tj", "TJ", "'" and "\"" show, by the font
+  // name of the latest "Tf" before them; "" for text shown in the font the
+  // stream inherits.
+  std::map<std::string, std::uint64_t> shown_bytes;
+  std::map<std::string, std::uint64_t> xobjects_drawn;  // "Do", by resource name
+  std::map<std::string, std::uint64_t> states_set;      // "gs", by resource name
+};
+
+class ContentScanner {
+ public:
+  // The next bytes of the stream; a token may run across calls.
+  void feed(std::string_view bytes);
+  // Ends the stream: a token cut off by its end counts as it stands.
+  void finish();
+  const ContentTally& tally() const { return tally_; }
+
+ private:
+  enum class State { Between, Comment, Word, Text, HexText, AfterLess, AfterGreater, ImageData };
+
+  void take(unsigned char byte);
+  void end_word();
+  void on_operator(const std::string& name);
+  void skip_image_data(unsigned char byte);
+
+  ContentTally tally_;
+  State state_ = State::Between;
+  std::string word_;            // the token being read: a name (with its "/"), number or keyword
+  int text_depth_ = 0;          // open parentheses of a literal string
+  int escape_ = 0;              // 1 after a backslash, then 1 + the octal digits read
+  std::uint64_t hex_digits_ = 0;
+  std::uint64_t pending_text_ = 0;  // string bytes among the operands of the next operator
+  std::string last_name_;           // the latest name operand, decoded
+  std::string font_;                // the latest "Tf" font name
+  bool image_separator_skipped_ = false;
+  int image_end_seen_ = 0;  // how much of white space, "E", "I" the image data has just shown
+};
+
+}  // namespace resume

@@ -1,0 +1,153 @@
+// What the reader refuses before it reads any text: a document whose content,
+// forms counted as often as they are drawn, or whose laid-out characters pass
+// a limit. Small limits stand in for the real ones, so each document is a few
+// hundred bytes; each pair of cases differs in what must be counted.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "resume/pdf_fixture.h"
+#include "resume/pdf_reading_cost.h"
+
+namespace {
+
+using resume::PdfReadingLimits;
+
+std::string stream(const std::string& content, const std::string& entries = "") {
+  return "<< /Length " + std::to_string(content.size()) + " " + entries + " >>\nstream\n" + content + "\nendstream";
+}
+
+std::string form(const std::string& content, const std::string& resources = "") {
+  return stream(content, "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << " + resources + " >>");
+}
+
+std::string repeated(const std::string& piece, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += piece;
+  return all;
+}
+
+// One page, object 3, drawing content (object 4) with resources; further
+// objects are numbered from 5.
+std::string one_page(const std::string& content, const std::string& resources,
+                     const std::vector<std::string>& more = {}, const std::string& page_entries = "/Contents 4 0 R") {
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << " + resources + " >> " + page_entries +
+          " >>",
+      stream(content),
+  };
+  objects.insert(objects.end(), more.begin(), more.end());
+  return testing_support::pdf_from_objects(objects);
+}
+
+// A thousand tokens of drawing that shows nothing.
+const std::string kDrawing = repeated("q Q ", 500);
+const std::string kHundredLetters(100, 'x');
+
+std::string form_drawn(int times) { return one_page(repeated("/X Do ", times), "/XObject << /X 5 0 R >>", {form(kDrawing)}); }
+
+std::string forms_nested_three_deep() {
+  return one_page("/X Do", "/XObject << /X 5 0 R >>",
+                  {form(repeated("/Y Do ", 8), "/XObject << /Y 6 0 R >>"),
+                   form(repeated("/Z Do ", 8), "/XObject << /Z 7 0 R >>"), form(kDrawing)});
+}
+
+std::string contents_naming_one_stream_three_times() {
+  return one_page(kDrawing, "", {}, "/Contents [4 0 R 4 0 R 4 0 R]");
+}
+
+std::string annotation_with_appearance(const std::string& appearances, const std::string& state) {
+  return one_page("", "", {"<< /Type /Annot /Subtype /Widget /Rect [0 0 10 10] /AP << /N " + appearances + " >> " +
+                               state + " >>",
+                           form("q Q"), form(kDrawing)},
+                  "/Contents 4 0 R /Annots [5 0 R]");
+}
+
+std::string soft_mask_set(int times) {
+  return one_page(repeated("/G gs ", times), "/ExtGState << /G << /SMask << /S /Luminosity /G 5 0 R >> >> >>",
+                  {form(kDrawing)});
+}
+
+std::string text_form_drawn(int times) {
+  return one_page(repeated("/X Do ", times), "/XObject << /X 5 0 R >>",
+                  {form("BT /F1 9 Tf (" + kHundredLetters + ") Tj ET", "/Font << /F1 6 0 R >>"),
+                   "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+}
+
+// Two hundred bytes of text in a font of the given subtype.
+std::string text_in_font(const std::string& subtype) {
+  return one_page("BT /F1 9 Tf (" + kHundredLetters + kHundredLetters + ") Tj ET", "/Font << /F1 5 0 R >>",
+                  {"<< /Type /Font /Subtype /" + subtype + " /BaseFont /Helvetica >>"});
+}
+
+std::string form_drawing_itself() {
+  return one_page("/X Do", "/XObject << /X 5 0 R >>", {form("/X Do /X Do", "/XObject << /X 5 0 R >>")});
+}
+
+struct CostCase {
+  const char* name;
+  std::string (*make)();
+  PdfReadingLimits limits;
+  bool accepted;
+};
+
+void PrintTo(const CostCase& c, std::ostream* out) { *out << c.name; }
+
+class PdfReadingCostTest : public ::testing::TestWithParam<CostCase> {};
+
+TEST_P(PdfReadingCostTest, RefusesWhatPassesALimit) {
+  const Result<resume::PdfReadingCost> cost = resume::measure_pdf_reading_cost(GetParam().make(), GetParam().limits);
+  if (GetParam().accepted) {
+    EXPECT_TRUE(cost) << cost.error();
+  } else {
+    ASSERT_FALSE(cost);
+    EXPECT_EQ(cost.error(), resume::kPdfContentTooLarge);
+  }
+}
+
+PdfReadingLimits work(std::uint64_t content_work) { return {.content_work = content_work}; }
+PdfReadingLimits characters(std::uint64_t count) { return {.characters = count}; }
+PdfReadingLimits crowding(std::uint64_t sum_of_squares) { return {.crowding = sum_of_squares}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PdfReadingCostTest,
+    ::testing::Values(
+        CostCase{"form_drawn_once", [] { return form_drawn(1); }, work(4000), true},
+        CostCase{"form_counted_each_time_drawn", [] { return form_drawn(8); }, work(4000), false},
+        CostCase{"nested_forms_multiply", forms_nested_three_deep, work(20000), false},
+        CostCase{"one_content_stream_thrice", contents_naming_one_stream_three_times, work(4000), true},
+        CostCase{"one_content_stream_thrice_past_the_limit", contents_naming_one_stream_three_times, work(3000),
+                 false},
+        CostCase{"annotation_appearance_counted", [] { return annotation_with_appearance("7 0 R", ""); }, work(1000),
+                 false},
+        CostCase{"annotation_state_picks_its_appearance",
+                 [] { return annotation_with_appearance("<< /On 6 0 R /Off 7 0 R >>", "/AS /On"); }, work(1000), true},
+        CostCase{"annotation_without_state_counts_every_appearance",
+                 [] { return annotation_with_appearance("<< /On 6 0 R /Off 7 0 R >>", ""); }, work(1000), false},
+        CostCase{"soft_mask_set_once", [] { return soft_mask_set(1); }, work(4000), true},
+        CostCase{"soft_mask_counted_each_time_set", [] { return soft_mask_set(8); }, work(4000), false},
+        CostCase{"text_of_a_form_drawn_thirty_times", [] { return text_form_drawn(30); }, characters(4000), true},
+        CostCase{"text_of_a_form_drawn_fifty_times", [] { return text_form_drawn(50); }, characters(4000), false},
+        CostCase{"two_bytes_a_character_in_a_composite_font", [] { return text_in_font("Type0"); }, characters(150),
+                 true},
+        CostCase{"one_byte_a_character_in_a_simple_font", [] { return text_in_font("Type1"); }, characters(150),
+                 false},
+        CostCase{"characters_spread_over_pages",
+                 [] { return testing_support::pdf_document({{kHundredLetters}, {kHundredLetters}}); }, crowding(30000),
+                 true},
+        CostCase{"characters_crowding_one_page",
+                 [] { return testing_support::pdf_document({{kHundredLetters, kHundredLetters}}); }, crowding(30000),
+                 false},
+        CostCase{"form_drawing_itself_is_drawn_once", form_drawing_itself, PdfReadingLimits{}, true}),
+    [](const ::testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
+
+TEST(PdfReadingCostOpenTest, SaysWhenTheBytesAreNoDocument) {
+  const Result<resume::PdfReadingCost> cost = resume::measure_pdf_reading_cost("not a pdf", {});
+  ASSERT_FALSE(cost);
+  EXPECT_EQ(cost.error(), "the document could not be opened");
+}
+
+}  // namespace
