@@ -26,13 +26,24 @@ inline std::string pdf_of_drawing_beside_text() {
 }
 
 // Pages reading "Page 1" to "Page {pages}", each drawing the same vector
-// logo of a few thousand paths.
+// logo of a few thousand paths as a form.
 inline std::string pdf_of_logo_on_pages(int pages) {
-  std::vector<std::string> lines;
-  for (int page = 1; page <= pages; ++page) lines.push_back("Page " + std::to_string(page));
-  return pdf_document_with_form_on_every_page(
-      lines, deflated_repetition("q 0.2 0 0 0.2 400 700 cm ", "10 10 m 90 10 l 50 80 l h f 20 20 60 40 re S\n", 2000,
-                                 "Q"));
+  const std::string logo = deflated_repetition("q 0.2 0 0 0.2 400 700 cm ",
+                                               "10 10 m 90 10 l 50 80 l h f 20 20 60 40 re S\n", 2000, "Q");
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "",
+                                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                                      deflated_stream(logo, "/Type /XObject /Subtype /Form /BBox [0 0 612 792]")};
+  std::string kids;
+  for (int page = 1; page <= pages; ++page) {
+    const std::size_t number = objects.size() + 1;
+    kids += std::to_string(number) + " 0 R ";
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> "
+                      "/XObject << /Logo 4 0 R >> >> /Contents " + std::to_string(number + 1) + " 0 R >>");
+    const std::string content = "/Logo Do BT /F1 12 Tf 72 720 Td (Page " + std::to_string(page) + ") Tj ET";
+    objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+  }
+  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
+  return pdf_from_objects(objects);
 }
 
 // A page's content: lines of text from the top in font /F1 at 10 points,
