@@ -101,26 +101,6 @@ inline std::string pdf_page_with_form(const std::string& deflated_page, const st
 
 inline std::string deflate_text(std::string_view content) { return deflated_repetition(content, "", 0, ""); }
 
-// One page per line, each showing its line and drawing the same form, whose
-// content is given deflated: a logo drawn on every page.
-inline std::string pdf_document_with_form_on_every_page(const std::vector<std::string>& lines,
-                                                        const std::string& deflated_form) {
-  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "",
-                                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-                                      deflated_stream(deflated_form,
-                                                      "/Type /XObject /Subtype /Form /BBox [0 0 612 792]")};
-  std::string kids;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    kids += std::to_string(5 + 2 * i) + " 0 R ";
-    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> "
-                      "/XObject << /Logo 4 0 R >> >> /Contents " + std::to_string(6 + 2 * i) + " 0 R >>");
-    const std::string content = "/Logo Do BT /F1 12 Tf 72 720 Td (" + lines[i] + ") Tj ET";
-    objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
-  }
-  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(lines.size()) + " >>";
-  return pdf_from_objects(objects);
-}
-
 // The 1 GiB of "q Q " as a form the page draws once.
 inline std::string pdf_of_form_bomb() {
   return pdf_page_with_form(deflate_text("/X Do"), deflated_graphics_state_gigabyte(), "");

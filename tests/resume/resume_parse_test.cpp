@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "candidates/candidate_fixture.h"
 #include "resume/pdf_bomb_fixture.h"
 #include "resume/pdf_fixture.h"
+#include "resume/pdf_heavy_fixture.h"
 #include "resume/resume_parse.h"
 #include "resume/zip_writer.h"
 
@@ -157,7 +157,8 @@ TEST_F(ResumeParseTest, APdfWithoutTextGetsTheAdvice) {
 // scans. The bombs are a megabyte or less and would keep a reader busy for
 // seconds to minutes or take gigabytes of memory; the reader counts what
 // reading them would cost and refuses them before reading. The refusal comes
-// from that count, never from the reading's deadline, whose text differs.
+// from that count, never from the reading's deadline, whose text differs, nor
+// from the reader running out of memory, whose logged reason does.
 struct UnreadablePdfCase {
   const char* name;
   std::string (*make)();
@@ -170,7 +171,14 @@ class UnreadablePdfTest : public ResumeParseTest, public ::testing::WithParamInt
 
 TEST_P(UnreadablePdfTest, SaysWhy) {
   store("1_cv.pdf", GetParam().make());
-  EXPECT_EQ(parse(), GetParam().error);
+  ::testing::internal::CaptureStdout();
+  const std::string answer = parse();
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(answer, GetParam().error);
+  // The reader's own refusal, not its address-space limit ("Out of memory").
+  if (answer == kTooLarge) {
+    EXPECT_NE(printed.find("PDF extraction failed (the document is too large)"), std::string::npos) << printed;
+  }
   EXPECT_EQ(column("resume_text"), "earlier text");
 }
 
@@ -186,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadablePdfCase{"text_in_form", testing_support::pdf_of_text_in_form, kTooLarge},
                       UnreadablePdfCase{"crowded_line", [] { return testing_support::pdf_of_crowded_line(6000); },
                                         kTooLarge},
-                      UnreadablePdfCase{"password", testing_support::password_protected_pdf, kProtected}));
+                      UnreadablePdfCase{"password", testing_support::password_protected_pdf, kProtected}),
+    [](const ::testing::TestParamInfo<UnreadablePdfCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ResumeParseTest, PdfTextInMemoryEqualsTheConverterText) {
   const std::string pdf = testing_support::pdf_document({{"Jane Doe", "   Senior   Engineer"}, {"Page two"}});
@@ -198,24 +207,27 @@ TEST_F(ResumeParseTest, PdfTextInMemoryEqualsTheConverterText) {
 }
 
 // Documents that are heavy but harmless read as pdftotext reads them: a page
-// of 5 MiB of drawing beside its text, and a drawn logo on every page.
+// of 5 MiB of drawing beside its text, a drawn logo on every page, and a long
+// document in embedded fonts.
 TEST_F(ResumeParseTest, HeavyButHarmlessPdfsReadLikeTheConverter) {
-  const std::string text = "BT /F1 12 Tf 72 720 Td (Jane Doe) Tj 0 -16 Td (Senior Engineer) Tj ET\n";
-  const std::string drawing = testing_support::deflated_repetition(
-      text, "100.25 200.5 m 300.75 400.5 l 10 20 30 40 50 60 c S\n", (std::size_t{5} << 20) / 52, "");
-  std::vector<std::string> logo_pages;
-  for (int page = 1; page <= 60; ++page) logo_pages.push_back("Page " + std::to_string(page));
-  const std::string logo = testing_support::deflated_repetition("q 0.2 0 0 0.2 400 700 cm ",
-                                                               "10 10 m 90 10 l 50 80 l h f 20 20 60 40 re S\n", 2000,
-                                                               "Q");
-  const std::pair<const char*, std::string> documents[] = {
-      {"1_drawing.pdf", testing_support::pdf_page_with_deflated_content(drawing, 612, 792)},
-      {"1_logo.pdf", testing_support::pdf_document_with_form_on_every_page(logo_pages, logo)},
+  struct Heavy {
+    const char* name;
+    std::optional<std::string> pdf;
+    const char* last_words;
   };
-  for (const auto& [name, pdf] : documents) {
-    const fs::path file = store(name, pdf);
+  const Heavy documents[] = {
+      {"1_drawing.pdf", testing_support::pdf_of_drawing_beside_text(), "Senior Engineer"},
+      {"1_logo.pdf", testing_support::pdf_of_logo_on_pages(60), "Page 60"},
+      {"1_fonts.pdf", testing_support::pdf_with_embedded_fonts(186), "Page 186 line 45"},
+  };
+  for (const auto& [name, pdf, last_words] : documents) {
+    if (!pdf) {
+      ADD_FAILURE() << name << ": the DejaVu fonts it embeds are not installed";
+      continue;
+    }
+    const fs::path file = store(name, *pdf);
     const std::string expected = pdftotext_layout(file);
-    ASSERT_NE(expected.find(name == std::string("1_drawing.pdf") ? "Senior Engineer" : "Page 60"), std::string::npos);
+    ASSERT_NE(expected.find(last_words), std::string::npos) << name;
     EXPECT_EQ(parse(), ok_text(expected)) << name;
   }
 }

@@ -1,0 +1,175 @@
+// The reader program on small PDFs that would cost it seconds, which it
+// refuses by counting what reading them would cost, and on heavy but
+// harmless ones, which it reads as `pdftotext -layout` does. Each iteration
+// runs the reader under the application's limits (20 s, 1 GiB of address
+// space); the reported time is its wall time, and the counters give
+// - cpu_s: the processor time it used;
+// - pdftotext_s and identical (harmless documents only): `pdftotext -layout`
+//   on the same file in the same iteration, and whether the two texts were
+//   the same bytes in every iteration (1) or not (0);
+// - former_s and former_cpu_s, when QUOREL_FORMER_PDF_READER names another
+//   build's quorel-pdf-text: that reader on the same file in the same
+//   iteration, its end in the label after the current reader's.
+// The label says how each reader ended: "text", "too large" (refused, or out
+// of memory), "took too long" (stopped at the deadline) or "unreadable".
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "resume/bounded_process.h"
+#include "resume/pdf_bomb_fixture.h"
+#include "resume/pdf_heavy_fixture.h"
+#include "resume/pdf_reader.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The processor time of this process's children that have been waited for.
+double children_cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Run {
+  double seconds = 0;
+  double cpu_seconds = 0;
+  resume::PdfReading reading;
+};
+
+Run read_with(const std::string& program, const std::string& file) {
+  const double cpu_before = children_cpu_seconds();
+  const Clock::time_point start = Clock::now();
+  Run run;
+  run.reading = resume::read_pdf_with(program, file, resume::ProcessLimits{});
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  run.cpu_seconds = children_cpu_seconds() - cpu_before;
+  return run;
+}
+
+const char* end_name(resume::PdfReading::End end) {
+  switch (end) {
+    case resume::PdfReading::End::Text:
+      return "text";
+    case resume::PdfReading::End::TooLarge:
+      return "too large";
+    case resume::PdfReading::End::TookTooLong:
+      return "took too long";
+    case resume::PdfReading::End::Protected:
+      return "protected";
+    case resume::PdfReading::End::Unreadable:
+      break;
+  }
+  return "unreadable";
+}
+
+std::optional<std::string> former_reader() {
+  const char* program = std::getenv("QUOREL_FORMER_PDF_READER");
+  if (program == nullptr || *program == '\0') return std::nullopt;
+  return program;
+}
+
+enum class Reference { None, Pdftotext };
+
+void read_document(benchmark::State& state, const std::optional<std::string>& pdf, Reference reference) {
+  if (!pdf) {
+    state.SkipWithError("the document's fonts are not installed (fonts-dejavu-core)");
+    return;
+  }
+  const testing_support::TempDir folder;
+  const std::string file = folder.write("document.pdf", *pdf).string();
+  const std::string reader = resume::pdf_reader_program();
+  const std::optional<std::string> former = former_reader();
+  const std::vector<std::string> pdftotext = {"pdftotext", "-layout", file, "-"};
+
+  double cpu_seconds = 0;
+  double pdftotext_seconds = 0;
+  double former_seconds = 0;
+  double former_cpu_seconds = 0;
+  bool identical = true;
+  std::string label;
+  for (auto _ : state) {
+    const Run ours = read_with(reader, file);
+    state.SetIterationTime(ours.seconds);
+    cpu_seconds += ours.cpu_seconds;
+    label = end_name(ours.reading.end);
+    if (reference == Reference::Pdftotext) {
+      const Clock::time_point start = Clock::now();
+      const Result<resume::ProcessOutcome> theirs = resume::run_bounded_process(pdftotext, resume::ProcessLimits{});
+      pdftotext_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+      if (!theirs || !theirs->succeeded()) {
+        state.SkipWithError("pdftotext did not read the document (scripts/setup installs poppler-utils)");
+        return;
+      }
+      identical = identical && ours.reading.end == resume::PdfReading::End::Text &&
+                  ours.reading.text == theirs->standard_output;
+    }
+    if (former) {
+      const Run theirs = read_with(*former, file);
+      former_seconds += theirs.seconds;
+      former_cpu_seconds += theirs.cpu_seconds;
+      label += std::string("; former: ") + end_name(theirs.reading.end);
+    }
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["cpu_s"] = cpu_seconds / iterations;
+  state.counters["pdf_KB"] = static_cast<double>(pdf->size()) / 1e3;
+  if (reference == Reference::Pdftotext) {
+    state.counters["pdftotext_s"] = pdftotext_seconds / iterations;
+    state.counters["identical"] = identical ? 1 : 0;
+  }
+  if (former) {
+    state.counters["former_s"] = former_seconds / iterations;
+    state.counters["former_cpu_s"] = former_cpu_seconds / iterations;
+  }
+  state.SetLabel(label);
+}
+
+void costly(benchmark::State& state, std::string (*make)()) { read_document(state, make(), Reference::None); }
+
+void harmless(benchmark::State& state, std::optional<std::string> (*make)()) {
+  read_document(state, make(), Reference::Pdftotext);
+}
+
+// Each would cost a reader seconds to minutes: twelve levels of forms each
+// drawing the next eight times; 1 GiB of "q Q" as a form and as an
+// annotation's appearance; 40 MiB of text inside a form; one line drawn
+// 1,000, 3,000 and 6,000 times at one spot.
+BENCHMARK_CAPTURE(costly, nested_forms, [] { return testing_support::pdf_of_nested_forms(12, 8); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, form_bomb, testing_support::pdf_of_form_bomb)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, annotation_bomb, testing_support::pdf_of_annotation_bomb)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, text_in_form, testing_support::pdf_of_text_in_form)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, line_drawn_1000_times, [] { return testing_support::pdf_of_crowded_line(1000); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, line_drawn_3000_times, [] { return testing_support::pdf_of_crowded_line(3000); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, line_drawn_6000_times, [] { return testing_support::pdf_of_crowded_line(6000); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(harmless, embedded_fonts_186_pages, [] { return testing_support::pdf_with_embedded_fonts(186); })
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(harmless, kilobyte_pages_10000,
+                  [] { return std::optional<std::string>(testing_support::pdf_of_kilobyte_pages(10000)); })
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(harmless, logo_on_60_pages,
+                  [] { return std::optional<std::string>(testing_support::pdf_of_logo_on_pages(60)); })
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(harmless, drawing_beside_text,
+                  [] { return std::optional<std::string>(testing_support::pdf_of_drawing_beside_text()); })
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
