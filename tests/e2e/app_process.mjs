@@ -5,6 +5,8 @@
 import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 
+const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+
 // The living members of process group `group`, from /proc: [{ pid, parent, name }].
 // A zombie is not living: nothing it does can hold a test any more.
 export function livingMembers(group) {
@@ -27,10 +29,35 @@ export function livingMembers(group) {
   return members;
 }
 
-// The pid of the application, or null when the driver never started it.
-export function applicationPid(pidFile) {
-  const pid = existsSync(pidFile) ? Number(readFileSync(pidFile, "utf8").trim()) : 0;
-  return pid > 1 ? pid : null;
+// The pids of the application and of the script that started it (and
+// records its exit status), or null when the driver never started it.
+export function launchedPids(pidFile) {
+  if (!existsSync(pidFile)) return null;
+  const [application, launcher] = readFileSync(pidFile, "utf8").trim().split(" ").map(Number);
+  return application > 1 && launcher > 1 ? { application, launcher } : null;
+}
+
+function living(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    return stat.slice(stat.lastIndexOf(")") + 2, stat.lastIndexOf(")") + 3) !== "Z";
+  } catch {
+    return false;
+  }
+}
+
+// Kills one process and returns once it is gone.
+export async function endProcess(pid) {
+  try {
+    process.kill(pid, "SIGKILL");
+  } catch {
+    return;  // already gone
+  }
+  const deadline = Date.now() + 10000;
+  while (living(pid)) {
+    if (Date.now() > deadline) throw new Error(`process ${pid} outlived SIGKILL`);
+    await pause(50);
+  }
 }
 
 // The engine's page processes of the application (`WebKitWebProcess`, whose
@@ -38,8 +65,6 @@ export function applicationPid(pidFile) {
 export function webProcesses(group) {
   return livingMembers(group).filter((member) => member.parent === group && member.name === "WebKitWebProces");
 }
-
-const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
 async function allGone(group, withinMs) {
   const deadline = Date.now() + withinMs;

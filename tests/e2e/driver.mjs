@@ -6,7 +6,7 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { basename, join, resolve } from "node:path";
 import { Builder, By, until as driverUntil, WebElementPromise } from "selenium-webdriver";
-import { applicationPid, backtracesOfCores, endGroup, webProcesses } from "./app_process.mjs";
+import { backtracesOfCores, endGroup, endProcess, launchedPids, webProcesses } from "./app_process.mjs";
 
 const here = import.meta.dirname;
 export const binary = resolve(process.env.QUOREL_BINARY ?? join(here, "../../build/quorel"));
@@ -164,7 +164,7 @@ export async function launch(extraEnv = {}) {
   };
   const drivers = [];
   const sessions = [];
-  const pid = () => applicationPid(pidFile);
+  const pid = () => launchedPids(pidFile)?.application ?? null;
   runningGroups.add(pid);
   try {
     drivers.push(await startDriver([], env, output));
@@ -180,8 +180,12 @@ export async function launch(extraEnv = {}) {
       ...sessions.map((session) => () => within(20000, "the driver's quit", () => session.quit()).catch(() => {})),
       ...drivers.map(({ driverProcess }) => () => driverProcess.kill("SIGKILL")),
       async () => {
-        if (pid() !== null) await endGroup(pid(), 10000);
+        const launched = launchedPids(pidFile);
+        if (launched === null) return;
+        await endGroup(launched.application, 10000);
         runningGroups.delete(pid);
+        // It would write the exit status into the folder being removed.
+        await endProcess(launched.launcher);
       },
       () => keepLog(name, output.text, backtracesOfCores(workingDirectory)),
       () => rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }),

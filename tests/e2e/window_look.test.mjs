@@ -42,8 +42,8 @@ describe("a window in the stored dark look", () => {
       name: "the main window at start-up",
       title: "Quorel",
       async open() {
+        // Closing returns once the application and its processes have ended.
         await app.close();
-        await until(() => app.exitStatus() !== null, "the application to end");
         app = await launchInHome(home);
       },
     },
