@@ -244,10 +244,16 @@ describe("the page's form controls", () => {
       await show(language, look, roleHash(), ".quorel-role-action-bar .quorel-primary-btn");
       await click(".quorel-role-action-bar .quorel-primary-btn");
       await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-add-candidate input[type='file']")), patience);
+      // The picker's label is reached as the input's enclosing label whose
+      // control it is, never through file.labels: the engine's list behind
+      // that property keeps pointing at the label once the page is reloaded
+      // and the label freed, and the collector that later frees the list
+      // aborts the page's process on it.
       const seen = await app.driver.executeScript(
         `const file = document.querySelector(".quorel-add-candidate input[type='file']");
+         const label = file.closest("label");
          const box = file.getBoundingClientRect();
-         const shown = [...file.labels[0].querySelectorAll("*")].find((element) =>
+         const shown = [...(label?.querySelectorAll("*") ?? [])].find((element) =>
            element.innerText.trim() === arguments[0] && element.getBoundingClientRect().width > 0);
          const look = (element) => {
            const style = getComputedStyle(element);
@@ -255,6 +261,7 @@ describe("the page's form controls", () => {
          };
          const button = document.querySelector(".quorel-add-candidate button:not(.quorel-primary-btn)");
          return {
+           labelled: label?.control === file,
            shownLook: shown ? look(shown) : null,
            buttonLook: look(button),
            fileBox: [box.width, box.height],
@@ -263,6 +270,7 @@ describe("the page's form controls", () => {
         TEXTS[language].chooseFile,
       );
       const what = `${language} ${look}`;
+      assert.equal(seen.labelled, true, `${what}: the file input sits in a label of its own`);
       assert.notEqual(seen.shownLook, null, `${what}: a button of the page reads "${TEXTS[language].chooseFile}"`);
       assert.deepEqual(seen.shownLook, seen.buttonLook, `${what}: the picker's button looks like the form's buttons`);
       assert.ok(seen.fileBox[0] <= 1 && seen.fileBox[1] <= 1, `${what}: the engine's own control is hidden (${seen.fileBox})`);
