@@ -15,6 +15,7 @@
 #include "ipc/dispatcher.h"
 #include "support/fake_app.h"
 #include "support/fake_http_service.h"
+#include "support/invoke.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
@@ -39,14 +40,7 @@ struct Application {
   }
 
   std::future<ipc::Reply> dispatch(const std::string& command, const std::string& args) {
-    auto promise = std::make_shared<std::promise<ipc::Reply>>();
-    std::future<ipc::Reply> reply = promise->get_future();
-    ipc::Invocation invocation;
-    invocation.command = command;
-    invocation.body = ipc::ArgumentText{args};
-    invocation.reply = [promise](ipc::Reply answer) { promise->set_value(std::move(answer)); };
-    dispatcher.dispatch(std::move(invocation));
-    return reply;
+    return testing_support::send_for_reply(dispatcher, command, args);
   }
 
   testing_support::FakeHttpService ai_service;

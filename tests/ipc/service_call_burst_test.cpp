@@ -17,6 +17,7 @@
 #include "support/eventually.h"
 #include "support/fake_app.h"
 #include "support/fake_http_service.h"
+#include "support/invoke.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
@@ -48,14 +49,7 @@ class ServiceCallFixture : public ::testing::Test {
 
   // Dispatches command; the reply, if it comes, goes to the future.
   std::future<ipc::Reply> dispatch(const std::string& command, const std::string& args) {
-    auto promise = std::make_shared<std::promise<ipc::Reply>>();
-    std::future<ipc::Reply> reply = promise->get_future();
-    ipc::Invocation invocation;
-    invocation.command = command;
-    invocation.body = ipc::ArgumentText{args};
-    invocation.reply = [promise](ipc::Reply answer) { promise->set_value(std::move(answer)); };
-    dispatcher.dispatch(std::move(invocation));
-    return reply;
+    return testing_support::send_for_reply(dispatcher, command, args);
   }
 
   testing_support::FakeHttpService ai_service;
@@ -122,8 +116,10 @@ TEST_F(ServiceBoundTest, HeldSpeechCallsDoNotDelayTheAi) {
   ASSERT_EQ(classified.wait_for(60s), std::future_status::ready);
   const ipc::Reply reply = classified.get();
   EXPECT_TRUE(reply.ok) << reply.json;
-  for (const std::future<ipc::Reply>& call : speech_calls) {
-    EXPECT_EQ(call.wait_for(0s), std::future_status::timeout) << "the AI call waited for a speech call to end";
+  for (std::future<ipc::Reply>& call : speech_calls) {
+    if (call.wait_for(0s) == std::future_status::ready) {
+      ADD_FAILURE() << "a speech call ended before the AI call replied: " << call.get().json;
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 #include "support/fake_http_service.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +10,26 @@
 #include <nlohmann/json.hpp>
 
 namespace testing_support {
+namespace {
+
+// httplib listens with a backlog of 5: on a busy machine a burst of calls
+// beyond it (a test's sixteen held calls at once) finds connections reset.
+// The listening socket bound to port takes the system's largest backlog.
+void widen_listen_backlog(int port) {
+  for (int descriptor = 3; descriptor < 1024; ++descriptor) {
+    int listening = 0;
+    socklen_t size = sizeof listening;
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening == 0) continue;
+    sockaddr_in address{};
+    socklen_t address_size = sizeof address;
+    if (::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &address_size) != 0) continue;
+    if (address.sin_family != AF_INET || ntohs(address.sin_port) != port) continue;
+    ::listen(descriptor, SOMAXCONN);
+    return;
+  }
+}
+
+}  // namespace
 
 std::string RecordedRequest::header(const std::string& name) const {
   const auto same = [](const std::string& a, const std::string& b) {
@@ -67,6 +89,7 @@ FakeHttpService::FakeHttpService(std::size_t requests_at_once) : server_(std::ma
                                   });
   });
   port_ = server_->bind_to_any_port("127.0.0.1");
+  widen_listen_backlog(port_);
   listener_ = std::thread([this] { server_->listen_after_bind(); });
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

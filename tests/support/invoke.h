@@ -42,6 +42,20 @@ inline ipc::Reply invoke(ipc::Dispatcher& dispatcher, const std::string& command
   return invoke_raw(dispatcher, command, ipc::ArgumentText{args_json}).reply;
 }
 
+// Sends command with args_json without waiting: its reply, if it ever comes,
+// goes to the future.
+inline std::future<ipc::Reply> send_for_reply(ipc::Dispatcher& dispatcher, const std::string& command,
+                                              const std::string& args_json = "{}") {
+  auto promise = std::make_shared<std::promise<ipc::Reply>>();
+  std::future<ipc::Reply> reply = promise->get_future();
+  ipc::Invocation invocation;
+  invocation.command = command;
+  invocation.body = ipc::ArgumentText{args_json};
+  invocation.reply = [promise](ipc::Reply answer) { promise->set_value(std::move(answer)); };
+  dispatcher.dispatch(std::move(invocation));
+  return reply;
+}
+
 // The error text of a failed reply, or "<ok: value>" when it succeeded.
 inline std::string error_text(const ipc::Reply& reply) {
   if (reply.ok) return "<ok: " + reply.json + ">";
