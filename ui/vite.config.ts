@@ -23,5 +23,8 @@ export default defineConfig({
     // A file's worker spends most of its time starting (loading jsdom), not
     // computing, so every core gets one; the default leaves one core idle.
     maxWorkers: availableParallelism(),
+    // A case waits on conditions, never on time; on two busy cores one can
+    // still take longer than the runner's default five seconds.
+    testTimeout: 60000,
   },
 });
