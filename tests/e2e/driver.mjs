@@ -174,7 +174,6 @@ export async function launch(extraEnv = {}) {
     throw failure;
   }
 
-
   async function endEverything() {
     await everyStep(
       ...sessions.map((session) => () => within(20000, "the driver's quit", () => session.quit()).catch(() => {})),
