@@ -70,6 +70,8 @@ async function startDriver(args, env, output) {
     env,
     stdio: ["ignore", "pipe", "pipe"],
   });
+  runningDrivers.add(driverProcess);
+  driverProcess.on("exit", () => runningDrivers.delete(driverProcess));
   driverProcess.stdout.on("data", (chunk) => (output.text += chunk));
   driverProcess.stderr.on("data", (chunk) => (output.text += chunk));
   await waitForDriver(port, output);
@@ -119,11 +121,13 @@ export function closeAll(...closables) {
 const testFile = basename(process.argv[1] ?? "e2e", ".test.mjs");
 let launches = 0;
 
-// The process groups of the applications this test process has launched and
-// not yet ended. A test file that is ended from outside (its time limit, an
-// interrupt) does not run its closing hooks: its applications end with it.
+// The drivers and the process groups of the applications this test process
+// has started and not yet ended. A test file that is ended from outside (its
+// time limit, an interrupt) does not run its closing hooks: they end with it.
+const runningDrivers = new Set();
 const runningGroups = new Set();
 process.on("exit", () => {
+  for (const driverProcess of runningDrivers) driverProcess.kill("SIGKILL");
   for (const group of runningGroups) {
     const leader = group();
     if (!(leader > 1)) continue;  // never started: -0 would be this test's own group
