@@ -7,26 +7,38 @@ import { existsSync, readdirSync, readFileSync } from "node:fs";
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// The living members of process group `group`, from /proc: [{ pid, parent, name }].
-// A zombie is not living: nothing it does can hold a test any more.
-export function livingMembers(group) {
-  const members = [];
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    let stat;
-    try {
-      stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-    } catch {
-      continue;  // ended while we looked
-    }
-    // pid (name) state parent group ...; the name may hold spaces and parentheses.
-    const close = stat.lastIndexOf(")");
-    const [state, parent, processGroup] = stat.slice(close + 2).split(" ");
-    if (Number(processGroup) === group && state !== "Z") {
-      members.push({ pid: Number(entry), parent: Number(parent), name: stat.slice(stat.indexOf("(") + 1, close) });
-    }
+// A process as /proc/<pid>/stat tells it, or null once it is gone:
+// "pid (name) state parent group ...", where the name may hold spaces and
+// parentheses. A zombie is not living: nothing it does can hold a test any more.
+function processStatus(pid) {
+  let stat;
+  try {
+    stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+  } catch {
+    return null;  // ended while we looked
   }
-  return members;
+  const close = stat.lastIndexOf(")");
+  const [state, parent, group] = stat.slice(close + 2).split(" ");
+  return { pid: Number(pid), parent: Number(parent), group: Number(group), name: stat.slice(stat.indexOf("(") + 1, close),
+    living: state !== "Z" };
+}
+
+// The living members of process group `group`, from /proc: [{ pid, parent, name, ... }].
+export function livingMembers(group) {
+  return readdirSync("/proc")
+    .filter((entry) => /^\d+$/.test(entry))
+    .map(processStatus)
+    .filter((status) => status?.living && status.group === group);
+}
+
+// Whether `condition` holds within `withinMs`, asked every 50 ms.
+async function holdsWithin(condition, withinMs) {
+  const deadline = Date.now() + withinMs;
+  while (!condition()) {
+    if (Date.now() > deadline) return false;
+    await pause(50);
+  }
+  return true;
 }
 
 // The pids of the application and of the script that started it (and
@@ -37,15 +49,6 @@ export function launchedPids(pidFile) {
   return application > 1 && launcher > 1 ? { application, launcher } : null;
 }
 
-function living(pid) {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-    return stat.slice(stat.lastIndexOf(")") + 2, stat.lastIndexOf(")") + 3) !== "Z";
-  } catch {
-    return false;
-  }
-}
-
 // Kills one process and returns once it is gone.
 export async function endProcess(pid) {
   try {
@@ -53,10 +56,8 @@ export async function endProcess(pid) {
   } catch {
     return;  // already gone
   }
-  const deadline = Date.now() + 10000;
-  while (living(pid)) {
-    if (Date.now() > deadline) throw new Error(`process ${pid} outlived SIGKILL`);
-    await pause(50);
+  if (!(await holdsWithin(() => !processStatus(pid)?.living, 10000))) {
+    throw new Error(`process ${pid} outlived SIGKILL`);
   }
 }
 
@@ -66,14 +67,7 @@ export function webProcesses(group) {
   return livingMembers(group).filter((member) => member.parent === group && member.name === "WebKitWebProces");
 }
 
-async function allGone(group, withinMs) {
-  const deadline = Date.now() + withinMs;
-  while (livingMembers(group).length > 0) {
-    if (Date.now() > deadline) return false;
-    await pause(50);
-  }
-  return true;
-}
+const allGone = (group, withinMs) => holdsWithin(() => livingMembers(group).length === 0, withinMs);
 
 // Ends the group: the application first gets `graceMs` to end by itself (the
 // driver has asked it to), then the group is asked to end, then it is killed.
