@@ -5,10 +5,11 @@
 namespace shell {
 namespace {
 
-// Replies arrive as text: "1" + JSON value on success, "0" + JSON error text
-// on failure; a large successful reply as "2" + JSON value, carried as the
-// message of the Error the channel's promise is rejected with (see
-// bridge_script.h). Raw byte arguments travel as {raw: [bytes]}.
+// Replies arrive as text, "1" + JSON value on success or "0" + JSON error
+// text on failure, carried as the message of the Error the channel's promise
+// is rejected with (see bridge_script.h). A promise that resolves instead got
+// the engine's own answer for a reply that was never given. Raw byte
+// arguments travel as {raw: [bytes]}.
 constexpr const char* kScript = R"JS((() => {
   "use strict";
   if (window.__QUOREL_IPC__) return;
@@ -73,16 +74,15 @@ constexpr const char* kScript = R"JS((() => {
       return Promise.reject(String((failure && failure.message) || failure));
     }
     return channel.postMessage(message).then(
-      (text) => {
-        if (typeof text !== "string") throw "the window closed before the reply arrived";
-        const value = JSON.parse(text.slice(1));
-        if (text[0] === "1") return value;
-        throw value;
+      () => {
+        throw "the window closed before the reply arrived";
       },
       (failure) => {
         const text = failure && typeof failure.message === "string" ? failure.message : "";
-        if (text[0] !== "2") throw failure;
-        return JSON.parse(text.slice(1));
+        if (text[0] !== "1" && text[0] !== "0") throw failure;
+        const value = JSON.parse(text.slice(1));
+        if (text[0] === "1") return value;
+        throw value;
       },
     );
   }
@@ -118,12 +118,11 @@ std::string json_literal(const std::string& text) {
 
 }  // namespace
 
-ReplyMessage reply_message(bool ok, std::string json) {
-  const bool large = ok && json.size() >= kLargeReplyMinimum;
+std::string reply_text(bool ok, std::string json) {
   // In place: a copy of a reply of megabytes into new memory costs more than
   // moving it along by one byte.
-  json.insert(json.begin(), large ? '2' : ok ? '1' : '0');
-  return ReplyMessage{.text = std::move(json), .as_error_message = large};
+  json.insert(json.begin(), ok ? '1' : '0');
+  return json;
 }
 
 std::string bridge_script(const std::string& label) {

@@ -1,7 +1,6 @@
 // The script injected into every page before its own scripts run.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 namespace shell {
@@ -13,23 +12,16 @@ inline constexpr const char* kBridgeChannel = "quorel";
 // labelled label, and the hidden hook through which the shell delivers events.
 std::string bridge_script(const std::string& label);
 
-// How a reply reaches the page. A reply is text: "1" and the JSON value, or "0"
-// and the JSON error text, handed over as the reply's string value. A
-// successful reply of at least kLargeReplyMinimum bytes of JSON is "2" and the
-// JSON instead, handed over as the reply's error message, which the page's
-// promise receives as the message of the Error it is rejected with. A value
-// is made into a JavaScript string in this process and serialised before it
-// crosses; an error message crosses as plain text: that keeps a reply of
-// megabytes from costing a copy more on each side and from being held here
-// until this process collects its garbage.
-inline constexpr std::size_t kLargeReplyMinimum = 64 * 1024;
-
-struct ReplyMessage {
-  std::string text;
-  bool as_error_message = false;
-};
-
-ReplyMessage reply_message(bool ok, std::string json);
+// How a reply reaches the page: as text, "1" and the JSON value or "0" and
+// the JSON error text, handed over as the reply's error message, which the
+// page's promise receives as the message of the Error it is rejected with and
+// the injected script turns back into the value or the error. An error
+// message crosses as plain text: no JavaScript value is made for it in this
+// process, so a reply needs none of the engine's JavaScript contexts, however
+// late it comes (the engine lets go of the one a message arrived in after a
+// few seconds without messages), and a reply of megabytes costs no copy more
+// on each side and is not held here until this process collects its garbage.
+std::string reply_text(bool ok, std::string json);
 
 // A script that hands one event to the page's listeners.
 std::string event_delivery_script(const std::string& event, const std::string& payload_json);

@@ -25,47 +25,39 @@
 namespace shell {
 namespace {
 
-// The reply handle of one script message. Its WebKit objects are released on
-// the main thread only, whichever thread finishes with it.
+// The reply handle of one script message, released on the main thread only,
+// whichever thread finishes with it. It holds nothing of the engine's
+// JavaScript objects: the reply crosses as text (see reply_text), so it may
+// come minutes after the message that asked for it.
 class PendingReply {
  public:
-  PendingReply(GtkApp& app, WebKitScriptMessageReply* reply, JSCContext* context)
-      : app_(app), reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  PendingReply(GtkApp& app, WebKitScriptMessageReply* reply) : app_(app), reply_(webkit_script_message_reply_ref(reply)) {}
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
+  // Unanswered, the engine gives the page its own answer (undefined).
   ~PendingReply() {
-    if (reply_ != nullptr) release_on_main_thread(nullptr, ReplyMessage{});
+    if (reply_ != nullptr) release_on_main_thread(nullptr, std::string());
   }
 
-  // Sends message to the page if the window still exists; later calls do nothing.
-  void send(std::uint64_t window_id, ReplyMessage message) {
+  // Sends text to the page if the window still exists; later calls do nothing.
+  void send(std::uint64_t window_id, std::string text) {
     if (reply_ == nullptr) return;
     release_on_main_thread([app = &app_, window_id] { return app->find_window(window_id) != nullptr; },
-                           std::move(message));
+                           std::move(text));
   }
 
  private:
-  // Once the main loop has ended the objects are left to the process's exit.
-  void release_on_main_thread(std::function<bool()> window_alive, ReplyMessage message) {
-    app_.main_thread().post([reply = std::exchange(reply_, nullptr), context = std::exchange(context_, nullptr),
-                             window_alive = std::move(window_alive), message = std::move(message)] {
-      if (window_alive && window_alive()) {
-        if (message.as_error_message) {
-          webkit_script_message_reply_return_error_message(reply, message.text.c_str());
-        } else {
-          JSCValue* value = jsc_value_new_string(context, message.text.c_str());
-          webkit_script_message_reply_return_value(reply, value);
-          g_object_unref(value);
-        }
-      }
-      webkit_script_message_reply_unref(reply);
-      g_object_unref(context);
-    });
+  // Once the main loop has ended the handle is left to the process's exit.
+  void release_on_main_thread(std::function<bool()> window_alive, std::string text) {
+    app_.main_thread().post(
+        [reply = std::exchange(reply_, nullptr), window_alive = std::move(window_alive), text = std::move(text)] {
+          if (window_alive && window_alive()) webkit_script_message_reply_return_error_message(reply, text.c_str());
+          webkit_script_message_reply_unref(reply);
+        });
   }
 
   GtkApp& app_;
   WebKitScriptMessageReply* reply_;
-  JSCContext* context_;
 };
 
 struct MessageSource {
@@ -88,10 +80,10 @@ std::string message_text(JSCValue* value) {
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                            gpointer data) {
   const auto* source = static_cast<const MessageSource*>(data);
-  auto pending = std::make_shared<PendingReply>(*source->app, reply, jsc_value_get_context(value));
+  auto pending = std::make_shared<PendingReply>(*source->app, reply);
   const std::uint64_t window_id = source->window_id;
   source->app->handle_message(window_id, message_text(value), [pending, window_id](ipc::Reply answer) {
-    pending->send(window_id, reply_message(answer.ok, std::move(answer.json)));
+    pending->send(window_id, reply_text(answer.ok, std::move(answer.json)));
   });
   return TRUE;
 }
