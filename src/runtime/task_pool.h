@@ -62,18 +62,18 @@ class TaskPool {
     // generation requests, the capture and transcription loops, suggestions,
     // reports, the overlay's opening and closing), with a move loop for each
     // of the four directions and the start-up permission task, 31 workers
-    // would be busy (their run_blocking helpers come on top and never queue);
-    // twice that leaves room for the page asking again before an answer came
-    // back. Far below what a process may start, while a page sending a
+    // would be busy (their run_blocking helpers come on top and never queue).
+    // Both services' calls at their bound take 64 workers; the other 32 leave
+    // room for everything else, with the page asking again before an answer
+    // came back. Far below what a process may start, while a page sending a
     // thousand commands at once no longer gets a thousand threads.
-    std::size_t max_workers = 64;
-    // Of those, at most this many run calls to any one service at once. The
-    // application calls two services, so at most half the workers run service
-    // calls, which leaves the other half for everything else it runs at once
-    // (at most 18 tasks besides the service calls, as counted above). The 12
-    // commands that call the AI service, all in flight at once, still never
-    // wait on one another.
-    std::size_t max_calls_per_service = 16;
+    std::size_t max_workers = 96;
+    // Of those, at most this many run calls to any one service at once: a
+    // burst of 32 AI calls (or of held speech tests) runs together, as when
+    // one bound served both services, and neither service waits for the
+    // other's burst. The 12 commands that call the AI service, all in flight
+    // at once, never wait on one another.
+    std::size_t max_calls_per_service = 32;
     // Long enough that a worker is still there for the next command of a burst
     // or the next turn of a periodic one; short enough that the threads of a
     // burst are gone within seconds of its end.

@@ -52,8 +52,8 @@ class ServiceCallFixture : public ::testing::Test {
     return testing_support::send_for_reply(dispatcher, command, args);
   }
 
-  testing_support::FakeHttpService ai_service;
-  // Reads every speech call of a burst the bound lets through.
+  // Each reads every call of a burst the bound lets through.
+  testing_support::FakeHttpService ai_service{runtime::TaskPool::Limits{}.max_calls_per_service};
   testing_support::FakeHttpService speech_service{runtime::TaskPool::Limits{}.max_calls_per_service};
   testing_support::ScopedEnvironment environment;
   testing_support::TempDir data;
@@ -78,7 +78,7 @@ struct ControlCall {
 TEST_P(ServiceCallBurstTest, ControlCommandsStillFindAWorker) {
   // As many service calls as the pool has workers, and more.
   std::vector<std::future<ipc::Reply>> service_calls;
-  for (int i = 0; i < 80; ++i) service_calls.push_back(dispatch(GetParam().command, GetParam().args));
+  for (std::size_t i = 0; i < runtime::TaskPool::Limits{}.max_workers + 16; ++i) service_calls.push_back(dispatch(GetParam().command, GetParam().args));
   const std::vector<ControlCall> control = {
       {"get_vad_config", "{}"},
       {"get_capture_status", "{}"},
@@ -120,6 +120,30 @@ TEST_F(ServiceBoundTest, HeldSpeechCallsDoNotDelayTheAi) {
     if (call.wait_for(0s) == std::future_status::ready) {
       ADD_FAILURE() << "a speech call ended before the AI call replied: " << call.get().json;
     }
+  }
+}
+
+// Both services' bursts at once: each service gets its full bound of calls at
+// the same time, as when one bound served the two, and a command that calls
+// neither still finds a worker.
+TEST_F(ServiceBoundTest, BothServicesRunTheirWholeBoundAtOnce) {
+  ai_service.answer_always(kNeverAnswered);
+  speech_service.answer_always(kNeverAnswered);
+  const std::size_t bound = runtime::TaskPool::Limits{}.max_calls_per_service;
+  std::vector<std::future<ipc::Reply>> calls;
+  for (std::size_t i = 0; i < bound + 4; ++i) {
+    calls.push_back(dispatch("classify_role", R"({"jdText":"QA engineer"})"));
+    calls.push_back(dispatch("test_groq_api", "{}"));
+  }
+  EXPECT_TRUE(testing_support::eventually(
+      [&] { return ai_service.requests().size() == bound && speech_service.requests().size() == bound; }, 60s))
+      << ai_service.requests().size() << " AI calls and " << speech_service.requests().size()
+      << " speech calls reached their services, of " << bound << " each";
+
+  std::future<ipc::Reply> control = dispatch("get_vad_config", "{}");
+  EXPECT_EQ(control.wait_for(60s), std::future_status::ready);
+  for (const std::future<ipc::Reply>& call : calls) {
+    EXPECT_EQ(call.wait_for(0s), std::future_status::timeout) << "a service call ended before the service answered";
   }
 }
 
