@@ -2,7 +2,9 @@
 // or was ended) gets its page back: the shell logs the end and loads the page
 // again at the address it showed, and the page rebuilds its view from the
 // core. A page that keeps ending is not reloaded for ever: the window then
-// shows a short message in the remembered look and the page's language.
+// shows a short message in the remembered look and the page's language. The
+// message is a page too; when its own process ends, the end is logged and the
+// message shown again, after a pause when it keeps ending.
 #pragma once
 
 #include <filesystem>

@@ -99,22 +99,39 @@ describe("a window whose page process ends", () => {
   });
 });
 
+// What the message in place of a given-up page shows.
+const shownMessage = async (driver) => ({
+  // While the message waits to be shown again the window has no page to answer.
+  text: await until(() => text(driver, "#message").catch(() => null), "the message"),
+  dir: await driver.executeScript("return document.documentElement.dir"),
+  background: await driver.executeScript("return getComputedStyle(document.body).backgroundColor"),
+});
+
 describe("a page that keeps ending", () => {
   for (const [language, look] of LOOKS) {
-    test(`is not loaded again after its third end within a minute: the window says so (${language}, ${look})`, async () => {
+    test(`is not loaded again after its third end within a minute: the window says so, also after the message's own page ends (${language}, ${look})`, async () => {
       const app = await launch();
       try {
         await reloadIn(app.driver, language, look, "#/");
         await endOnlyPage(app, app.driver, "main");
         await endOnlyPage(app, await app.reconnect(), "main");
         await endOnlyPage(app, await app.reconnect(), "main");
-        const driver = await app.reconnect();
-        const message = await until(() => text(driver, "#message"), "the message");
-        assert.match(message, language === "ar" ? /^توقفت هذه الصفحة/ : /^This page stopped working/);
-        assert.equal(await driver.executeScript("return document.documentElement.dir"), language === "ar" ? "rtl" : "");
-        assert.equal(await driver.executeScript("return getComputedStyle(document.body).backgroundColor"),
-          look === "dark" ? "rgb(0, 0, 0)" : "rgb(246, 246, 247)");
+        let driver = await app.reconnect();
+        const message = await shownMessage(driver);
+        assert.match(message.text, language === "ar" ? /^توقفت هذه الصفحة/ : /^This page stopped working/);
+        assert.equal(message.dir, language === "ar" ? "rtl" : "");
+        assert.equal(message.background, look === "dark" ? "rgb(0, 0, 0)" : "rgb(246, 246, 247)");
         assert.match(app.output.text, /\[quorel\] the main window's page crashed; it ended too often to be loaded again\n/);
+
+        // The message is a page too, whose process can end: it comes back,
+        // the second time after a short wait when it ends soon after showing.
+        for (const showing of [1, 2]) {
+          await endOnlyPage(app, driver, "main");
+          driver = await app.reconnect();
+          assert.deepEqual(await shownMessage(driver), message, `showing ${showing + 1} of the message`);
+          const reshows = app.output.text.match(/\[quorel\] the main window's page crashed; showing its message again( in \d+ s)?\n/g);
+          assert.equal(reshows?.length, showing);
+        }
         await saveScreenshot(driver, `page-given-up-${language}-${look}`);
       } finally {
         await app.close();
