@@ -5,10 +5,12 @@ import { closeAll, launchInOwnHome, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 import { closeServer } from "./http_server.mjs";
 
-// The engine lets go of the script values of the application's side after
-// some seconds without a message; replies that come later than that, while
+// The engine lets go of the script context of the application's side after
+// ten seconds without a message; replies that come later than that, while
 // the page asks nothing else, must still reach it, and the application must
-// live on.
+// live on. The speech tests end at their own time limit, about 32 s. Two
+// rounds, since the first late burst alone seldom brings out a fault in how
+// those replies are released.
 const aiAnswersAfterMs = 12000;
 const rounds = 2;
 const heldSpeechCalls = 8;
@@ -66,7 +68,10 @@ describe("replies that reach the page long after it asked", () => {
       await startCalls(app.driver, calls);
       const replies = await until(async () => {
         alive();
-        const seen = await app.driver.executeScript("return JSON.stringify(window.__lateReplies)");
+        const seen = await app.driver.executeScript("return JSON.stringify(window.__lateReplies)").catch((failure) => {
+          throw new Error(`round ${round}: the page no longer answers (${failure.name}); ` +
+                          `the application's exit status: ${app.exitStatus()}`);
+        });
         const outcomes = JSON.parse(seen);
         return outcomes.every((outcome) => outcome !== null) && outcomes;
       }, `every reply of round ${round}`, 5 * 60000);
