@@ -24,6 +24,7 @@
 #include "resume/bounded_process.h"
 #include "resume/pdf_bomb_fixture.h"
 #include "resume/pdf_heavy_fixture.h"
+#include "resume/pdf_hidden_work_fixture.h"
 #include "resume/pdf_reader.h"
 #include "support/temp_dir.h"
 
@@ -158,6 +159,54 @@ BENCHMARK_CAPTURE(costly, line_drawn_3000_times, [] { return testing_support::pd
 BENCHMARK_CAPTURE(costly, line_drawn_6000_times, [] { return testing_support::pdf_of_crowded_line(6000); })
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Each costs a reader beside what it draws: an inline image declaring 46,000
+// squared bytes and holding four, in a form drawn three times; one and four
+// inline images of 32,768 squared bytes deflated twice; a field of 60,000
+// lines and a note of 90,000 in a font of a hundredth of a point; 26 pages of
+// 9,000 notes without appearances; a font with an 8 MiB ToUnicode CMap in a
+// form drawn 400 times and on 500 pages; a Type 1 and a TrueType program
+// inflating to 64 MiB on 100 pages; 250 MiB of blanks and of one comment.
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+using testing_support::HeavyFontPart;
+
+BENCHMARK_CAPTURE(costly, inline_image_declared_drawn_3_times,
+                  [] { return testing_support::pdf_of_declared_inline_image(3); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, inline_image_deflated_twice_1,
+                  [] { return testing_support::pdf_of_twice_deflated_inline_images(1, 32768); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, inline_image_deflated_twice_4,
+                  [] { return testing_support::pdf_of_twice_deflated_inline_images(4, 32768); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, field_of_60000_tiny_lines, [] { return testing_support::pdf_of_multiline_field(60000); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, note_of_90000_tiny_lines, [] { return testing_support::pdf_of_free_text(90000); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, notes_26_pages_of_9000, [] { return testing_support::pdf_of_free_text_notes(26, 9000); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, form_font_cmap_drawn_400_times,
+                  [] { return testing_support::pdf_of_form_font_cmap(400, 8 * kMiB); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, font_cmap_on_500_pages,
+                  [] { return testing_support::pdf_of_pages_sharing_font(500, HeavyFontPart::ToUnicode, 8 * kMiB); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, type1_program_on_100_pages,
+                  [] { return testing_support::pdf_of_pages_sharing_font(100, HeavyFontPart::FontFile, 64 * kMiB); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, truetype_program_on_100_pages,
+                  [] { return testing_support::pdf_of_pages_sharing_font(100, HeavyFontPart::FontFile2, 64 * kMiB); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, blanks_250_MiB, [] { return testing_support::pdf_of_blank_content(250 * kMiB, false); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, comment_250_MiB, [] { return testing_support::pdf_of_blank_content(250 * kMiB, true); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(harmless, filled_in_form,
+                  [] { return std::optional<std::string>(testing_support::pdf_of_filled_in_form()); })
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(harmless, inline_logo_on_60_pages,
+                  [] { return std::optional<std::string>(testing_support::pdf_of_inline_logo_on_pages(60)); })
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(harmless, embedded_fonts_186_pages, [] { return testing_support::pdf_with_embedded_fonts(186); })
     ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(harmless, kilobyte_pages_10000,

@@ -1,5 +1,9 @@
 #include "resume/pdf_content_tally.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include "resume/saturating_count.h"
+
 namespace resume {
 namespace {
 
@@ -51,6 +55,33 @@ std::string decoded_name(std::string_view written) {
   return name;
 }
 
+
+// A gap of this many thousandths of an em between two strings of a "TJ"
+// array parts them into runs of their own.
+constexpr double kRunGap = 200;
+
+// The most components a colour space has: what an image in one the scanner
+// cannot name (a resource, DeviceN) is counted with.
+constexpr std::uint64_t kMostComponents = 32;
+
+std::uint64_t components_of(std::string_view space) {
+  for (const char* one : {"G", "DeviceGray", "CalGray", "I", "Indexed", "Separation"}) {
+    if (space == one) return 1;
+  }
+  for (const char* three : {"RGB", "DeviceRGB", "CalRGB", "Lab"}) {
+    if (space == three) return 3;
+  }
+  if (space == "CMYK" || space == "DeviceCMYK") return 4;
+  return kMostComponents;
+}
+
+// A number as a whole count: 0 when it is negative or no number.
+std::uint64_t whole_number(const std::string& word) {
+  const double value = std::strtod(word.c_str(), nullptr);
+  if (!(value > 0)) return 0;
+  return value >= 9.0e18 ? kMostCount : static_cast<std::uint64_t>(value);
+}
+
 bool is_operand_word(std::string_view word) {
   const char first = word.front();
   return (first >= '0' && first <= '9') || first == '+' || first == '-' || first == '.' || word == "true" ||
@@ -61,7 +92,20 @@ bool is_operand_word(std::string_view word) {
 
 void ContentScanner::feed(std::string_view bytes) {
   tally_.bytes += bytes.size();
-  for (const char byte : bytes) take(static_cast<unsigned char>(byte));
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  // Runs of white space and comments, which a stream may be made of, are
+  // passed over without a byte's round through take().
+  while (at != end) {
+    if (state_ == State::Comment) {
+      at = std::find_if(at, end, [](char byte) { return byte == '\n' || byte == '\r'; });
+      if (at == end) return;
+    } else if (state_ == State::Between && is_white(static_cast<unsigned char>(*at))) {
+      ++at;
+      continue;
+    }
+    take(static_cast<unsigned char>(*at++));
+  }
 }
 
 void ContentScanner::finish() {
@@ -132,6 +176,7 @@ void ContentScanner::take(unsigned char byte) {
       } else if (byte == ')' && --text_depth_ == 0) {
         ++tally_.tokens;
         state_ = State::Between;
+        on_shown_string();
       } else {
         ++pending_text_;
       }
@@ -141,6 +186,7 @@ void ContentScanner::take(unsigned char byte) {
         pending_text_ += (hex_digits_ + 1) / 2;
         ++tally_.tokens;
         state_ = State::Between;
+        on_shown_string();
       } else if (hex_value(static_cast<char>(byte)) >= 0) {
         ++hex_digits_;
       }
@@ -149,6 +195,7 @@ void ContentScanner::take(unsigned char byte) {
       if (byte == '<') {
         ++tally_.tokens;
         state_ = State::Between;
+        if (in_image_dictionary_) ++image_nesting_;
         return;
       }
       state_ = State::HexText;
@@ -158,7 +205,10 @@ void ContentScanner::take(unsigned char byte) {
     case State::AfterGreater:
       ++tally_.tokens;  // ">>", or a stray ">" the lexer also makes a token of
       state_ = State::Between;
-      if (byte == '>') return;
+      if (byte == '>') {
+        if (in_image_dictionary_ && image_nesting_ > 0 && --image_nesting_ == 0) image_key_.clear();
+        return;
+      }
       break;
     case State::ImageData:
       skip_image_data(byte);
@@ -185,6 +235,9 @@ void ContentScanner::take(unsigned char byte) {
       return;
     case '[':
     case ']':
+      ++tally_.tokens;
+      on_bracket(byte);
+      return;
     case '{':
     case '}':
     case ')':
@@ -200,16 +253,88 @@ void ContentScanner::take(unsigned char byte) {
 void ContentScanner::end_word() {
   state_ = State::Between;
   ++tally_.tokens;
+  if (in_image_dictionary_ && word_ != "ID") {
+    on_image_dictionary_word(word_);
+    return;
+  }
   if (word_.front() == '/') {
     last_name_ = decoded_name(word_);
   } else if (!is_operand_word(word_)) {
     on_operator(word_);
+  } else if (array_depth_ > 0 && std::abs(std::strtod(word_.c_str(), nullptr)) >= kRunGap) {
+    gap_before_string_ = true;
   }
+}
+
+void ContentScanner::on_bracket(unsigned char byte) {
+  if (in_image_dictionary_) {
+    if (byte == '[') {
+      ++image_nesting_;
+    } else if (image_nesting_ > 0 && --image_nesting_ == 0) {
+      image_key_.clear();
+    }
+    return;
+  }
+  if (byte == '[') {
+    if (array_depth_++ == 0) gap_before_string_ = true;
+  } else if (array_depth_ > 0) {
+    --array_depth_;
+  }
+}
+
+void ContentScanner::on_shown_string() {
+  if (in_image_dictionary_) {
+    if (image_nesting_ == 0) image_key_.clear();
+    return;
+  }
+  if (array_depth_ == 0) {
+    ++pending_runs_;
+  } else if (gap_before_string_) {
+    ++pending_runs_;
+    gap_before_string_ = false;
+  }
+}
+
+// The entries that size an image's data, under their full or abbreviated
+// keys; any other entry is passed over.
+void ContentScanner::on_image_dictionary_word(const std::string& word) {
+  if (image_key_.empty()) {
+    if (image_nesting_ == 0 && word.front() == '/') {
+      image_key_ = decoded_name(word);
+      image_value_words_ = 0;
+    }
+    return;
+  }
+  const bool first_word = image_value_words_++ == 0;
+  const std::string& key = image_key_;
+  if (key == "W" || key == "Width") {
+    image_.width = whole_number(word);
+  } else if (key == "H" || key == "Height") {
+    image_.height = whole_number(word);
+  } else if (key == "BPC" || key == "BitsPerComponent") {
+    image_.bits = whole_number(word);
+  } else if (key == "IM" || key == "ImageMask") {
+    image_.mask = word == "true";
+  } else if ((key == "CS" || key == "ColorSpace") && first_word && word.front() == '/') {
+    image_.components = components_of(decoded_name(word));
+  } else if ((key == "F" || key == "Filter") && word.front() == '/') {
+    ++image_.filters;
+  }
+  if (image_nesting_ == 0) image_key_.clear();
+}
+
+void ContentScanner::end_image_dictionary() {
+  in_image_dictionary_ = false;
+  const std::uint64_t bits_per_row = saturating_times(image_.width, image_.mask ? 1 : saturating_times(image_.components, image_.bits));
+  const std::uint64_t row_bytes = bits_per_row / 8 + (bits_per_row % 8 != 0 ? 1 : 0);
+  const std::uint64_t declared = saturating_times(image_.height, row_bytes);
+  tally_.image_bytes = saturating_plus(tally_.image_bytes, saturating_times(declared, saturating_plus(image_.filters, 1)));
 }
 
 void ContentScanner::on_operator(const std::string& name) {
   if (name == "Tj" || name == "TJ" || name == "'" || name == "\"") {
     if (pending_text_ > 0) tally_.shown_bytes[font_] += pending_text_;
+    tally_.text_runs += pending_runs_;
   } else if (name == "Tf") {
     font_ = last_name_;
   } else if (name == "Do") {
@@ -218,7 +343,13 @@ void ContentScanner::on_operator(const std::string& name) {
     if (!last_name_.empty()) ++tally_.states_set[last_name_];
   } else if (name == "sh") {
     ++tally_.shading_fills;
+  } else if (name == "BI") {
+    in_image_dictionary_ = true;
+    image_nesting_ = 0;
+    image_key_.clear();
+    image_ = ImageDeclaration{};
   } else if (name == "ID") {
+    if (in_image_dictionary_) end_image_dictionary();
     // The image's bytes follow one separator byte and run to white space,
     // "EI" and a byte that cannot continue that keyword.
     state_ = State::ImageData;
@@ -226,6 +357,8 @@ void ContentScanner::on_operator(const std::string& name) {
     image_end_seen_ = 1;
   }
   pending_text_ = 0;
+  pending_runs_ = 0;
+  array_depth_ = 0;
   last_name_.clear();
 }
 

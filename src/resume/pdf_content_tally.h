@@ -1,9 +1,11 @@
 // What one PDF content stream asks of a reader, counted in one pass over its
 // decoded bytes without keeping them: the tokens a lexer makes of it, the
-// bytes of text it shows (by the font it selected), and the forms, graphics
-// states and shadings it names. The scanner follows the content syntax far
-// enough to find tokens, strings and inline image data; it interprets
-// nothing, so a damaged stream is counted as far as its bytes go.
+// bytes of text it shows (by the font it selected) and the runs of text it
+// places, the forms, graphics states and shadings it names, and the data of
+// its inline images as their dictionaries declare it. The scanner follows the
+// content syntax far enough to find tokens, strings, inline image
+// dictionaries and data; it interprets nothing, so a damaged stream is
+// counted as far as its bytes go.
 //
 // One scanner per stream; not thread-safe, and scanners share nothing.
 #pragma once
@@ -19,6 +21,15 @@ struct ContentTally {
   std::uint64_t bytes = 0;
   std::uint64_t tokens = 0;         // operators and operands, array and dictionary brackets included
   std::uint64_t shading_fills = 0;  // "sh"
+  // Strings shown at a place of their own: each "Tj", "'" and "\"", and each
+  // string of a "TJ" array that a gap of a fifth of an em or more parts from
+  // the one before. A reader lays each such run out as a piece of the page.
+  std::uint64_t text_runs = 0;
+  // What skipping the inline images' data makes the reader read: each
+  // image's rows as its dictionary declares them (width, height, components
+  // and bits), whatever data is there, once for the image and once more for
+  // each filter the data passes through.
+  std::uint64_t image_bytes = 0;
   // Bytes of the strings that "Tj", "TJ", "'" and "\"" show, by the font
   // name of the latest "Tf" before them; "" for text shown in the font the
   // stream inherits.
@@ -42,6 +53,20 @@ class ContentScanner {
   void end_word();
   void on_operator(const std::string& name);
   void skip_image_data(unsigned char byte);
+  void on_image_dictionary_word(const std::string& word);
+  void on_bracket(unsigned char byte);
+  void end_image_dictionary();
+  void on_shown_string();
+
+  // What an inline image's dictionary declares, entry by entry.
+  struct ImageDeclaration {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    std::uint64_t bits = 8;
+    std::uint64_t components = 1;
+    std::uint64_t filters = 0;
+    bool mask = false;
+  };
 
   ContentTally tally_;
   State state_ = State::Between;
@@ -54,6 +79,14 @@ class ContentScanner {
   std::string font_;                // the latest "Tf" font name
   bool image_separator_skipped_ = false;
   int image_end_seen_ = 0;  // how much of white space, "E", "I" the image data has just shown
+  std::uint64_t pending_runs_ = 0;   // runs of text among the operands of the next operator
+  int array_depth_ = 0;              // open "[" of the operands
+  bool gap_before_string_ = true;    // in an array: the next string starts a run
+  bool in_image_dictionary_ = false;  // between "BI" and "ID"
+  int image_nesting_ = 0;             // open arrays and dictionaries within an entry's value
+  std::string image_key_;             // the entry whose value is being read; "" when a key is due
+  int image_value_words_ = 0;         // words of that value read so far
+  ImageDeclaration image_;
 };
 
 }  // namespace resume

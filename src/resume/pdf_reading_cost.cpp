@@ -1,39 +1,58 @@
 #include "resume/pdf_reading_cost.h"
 
+#include <Catalog.h>
 #include <Object.h>
 #include <PDFDoc.h>
 #include <Page.h>
 #include <Stream.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <deque>
-#include <limits>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "resume/pdf_content_tally.h"
+#include "resume/saturating_count.h"
 
 namespace resume {
 namespace {
 
 using Count = std::uint64_t;
 
-constexpr Count kMost = std::numeric_limits<Count>::max();
-
-Count plus(Count a, Count b) { return a > kMost - b ? kMost : a + b; }
-Count times(Count a, Count b) { return b != 0 && a > kMost / b ? kMost : a * b; }
 
 // The reader's costs in work units, measured on poppler's own text
 // extraction, where a token takes 80 to 120 ns: sixteen bytes of white space
-// or comment cost it about what a token does; a form drawn, about 7 µs of
-// setting up (its resources, its clip, a new lexer), and 9 µs more for each
-// font its resources make it load; a shading fill about 50 µs, for it cuts
-// the shading into hundreds of pieces even when it looks only for text.
+// or comment cost it about what a token does, as do sixteen bytes of inline
+// image data skipped, of a font program read or of a CMap parsed; a form
+// drawn, about 7 µs of setting up (its resources, its clip, a new lexer), and
+// 9 µs more for each font its resources make it load; a shading fill about
+// 50 µs, for it cuts the shading into hundreds of pieces even when it looks
+// only for text; an appearance it builds itself, 75 µs (the annotation's
+// objects, the appearance's stream and resources, a form drawn), and each
+// line of it as much as the few tokens that show it.
 constexpr Count kBytesPerWork = 16;
 constexpr Count kWorkPerForm = 64;
-constexpr Count kWorkPerFormFont = 96;
+constexpr Count kWorkPerFont = 96;
 constexpr Count kWorkPerShadingFill = 512;
+constexpr Count kWorkPerBuiltAppearance = 1024;
+constexpr Count kWorkPerBuiltLine = 8;
+
+// A built appearance's lines hold at least this many ems of text each, as no
+// character is wider than two ems.
+constexpr double kWidestCharacter = 2;
+
+// How far up its parents a form field's inherited entries are looked for.
+constexpr int kDeepestField = 32;
+
+// Field flags: text over several lines; text set one character a cell.
+constexpr int kMultilineField = 1 << 12;
+constexpr int kCombField = 1 << 24;
 
 // The reader draws no form nested deeper than this within a page.
 constexpr int kDeepestForm = 100;
@@ -43,7 +62,66 @@ constexpr int kDeepestForm = 100;
 constexpr const char* kCompositeFont = "Type0";
 
 Count work_of(const ContentTally& tally) {
-  return plus(plus(tally.tokens, tally.bytes / kBytesPerWork), times(tally.shading_fills, kWorkPerShadingFill));
+  return saturating_plus(saturating_plus(saturating_plus(tally.tokens, tally.bytes / kBytesPerWork), tally.image_bytes / kBytesPerWork),
+              saturating_times(tally.shading_fills, kWorkPerShadingFill));
+}
+
+// Text a reader lays out when it builds an appearance: its characters and
+// the lines it is set in.
+struct BuiltText {
+  Count characters = 0;
+  Count lines = 0;
+};
+
+// A text string's characters (two bytes each after a UTF-16 mark), and its
+// line breaks as lines.
+BuiltText text_of(const Object& string) {
+  if (!string.isString()) return {};
+  const std::string& bytes = string.getString()->toStr();
+  const bool utf16 = bytes.size() >= 2 && bytes[0] == '\xfe' && bytes[1] == '\xff';
+  const auto breaks = std::count_if(bytes.begin(), bytes.end(), [](char byte) { return byte == '\n' || byte == '\r'; });
+  return {utf16 ? (bytes.size() - 2) / 2 : bytes.size(), static_cast<Count>(breaks)};
+}
+
+// The font size a default appearance string ("/Helv 10 Tf 0 g") sets; 0
+// when it sets none or asks for the size to be fitted.
+double font_size_of(const Object& appearance) {
+  if (!appearance.isString()) return 0;
+  std::istringstream words(appearance.getString()->toStr());
+  std::string before;
+  double size = 0;
+  for (std::string word; words >> word; before = word) {
+    if (word == "Tf") size = std::strtod(before.c_str(), nullptr);
+  }
+  return size;
+}
+
+double width_of(const Object& rectangle) {
+  if (!rectangle.isArray() || rectangle.arrayGetLength() != 4) return 0;
+  const Object left = rectangle.arrayGet(0);
+  const Object right = rectangle.arrayGet(2);
+  return left.isNum() && right.isNum() ? std::abs(right.getNum() - left.getNum()) : 0;
+}
+
+// The lines of text with the given breaks when it is set across width at
+// size: a line more than its breaks, and as many again as the narrowest fit
+// of characters would wrap; a line a character when no size is set or no
+// character fits.
+Count lines_when_wrapped(Count characters, Count breaks, double size, double width) {
+  const double fitting = size > 0 ? std::floor(width / (size * kWidestCharacter)) : 0;
+  const Count per_line = fitting >= 1 ? static_cast<Count>(std::min(fitting, 1e9)) : 1;
+  return saturating_plus(breaks + 1, characters / per_line);
+}
+
+// A field's entry, from the field or the nearest of its parents that has it.
+Object inherited(const Object& field, const char* key) {
+  Object node = field.copy();
+  for (int depth = 0; depth <= kDeepestField && node.isDict(); ++depth) {
+    Object value = node.dictLookup(key);
+    if (!value.isNull()) return value;
+    node = node.dictLookup("Parent");
+  }
+  return Object(objNull);
 }
 
 // Resource dictionaries from the innermost out: the order in which the
@@ -65,7 +143,9 @@ Object find_resource(const Resources& resources, const char* category, const std
 
 class ReadingCostCounter {
  public:
-  explicit ReadingCostCounter(const PdfReadingLimits& limits) : limits_(limits), chunk_(64 * 1024) {}
+  // form is the document's interactive form dictionary, when it has one.
+  ReadingCostCounter(const PdfReadingLimits& limits, const Object& form)
+      : limits_(limits), form_(form), chunk_(64 * 1024) {}
 
   // Each is false as soon as a figure passes its limit.
   bool count_page(Page& page, XRef* xref);
@@ -78,55 +158,161 @@ class ReadingCostCounter {
   bool draw(const Object& stream, Ref ref, const Resources& outer, Count copies, Drawn drawn, int depth);
   bool draw_named_forms(const ContentTally& tally, const Resources& resources, Count copies, int depth);
   bool draw_appearances(Object annotation, const Resources& page_resources);
+  bool build_appearance(const Object& annotation, const std::string& subtype);
+  bool load_fonts(const Object& fonts, Count copies);
+  std::optional<Count> font_work(const Object& font, Ref ref);
+  std::optional<Count> font_files_work(const Object& font);
+  std::optional<Count> decoded_size(const Object& stream, Ref ref);
   const ContentTally* tally_of(Stream& stream, Ref ref, Count copies);
   bool add_work(Count work);
   bool add_characters(Count characters);
+  bool add_runs(Count runs);
+  bool add_decoded(Count bytes);
 
   const PdfReadingLimits limits_;
+  const Object& form_;
   PdfReadingCost cost_;
   Count page_characters_ = 0;
   Count crowding_before_page_ = 0;
+  Count page_runs_ = 0;
+  Count run_crowding_before_page_ = 0;
   std::vector<unsigned char> chunk_;
   std::unordered_map<Ref, ContentTally> tallies_;
   std::deque<ContentTally> unnamed_tallies_;  // streams without a reference, which nothing can draw twice
   std::unordered_set<Ref> forms_drawing_;     // the reader draws no form inside itself
+  std::unordered_map<Ref, Count> font_works_;
+  std::unordered_map<Ref, Count> decoded_sizes_;
 };
 
 bool ReadingCostCounter::add_work(Count work) {
-  cost_.content_work = plus(cost_.content_work, work);
+  cost_.content_work = saturating_plus(cost_.content_work, work);
   return cost_.content_work <= limits_.content_work;
 }
 
 bool ReadingCostCounter::add_characters(Count characters) {
-  page_characters_ = plus(page_characters_, characters);
-  cost_.characters = plus(cost_.characters, characters);
-  cost_.crowding = plus(crowding_before_page_, times(page_characters_, page_characters_));
+  page_characters_ = saturating_plus(page_characters_, characters);
+  cost_.characters = saturating_plus(cost_.characters, characters);
+  cost_.crowding = saturating_plus(crowding_before_page_, saturating_times(page_characters_, page_characters_));
   return cost_.characters <= limits_.characters && cost_.crowding <= limits_.crowding;
 }
 
+bool ReadingCostCounter::add_runs(Count runs) {
+  page_runs_ = saturating_plus(page_runs_, runs);
+  cost_.run_crowding = saturating_plus(run_crowding_before_page_, saturating_times(page_runs_, page_runs_));
+  return cost_.run_crowding <= limits_.run_crowding;
+}
+
+bool ReadingCostCounter::add_decoded(Count bytes) {
+  cost_.decoded_bytes = saturating_plus(cost_.decoded_bytes, bytes);
+  return cost_.decoded_bytes <= limits_.decoded_bytes;
+}
+
 // The tally of a stream, read once however often it is drawn; null when
-// drawing it copies times would pass the work limit, which is then known
-// before the stream has been read to its end.
+// drawing it copies times would pass the work limit, or reading it the cap
+// on decoded bytes, which is then known before the stream has been read to
+// its end.
 const ContentTally* ReadingCostCounter::tally_of(Stream& stream, Ref ref, Count copies) {
   if (ref != Ref::INVALID()) {
     if (const auto known = tallies_.find(ref); known != tallies_.end()) return &known->second;
   }
   const Count allowed = (limits_.content_work - cost_.content_work) / copies;
+  const Count decodable = limits_.decoded_bytes - cost_.decoded_bytes;
   ContentScanner scanner;
   stream.reset();
   for (;;) {
     const int count = stream.doGetChars(static_cast<int>(chunk_.size()), chunk_.data());
     if (count <= 0) break;
     scanner.feed(std::string_view(reinterpret_cast<const char*>(chunk_.data()), static_cast<std::size_t>(count)));
-    if (work_of(scanner.tally()) > allowed) {
+    if (work_of(scanner.tally()) > allowed || scanner.tally().bytes > decodable) {
       stream.close();
       return nullptr;
     }
   }
   stream.close();
   scanner.finish();
+  add_decoded(scanner.tally().bytes);
   if (ref == Ref::INVALID()) return &unnamed_tallies_.emplace_back(scanner.tally());
   return &tallies_.emplace(ref, scanner.tally()).first->second;
+}
+
+// The decoded size of a stream, read once; nullopt when reading it passes the
+// cap on decoded bytes, where the reading stops.
+std::optional<Count> ReadingCostCounter::decoded_size(const Object& stream, Ref ref) {
+  if (!stream.isStream()) return 0;
+  if (ref != Ref::INVALID()) {
+    if (const auto known = decoded_sizes_.find(ref); known != decoded_sizes_.end()) return known->second;
+  }
+  const Count decodable = limits_.decoded_bytes - cost_.decoded_bytes;
+  Stream* bytes = stream.getStream();
+  Count size = 0;
+  bytes->reset();
+  for (;;) {
+    const int count = bytes->doGetChars(static_cast<int>(chunk_.size()), chunk_.data());
+    if (count <= 0) break;
+    size += static_cast<Count>(count);
+    if (size > decodable) {
+      bytes->close();
+      return std::nullopt;
+    }
+  }
+  bytes->close();
+  add_decoded(size);
+  if (ref != Ref::INVALID()) decoded_sizes_.emplace(ref, size);
+  return size;
+}
+
+// What the files a font's loading reads cost: its CMaps (ToUnicode, an
+// embedded encoding), its CID map and the font programs of its descriptor
+// and of its descendant font, each by its decoded size.
+std::optional<Count> ReadingCostCounter::font_files_work(const Object& font) {
+  Count bytes = 0;
+  const auto add_file = [&](const Object& dictionary, const char* key) {
+    if (!dictionary.isDict()) return true;
+    Ref ref;
+    Object file = dictionary.getDict()->lookup(key, &ref);
+    const std::optional<Count> size = decoded_size(file, ref);
+    if (size) bytes = saturating_plus(bytes, *size);
+    return size.has_value();
+  };
+  const auto add_descriptor_files = [&](const Object& dictionary) {
+    if (!dictionary.isDict()) return true;
+    const Object descriptor = dictionary.dictLookup("FontDescriptor");
+    return add_file(descriptor, "FontFile") && add_file(descriptor, "FontFile2") && add_file(descriptor, "FontFile3");
+  };
+  if (!add_file(font, "ToUnicode") || !add_file(font, "Encoding") || !add_descriptor_files(font)) return std::nullopt;
+  const Object descendants = font.dictLookup("DescendantFonts");
+  if (descendants.isArray() && descendants.arrayGetLength() > 0) {
+    const Object descendant = descendants.arrayGet(0);
+    if (!add_descriptor_files(descendant) || !add_file(descendant, "CIDToGIDMap")) return std::nullopt;
+  }
+  return bytes / kBytesPerWork;
+}
+
+// What loading one font costs the reader, worked out once for each font
+// object; nullopt when the count stopped.
+std::optional<Count> ReadingCostCounter::font_work(const Object& font, Ref ref) {
+  if (!font.isDict()) return 0;
+  if (ref != Ref::INVALID()) {
+    if (const auto known = font_works_.find(ref); known != font_works_.end()) return known->second;
+  }
+  const std::optional<Count> files = font_files_work(font);
+  if (!files) return std::nullopt;
+  const Count work = saturating_plus(kWorkPerFont, *files);
+  if (ref != Ref::INVALID()) font_works_.emplace(ref, work);
+  return work;
+}
+
+// The reader loads every font of a resource dictionary's font entry each
+// time a page or a form with that dictionary is drawn, used or not.
+bool ReadingCostCounter::load_fonts(const Object& fonts, Count copies) {
+  if (!fonts.isDict()) return true;
+  for (int i = 0; i < fonts.dictGetLength(); ++i) {
+    Ref ref = Ref::INVALID();
+    if (const Object& entry = fonts.dictGetValNF(i); entry.isRef()) ref = entry.getRef();
+    const std::optional<Count> work = font_work(fonts.dictGetVal(i), ref);
+    if (!work || !add_work(saturating_times(*work, copies))) return false;
+  }
+  return true;
 }
 
 bool ReadingCostCounter::draw(const Object& stream, Ref ref, const Resources& outer, Count copies, Drawn drawn,
@@ -134,25 +320,24 @@ bool ReadingCostCounter::draw(const Object& stream, Ref ref, const Resources& ou
   if (!stream.isStream()) return true;
   Object own_resources = stream.streamGetDict()->lookup("Resources");
   Resources resources;
-  Count setup = 0;
+  resources.reserve(outer.size() + 1);
   if (drawn == Drawn::Form) {
     if (depth > kDeepestForm || (ref != Ref::INVALID() && forms_drawing_.contains(ref))) return true;
-    setup = kWorkPerForm;
-    if (own_resources.isDict()) {
-      resources.push_back(own_resources.getDict());
-      Object fonts = own_resources.dictLookup("Font");
-      if (fonts.isDict()) setup = plus(setup, times(kWorkPerFormFont, static_cast<Count>(fonts.dictGetLength())));
-    }
+    const Object fonts = own_resources.isDict() ? own_resources.dictLookup("Font") : Object(objNull);
+    if (!add_work(saturating_times(kWorkPerForm, copies)) || !load_fonts(fonts, copies)) return false;
+    if (own_resources.isDict()) resources.push_back(own_resources.getDict());
   }
   resources.insert(resources.end(), outer.begin(), outer.end());
 
   const ContentTally* tally = tally_of(*stream.getStream(), ref, copies);
-  if (tally == nullptr || !add_work(times(plus(work_of(*tally), setup), copies))) return false;
+  if (tally == nullptr || !add_work(saturating_times(work_of(*tally), copies)) || !add_runs(saturating_times(tally->text_runs, copies))) {
+    return false;
+  }
   for (const auto& [font, bytes] : tally->shown_bytes) {
     Ref font_ref;
     Object found = font.empty() ? Object(objNull) : find_resource(resources, "Font", font, font_ref);
     const Count per_character = found.isDict() && found.dictLookup("Subtype").isName(kCompositeFont) ? 2 : 1;
-    if (!add_characters(times((bytes + per_character - 1) / per_character, copies))) return false;
+    if (!add_characters(saturating_times((bytes + per_character - 1) / per_character, copies))) return false;
   }
 
   if (drawn == Drawn::Form && ref != Ref::INVALID()) forms_drawing_.insert(ref);
@@ -169,7 +354,7 @@ bool ReadingCostCounter::draw_named_forms(const ContentTally& tally, const Resou
     Ref ref;
     Object xobject = find_resource(resources, "XObject", name, ref);
     if (!xobject.isStream() || !xobject.streamGetDict()->lookup("Subtype").isName("Form")) continue;
-    if (!draw(xobject, ref, resources, times(copies, count), Drawn::Form, depth + 1)) return false;
+    if (!draw(xobject, ref, resources, saturating_times(copies, count), Drawn::Form, depth + 1)) return false;
   }
   for (const auto& [name, count] : tally.states_set) {
     Ref unused;
@@ -179,20 +364,75 @@ bool ReadingCostCounter::draw_named_forms(const ContentTally& tally, const Resou
     if (!mask.isDict()) continue;
     Ref ref;
     Object group = mask.getDict()->lookup("G", &ref);
-    if (!draw(group, ref, resources, times(copies, count), Drawn::Form, depth + 1)) return false;
+    if (!draw(group, ref, resources, saturating_times(copies, count), Drawn::Form, depth + 1)) return false;
   }
   return true;
 }
 
+// An appearance the reader builds itself, for a form field or a note, and
+// draws like a form: its text laid out in lines, the fonts it loads. A field
+// draws its value (each line of it when it takes several lines, each
+// character when set in cells), a list's options or a button's caption; a
+// note draws its contents, wrapped.
+bool ReadingCostCounter::build_appearance(const Object& annotation, const std::string& subtype) {
+  BuiltText text;
+  const double width = width_of(annotation.dictLookup("Rect"));
+  if (subtype == "FreeText") {
+    const BuiltText contents = text_of(annotation.dictLookup("Contents"));
+    const double size = font_size_of(annotation.dictLookup("DA"));
+    text = {contents.characters, lines_when_wrapped(contents.characters, contents.lines, size, width)};
+    if (!add_work(kWorkPerFont)) return false;
+  } else {
+    const Object type = inherited(annotation, "FT");
+    const Object flags = inherited(annotation, "Ff");
+    const int flag_bits = flags.isInt() ? flags.getInt() : 0;
+    Object appearance = inherited(annotation, "DA");
+    if (appearance.isNull() && form_.isDict()) appearance = form_.dictLookup("DA");
+    const BuiltText value = text_of(inherited(annotation, "V"));
+    text = {value.characters, value.characters > 0 ? Count{1} : Count{0}};
+    if (type.isName("Tx") && (flag_bits & kCombField) != 0) {
+      text.lines = value.characters;
+    } else if (type.isName("Tx") && (flag_bits & kMultilineField) != 0) {
+      text.lines = lines_when_wrapped(value.characters, value.lines, font_size_of(appearance), width);
+    } else if (type.isName("Ch")) {
+      const Object options = inherited(annotation, "Opt");
+      for (int i = 0; options.isArray() && i < options.arrayGetLength(); ++i) {
+        Object option = options.arrayGet(i);
+        if (option.isArray() && option.arrayGetLength() > 0) option = option.arrayGet(option.arrayGetLength() - 1);
+        text.characters = saturating_plus(text.characters, text_of(option).characters);
+        ++text.lines;
+      }
+    } else if (type.isName("Btn")) {
+      const Object looks = annotation.dictLookup("MK");
+      const BuiltText caption = looks.isDict() ? text_of(looks.dictLookup("CA")) : BuiltText{};
+      text = {saturating_plus(text.characters, caption.characters), text.lines + 1};
+    }
+    // The built appearance takes the form's default resources, every font of them.
+    const Object defaults = form_.isDict() ? form_.dictLookup("DR") : Object(objNull);
+    if (defaults.isDict() && !load_fonts(defaults.dictLookup("Font"), 1)) return false;
+  }
+  const Count work = saturating_plus(saturating_plus(kWorkPerBuiltAppearance, saturating_times(text.lines, kWorkPerBuiltLine)),
+                          text.characters / kBytesPerWork);
+  return add_work(work) && add_characters(text.characters) && add_runs(text.lines);
+}
+
 // An annotation's normal appearance, drawn like a form over the page: the
-// one its state names, or, without a state, every one it has.
+// one its state names, or, without a state, every one it has. A field
+// without one, or any field when the form asks for appearances, and a note
+// without one get an appearance the reader builds.
 bool ReadingCostCounter::draw_appearances(Object annotation, const Resources& page_resources) {
   if (!annotation.isDict()) return true;
   if (!add_work(kWorkPerForm)) return false;
+  const Object subtype = annotation.dictLookup("Subtype");
+  const bool field = subtype.isName("Widget");
   Object appearances = annotation.dictLookup("AP");
-  if (!appearances.isDict()) return true;
   Ref ref;
-  Object normal = appearances.getDict()->lookup("N", &ref);
+  Object normal = appearances.isDict() ? appearances.getDict()->lookup("N", &ref) : Object(objNull);
+  const bool asked = field && form_.isDict() && form_.dictLookup("NeedAppearances").isBool() &&
+                     form_.dictLookup("NeedAppearances").getBool();
+  if ((normal.isNull() && (field || subtype.isName("FreeText"))) || asked) {
+    if (!build_appearance(annotation, subtype.getName())) return false;
+  }
   if (normal.isStream()) return draw(normal, ref, page_resources, 1, Drawn::Form, 1);
   if (!normal.isDict()) return true;
   Object state = annotation.dictLookup("AS");
@@ -208,8 +448,14 @@ bool ReadingCostCounter::draw_appearances(Object annotation, const Resources& pa
 bool ReadingCostCounter::count_page(Page& page, XRef* xref) {
   crowding_before_page_ = cost_.crowding;
   page_characters_ = 0;
+  run_crowding_before_page_ = cost_.run_crowding;
+  page_runs_ = 0;
   Resources resources;
-  if (Dict* page_resources = page.getResourceDict()) resources.push_back(page_resources);
+  if (Dict* page_resources = page.getResourceDict()) {
+    resources.push_back(page_resources);
+    // The page's fonts, loaded once for all its content.
+    if (!load_fonts(page_resources->lookup("Font"), 1)) return false;
+  }
 
   // A page's content is one stream or an array of them, drawn one after another.
   Object contents = page.getContents();
@@ -237,7 +483,7 @@ Result<PdfReadingCost> measure_pdf_reading_cost(std::string_view pdf_bytes, cons
   // The document reads the bytes in place; it owns only the stream around them.
   PDFDoc document(new MemStream(pdf_bytes.data(), 0, static_cast<Goffset>(pdf_bytes.size()), Object(objNull)));
   if (!document.isOk()) return error("the document could not be opened");
-  ReadingCostCounter counter(limits);
+  ReadingCostCounter counter(limits, *document.getCatalog()->getAcroForm());
   for (int number = 1; number <= document.getNumPages(); ++number) {
     Page* page = document.getPage(number);
     if (page != nullptr && !counter.count_page(*page, document.getXRef())) return error(kPdfContentTooLarge);

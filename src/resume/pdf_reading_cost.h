@@ -1,13 +1,20 @@
 // What reading a PDF's text would cost the reader, counted before it reads:
 // the content it would parse, a form counted as often as it is drawn (by a
 // page, by another form, as a soft mask or as an annotation's appearance),
-// and the characters it would lay out, page by page. A few kilobytes of a
-// hostile document can ask for billions of operations, or crowd a page with
-// characters whose layout costs far more than their number; the reader
-// refuses those at once, whatever the machine's speed, and reads what real
-// resumes ask for. The counts lean towards more than the reader does, never
-// less: a string shown in a two-byte font counts as that many characters
-// whatever its encoding, a hidden annotation as a drawn one.
+// the inline image data it skips as the images declare it, the fonts it
+// loads (font programs and CMaps by their decoded size) each time a page or
+// a form loads them, the appearances it builds itself for form fields and
+// notes, and the characters and runs of text it would lay out, page by page.
+// A few kilobytes of a hostile document can ask for billions of operations,
+// or crowd a page with text whose layout costs far more than its size; the
+// reader refuses those at once, whatever the machine's speed, and reads what
+// real resumes ask for. The counts lean towards more than the reader does,
+// never less: a string shown in a two-byte font counts as that many
+// characters whatever its encoding, a hidden annotation as a drawn one, a
+// built appearance's text as if every line were as short as it can be.
+//
+// Counting decodes each stream it needs once; it stops at a cap on those
+// bytes, so that it costs little next to the reading it guards.
 //
 // Thread-safe; reads only the bytes it is given.
 #pragma once
@@ -29,6 +36,13 @@ struct PdfReadingLimits {
   // The sum over the pages of the square of each page's characters: where
   // characters crowd one page, laying them out grows with that square.
   std::uint64_t crowding = std::uint64_t{128 * 1024} * (128 * 1024);
+  // The same sum for runs of text, strings and built lines placed apart:
+  // each run the reader may have to place against every other on its page,
+  // however short it is.
+  std::uint64_t run_crowding = std::uint64_t{16 * 1024} * (16 * 1024);
+  // Bytes the count decodes, each stream once: content, forms, font
+  // programs and CMaps.
+  std::uint64_t decoded_bytes = std::uint64_t{64} << 20;
 };
 
 // What a document asks of the reader, each figure saturating at its maximum.
@@ -36,6 +50,8 @@ struct PdfReadingCost {
   std::uint64_t content_work = 0;
   std::uint64_t characters = 0;
   std::uint64_t crowding = 0;
+  std::uint64_t run_crowding = 0;
+  std::uint64_t decoded_bytes = 0;
 };
 
 // The failure of a document that would cost more than a limit.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "resume/pdf_fixture.h"
+#include "resume/pdf_heavy_fixture.h"
+#include "resume/pdf_hidden_work_fixture.h"
 #include "resume/pdf_reading_cost.h"
 
 namespace {
@@ -143,6 +145,68 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         CostCase{"form_drawing_itself_is_drawn_once", form_drawing_itself, PdfReadingLimits{}, true}),
     [](const ::testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
+
+// Under the real limits: documents whose cost lies beside the content they
+// draw, each of which keeps a reader busy for seconds to minutes, and honest
+// documents of the same kinds, which must still be read.
+struct HiddenWorkCase {
+  const char* name;
+  std::string (*make)();
+  bool accepted;
+};
+
+void PrintTo(const HiddenWorkCase& c, std::ostream* out) { *out << c.name; }
+
+class PdfHiddenWorkTest : public ::testing::TestWithParam<HiddenWorkCase> {};
+
+TEST_P(PdfHiddenWorkTest, IsCountedUnderTheRealLimits) {
+  const Result<resume::PdfReadingCost> cost = resume::measure_pdf_reading_cost(GetParam().make(), {});
+  if (GetParam().accepted) {
+    EXPECT_TRUE(cost) << cost.error();
+  } else {
+    ASSERT_FALSE(cost);
+    EXPECT_EQ(cost.error(), resume::kPdfContentTooLarge);
+  }
+}
+
+using testing_support::HeavyFontPart;
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PdfHiddenWorkTest,
+    ::testing::Values(
+        HiddenWorkCase{"inline_image_declaring_more_than_it_holds",
+                       [] { return testing_support::pdf_of_declared_inline_image(3); }, false},
+        HiddenWorkCase{"inline_image_deflated_twice",
+                       [] { return testing_support::pdf_of_twice_deflated_inline_images(1, 16384); }, false},
+        HiddenWorkCase{"inline_logo_on_every_page", [] { return testing_support::pdf_of_inline_logo_on_pages(60); },
+                       true},
+        HiddenWorkCase{"field_of_tiny_lines", [] { return testing_support::pdf_of_multiline_field(60000); }, false},
+        HiddenWorkCase{"note_of_tiny_lines", [] { return testing_support::pdf_of_free_text(90000); }, false},
+        HiddenWorkCase{"notes_by_the_thousand", [] { return testing_support::pdf_of_free_text_notes(26, 9000); },
+                       false},
+        HiddenWorkCase{"form_filled_in", testing_support::pdf_of_filled_in_form, true},
+        HiddenWorkCase{"a_few_notes", [] { return testing_support::pdf_of_free_text_notes(3, 5); }, true},
+        HiddenWorkCase{"form_font_with_a_large_cmap_drawn_often",
+                       [] { return testing_support::pdf_of_form_font_cmap(400, 8 * kMiB); }, false},
+        HiddenWorkCase{"pages_sharing_a_font_with_a_large_cmap",
+                       [] { return testing_support::pdf_of_pages_sharing_font(500, HeavyFontPart::ToUnicode, 8 * kMiB); },
+                       false},
+        HiddenWorkCase{"pages_sharing_a_large_type1_program",
+                       [] { return testing_support::pdf_of_pages_sharing_font(100, HeavyFontPart::FontFile, 64 * kMiB); },
+                       false},
+        HiddenWorkCase{"pages_sharing_a_large_truetype_program",
+                       [] { return testing_support::pdf_of_pages_sharing_font(100, HeavyFontPart::FontFile2, 64 * kMiB); },
+                       false},
+        HiddenWorkCase{"pages_sharing_fonts_of_usual_size",
+                       [] { return testing_support::pdf_of_pages_sharing_font(40, HeavyFontPart::FontFile2, 400 * 1024); },
+                       true},
+        HiddenWorkCase{"content_of_blanks", [] { return testing_support::pdf_of_blank_content(250 * kMiB, false); },
+                       false},
+        HiddenWorkCase{"content_of_one_comment",
+                       [] { return testing_support::pdf_of_blank_content(250 * kMiB, true); }, false},
+        HiddenWorkCase{"drawing_beside_text", testing_support::pdf_of_drawing_beside_text, true}),
+    [](const ::testing::TestParamInfo<HiddenWorkCase>& info) { return std::string(info.param.name); });
 
 TEST(PdfReadingCostOpenTest, SaysWhenTheBytesAreNoDocument) {
   const Result<resume::PdfReadingCost> cost = resume::measure_pdf_reading_cost("not a pdf", {});

@@ -13,6 +13,7 @@
 #include "resume/pdf_bomb_fixture.h"
 #include "resume/pdf_fixture.h"
 #include "resume/pdf_heavy_fixture.h"
+#include "resume/pdf_hidden_work_fixture.h"
 #include "resume/resume_parse.h"
 #include "resume/zip_writer.h"
 
@@ -193,6 +194,28 @@ INSTANTIATE_TEST_SUITE_P(
                                         kTooLarge},
                       UnreadablePdfCase{"text_in_form", testing_support::pdf_of_text_in_form, kTooLarge},
                       UnreadablePdfCase{"crowded_line", [] { return testing_support::pdf_of_crowded_line(6000); },
+                                        kTooLarge},
+                      UnreadablePdfCase{"declared_inline_image",
+                                        [] { return testing_support::pdf_of_declared_inline_image(3); }, kTooLarge},
+                      UnreadablePdfCase{"twice_deflated_inline_images",
+                                        [] { return testing_support::pdf_of_twice_deflated_inline_images(4, 16384); },
+                                        kTooLarge},
+                      UnreadablePdfCase{"field_of_tiny_lines",
+                                        [] { return testing_support::pdf_of_multiline_field(60000); }, kTooLarge},
+                      UnreadablePdfCase{"note_of_tiny_lines", [] { return testing_support::pdf_of_free_text(90000); },
+                                        kTooLarge},
+                      UnreadablePdfCase{"notes_by_the_thousand",
+                                        [] { return testing_support::pdf_of_free_text_notes(26, 9000); }, kTooLarge},
+                      UnreadablePdfCase{"form_font_cmap",
+                                        [] { return testing_support::pdf_of_form_font_cmap(400, 8 << 20); }, kTooLarge},
+                      UnreadablePdfCase{"page_font_type1_program",
+                                        [] {
+                                          return testing_support::pdf_of_pages_sharing_font(
+                                              100, testing_support::HeavyFontPart::FontFile, 64 << 20);
+                                        },
+                                        kTooLarge},
+                      UnreadablePdfCase{"content_of_blanks",
+                                        [] { return testing_support::pdf_of_blank_content(250 << 20, false); },
                                         kTooLarge},
                       UnreadablePdfCase{"password", testing_support::password_protected_pdf, kProtected}),
     [](const ::testing::TestParamInfo<UnreadablePdfCase>& info) { return std::string(info.param.name); });
