@@ -155,13 +155,14 @@ export function wordCentres(driver, css, words) {
 
 /**
  * Whether word centres (as wordCentres gives them) follow one another as a
- * right-to-left text is read: each right of the one before on its line, or
- * on a line below it.
+ * text in `direction` ("rtl" or "ltr") is read: each on the far side of the
+ * one before on its line, or on a line below it.
  */
-export function readRightToLeft(centres) {
+export function readInOrder(centres, direction) {
+  const onward = direction === "rtl" ? -1 : 1;
   return centres.every((centre, index) => {
     if (index === 0) return true;
     const before = centres[index - 1];
-    return centre.y > before.y + 4 || (Math.abs(centre.y - before.y) <= 4 && centre.x < before.x);
+    return centre.y > before.y + 4 || (Math.abs(centre.y - before.y) <= 4 && (centre.x - before.x) * onward > 0);
   });
 }

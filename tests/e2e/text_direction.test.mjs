@@ -9,13 +9,16 @@ import { By, until as driverUntil } from "selenium-webdriver";
 import { LOOKS, invokeFromPage, patience, restPointer, saveScreenshot, showIn, switchToNewOverlay, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
-import { misplacedSentenceEnds, percentSignSides, readRightToLeft, wordCentres } from "./reading_order.mjs";
+import { misplacedSentenceEnds, percentSignSides, readInOrder, wordCentres } from "./reading_order.mjs";
 
 const ARABIC_SUMMARY_LINE = "يعرف كيف يحافظ على موثوقية الاختبارات.";
 const ENGLISH_RESUME_LINE = "Ten years of Playwright suites.";
 // An answer that switches language mid-sentence, and its words in reading order.
 const SWITCHED_LINE = "نعيد المحاولة بمفتاح idempotency نفسه، ثم نراجع السجل.";
 const SWITCHED_WORDS = ["نعيد", "idempotency", "السجل"];
+// One that starts in English.
+const SWITCHED_FROM_ENGLISH = "Let's retry with the same مفتاح idempotency key.";
+const FROM_ENGLISH_WORDS = ["Let's", "مفتاح", "key"];
 const where = (centres) => centres.map(({ x, y }) => `(${Math.round(x)}, ${Math.round(y)})`).join(", ");
 
 describe("text in its own direction, and scores in the page's digits", () => {
@@ -117,7 +120,7 @@ describe("text in its own direction, and scores in the page's digits", () => {
         ".quorel-report-moment[data-language='mixed']");
       const moment = ".quorel-report-moment[data-language='mixed']";
       const centres = await wordCentres(app.driver, `${moment} .quorel-report-text`, SWITCHED_WORDS);
-      assert.ok(readRightToLeft(centres), `the moment draws ${SWITCHED_WORDS.join(", ")} at ${where(centres)}`);
+      assert.ok(readInOrder(centres, "rtl"), `the moment draws ${SWITCHED_WORDS.join(", ")} at ${where(centres)}`);
       const caption = await wordCentres(app.driver, `${moment} .quorel-report-caption`, ["[AR/EN]", "Moment"]);
       assert.ok(caption[0].x < caption[1].x, `the caption draws its tag and "Moment" at ${where(caption)}`);
       assert.equal(await app.driver.executeScript(
@@ -228,10 +231,15 @@ describe("text in its own direction, and scores in the page's digits", () => {
         await driver.executeScript("window.__QUOREL_DELIVER__('transcription-result', arguments[0])",
           "I quarantine flaky tests before I fix them.");
         await driver.wait(driverUntil.elementLocated(By.css(".ov-entry")), patience);
-        await driver.executeScript("window.__QUOREL_DELIVER__('transcription-result', arguments[0])", SWITCHED_LINE);
-        await until(async () => (await driver.findElements(By.css(".ov-entry"))).length === 2, "the switched line");
-        const bubble = await wordCentres(driver, ".ov-entry:last-child .ov-bubble", SWITCHED_WORDS);
-        assert.ok(readRightToLeft(bubble), `the bubble draws ${SWITCHED_WORDS.join(", ")} at ${where(bubble)}`);
+        for (const [line, words, direction, count] of [
+          [SWITCHED_LINE, SWITCHED_WORDS, "rtl", 2],
+          [SWITCHED_FROM_ENGLISH, FROM_ENGLISH_WORDS, "ltr", 3],
+        ]) {
+          await driver.executeScript("window.__QUOREL_DELIVER__('transcription-result', arguments[0])", line);
+          await until(async () => (await driver.findElements(By.css(".ov-entry"))).length === count, "the switched line");
+          const bubble = await wordCentres(driver, ".ov-entry:last-child .ov-bubble", words);
+          assert.ok(readInOrder(bubble, direction), `the bubble draws ${words.join(", ")} at ${where(bubble)}`);
+        }
         await driver.executeScript("document.querySelector('.ov-entry:last-child').scrollIntoView({ block: 'center' })");
         await settleAndSave(`text-direction-overlay-switched-line-${language}-${look}`);
         await driver.executeScript(
