@@ -115,6 +115,40 @@ describe("the full interview report of a candidate", () => {
     keepPage(saved, "full-report-pdf-ar-consolidated", 5, 100);
   });
 
+  test("the Arabic subtitle keeps the number of rounds on the line of its noun, however narrow", async () => {
+    await showButton("ar", "light");
+    await openReport();
+    // Narrows the subtitle pixel by pixel and answers the widths at which "٢" and "جولات" stand on different lines.
+    const splitAt = await app.driver.executeScript(`
+      const subtitle = document.querySelector(".quorel-full-report .quorel-dialog__heading p");
+      const text = [...subtitle.childNodes].map((node) => node.textContent).join("");
+      if (!text.includes("٢ جولات")) throw new Error("the subtitle reads " + JSON.stringify(text));
+      const walker = document.createTreeWalker(subtitle, NodeFilter.SHOW_TEXT);
+      const places = [];
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        for (let at = 0; at < node.data.length; at++) places.push([node, at]);
+      }
+      const whole = places.map(([node, at]) => node.data[at]).join("");
+      const top = (index) => {
+        const [node, at] = places[index];
+        const range = document.createRange();
+        range.setStart(node, at);
+        range.setEnd(node, at + 1);
+        return range.getBoundingClientRect().top;
+      };
+      const count = whole.indexOf("٢ جولات");
+      const natural = subtitle.getBoundingClientRect().width;
+      const split = [];
+      for (let width = Math.ceil(natural); width >= 60; width -= 1) {
+        subtitle.style.width = width + "px";
+        if (Math.abs(top(count) - top(count + 2)) > 2) split.push(width);
+      }
+      subtitle.style.width = "";
+      return split;`);
+    assert.deepEqual(splitAt, [], "the count is never parted from its noun");
+    await saveScreenshot(app.driver, "full-report-subtitle-ar");
+  });
+
   for (const language of ["en", "ar"]) {
     for (const look of ["light", "dark"]) {
       test(`the report and language dialogs in ${language}, ${look}`, async () => {

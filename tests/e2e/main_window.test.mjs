@@ -5,9 +5,10 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
+import { PNG } from "pngjs";
 import { By, until as driverUntil } from "selenium-webdriver";
 import { tokenColour } from "./colours.mjs";
-import { LOOKS, invokeFromPage, patience, saveScreenshot, showIn, until } from "./driver.mjs";
+import { LOOKS, invokeFromPage, patience, restPointer, saveScreenshot, showIn, takeScreenshot, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 const TITLE = "Backend Engineer (Payments) v2";
@@ -301,19 +302,44 @@ describe("the main window", () => {
     }
   });
 
-  test("the admin panel gives a member's long address whole, on hover and to assistive technology", async () => {
-    // Wider than the field in every look, whatever the face's exact widths.
+  // The pixels the field shows, with its text-overflow set to `overflow` ("" for the stylesheet's).
+  const fieldPixels = async (field, overflow) => {
+    const box = await app.driver.executeScript(
+      `const [field, overflow] = arguments;
+       field.style.textOverflow = overflow;
+       field.blur();
+       const { left, top, width, height } = field.getBoundingClientRect();
+       return { left, top, width, height, ratio: window.devicePixelRatio };`, field, overflow);
+    const png = PNG.sync.read(Buffer.from(await takeScreenshot(app.driver), "base64"));
+    const at = (value) => Math.round(value * box.ratio);
+    const rows = [];
+    for (let y = at(box.top); y < at(box.top + box.height); y++) {
+      rows.push(png.data.subarray((y * png.width + at(box.left)) * 4, (y * png.width + at(box.left + box.width)) * 4).join(","));
+    }
+    return rows.join(";");
+  };
+
+  test("the admin panel ends a member's long name and address in an ellipsis and gives them whole, on hover and to assistive technology", async () => {
+    // Wider than the fields in every look, whatever the face's exact widths.
+    const name = "Jonathan Alexander Wellington-Smythe of the Talent Acquisition and Hiring Operations Office";
     const email = "jonathan.alexander.wellington-smythe@talent-acquisition.example.co.uk";
-    const { id } = await app.invoke("save_team_user",
-      { input: { name: "Jonathan Wellington-Smythe", email, role: "interviewer" } });
+    const { id } = await app.invoke("save_team_user", { input: { name, email, role: "interviewer" } });
     try {
       for (const [language, look] of LOOKS) {
         await showDashboardIn(language, look);
         await openAdminPanel();
-        const field = await find(`input[aria-label='Member email'][value='${email}']`);
-        const shown = await app.driver.executeScript(
-          "return { cut: arguments[0].scrollWidth > arguments[0].clientWidth, title: arguments[0].title }", field);
-        assert.deepEqual(shown, { cut: true, title: email }, `${language} ${look}: the field cuts the address and its title holds it whole`);
+        for (const [label, value] of [["Member name", name], ["Member email", email]]) {
+          const field = await find(`input[aria-label='${label}'][value='${value}']`);
+          const shown = await app.driver.executeScript(
+            "return { cut: arguments[0].scrollWidth > arguments[0].clientWidth, title: arguments[0].title }", field);
+          const what = `${language} ${look}, ${label}`;
+          assert.deepEqual(shown, { cut: true, title: value }, `${what}: the value is longer than its field and its title holds it whole`);
+          await restPointer(app.driver);
+          const ended = await fieldPixels(field, "");
+          const cut = await fieldPixels(field, "clip");
+          await fieldPixels(field, "");
+          assert.notEqual(ended, cut, `${what}: the field ends the value in an ellipsis, not where its edge cuts a letter`);
+        }
         await settleAndSave(`main-admin-panel-long-address-${language}-${look}`);
       }
     } finally {

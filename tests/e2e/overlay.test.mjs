@@ -121,6 +121,52 @@ describe("the interview overlay", () => {
     });
   }
 
+  // Whether the rationale field's placeholder fits in the field: the same text,
+  // face and width in a block that wraps as the field does (a one-line input
+  // does not), measured against the field's room.
+  const placeholderFits = (driver) =>
+    driver.executeScript(`
+      const field = document.querySelector(".bp-form [placeholder]");
+      const style = getComputedStyle(field);
+      const px = (value) => parseFloat(value) || 0;
+      const width = field.clientWidth - px(style.paddingLeft) - px(style.paddingRight);
+      const height = field.clientHeight - px(style.paddingTop) - px(style.paddingBottom);
+      const copy = document.createElement("div");
+      copy.textContent = field.placeholder;
+      copy.style.cssText = "position: fixed; left: 0; top: 0; visibility: hidden; overflow: hidden; box-sizing: content-box;";
+      for (const property of ["fontFamily", "fontSize", "fontWeight", "fontStyle", "letterSpacing", "lineHeight", "wordSpacing"]) {
+        copy.style[property] = style[property];
+      }
+      copy.style.width = width + "px";
+      copy.style.whiteSpace = field.localName === "textarea" ? "pre-wrap" : "pre";
+      document.body.append(copy);
+      const fits = { wide: copy.scrollWidth <= Math.ceil(width), high: copy.scrollHeight <= Math.ceil(height) };
+      copy.remove();
+      return { placeholder: field.placeholder, ...fits };`);
+
+  for (const [language, look] of LOOKS) {
+    test(`the score rationale shows its placeholder whole (${language}, ${look})`, async () => {
+      const { driver } = app;
+      await showIn(driver, language, look, "#/", "h1");
+      const main = await switchToNewOverlay(driver, interviewContext({ session_id: 14 }));
+      await until(async () => (await driver.executeScript(
+        "return document.getElementById('overlay-title')?.textContent")) === "Ann · QA Lead", "the overlay to show the round");
+      await driver.executeScript("document.querySelectorAll('.ov-tabs button')[1].click()");
+      await until(() => driver.executeScript("return !!document.querySelector('.bp-form [placeholder]')"), "the breakdown panel");
+      assert.deepEqual(await placeholderFits(driver),
+        { placeholder: "Evidence or concern behind the score", wide: true, high: true });
+      await until(() => driver.executeScript(
+        "return document.querySelector('.ov-status')?.dataset.status === 'live' || !!document.querySelector('.ov-error')"),
+      "audio to start or fail");
+      await until(() => driver.executeScript("return !document.querySelector('.ov-error')"), "the error banner to clear");
+      await driver.executeScript("document.querySelector('.bp-form').scrollIntoView({ block: 'center' })");
+      await saveScreenshot(driver, `overlay-breakdown-rationale-${language}-${look}`);
+      await driver.switchTo().window(main);
+      assert.equal((await invokeFromPage(driver, "close_interview_overlay", {})).ok, true);
+      await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
+    });
+  }
+
   // An error comes and goes by itself (5 s) while the interviewer may be
   // reaching for a control: the banner lies over the top bar, and nothing
   // under it moves, in either language and look of the page.

@@ -201,7 +201,7 @@ describe("the live overlay", () => {
         .some((entry) => entry.text === question && entry.status === "asked"), "the question logged as asked");
 
       await clickAction("⭐");
-      await (await driver.findElement(By.css(".bp-form input"))).sendKeys("Named the retry budget");
+      await (await driver.findElement(By.css(".bp-form textarea"))).sendKeys("Named the retry budget");
       await (await driver.findElements(By.css(".bp-star")))[3].click();
       await click(".bp-submit .flow-confirm");
       const scores = await until(async () => {

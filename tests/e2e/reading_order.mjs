@@ -115,3 +115,54 @@ export function percentSignSides(driver, css) {
     css,
   );
 }
+
+/**
+ * The centre ({ x, y }) of each of `words`, found in that order in the text
+ * under the first element matching `css` (across its inline elements), so
+ * that a test can tell the order a text is drawn in. Throws when one is missing.
+ */
+export function wordCentres(driver, css, words) {
+  return driver.executeScript(
+    `const root = document.querySelector(arguments[0]);
+     if (!root) throw new Error("nothing matches " + arguments[0]);
+     const places = [];
+     const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+       for (let at = 0; at < node.data.length; at++) places.push([node, at]);
+     }
+     const whole = places.map(([node, at]) => node.data[at]).join("");
+     let from = 0;
+     return arguments[1].map((word) => {
+       const start = whole.indexOf(word, from);
+       if (start < 0) throw new Error(JSON.stringify(word) + " is not in " + JSON.stringify(whole));
+       from = start + word.length;
+       const boxes = places.slice(start, from).map(([node, at]) => {
+         const range = document.createRange();
+         range.setStart(node, at);
+         range.setEnd(node, at + 1);
+         return range.getBoundingClientRect();
+       });
+       const left = Math.min(...boxes.map((box) => box.left));
+       const right = Math.max(...boxes.map((box) => box.right));
+       const top = Math.min(...boxes.map((box) => box.top));
+       const bottom = Math.max(...boxes.map((box) => box.bottom));
+       return { x: (left + right) / 2, y: (top + bottom) / 2 };
+     });`,
+    css,
+    words,
+  );
+}
+
+/**
+ * Whether word centres (as wordCentres gives them) follow one another as a
+ * text in `direction` ("rtl" or "ltr") is read: each on the far side of the
+ * one before on its line, or on a line below it.
+ */
+export function readInOrder(centres, direction) {
+  const onward = direction === "rtl" ? -1 : 1;
+  return centres.every((centre, index) => {
+    if (index === 0) return true;
+    const before = centres[index - 1];
+    return centre.y > before.y + 4 || (Math.abs(centre.y - before.y) <= 4 && (centre.x - before.x) * onward > 0);
+  });
+}

@@ -200,6 +200,51 @@ describe("the report PDF", () => {
     assert.ok(written > 10, `right of the role, which ends at ${roleEnd} mm, the name shows ${written} white points`);
   });
 
+  // The left and right edges, in millimetres, of the white points of the header band between x `from` and `to`.
+  function whiteBetween(picture, from, to) {
+    const colourAt = pixelsOf(picture, FINE_DPI);
+    const columns = [];
+    for (let x = from; x < to; x += 0.05) {
+      for (let y = 16; y < 23; y += 0.05) {
+        if (colourAt(x, y).every((value) => value > 200)) {
+          columns.push(x);
+          break;
+        }
+      }
+    }
+    return columns.length === 0 ? null : { left: columns[0], right: columns.at(-1), count: columns.length };
+  }
+
+  test("a long Latin role and an Arabic name keep one space on each side of their separator", async () => {
+    const role = "Senior Backend Engineer — Payments Platform (Riyadh, Hybrid)";
+    const saved = await exportFrom(await reportOf("عبدالرحمن", role));
+    const header = highlightsHeader(saved);
+    const picture = keepPage(saved, "report-pdf-separator-spaces", header.page, FINE_DPI);
+    const words = header.subtitle;
+    assert.equal(words.map(({ word }) => word).join(" "), `${role} ·`);
+    const [before, roleEnd, dot] = words.slice(-3);
+    // The line is narrowed to its box, spaces and all: a space is what stands between two words of the role.
+    const space = roleEnd.left - before.right;
+    const name = whiteBetween(picture, dot.right, 193);
+    assert.ok(name, "the name is drawn right of the separator");
+    const gaps = { space, beforeDot: dot.left - roleEnd.right, afterDot: name.left - dot.right };
+    assert.ok(Math.abs(gaps.beforeDot - space) < 0.1, `a space before the dot: ${JSON.stringify(gaps)}`);
+    // The name's first letter stands a little inside its picture.
+    assert.ok(gaps.afterDot > space - 0.1 && gaps.afterDot < space + 0.6, `a space after the dot: ${JSON.stringify(gaps)}`);
+  });
+
+  test("a role that mixes scripts reads in its own order: its Latin words as text, its Arabic one between its brackets", async () => {
+    const saved = await exportFrom(await reportOf("Dana Li", "Lead (مهندس)"));
+    const header = highlightsHeader(saved);
+    const picture = keepPage(saved, "report-pdf-mixed-role-subtitle", header.page, FINE_DPI);
+    const words = header.subtitle;
+    assert.deepEqual(words.map(({ word }) => word), ["Dana", "Li", "·", "Lead", "(", ")"]);
+    const [open, close] = words.slice(-2);
+    const arabic = whiteBetween(picture, open.right, close.left);
+    assert.ok(arabic && arabic.count > 10, `between the brackets, from ${open.right} to ${close.left} mm, the name shows ${arabic?.count} columns`);
+    assert.equal(whiteBetween(picture, close.right + 0.2, 193), null, "nothing is drawn after the closing bracket");
+  });
+
   for (const [decision, wanted, name] of [["توظيف بقوة", POSITIVE, "positive"], ["لا بشدة", NEGATIVE, "negative"]]) {
     test(`the Arabic decision "${decision}" gets the ${name} box`, async () => {
       const saved = await exportWith(decision);

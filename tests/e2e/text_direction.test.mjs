@@ -9,10 +9,17 @@ import { By, until as driverUntil } from "selenium-webdriver";
 import { LOOKS, invokeFromPage, patience, restPointer, saveScreenshot, showIn, switchToNewOverlay, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
-import { misplacedSentenceEnds, percentSignSides } from "./reading_order.mjs";
+import { misplacedSentenceEnds, percentSignSides, readInOrder, wordCentres } from "./reading_order.mjs";
 
 const ARABIC_SUMMARY_LINE = "يعرف كيف يحافظ على موثوقية الاختبارات.";
 const ENGLISH_RESUME_LINE = "Ten years of Playwright suites.";
+// An answer that switches language mid-sentence, and its words in reading order.
+const SWITCHED_LINE = "نعيد المحاولة بمفتاح idempotency نفسه، ثم نراجع السجل.";
+const SWITCHED_WORDS = ["نعيد", "idempotency", "السجل"];
+// One that starts in English.
+const SWITCHED_FROM_ENGLISH = "Let's retry with the same مفتاح idempotency key.";
+const FROM_ENGLISH_WORDS = ["Let's", "مفتاح", "key"];
+const where = (centres) => centres.map(({ x, y }) => `(${Math.round(x)}, ${Math.round(y)})`).join(", ");
 
 describe("text in its own direction, and scores in the page's digits", () => {
   let app;
@@ -99,6 +106,31 @@ describe("text in its own direction, and scores in the page's digits", () => {
   }
 
   for (const [language, look] of LOOKS) {
+    test(`a moment that switches language reads from its first word, its caption left to right, page in ${language}, ${look}`, async () => {
+      // A role of its own, so that the lists of the QA Lead role stay as the other tests expect them.
+      const otherRole = await invoke("create_role", {
+        input: { title: `Payments ${language} ${look}`, seniority: "Senior", jd_text: "Run payments.", primary_language: "en" },
+      });
+      const other = await invoke("create_candidate", {
+        input: { role_id: otherRole.id, name: "Huda", email: "", resume_text: "", resume_file_path: "" },
+      });
+      const { sessionId: round } = await transcribedRound(invoke, other.id,
+        ["[interviewer][EN] What if the payment call times out?", `[candidate][AR/EN] ${SWITCHED_LINE}`]);
+      await show(language, look, `#/roles/${otherRole.id}/candidates/${other.id}/sessions/${round}/report`,
+        ".quorel-report-moment[data-language='mixed']");
+      const moment = ".quorel-report-moment[data-language='mixed']";
+      const centres = await wordCentres(app.driver, `${moment} .quorel-report-text`, SWITCHED_WORDS);
+      assert.ok(readInOrder(centres, "rtl"), `the moment draws ${SWITCHED_WORDS.join(", ")} at ${where(centres)}`);
+      const caption = await wordCentres(app.driver, `${moment} .quorel-report-caption`, ["[AR/EN]", "Moment"]);
+      assert.ok(caption[0].x < caption[1].x, `the caption draws its tag and "Moment" at ${where(caption)}`);
+      assert.equal(await app.driver.executeScript(
+        "return getComputedStyle(document.querySelector(arguments[0])).direction", moment), "ltr", "the box stays left to right");
+      await scrollTo(".quorel-report-moments");
+      await settleAndSave(`text-direction-report-switched-moment-${language}-${look}`);
+    });
+  }
+
+  for (const [language, look] of LOOKS) {
     test(`the board and the list write scores in the page's digits, page in ${language}, ${look}`, async () => {
       await show(language, look, `#/roles/${role.id}`, `.quorel-candidate-card`);
       const scale = language === "ar" ? "/٥" : "/5";
@@ -126,6 +158,9 @@ describe("text in its own direction, and scores in the page's digits", () => {
       await signsIn(".quorel-match-card", "the profile's match card");
       await scrollTo(".quorel-match-card");
       await settleAndSave(`percent-profile-match-${language}-${look}`);
+      await signsIn(".quorel-analysis-chip", "the expert analysis's evidence");
+      await scrollTo(".quorel-analysis-item");
+      await settleAndSave(`percent-profile-evidence-${language}-${look}`);
 
       await show(language, look, `#/roles/${role.id}`, ".quorel-candidate-card");
       await signsIn(".quorel-role-view", "the role view");
@@ -196,6 +231,17 @@ describe("text in its own direction, and scores in the page's digits", () => {
         await driver.executeScript("window.__QUOREL_DELIVER__('transcription-result', arguments[0])",
           "I quarantine flaky tests before I fix them.");
         await driver.wait(driverUntil.elementLocated(By.css(".ov-entry")), patience);
+        for (const [line, words, direction, count] of [
+          [SWITCHED_LINE, SWITCHED_WORDS, "rtl", 2],
+          [SWITCHED_FROM_ENGLISH, FROM_ENGLISH_WORDS, "ltr", 3],
+        ]) {
+          await driver.executeScript("window.__QUOREL_DELIVER__('transcription-result', arguments[0])", line);
+          await until(async () => (await driver.findElements(By.css(".ov-entry"))).length === count, "the switched line");
+          const bubble = await wordCentres(driver, ".ov-entry:last-child .ov-bubble", words);
+          assert.ok(readInOrder(bubble, direction), `the bubble draws ${words.join(", ")} at ${where(bubble)}`);
+        }
+        await driver.executeScript("document.querySelector('.ov-entry:last-child').scrollIntoView({ block: 'center' })");
+        await settleAndSave(`text-direction-overlay-switched-line-${language}-${look}`);
         await driver.executeScript(
           "window.dispatchEvent(new KeyboardEvent('keydown', { key: 's', ctrlKey: true, bubbles: true }))");
         await driver.wait(driverUntil.elementLocated(By.css(".qc-rationale")), patience);

@@ -36,7 +36,7 @@ export function TeamMembers({ panel }: { panel: AdminPanelState }) {
       <h3>Team Members</h3>
       {users.map((user) => (
         <div key={user.id} className="quorel-admin-team__row quorel-control-row">
-          {/* A field cuts a long value at its edge: the title gives it whole, on hover and to assistive technology. */}
+          {/* A field ends a long value in an ellipsis: the title gives it whole, on hover and to assistive technology. */}
           <TextInput readOnly aria-label="Member name" value={user.name} title={user.name} />
           <TextInput readOnly aria-label="Member email" value={user.email} title={user.email} />
           <RoleSelect

@@ -1,6 +1,7 @@
 import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { directionRunsOf, OWN_DIRECTION } from "../test/directionRuns";
 import { installFakeBridge, type FakeBridge } from "../test/fakeBridge";
 import { OverlayScreen, type OverlayFlowControls, type OverlaySlots } from "./OverlayScreen";
 import type { InterviewContext } from "./records";
@@ -98,6 +99,18 @@ describe("OverlayScreen", () => {
     await waitFor(() => expect(screen.getByText(markup)).toBeTruthy());
     expect(document.querySelector(".ov-transcript img, .ov-transcript b")).toBeNull();
     expect(screen.getAllByText(markup)).toHaveLength(1);
+  });
+
+  it("reads a line that switches language in the direction it starts in, a line in one language in its item's", async () => {
+    const { bridge } = show(interviewContext());
+    const lines = ["Let's retry with the same مفتاح idempotency key.", "نعيد المحاولة بمفتاح idempotency نفسه، ثم نراجع السجل.", "أبدأ بقياس الحمل"];
+    for (const line of lines) await say(bridge, line);
+    await screen.findByText(lines[2]!);
+    expect(lines.map((line) => directionRunsOf(line))).toEqual([
+      [OWN_DIRECTION],
+      [OWN_DIRECTION],
+      [{ dir: "rtl", alone: false }],
+    ]);
   });
 
   it("re-marks the last entry from the buttons under the transcript", async () => {

@@ -429,6 +429,17 @@ describe("CandidateProfileView", () => {
       expect(screen.getByText(/^الدرجة /).textContent).toBe("الدرجة ٤٫٠/٥");
     });
 
+    it("writes the expert analysis's evidence scores in Arabic digits", async () => {
+      const activities = [
+        { activity: "Own the test strategy", importance: "important", evidence_strength: "strong", score: 0.92 },
+        { activity: "Review releases", importance: "important", evidence_strength: "weak", score: 0.35 },
+      ];
+      await openProfile(payload([], { sme_analysis_json: JSON.stringify({ match_percentage: 68, role_dna: { core_activities: activities } }) }));
+      await shownArabicProfile();
+      const chips = ["strong", "weak"].map((strength) => screen.getByText(new RegExp(`^${strength} · `)).textContent);
+      expect(chips).toEqual(["strong · ٩٢%\u061C", "weak · ٣٥%\u061C"]);
+    });
+
     it.each([
       [
         "without resume text or rounds",

@@ -51,7 +51,7 @@ function MatchCard({ analysis, short }: { analysis: JsonRecord; short: unknown }
 }
 
 function RoleDna({ dna }: { dna: unknown }) {
-  const { t } = useLanguage();
+  const { t, formatPercent } = useLanguage();
   const activities = listOf(field(dna, "core_activities"));
   const tools = textsOf(field(dna, "tools_required"));
   const mustHaves = textsOf(field(dna, "must_haves"));
@@ -84,7 +84,7 @@ function RoleDna({ dna }: { dna: unknown }) {
             <Chip>{text(activity, "importance") || "important"}</Chip>{" "}
             <Chip colour={evidenceColour(strength)}>
               {strength}
-              {score !== null && ` · ${Math.round(score * 100)}%`}
+              {score !== null && ` · ${formatPercent(Math.round(score * 100))}`}
             </Chip>
             <div>
               <Quote text={text(activity, "evidence_quote")} />

@@ -103,6 +103,21 @@ describe("ReportView", () => {
     expect(moments.getAllByText(/Moment \d/).map((caption) => caption.textContent)).toEqual(["[EN] Moment 3 · AI suggestion context"]);
   });
 
+  it("reads a moment that switches language in the direction its words start in, its box and caption as tagged", async () => {
+    const switched = "نعيد المحاولة بمفتاح idempotency نفسه، ثم نراجع السجل.";
+    const transcript = [`[candidate][AR/EN] ${switched}`, "[candidate][AR] أبدأ بقياس الحمل", "[interviewer][EN] Why retry?"];
+    await openReport(reportPayload({ transcript_json: JSON.stringify(transcript) }));
+    await shownReport();
+    const box = (text: string) => screen.getByText(text).closest("article")!;
+    expect([switched, "أبدأ بقياس الحمل", "Why retry?"].map((text) => box(text).getAttribute("dir"))).toEqual(["ltr", "rtl", "ltr"]);
+    expect(directionRunsOf(switched)).toEqual([OWN_DIRECTION]);
+    // A tagged Arabic or English line reads in its box's direction.
+    expect(directionRunsOf("أبدأ بقياس الحمل")).toEqual([{ dir: "rtl", alone: false }]);
+    expect(directionRunsOf("Why retry?")).toEqual([{ dir: "ltr", alone: false }]);
+    expect(box(switched).querySelector(".quorel-report-caption")!.getAttribute("dir")).toBe("ltr");
+    expect(box(switched).querySelector(".quorel-report-text")!.textContent).toBe(switched);
+  });
+
   it("lays out each line the AI wrote and each question asked in its own direction", async () => {
     const finalScores = { overall: 3.8, technical: { score: 4, note: "Solid on queues.\nيحتاج إلى أمثلة أكثر." } };
     const questions = [{ text: "كيف تحدد حجم الطابور؟", status: "asked", category: "Technical" }];

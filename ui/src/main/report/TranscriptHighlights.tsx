@@ -1,6 +1,7 @@
 // The AI's highlights of the round, then its transcript as searchable moments.
 import { useState } from "react";
 import { TextInput } from "../../forms/TextField";
+import { WrittenLines } from "../../i18n";
 import { ReportCard } from "./ReportCard";
 import type { QuestionLogEntry } from "./reportReading";
 import { transcriptMoments } from "./transcriptMoments";
@@ -41,7 +42,12 @@ export function TranscriptHighlights({ highlights, lines, log }: TranscriptHighl
               [{moment.tag}] Moment {moment.position + 1}
               {moment.suggestionContext && " · AI suggestion context"}
             </p>
-            <p className="quorel-report-text">{moment.text}</p>
+            {/* A tagged language decides the box and so its text. A line that
+                switches language has a left-to-right box, but its words read in
+                the direction of the language it starts in. */}
+            <p className="quorel-report-text">
+              {moment.language === "mixed" ? <WrittenLines text={moment.text} /> : moment.text}
+            </p>
           </article>
         ))}
       </div>

@@ -21,7 +21,7 @@ function decisionLine(entry: RoleReportCandidate, t: TranslateFn, formatNumber: 
 
 function CandidateBlock({ entry }: { entry: RoleReportCandidate }) {
   const { t, formatNumber, formatPercent } = useLanguage();
-  const fit = entry.fit_category ? ` · ${entry.fit_category.replace(/_/g, " ")}` : "";
+  const fit = entry.fit_category.replace(/_/g, " ");
   const facts = [entry.email || "No email", entry.experience_level || "level n/a"].join(" · ");
   return (
     <article className="quorel-role-report__candidate" style={entry.is_archived ? { opacity: 0.65 } : undefined}>
@@ -29,7 +29,14 @@ function CandidateBlock({ entry }: { entry: RoleReportCandidate }) {
         {entry.name}
       </strong>
       <span>
-        {t("resumeMatch")} {formatPercent(entry.match_percentage)}<bdi>{fit}</bdi>
+        {t("resumeMatch")} {formatPercent(entry.match_percentage)}
+        {/* The separator stands between the figure and the label, in the page's direction. */}
+        {fit && (
+          <>
+            {" · "}
+            <bdi>{fit}</bdi>
+          </>
+        )}
       </span>
       <span className="quorel-muted quorel-pre-wrap">
         <EnglishText>

@@ -2,6 +2,7 @@ import { act, fireEvent, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { BridgeHandlers, FakeBridge } from "../../test/fakeBridge";
+import { directionRunsOf, OWN_DIRECTION } from "../../test/directionRuns";
 import { installMainBridge, leaveMainShell, renderMainShell } from "../../test/mainShell";
 import { roleRecord } from "../../test/roleRecord";
 import { installSystemScheme } from "../../theme/testSupport";
@@ -360,6 +361,8 @@ describe("RoleView", () => {
         ["Rana", "Resume Match 40%", "rana@x.io · senior · stage not_started · Archived", "Decision: MORE INFO"],
       ]);
       expect(dialog.querySelector("img")).toBeNull();
+      // The fit label alone is isolated: its separator belongs to the line around it.
+      expect(directionRunsOf("strong fit", dialog)).toEqual([OWN_DIRECTION]);
       expect((dialog.querySelectorAll("article")[1] as HTMLElement).style.opacity).toBe("0.65");
       await ui.click(within(dialog).getByRole("button", { name: "Print" }));
       expect(print).toHaveBeenCalledOnce();

@@ -57,10 +57,11 @@ export function BreakdownPanel({ scoring, flow, hasContext }: BreakdownPanelProp
         </label>
         <label className="bp-field" htmlFor={rationaleId}>
           <span className="bp-label">{t("rationale")}</span>
-          <input
+          {/* Two lines, so the placeholder shows whole in the narrow column. */}
+          <textarea
             id={rationaleId}
-            className="flow-input"
-            type="text"
+            className="flow-input bp-rationale"
+            rows={2}
             dir="auto"
             placeholder="Evidence or concern behind the score"
             value={form.rationale}

@@ -15,7 +15,7 @@ type Handlers = Parameters<typeof renderOverlayFlow>[1];
 const button = (name: string) => screen.getByRole("button", { name });
 const isDisabled = (element: HTMLElement) => (element as HTMLButtonElement).disabled;
 const star = (n: number) => screen.getByRole("button", { name: new RegExp(`^Score ${n} — `) });
-const rationale = () => screen.getByLabelText("Rationale") as HTMLInputElement;
+const rationale = () => screen.getByLabelText("Rationale") as HTMLTextAreaElement;
 const category = () => screen.getByLabelText("Category") as HTMLSelectElement;
 const scoreSaves = (bridge: FakeBridge) => bridge.calls.filter((call) => call.command === "save_rubric_score");
 

@@ -414,6 +414,38 @@ describe("Arabic lines", () => {
     }
   });
 
+  // The header band's subtitle on page 2, left to right: its words, and "picture" for each Arabic run.
+  function subtitleOf(input: ReportExportInput) {
+    const { placed, SpyingPdf } = placingPdf();
+    const { makeCanvas } = recordingCanvas(true);
+    const words = readBack(buildInterviewReport({ ...library, jsPDF: SpyingPdf, makeCanvas }, input))
+      .pageWords()[1]!
+      .filter(({ bottom, left }) => bottom < 27 && bottom > 15 && left > 70);
+    const pictures = placed.filter((picture) => picture.page === 2 && picture.top < 27).map((box) => ({ ...box, word: "picture" }));
+    return [...words, ...pictures].sort((a, b) => a.left - b.left);
+  }
+
+  it("keeps one space on each side of the separator between a long Latin role and an Arabic name", () => {
+    const role = "Senior Backend Engineer — Payments Platform (Riyadh, Hybrid)";
+    const line = subtitleOf(record({ candidateName: "عبدالرحمن", roleTitle: role }));
+    expect(line.map(({ word }) => word).join(" ")).toBe(`${role} · picture`);
+    // The line is narrowed to its box, its spaces with it: one space is what stands between two words of the role.
+    const [before, roleEnd, dot, name] = line.slice(-4);
+    const space = roleEnd!.left - before!.right;
+    expect(dot!.left - roleEnd!.right).toBeCloseTo(space, 2);
+    expect(name!.left - dot!.right).toBeCloseTo(space, 2);
+  });
+
+  it.each([
+    ["Lead (مهندس)", "Lead ( picture )"],
+    ["مهندس (Lead)", "picture Lead picture"],
+  ])("draws the role %s run by run, each script in its own direction", (roleTitle, drawn) => {
+    const line = subtitleOf(record({ candidateName: "Dana Whitfield", roleTitle }));
+    expect(line.map(({ word }) => word).join(" ")).toBe(`Dana Whitfield · ${drawn}`);
+    // No run is drawn over its neighbour.
+    line.slice(1).forEach((box, index) => expect(box.left).toBeGreaterThanOrEqual(line[index]!.right - 0.05));
+  });
+
   it("writes the English label of an Arabic decision alignment first, and the value after it", () => {
     const { placed, SpyingPdf } = placingPdf();
     const { makeCanvas } = recordingCanvas(true);

@@ -1,12 +1,15 @@
 // A page header's subtitle: its parts ("{candidate}", "{role}") joined by
-// " · " on one line, right-aligned and held to its box. Latin parts are set in
-// Helvetica and Arabic ones as pictures, each in its own direction, so that a
-// Latin role beside an Arabic name keeps its brackets the right way round;
-// the parts follow one another in the direction the line's first letter
-// reads in. A line wider than its box is narrowed to fit, Latin and Arabic
-// alike, so it never runs into the page title on its left.
+// " · " on one line, right-aligned and held to its box. Each part reads in the
+// direction of its own first letter, and within it each run of one script in
+// its own: Latin runs are set in Helvetica and Arabic ones as pictures, so a
+// Latin role beside an Arabic name keeps its brackets the right way round,
+// and "Lead (مهندس)" reads "Lead" first. The parts follow one another in the
+// direction the line's first letter reads in. A line wider than its box is
+// narrowed to fit, Latin and Arabic alike, so it never runs into the page
+// title on its left.
 import { arabicLineWidth, drawArabicLine, hasArabicLetter } from "./arabicLine";
 import { type Drawing, setFace, setTextColour } from "./drawing";
+import { helveticaWidth } from "./helveticaWidth";
 import type { Rgb } from "./reportStyle";
 
 const SUBTITLE_SEPARATOR = " · ";
@@ -23,38 +26,94 @@ interface Run {
   arabic: boolean;
 }
 
-/** Neighbouring Latin parts make one run, drawn as one text with their separators. */
-function runsOf(parts: readonly string[]): Run[] {
-  const runs: Run[] = [];
-  for (const part of parts) {
-    const arabic = hasArabicLetter(part);
-    const last = runs.at(-1);
-    if (last && !last.arabic && !arabic) last.text += SUBTITLE_SEPARATOR + part;
-    else runs.push({ text: part, arabic });
+type Direction = "ltr" | "rtl";
+
+/** The direction a letter or digit reads in; null for spaces, punctuation and signs. */
+function strongDirection(character: string): Direction | null {
+  if (hasArabicLetter(character)) return "rtl";
+  return /[\p{L}\p{N}]/u.test(character) ? "ltr" : null;
+}
+
+function firstDirection(text: string): Direction | null {
+  for (const character of text) {
+    const direction = strongDirection(character);
+    if (direction) return direction;
   }
-  return runs;
+  return null;
+}
+
+/**
+ * The part cut into runs of one direction, left to right as they are drawn.
+ * Spaces and punctuation go with the letters on both sides when those read
+ * the same way, else with the part's own direction: in "Lead (مهندس)" the
+ * opening bracket stays with "Lead" and the closing one follows the name.
+ */
+function partRuns(part: string): Run[] {
+  const characters = Array.from(part);
+  const base = firstDirection(part) ?? "ltr";
+  const strong = characters.map(strongDirection);
+  const resolved: Direction[] = [];
+  let before = base;
+  strong.forEach((own, at) => {
+    if (own) {
+      resolved.push((before = own));
+      return;
+    }
+    const after = strong.slice(at + 1).find((direction) => direction !== null) ?? base;
+    resolved.push(before === after ? before : base);
+  });
+  const runs: (Run & { direction: Direction })[] = [];
+  characters.forEach((character, at) => {
+    const direction = resolved[at]!;
+    const last = runs.at(-1);
+    if (last && last.direction === direction) last.text += character;
+    else runs.push({ text: character, arabic: direction === "rtl", direction });
+  });
+  const drawn = runs.map(({ text, arabic }) => ({ text, arabic }));
+  return base === "rtl" ? drawn.reverse() : drawn;
 }
 
 function readsRightToLeft(parts: readonly string[]): boolean {
-  const letter = /\p{L}/u.exec(parts.join(SUBTITLE_SEPARATOR));
-  return letter !== null && hasArabicLetter(letter[0]);
+  return firstDirection(parts.join(SUBTITLE_SEPARATOR)) === "rtl";
+}
+
+interface Piece extends Run {
+  width: number;
+}
+
+/** The line's pieces left to right, neighbouring Latin ones joined into one text. */
+function linePieces(drawing: Drawing, parts: readonly string[], size: number): Piece[] {
+  const { doc } = drawing;
+  const widthOf = (run: Run) => (run.arabic ? arabicLineWidth(drawing, run.text, size) : helveticaWidth(doc, run.text, size));
+  const groups = parts
+    .map((part) =>
+      partRuns(part).flatMap((run) => {
+        const width = widthOf(run);
+        // An Arabic run with no canvas to draw it on is left out.
+        return width === null ? [] : [{ ...run, width }];
+      }),
+    )
+    .filter((group) => group.length > 0);
+  if (readsRightToLeft(parts)) groups.reverse();
+  const separator = { text: SUBTITLE_SEPARATOR, arabic: false, width: helveticaWidth(doc, SUBTITLE_SEPARATOR, size) };
+  const pieces: Piece[] = [];
+  groups.forEach((group, index) => {
+    for (const piece of index > 0 ? [separator, ...group] : group) {
+      const last = pieces.at(-1);
+      if (last && !last.arabic && !piece.arabic) {
+        last.text += piece.text;
+        last.width += piece.width;
+      } else {
+        pieces.push({ ...piece });
+      }
+    }
+  });
+  return pieces;
 }
 
 export function drawSubtitle(drawing: Drawing, parts: readonly string[], right: number, y: number, style: SubtitleStyle): void {
   const { doc } = drawing;
-  setFace(doc, style.size);
-  const pieces: (Run & { width: number })[] = [];
-  for (const run of runsOf(parts)) {
-    const width = run.arabic ? arabicLineWidth(drawing, run.text, style.size) : doc.getTextWidth(run.text);
-    // An Arabic part with no canvas to draw it on is left out, with its separator.
-    if (width === null) continue;
-    if (pieces.length > 0) {
-      pieces.push({ text: SUBTITLE_SEPARATOR, arabic: false, width: doc.getTextWidth(SUBTITLE_SEPARATOR) });
-    }
-    pieces.push({ ...run, width });
-  }
-  if (readsRightToLeft(parts)) pieces.reverse();
-
+  const pieces = linePieces(drawing, parts, style.size);
   const natural = pieces.reduce((sum, piece) => sum + piece.width, 0);
   const scale = natural > style.width ? style.width / natural : 1;
   let x = right - natural * scale;

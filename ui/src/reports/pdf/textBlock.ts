@@ -4,6 +4,7 @@
 import type { jsPDF } from "jspdf";
 import { drawArabicLine, hasArabicLetter, type LineAlign, wrapArabicLine } from "./arabicLine";
 import { type Drawing, setFace, setTextColour } from "./drawing";
+import { helveticaWidth } from "./helveticaWidth";
 import { makeRoom } from "./pageFlow";
 import { INK, type Rgb } from "./reportStyle";
 
@@ -83,9 +84,8 @@ export function labelledTextBlock(
   if (!hasArabicLetter(value)) return textBlock(drawing, label + value, x, y, width, style);
   const { doc } = drawing;
   const top = makeRoom(drawing, y, 0);
-  setFace(doc, style.size ?? 10, style.bold);
+  const labelWidth = helveticaWidth(doc, label, style.size ?? 10, style.bold);
   setTextColour(doc, style.colour ?? INK);
   doc.text(label, x, top);
-  const labelWidth = doc.getTextWidth(label);
   return textBlock(drawing, value, x + labelWidth, top, width - labelWidth, { ...style, arabicAlign: "left" });
 }

@@ -7,6 +7,7 @@ import { exportReport } from "../../../reports/exportReport";
 import type { ReportExportInput } from "../../../reports/reportExportInput";
 import { directionRunsOf, OWN_DIRECTION } from "../../../test/directionRuns";
 import { installFakeBridge, type FakeBridge, type BridgeHandlers } from "../../../test/fakeBridge";
+import { declaredValue } from "../../../test/stylesheets";
 import type { UserProfile } from "../../../types";
 import { FullReport } from "./FullReport";
 import type { HolisticReport } from "./holisticReport";
@@ -168,6 +169,9 @@ describe("the full interview report", () => {
     const report = await screen.findByRole("dialog", { name: "التقرير الكامل" });
     await within(report).findByText("أداء ثابت في الجولتين.");
     expect(report?.textContent).toContain("Sam Otieno · Platform Engineer · ٢ جولات");
+    // The count and its noun are one unbreakable piece of the subtitle.
+    const count = within(report).getByText("٢ جولات");
+    expect(declaredValue(`.${count.className}`, "white-space", 1280)).toBe("nowrap");
     expect(roundLines(report)[0]).toEqual(["الجولة ١ · technical", "Omar · Strong Yes · ٤٫٥/٥", "Good."]);
 
     await userEvent.click(within(report).getByRole("button", { name: "تنزيل" }));

@@ -69,7 +69,7 @@ export function FullReportDialog({ report, compiling, mayDownload, downloading, 
   const subtitle = report ? (
     <>
       <bdi>{report.candidate_name}</bdi> · <bdi>{report.role_title}</bdi> ·{" "}
-      {texts.roundCount(formatNumber(report.session_count))}
+      <span className="quorel-full-report__count">{texts.roundCount(formatNumber(report.session_count))}</span>
     </>
   ) : (
     t("loading")
