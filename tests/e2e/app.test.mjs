@@ -43,11 +43,14 @@ describe("the application under the driver", () => {
     });
   });
 
-  // The reply's text to message, posted to the bridge's channel as it is.
+  // The reply's text to message, posted to the bridge's channel as it is. The
+  // text crosses as the message of the Error the channel's promise is rejected
+  // with; a promise that resolves got no reply of the application's.
   const postRaw = (driver, message) =>
     driver.executeAsyncScript(
       `const [message, done] = arguments;
-       window.webkit.messageHandlers.quorel.postMessage(message).then(done, (failure) => done(\`rejected: \${failure}\`));`,
+       window.webkit.messageHandlers.quorel.postMessage(message).then(
+         (value) => done(\`resolved: \${value}\`), (failure) => done(failure.message));`,
       message,
     );
 
