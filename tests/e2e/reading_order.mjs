@@ -45,6 +45,18 @@ export function misplacedSentenceEnds(driver, css) {
   );
 }
 
+// In-page script: the first element matching arguments[0] as `root`, each
+// character of the text under it as [text node, offset] in `places`, and that
+// text as `whole`.
+const textUnderFirstMatch = `const root = document.querySelector(arguments[0]);
+     if (!root) throw new Error("nothing matches " + arguments[0]);
+     const places = [];
+     const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+       for (let at = 0; at < node.data.length; at++) places.push([node, at]);
+     }
+     const whole = places.map(([node, at]) => node.data[at]).join("");`;
+
 /**
  * Whether `text`, found in the text under the first element matching `css`
  * (across its inline elements), is drawn with each of its letters and signs
@@ -54,14 +66,7 @@ export function misplacedSentenceEnds(driver, css) {
  */
 export function drawnLeftToRight(driver, css, text) {
   return driver.executeScript(
-    `const root = document.querySelector(arguments[0]);
-     if (!root) throw new Error("nothing matches " + arguments[0]);
-     const places = [];
-     const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
-     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-       for (let at = 0; at < node.data.length; at++) places.push([node, at]);
-     }
-     const whole = places.map(([node, at]) => node.data[at]).join("");
+    `${textUnderFirstMatch}
      const start = whole.indexOf(arguments[1]);
      if (start < 0) throw new Error(JSON.stringify(arguments[1]) + " is not in " + JSON.stringify(whole));
      let previous = null;
@@ -123,14 +128,7 @@ export function percentSignSides(driver, css) {
  */
 export function wordCentres(driver, css, words) {
   return driver.executeScript(
-    `const root = document.querySelector(arguments[0]);
-     if (!root) throw new Error("nothing matches " + arguments[0]);
-     const places = [];
-     const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
-     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-       for (let at = 0; at < node.data.length; at++) places.push([node, at]);
-     }
-     const whole = places.map(([node, at]) => node.data[at]).join("");
+    `${textUnderFirstMatch}
      let from = 0;
      return arguments[1].map((word) => {
        const start = whole.indexOf(word, from);
