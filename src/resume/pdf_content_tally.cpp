@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+
 #include "resume/saturating_count.h"
 
 namespace resume {
@@ -54,7 +55,6 @@ std::string decoded_name(std::string_view written) {
   }
   return name;
 }
-
 
 // A gap of this many thousandths of an em between two strings of a "TJ"
 // array parts them into runs of their own.
@@ -325,10 +325,12 @@ void ContentScanner::on_image_dictionary_word(const std::string& word) {
 
 void ContentScanner::end_image_dictionary() {
   in_image_dictionary_ = false;
-  const std::uint64_t bits_per_row = saturating_times(image_.width, image_.mask ? 1 : saturating_times(image_.components, image_.bits));
+  const std::uint64_t bits_per_row =
+      saturating_times(image_.width, image_.mask ? 1 : saturating_times(image_.components, image_.bits));
   const std::uint64_t row_bytes = bits_per_row / 8 + (bits_per_row % 8 != 0 ? 1 : 0);
   const std::uint64_t declared = saturating_times(image_.height, row_bytes);
-  tally_.image_bytes = saturating_plus(tally_.image_bytes, saturating_times(declared, saturating_plus(image_.filters, 1)));
+  tally_.image_bytes =
+      saturating_plus(tally_.image_bytes, saturating_times(declared, saturating_plus(image_.filters, 1)));
 }
 
 void ContentScanner::on_operator(const std::string& name) {

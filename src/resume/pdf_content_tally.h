@@ -79,9 +79,9 @@ class ContentScanner {
   std::string font_;                // the latest "Tf" font name
   bool image_separator_skipped_ = false;
   int image_end_seen_ = 0;  // how much of white space, "E", "I" the image data has just shown
-  std::uint64_t pending_runs_ = 0;   // runs of text among the operands of the next operator
-  int array_depth_ = 0;              // open "[" of the operands
-  bool gap_before_string_ = true;    // in an array: the next string starts a run
+  std::uint64_t pending_runs_ = 0;    // runs of text among the operands of the next operator
+  int array_depth_ = 0;               // open "[" of the operands
+  bool gap_before_string_ = true;     // in an array: the next string starts a run
   bool in_image_dictionary_ = false;  // between "BI" and "ID"
   int image_nesting_ = 0;             // open arrays and dictionaries within an entry's value
   std::string image_key_;             // the entry whose value is being read; "" when a key is due

@@ -25,7 +25,6 @@ namespace {
 
 using Count = std::uint64_t;
 
-
 // The reader's costs in work units, measured on poppler's own text
 // extraction, where a token takes 80 to 120 ns: sixteen bytes of white space
 // or comment cost it about what a token does, as do sixteen bytes of inline
@@ -62,8 +61,9 @@ constexpr int kDeepestForm = 100;
 constexpr const char* kCompositeFont = "Type0";
 
 Count work_of(const ContentTally& tally) {
-  return saturating_plus(saturating_plus(saturating_plus(tally.tokens, tally.bytes / kBytesPerWork), tally.image_bytes / kBytesPerWork),
-              saturating_times(tally.shading_fills, kWorkPerShadingFill));
+  return saturating_plus(
+      saturating_plus(saturating_plus(tally.tokens, tally.bytes / kBytesPerWork), tally.image_bytes / kBytesPerWork),
+      saturating_times(tally.shading_fills, kWorkPerShadingFill));
 }
 
 // Text a reader lays out when it builds an appearance: its characters and
@@ -330,7 +330,8 @@ bool ReadingCostCounter::draw(const Object& stream, Ref ref, const Resources& ou
   resources.insert(resources.end(), outer.begin(), outer.end());
 
   const ContentTally* tally = tally_of(*stream.getStream(), ref, copies);
-  if (tally == nullptr || !add_work(saturating_times(work_of(*tally), copies)) || !add_runs(saturating_times(tally->text_runs, copies))) {
+  if (tally == nullptr || !add_work(saturating_times(work_of(*tally), copies)) ||
+      !add_runs(saturating_times(tally->text_runs, copies))) {
     return false;
   }
   for (const auto& [font, bytes] : tally->shown_bytes) {
@@ -411,8 +412,9 @@ bool ReadingCostCounter::build_appearance(const Object& annotation, const std::s
     const Object defaults = form_.isDict() ? form_.dictLookup("DR") : Object(objNull);
     if (defaults.isDict() && !load_fonts(defaults.dictLookup("Font"), 1)) return false;
   }
-  const Count work = saturating_plus(saturating_plus(kWorkPerBuiltAppearance, saturating_times(text.lines, kWorkPerBuiltLine)),
-                          text.characters / kBytesPerWork);
+  const Count work =
+      saturating_plus(saturating_plus(kWorkPerBuiltAppearance, saturating_times(text.lines, kWorkPerBuiltLine)),
+                      text.characters / kBytesPerWork);
   return add_work(work) && add_characters(text.characters) && add_runs(text.lines);
 }
 

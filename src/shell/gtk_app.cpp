@@ -31,7 +31,8 @@ namespace {
 // come minutes after the message that asked for it.
 class PendingReply {
  public:
-  PendingReply(GtkApp& app, WebKitScriptMessageReply* reply) : app_(app), reply_(webkit_script_message_reply_ref(reply)) {}
+  PendingReply(GtkApp& app, WebKitScriptMessageReply* reply)
+      : app_(app), reply_(webkit_script_message_reply_ref(reply)) {}
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
   // Unanswered, the engine gives the page its own answer (undefined).

@@ -78,7 +78,8 @@ struct ControlCall {
 TEST_P(ServiceCallBurstTest, ControlCommandsStillFindAWorker) {
   // As many service calls as the pool has workers, and more.
   std::vector<std::future<ipc::Reply>> service_calls;
-  for (std::size_t i = 0; i < runtime::TaskPool::Limits{}.max_workers + 16; ++i) service_calls.push_back(dispatch(GetParam().command, GetParam().args));
+  const std::size_t calls = runtime::TaskPool::Limits{}.max_workers + 16;
+  for (std::size_t i = 0; i < calls; ++i) service_calls.push_back(dispatch(GetParam().command, GetParam().args));
   const std::vector<ControlCall> control = {
       {"get_vad_config", "{}"},
       {"get_capture_status", "{}"},

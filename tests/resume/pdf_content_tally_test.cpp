@@ -101,16 +101,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DeclaredCase{"grey_image_holding_less_than_declared", "BI /W 1000 /H 3000 /BPC 8 /CS /G ID abcd EI", 3000000,
                      0},
-        DeclaredCase{"rows_rounded_up_to_whole_bytes", "BI /Width 3 /Height 2 /BitsPerComponent 1 /ColorSpace "
-                                                       "/DeviceRGB ID \x01\x02 EI",
+        DeclaredCase{"rows_rounded_up_to_whole_bytes",
+                     "BI /Width 3 /Height 2 /BitsPerComponent 1 /ColorSpace "
+                     "/DeviceRGB ID \x01\x02 EI",
                      4, 0},
         DeclaredCase{"a_mask_takes_one_bit", "BI /W 16 /H 4 /IM true /BPC 1 ID 01234567 EI", 8, 0},
-        DeclaredCase{"each_filter_reads_it_again", "BI /W 10 /H 10 /CS /CMYK /BPC 8 /F [/Fl /A85] /DP [null null] ID "
-                                                   "x EI BI /W 10 /H 10 /CS /RGB /BPC 8 /F /Fl ID x EI",
+        DeclaredCase{"each_filter_reads_it_again",
+                     "BI /W 10 /H 10 /CS /CMYK /BPC 8 /F [/Fl /A85] /DP [null null] ID "
+                     "x EI BI /W 10 /H 10 /CS /RGB /BPC 8 /F /Fl ID x EI",
                      1200 + 600, 0},
-        DeclaredCase{"indexed_and_named_spaces",
-                     "BI /W 10 /H 1 /CS [/I /RGB 1 <000000ffffff>] /BPC 8 ID x EI BI /W 10 /H 1 /CS /CS0 /BPC 8 ID x EI",
-                     10 + 320, 0},
+        DeclaredCase{
+            "indexed_and_named_spaces",
+            "BI /W 10 /H 1 /CS [/I /RGB 1 <000000ffffff>] /BPC 8 ID x EI BI /W 10 /H 1 /CS /CS0 /BPC 8 ID x EI",
+            10 + 320, 0},
         DeclaredCase{"image_data_named_like_a_key_is_data", "BI /W 1 /H 1 /CS /G /BPC 8 ID /W EI (a) Tj", 1, 1},
         DeclaredCase{"kerned_strings_make_one_run", "[(Wo) -30 (rk) 12 (ing)] TJ (next) Tj (and) ' ", 0, 3},
         DeclaredCase{"wide_gaps_part_runs", "[(a) -250 (b) 300 (c) -199 (d)] TJ [] TJ", 0, 3},

@@ -21,10 +21,10 @@ namespace testing_support {
 inline std::string pdf_of_pages(int pages, const std::string& content, const std::string& resources,
                                 const std::vector<std::string>& more = {}, const std::string& page_entries = "",
                                 const std::string& catalog_entries = "") {
-  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R " + catalog_entries + " >>", "",
-                                      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-                                          "\nendstream",
-                                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R " + catalog_entries + " >>", "",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
   objects.insert(objects.end(), more.begin(), more.end());
   std::string kids;
   for (int page = 0; page < pages; ++page) {
@@ -50,9 +50,9 @@ inline std::string pdf_of_declared_inline_image(int draws, int side = 46000) {
   std::string draw_all;
   for (int i = 0; i < draws; ++i) draw_all += "/X Do ";
   const std::string side_text = std::to_string(side);
-  return pdf_of_pages(1, draw_all, "/XObject << /X 5 0 R >>",
-                      {form_object("BI /W " + side_text + " /H " + side_text + " /BPC 8 /CS /G ID " +
-                                   std::string(4, '\0') + " EI")});
+  return pdf_of_pages(
+      1, draw_all, "/XObject << /X 5 0 R >>",
+      {form_object("BI /W " + side_text + " /H " + side_text + " /BPC 8 /CS /G ID " + std::string(4, '\0') + " EI")});
 }
 
 // Inline images whose side × side grey bytes are deflated twice, and which
@@ -142,10 +142,10 @@ inline std::string pdf_of_free_text(int lines) {
 // A ToUnicode CMap of about bytes bytes, deflated.
 inline std::string deflated_cmap(std::size_t bytes) {
   const std::string entry = "1 beginbfchar <41> <0041> endbfchar\n";
-  return deflated_stream(deflated_repetition("/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
-                                             "/CMapName /Q def 1 begincodespacerange <00> <FF> endcodespacerange\n",
-                                             entry, bytes / entry.size(),
-                                             "endcmap CMapName currentdict /CMap defineresource pop end end\n"));
+  return deflated_stream(deflated_repetition(
+      "/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
+      "/CMapName /Q def 1 begincodespacerange <00> <FF> endcodespacerange\n",
+      entry, bytes / entry.size(), "endcmap CMapName currentdict /CMap defineresource pop end end\n"));
 }
 
 // A form showing a letter in a font whose ToUnicode CMap is cmap_bytes
@@ -153,10 +153,10 @@ inline std::string deflated_cmap(std::size_t bytes) {
 inline std::string pdf_of_form_font_cmap(int draws, std::size_t cmap_bytes) {
   std::string draw_all;
   for (int i = 0; i < draws; ++i) draw_all += "/X Do ";
-  return pdf_of_pages(1, draw_all, "/XObject << /X 5 0 R >>",
-                      {form_object("BT /F1 9 Tf (A) Tj ET", "/Font << /F1 6 0 R >>"),
-                       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 7 0 R >>",
-                       deflated_cmap(cmap_bytes)});
+  return pdf_of_pages(
+      1, draw_all, "/XObject << /X 5 0 R >>",
+      {form_object("BT /F1 9 Tf (A) Tj ET", "/Font << /F1 6 0 R >>"),
+       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 7 0 R >>", deflated_cmap(cmap_bytes)});
 }
 
 // What makes a font heavy to load: its ToUnicode CMap, its Type 1 program

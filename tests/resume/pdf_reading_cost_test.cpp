@@ -2,6 +2,8 @@
 // forms counted as often as they are drawn, or whose laid-out characters pass
 // a limit. Small limits stand in for the real ones, so each document is a few
 // hundred bytes; each pair of cases differs in what must be counted.
+#include "resume/pdf_reading_cost.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 #include "resume/pdf_fixture.h"
 #include "resume/pdf_heavy_fixture.h"
 #include "resume/pdf_hidden_work_fixture.h"
-#include "resume/pdf_reading_cost.h"
 
 namespace {
 
@@ -189,22 +190,22 @@ INSTANTIATE_TEST_SUITE_P(
         HiddenWorkCase{"a_few_notes", [] { return testing_support::pdf_of_free_text_notes(3, 5); }, true},
         HiddenWorkCase{"form_font_with_a_large_cmap_drawn_often",
                        [] { return testing_support::pdf_of_form_font_cmap(400, 8 * kMiB); }, false},
-        HiddenWorkCase{"pages_sharing_a_font_with_a_large_cmap",
-                       [] { return testing_support::pdf_of_pages_sharing_font(500, HeavyFontPart::ToUnicode, 8 * kMiB); },
-                       false},
-        HiddenWorkCase{"pages_sharing_a_large_type1_program",
-                       [] { return testing_support::pdf_of_pages_sharing_font(100, HeavyFontPart::FontFile, 64 * kMiB); },
-                       false},
-        HiddenWorkCase{"pages_sharing_a_large_truetype_program",
-                       [] { return testing_support::pdf_of_pages_sharing_font(100, HeavyFontPart::FontFile2, 64 * kMiB); },
-                       false},
-        HiddenWorkCase{"pages_sharing_fonts_of_usual_size",
-                       [] { return testing_support::pdf_of_pages_sharing_font(40, HeavyFontPart::FontFile2, 400 * 1024); },
-                       true},
+        HiddenWorkCase{
+            "pages_sharing_a_font_with_a_large_cmap",
+            [] { return testing_support::pdf_of_pages_sharing_font(500, HeavyFontPart::ToUnicode, 8 * kMiB); }, false},
+        HiddenWorkCase{
+            "pages_sharing_a_large_type1_program",
+            [] { return testing_support::pdf_of_pages_sharing_font(100, HeavyFontPart::FontFile, 64 * kMiB); }, false},
+        HiddenWorkCase{
+            "pages_sharing_a_large_truetype_program",
+            [] { return testing_support::pdf_of_pages_sharing_font(100, HeavyFontPart::FontFile2, 64 * kMiB); }, false},
+        HiddenWorkCase{
+            "pages_sharing_fonts_of_usual_size",
+            [] { return testing_support::pdf_of_pages_sharing_font(40, HeavyFontPart::FontFile2, 400 * 1024); }, true},
         HiddenWorkCase{"content_of_blanks", [] { return testing_support::pdf_of_blank_content(250 * kMiB, false); },
                        false},
-        HiddenWorkCase{"content_of_one_comment",
-                       [] { return testing_support::pdf_of_blank_content(250 * kMiB, true); }, false},
+        HiddenWorkCase{"content_of_one_comment", [] { return testing_support::pdf_of_blank_content(250 * kMiB, true); },
+                       false},
         HiddenWorkCase{"drawing_beside_text", testing_support::pdf_of_drawing_beside_text, true}),
     [](const ::testing::TestParamInfo<HiddenWorkCase>& info) { return std::string(info.param.name); });
 
