@@ -4,6 +4,11 @@
 // "<index> <share of light pixels, 0..1>". With FOLDER, the first frame and
 // each frame whose lightness differs from the one before are kept there as
 // frame-<index>.ppm, to look at.
+//
+// Until the window is viewable it waits for the display to tell of a change
+// in its window tree and only then looks again: a search every millisecond
+// would keep the display server busy answering it, and on a loaded machine
+// the application that is starting waits on that same server.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -22,12 +27,45 @@ static int ignore_errors(Display *display, XErrorEvent *event) {
   return 0;
 }
 
+// What makes a window viewable or gives it its title: a window created,
+// mapped, unmapped or moved among its parent's children, a property written.
+static const long kTreeChanges = SubstructureNotifyMask | PropertyChangeMask;
+
+// Standard input has a line or has ended.
+static int stop_asked(const struct pollfd *input) { return (input->revents & (POLLIN | POLLHUP | POLLERR)) != 0; }
+
 static int told_to_stop(void) {
   struct pollfd input = {STDIN_FILENO, POLLIN, 0};
-  return poll(&input, 1, 0) > 0;
+  return poll(&input, 1, 0) > 0 && stop_asked(&input);
 }
 
+// While frames are grabbed, the changes the search asked to hear of are of no
+// use: they are dropped, so that they do not pile up.
+static void drop_events(Display *display) {
+  XEvent event;
+  while (XEventsQueued(display, QueuedAfterReading) > 0) XNextEvent(display, &event);
+}
+
+// Waits until the display reports an event or standard input asks to stop;
+// returns whether it asked. The events only say that the tree may have
+// changed: they are dropped, and the tree is searched again.
+static int wait_for_tree_change(Display *display) {
+  for (;;) {
+    if (XPending(display) > 0) {
+      drop_events(display);
+      return told_to_stop();
+    }
+    struct pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {ConnectionNumber(display), POLLIN, 0}};
+    if (poll(watched, 2, -1) < 0) continue;  // interrupted
+    if (stop_asked(&watched[0])) return 1;
+    if (watched[1].revents & (POLLHUP | POLLERR)) return 1;  // the display has gone
+  }
+}
+
+// Every window it visits reports changes from before it is read on, so that
+// a change after the search, however soon, wakes the next one.
 static Window find_viewable(Display *display, Window window, const char *title) {
+  XSelectInput(display, window, kTreeChanges);
   char *name = NULL;
   if (XFetchName(display, window, &name) && name != NULL) {
     const int same = strcmp(name, title) == 0;
@@ -109,10 +147,13 @@ int main(int argc, char **argv) {
   int was_light = -1;
   for (int index = 0; !told_to_stop();) {
     if (window == 0) window = find_viewable(display, DefaultRootWindow(display), argv[1]);
+    if (window == 0) {
+      if (wait_for_tree_change(display)) break;
+      continue;
+    }
     XWindowAttributes attributes;
-    if (window == 0 || !XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) {
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) {
       window = 0;
-      usleep(1000);
       continue;
     }
     XImage *image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
@@ -123,6 +164,7 @@ int main(int argc, char **argv) {
       usleep(1000);
       continue;
     }
+    drop_events(display);
     const double share = light_share(image);
     const int light = share > 0.5;
     if (folder != NULL && light != was_light) keep_frame(image, folder, index);
