@@ -16,12 +16,20 @@ export function grabFrames(title, folder) {
   mkdirSync(folder, { recursive: true });
   const grabber = spawn(windowFrames, [title, folder], { stdio: ["pipe", "pipe", "inherit"] });
   const ended = new Promise((done) => grabber.on("exit", done));
-  let text = "";
-  grabber.stdout.on("data", (chunk) => (text += chunk));
+  let partial = "";
+  const grabbed = [];
+  grabber.stdout.on("data", (chunk) => {
+    const lines = (partial + chunk).split("\n");
+    partial = lines.pop();
+    const at = Date.now();
+    for (const line of lines) grabbed.push({ share: Number(line.split(" ")[1]), at });
+  });
   // Each frame's share of light pixels, in order.
-  const frames = () => text.split("\n").filter((line) => line !== "").map((line) => Number(line.split(" ")[1]));
+  const frames = () => grabbed.map(({ share }) => share);
   return {
     frames,
+    // Each frame's share with the time (Date.now()) it was read here.
+    timedFrames: () => [...grabbed],
     async stop() {
       grabber.stdin.end();
       await ended;
