@@ -7,10 +7,10 @@ const windowFrames = resolve(
   process.env.QUOREL_WINDOW_FRAMES ?? join(import.meta.dirname, "../../build/window_frames"),
 );
 
-// Grabs the window titled `title` frame after frame from the moment it maps,
-// as fast as the machine allows, until stop(); a slower machine grabs fewer
-// frames, never different ones. The frames where the look changes are kept in
-// `folder` as PPM files.
+// Grabs the window titled `title` frame after frame from the moment it maps
+// until stop(): a frame as soon as its content changes, and one at least every
+// tenth of a second; a slower machine grabs fewer frames, never different
+// ones. The frames where the look changes are kept in `folder` as PPM files.
 export function grabFrames(title, folder) {
   rmSync(folder, { recursive: true, force: true });
   mkdirSync(folder, { recursive: true });
