@@ -4,6 +4,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { describe, test } from "node:test";
+import { livingMembers } from "./app_process.mjs";
 import { artefacts, binary, everyStep, keepLog, until } from "./driver.mjs";
 import { grabFrames } from "./window_frames.mjs";
 
@@ -38,14 +39,9 @@ function startWithClosed(descriptor, home) {
       done();
     }));
 
-  const groupAlive = () => {
-    try {
-      process.kill(-app.pid, 0);
-      return true;
-    } catch {
-      return false;
-    }
-  };
+  // An ended member waits for whoever adopted it to reap it, which can take a
+  // while; it holds nothing any more.
+  const groupAlive = () => livingMembers(app.pid).length > 0;
   // Also when the test process ends before end() is called.
   const killGroup = () => groupAlive() && process.kill(-app.pid, "SIGKILL");
   process.on("exit", killGroup);
