@@ -223,7 +223,9 @@ export async function launch(extraEnv = {}) {
   };
 }
 
-function keepLog(name, text, backtraces) {
+// Keeps `text` as build/e2e-artefacts/logs/<name>.log, and `backtraces`, if
+// any, beside it.
+export function keepLog(name, text, backtraces = "") {
   const folder = join(artefacts, "logs");
   mkdirSync(folder, { recursive: true });
   writeFileSync(join(folder, `${name}.log`), text);

@@ -7,21 +7,29 @@ const windowFrames = resolve(
   process.env.QUOREL_WINDOW_FRAMES ?? join(import.meta.dirname, "../../build/window_frames"),
 );
 
-// Grabs the window titled `title` frame after frame from the moment it maps,
-// as fast as the machine allows, until stop(); a slower machine grabs fewer
-// frames, never different ones. The frames where the look changes are kept in
-// `folder` as PPM files.
+// Grabs the window titled `title` frame after frame from the moment it maps
+// until stop(): a frame as soon as its content changes, and one at least every
+// tenth of a second; a slower machine grabs fewer frames, never different
+// ones. The frames where the look changes are kept in `folder` as PPM files.
 export function grabFrames(title, folder) {
   rmSync(folder, { recursive: true, force: true });
   mkdirSync(folder, { recursive: true });
   const grabber = spawn(windowFrames, [title, folder], { stdio: ["pipe", "pipe", "inherit"] });
   const ended = new Promise((done) => grabber.on("exit", done));
-  let text = "";
-  grabber.stdout.on("data", (chunk) => (text += chunk));
+  let partial = "";
+  const grabbed = [];
+  grabber.stdout.on("data", (chunk) => {
+    const lines = (partial + chunk).split("\n");
+    partial = lines.pop();
+    const at = Date.now();
+    for (const line of lines) grabbed.push({ share: Number(line.split(" ")[1]), at });
+  });
   // Each frame's share of light pixels, in order.
-  const frames = () => text.split("\n").filter((line) => line !== "").map((line) => Number(line.split(" ")[1]));
+  const frames = () => grabbed.map(({ share }) => share);
   return {
     frames,
+    // Each frame's share with the time (Date.now()) it was read here.
+    timedFrames: () => [...grabbed],
     async stop() {
       grabber.stdin.end();
       await ended;
