@@ -21,6 +21,7 @@
 #include "shell/window_background.h"
 #include "shell/x11_shortcuts.h"
 #include "shortcuts/shortcuts.h"
+#include "window/overlay.h"
 
 namespace shell {
 namespace {
@@ -320,7 +321,9 @@ WebKitWebView* GtkApp::open_window(const host::WindowSettings& settings) {
 
   windows_[id] = OpenWindow{settings.label, id, window, view};
   const std::string uri = std::string(kAssetOrigin) + settings.page;
-  reload_page_when_it_ends(view, settings.label, uri, data_directory);
+  reload_page_when_it_ends(view, settings.label, uri, data_directory, [this, label = settings.label] {
+    return window::stop_what_given_up_page_ran(*this, label) ? GivenUpMessage::interview : GivenUpMessage::page;
+  });
   webkit_web_view_load_uri(view, uri.c_str());
   if (settings.visible) gtk_widget_show_all(window);
   if (settings.maximized) gtk_window_maximize(GTK_WINDOW(window));

@@ -21,6 +21,7 @@
 #include "support/scoped_environment.h"
 #include "support/scripted_input.h"
 #include "support/speech_samples.h"
+#include "window/overlay.h"
 
 namespace {
 
@@ -30,6 +31,12 @@ using testing_support::ScriptedInput;
 using Events = std::vector<std::pair<std::string, std::string>>;
 
 constexpr std::uint32_t kSpeechRate = 16'000;
+
+struct Ender {
+  const char* name;
+  const char* command;  // none: the shell gives up the overlay's page
+  Events events;        // what ending the first run sends
+};
 
 // Live transcription through the dispatcher: a scripted microphone, the speech
 // service a fake on 127.0.0.1.
@@ -65,6 +72,12 @@ class TranscriptionCommandsTest : public ::testing::Test {
   }
 
   bool capturing() { return **audio().is_capturing->lock(); }
+
+  // Ends the running run from outside as ender does; the reply's JSON.
+  std::string end_run(const Ender& ender) {
+    if (ender.command != nullptr) return call(ender.command).json;
+    return window::stop_what_given_up_page_ran(app_, "overlay") ? "null" : "the overlay was not recognised";
+  }
 
   testing_support::FakeHttpService speech_;
   testing_support::ScopedEnvironment environment_;
@@ -151,18 +164,13 @@ TEST_F(TranscriptionCommandsTest, OverlappingStartsLeaveOneRun) {
   EXPECT_EQ(app_.events(), (Events{{"transcription-started", "null"}, {"transcription-stopped", "null"}}));
 }
 
-struct Ender {
-  const char* name;
-  const char* command;
-  Events events;  // what ending the first run sends
-};
-
-// The two ways a run is ended from outside.
+// The three ways a run is ended from outside.
 const std::vector<Ender> kEnders = {
     {"Stop", "stop_groq_transcription", {{"transcription-stopped", "null"}}},
     {"OverlayClosed",
      "close_interview_overlay",
      {{"interview-ended", R"({"reportId":null,"candidateId":null,"roleId":null})"}, {"transcription-stopped", "null"}}},
+    {"OverlayPageGivenUp", nullptr, {{"transcription-stopped", "null"}}},
 };
 
 class EndThenStart : public TranscriptionCommandsTest, public ::testing::WithParamInterface<Ender> {};
@@ -174,7 +182,7 @@ TEST_P(EndThenStart, TheNewRunLivesAndTheOldOneLetsTheMicrophoneGo) {
   speech_.answer({200, R"({"text":" second interview "})"});
   ASSERT_EQ(call("start_groq_transcription").json, "null");
   ASSERT_TRUE(eventually([&] { return microphone_->running(); }));
-  ASSERT_EQ(call(c.command).json, "null");
+  ASSERT_EQ(end_run(c), "null");
   ASSERT_EQ(call("start_groq_transcription").json, "null");
 
   ASSERT_TRUE(eventually([&] { return microphone_->streams_built() == 2 && microphone_->open_streams() == 1; }));
@@ -216,14 +224,14 @@ class EndingOrder : public TranscriptionCommandsTest, public ::testing::WithPara
 TEST_P(EndingOrder, TakesTheRunOutOfTheSlotBeforeItTouchesTheFlag) {
   ASSERT_EQ(call("start_groq_transcription").json, "null");
   ASSERT_TRUE(eventually([&] { return microphone_->running(); }));
-  std::future<ipc::Reply> ended;
+  std::future<std::string> ended;
   {
     auto flag = audio().is_capturing->lock();
     ASSERT_TRUE(flag);
-    ended = std::async(std::launch::async, [this] { return call(GetParam().command); });
+    ended = std::async(std::launch::async, [this] { return end_run(GetParam()); });
     EXPECT_TRUE(eventually([&] { return !microphone_->running(); })) << "the run was still in the slot";
   }
-  ASSERT_EQ(ended.get().json, "null");
+  ASSERT_EQ(ended.get(), "null");
   EXPECT_FALSE(capturing());
   Events expected{{"transcription-started", "null"}};
   expected.insert(expected.end(), GetParam().events.begin(), GetParam().events.end());

@@ -10,6 +10,7 @@
 #include "support/fake_app.h"
 #include "support/invoke.h"
 #include "window/main_window.h"
+#include "window/overlay.h"
 
 namespace {
 
@@ -131,6 +132,47 @@ TEST_F(WindowCommandsTest, ClosingStopsTheAudioForgetsTheInterviewAndTellsBothPa
   EXPECT_EQ(event_names(), (std::vector<std::string>{"interview-context", "interview-ended", "transcription-stopped",
                                                      "interview-ended", "transcription-stopped"}));
   EXPECT_EQ(app.events()[3].second, R"({"reportId":null,"candidateId":null,"roleId":null})");
+}
+
+// The shell calls this when a window's page ended too often to be loaded
+// again. Only the overlay's page runs capture and transcription, and a window
+// that shows only a message must not keep them going unseen; the round itself
+// stays for the close command, which the message offers.
+TEST_F(WindowCommandsTest, OnlyTheOverlaysGivenUpPageStopsTheAudioAndTheRoundStaysForItsClosing) {
+  auto audio = app.states().find<speaker::AudioState>();
+  audio->transcription_muted->store(true);
+  **audio->is_capturing->lock() = true;
+  runtime::TaskHandle running(std::stop_source{});
+  const auto generation = audio->task->reserve();
+  ASSERT_TRUE(generation && *generation);
+  ASSERT_TRUE(*audio->task->fill(**generation, running));
+  ASSERT_TRUE(call("open_interview_overlay", {{"ctx", interview_context(1)}}).ok);
+
+  ::testing::internal::CaptureStdout();
+  EXPECT_FALSE(window::stop_what_given_up_page_ran(app, "main"));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_FALSE(running.aborted());
+  EXPECT_TRUE(**audio->is_capturing->lock());
+  EXPECT_TRUE(audio->transcription_muted->load());
+  EXPECT_EQ(event_names(), (std::vector<std::string>{"interview-context"}));
+
+  ::testing::internal::CaptureStdout();
+  EXPECT_TRUE(window::stop_what_given_up_page_ran(app, "overlay"));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "AUDIO: Overlay page given up, capture and transcription stopped\n");
+  EXPECT_TRUE(running.aborted());
+  EXPECT_FALSE(**audio->is_capturing->lock());
+  EXPECT_FALSE(audio->transcription_muted->load());
+  EXPECT_EQ(*audio->task->take(), std::nullopt);
+  EXPECT_EQ(event_names(), (std::vector<std::string>{"interview-context", "transcription-stopped"}));
+  EXPECT_TRUE(windows().exists("overlay"));
+  EXPECT_EQ(nlohmann::json::parse(call("get_active_interview").json)["session_id"], 1);
+
+  ASSERT_TRUE(call("close_interview_overlay", {{"reportId", nullptr}, {"candidateId", 7}, {"roleId", 3}}).ok);
+  EXPECT_FALSE(windows().exists("overlay"));
+  EXPECT_EQ(call("get_active_interview").json, "null");
+  EXPECT_EQ(app.events()[2], (std::pair<std::string, std::string>{"interview-ended",
+                                                                  R"({"reportId":null,"candidateId":7,"roleId":3})"}));
 }
 
 TEST_F(WindowCommandsTest, ClosingVoidsAStartThatHasNotStoredItsTaskYet) {

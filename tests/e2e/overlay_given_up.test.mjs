@@ -1,0 +1,193 @@
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { By } from "selenium-webdriver";
+import { closeAll, invokeFromPage, launchInOwnHome, reloadIn, saveScreenshot, switchToNewOverlay, until } from "./driver.mjs";
+import { startFakeAiService } from "./fake_ai_service.mjs";
+import { startFakeSpeechService } from "./fake_speech_service.mjs";
+import { startSoundServer } from "./sound_server.mjs";
+
+const SAID = "The candidate explained the design.";
+
+// The bound the overlay's give-up must keep: the microphone is let go within
+// 2 s of the page's last end. The wait is for that condition only; a machine
+// too busy to notice an ended process in 2 s would fail it, and that would
+// be a finding.
+const RECORDING_STOPS_WITHIN_MS = 2000;
+
+// How long a phrase played after the give-up is given to reach the speech
+// service, had the microphone still been open: the phrase itself plays to its
+// end first, and a heard phrase is sent once 3 s of silence after it show
+// that it ended; the rest is room for a busy machine.
+const UNHEARD_SPAN_MS = 6000;
+
+describe("an overlay whose page keeps ending during live transcription", () => {
+  let sound;
+  let speech;
+  let ai;
+  let app;
+  before(async () => {
+    sound = await startSoundServer();
+    if (!sound) return;
+    speech = await startFakeSpeechService(` ${SAID} `);
+    ai = await startFakeAiService();
+    app = await launchInOwnHome({
+      ...sound.env, GROQ_API_KEY: "e2e-key", QUOREL_STT_BASE_URL: speech.baseUrl,
+      QUOREL_AI_BASE_URL: ai.baseUrl, QUOREL_AI_API_KEY: "e2e-key",
+    });
+  });
+  after(async () => {
+    await closeAll(app, ai, speech, sound);
+  });
+
+  const text = (driver, css) => driver.executeScript("return document.querySelector(arguments[0])?.textContent", css);
+  const endsOf = (label) => app.output.text.split(`[quorel] the ${label} window's page crashed;`).length - 1;
+
+  async function windowLabelled(driver, label) {
+    for (const handle of await driver.getAllWindowHandles()) {
+      await driver.switchTo().window(handle);
+      if ((await driver.executeScript("return window.__QUOREL_IPC__?.label").catch(() => null)) === label) return handle;
+    }
+    return null;
+  }
+
+  // A new driver session on the overlay window once its page answers (the
+  // driver ends its session whenever a page process ends).
+  async function overlayAgain(ready) {
+    const driver = await app.reconnect();
+    await until(async () => (await windowLabelled(driver, "overlay")) !== null && (await ready(driver)), "the overlay's page");
+    app.driver = driver;
+    return driver;
+  }
+
+  // Ends every page process but the main window's, which serve the overlay,
+  // once the overlay's page answers: one still being started is left alone,
+  // since the engine's launcher stops the whole application when a process it
+  // starts ends first. Returns when it ended, once the shell has noticed.
+  async function endOverlayPage(mainPages) {
+    const ends = endsOf("overlay") + 1;
+    const pages = app.webProcesses();
+    assert.ok(mainPages.every((pid) => pages.some((page) => page.pid === pid)), "the main window kept its page process");
+    const overlayPages = pages.filter((page) => !mainPages.includes(page.pid));
+    assert.ok(overlayPages.length > 0, "the overlay has a page process");
+    const endedAt = Date.now();
+    for (const page of overlayPages) process.kill(page.pid, "SIGKILL");
+    await until(() => endsOf("overlay") >= ends, `end ${ends} of the overlay's page`);
+    return endedAt;
+  }
+
+  const shownMessage = async (driver) => ({
+    text: await until(() => text(driver, "#message").catch(() => null), "the message"),
+    button: await text(driver, "#close"),
+    dir: await driver.executeScript("return document.documentElement.dir"),
+    background: await driver.executeScript("return getComputedStyle(document.body).backgroundColor"),
+  });
+
+  test("stops recording, says so, and closes so that the round goes on from the main window", async (t) => {
+    if (!sound) return t.skip("no sound server could be started");
+    await app.invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
+    const role = await app.invoke("create_role", {
+      input: { title: "QA Lead", seniority: "Senior", jd_text: "Own the test strategy.", primary_language: "en" },
+    });
+    const candidate = await app.invoke("create_candidate", {
+      input: { role_id: role.id, name: "Kim", email: "", resume_text: "Ten years of test suites.", resume_file_path: "" },
+    });
+    const context = await app.invoke("start_interview_session", { candidateId: candidate.id });
+    const storedLines = async () => JSON.parse((await app.invoke("get_session", { sessionId: context.session_id })).transcript_json);
+
+    await reloadIn(app.driver, "en", "light", "#/dashboard");
+    const mainPages = app.webProcesses().map((page) => page.pid);
+    await switchToNewOverlay(app.driver, context);
+    const listening = async (driver) =>
+      (await driver.executeScript("return document.querySelector('.ov-status')?.dataset.status")) === "live";
+    await until(() => listening(app.driver), "the overlay to listen");
+    await until(() => sound.recordingStreams() === 1, "the microphone to open");
+    sound.playPhrase();
+    await until(async () => (await storedLines()).length === 1, "the first line, saved");
+    const saved = await storedLines();
+    assert.deepEqual(saved, [`[interviewer][EN] ${SAID}`]);
+
+    // Two ends are taken: the page comes back and records again.
+    for (let end = 1; end <= 2; end++) {
+      await endOverlayPage(mainPages);
+      await overlayAgain(async (driver) => (await text(driver, "#overlay-title")) === "Kim · QA Lead");
+      await until(() => listening(app.driver), "the overlay to listen again");
+      await until(() => sound.recordingStreams() === 1, "the microphone to open again");
+    }
+
+    const thirdEnd = await endOverlayPage(mainPages);
+    let closedAfterMs = null;
+    while (Date.now() - thirdEnd <= RECORDING_STOPS_WITHIN_MS) {
+      if (sound.recordingStreams() === 0) {
+        closedAfterMs = Date.now() - thirdEnd;
+        break;
+      }
+      await new Promise((done) => setTimeout(done, 20));
+    }
+    assert.notEqual(closedAfterMs, null, `the microphone was still recording ${RECORDING_STOPS_WITHIN_MS} ms after the third end`);
+    t.diagnostic(`the recording stream closed ${closedAfterMs} ms after the third end`);
+    assert.match(app.output.text, /\[quorel\] the overlay window's page crashed; it ended too often to be loaded again\n/);
+    assert.match(app.output.text, /AUDIO: Overlay page given up, capture and transcription stopped\n/);
+
+    const sent = speech.requests.length;
+    sound.playPhrase();
+    await new Promise((done) => setTimeout(done, UNHEARD_SPAN_MS));
+    assert.equal(speech.requests.length, sent, "nothing more reached the speech service");
+    assert.equal(sound.recordingStreams(), 0);
+
+    // The message, in each language and look. The language is the page's, in
+    // the storage both windows share; the look the one the main window's page
+    // last applied. Ending the message's own page shows it again in them.
+    let driver = await overlayAgain((on) => text(on, "#message").catch(() => null));
+    const looks = [["en", "light"], ["en", "dark"], ["ar", "light"], ["ar", "dark"]];
+    for (const [index, [language, look]] of looks.entries()) {
+      if (index > 0) {
+        await windowLabelled(driver, "main");
+        await reloadIn(driver, language, look, "#/dashboard");
+        await invokeFromPage(driver, "get_active_interview");  // answered after the page has said its look
+        await endOverlayPage(mainPages);
+        driver = await overlayAgain((on) => text(on, "#message").catch(() => null));
+      }
+      const message = await shownMessage(driver);
+      if (language === "ar") {
+        assert.match(message.text, /توقف التسجيل والتفريغ المباشر/);
+        assert.equal(message.button, "إغلاق النافذة");
+        assert.equal(message.dir, "rtl");
+      } else {
+        assert.match(message.text, /Recording and live transcription have stopped/);
+        assert.equal(message.button, "Close window");
+        assert.equal(message.dir, "");
+      }
+      assert.equal(message.background, look === "dark" ? "rgb(0, 0, 0)" : "rgb(246, 246, 247)");
+      await saveScreenshot(driver, `overlay-given-up-${language}-${look}`);
+    }
+    assert.equal(sound.recordingStreams(), 0);
+    assert.equal(speech.requests.length, sent);
+
+    // Closing from the message ends the overlay as the page's own closing
+    // does; the main window, on its dashboard, shows the round's role, where
+    // the round goes on.
+    await (await driver.findElement(By.css("#close"))).click();
+    const main = await until(async () => {
+      const handles = await driver.getAllWindowHandles();
+      return handles.length === 1 && handles[0];
+    }, "the overlay to close");
+    await driver.switchTo().window(main);
+    assert.match(app.output.text, /UI: Overlay closed, interview ended\n/);
+    assert.equal((await invokeFromPage(driver, "get_active_interview")).value, null);
+    const resume = By.xpath(
+      `//li[contains(@class,'quorel-pipeline-card')][@data-candidate-id='${candidate.id}']//button[normalize-space(.)='Continue']`);
+    await until(async () => (await driver.findElements(resume)).length === 1, "the round's Continue");
+    assert.match(await driver.getCurrentUrl(), new RegExp(`#/roles/${role.id}$`));
+    await (await driver.findElement(resume)).click();
+    const overlay = await until(async () => {
+      const handles = await driver.getAllWindowHandles();
+      return handles.length === 2 && handles.find((handle) => handle !== main);
+    }, "the overlay again");
+    await driver.switchTo().window(overlay);
+    const bubbles = () => driver.executeScript(
+      "return [...document.querySelectorAll('.ov-entry .ov-bubble')].map((bubble) => bubble.textContent)");
+    await until(async () => (await bubbles()).length === saved.length, "the saved lines in the resumed overlay");
+    assert.deepEqual(await bubbles(), [SAID]);
+    await until(() => listening(driver), "the resumed overlay to listen");
+  });
+});
