@@ -397,10 +397,10 @@ describe("Arabic lines", () => {
     return { placed, SpyingPdf };
   }
 
-  it("sets a Latin role beside an Arabic name in its own direction, on the name's left, in the page header", () => {
+  it("sets a Latin role in its own direction on the left of an Arabic name with more letters, in the page header", () => {
     const { placed, SpyingPdf } = placingPdf();
     const { makeCanvas } = recordingCanvas(true);
-    const input = record({ candidateName: "سارة الحربي", roleTitle: "QA Lead (Payments)" });
+    const input = record({ candidateName: "سارة عبدالله الحربي", roleTitle: "QA Lead (Payments)" });
     const pages = readBack(buildInterviewReport({ ...library, jsPDF: SpyingPdf, makeCanvas }, input)).pageWords();
     for (const page of [2, 3]) {
       const subtitle = pages[page - 1]!.filter(({ word, bottom }) => bottom < 27 && ["QA", "Lead", "(Payments)", "·"].includes(word));
@@ -425,21 +425,25 @@ describe("Arabic lines", () => {
     return [...words, ...pictures].sort((a, b) => a.left - b.left);
   }
 
-  it("keeps one space on each side of the separator between a long Latin role and an Arabic name", () => {
+  it("keeps one space on each side of the separator between an Arabic name and a long Latin role", () => {
     const role = "Senior Backend Engineer — Payments Platform (Riyadh, Hybrid)";
     const line = subtitleOf(record({ candidateName: "عبدالرحمن", roleTitle: role }));
-    expect(line.map(({ word }) => word).join(" ")).toBe(`${role} · picture`);
+    // The role's letters outnumber the name's: the line reads left to right, the name first.
+    expect(line.map(({ word }) => word).join(" ")).toBe(`picture · ${role}`);
     // The line is narrowed to its box, its spaces with it: one space is what stands between two words of the role.
-    const [before, roleEnd, dot, name] = line.slice(-4);
-    const space = roleEnd!.left - before!.right;
-    expect(dot!.left - roleEnd!.right).toBeCloseTo(space, 2);
-    expect(name!.left - dot!.right).toBeCloseTo(space, 2);
+    const [name, dot, roleStart, after] = line;
+    const space = after!.left - roleStart!.right;
+    // A picture's edge and a text's start meet to within a fiftieth of a millimetre; a space is 0.7.
+    expect(Math.abs(dot!.left - name!.right - space)).toBeLessThan(0.02);
+    expect(roleStart!.left - dot!.right).toBeCloseTo(space, 2);
   });
 
   it.each([
-    ["Lead (مهندس)", "Lead ( picture )"],
+    ["Lead Engineer (مهندس)", "Lead Engineer ( picture )"],
+    // More Arabic letters than Latin: the role reads right to left, "Lead" first, at its right.
+    ["Lead (مهندس)", "picture Lead"],
     ["مهندس (Lead)", "picture Lead picture"],
-  ])("draws the role %s run by run, each script in its own direction", (roleTitle, drawn) => {
+  ])("draws the role %s run by run, in the direction of the script with more letters", (roleTitle, drawn) => {
     const line = subtitleOf(record({ candidateName: "Dana Whitfield", roleTitle }));
     expect(line.map(({ word }) => word).join(" ")).toBe(`Dana Whitfield · ${drawn}`);
     // No run is drawn over its neighbour.
