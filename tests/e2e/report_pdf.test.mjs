@@ -12,7 +12,7 @@ import { By } from "selenium-webdriver";
 import { showIn, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
-import { keepPage, nextSavedPdf, pdfPageWords, savedPdfs } from "./saved_pdf.mjs";
+import { keepFirstPage, keepPage, nextSavedPdf, pdfPageWords, savedPdfs } from "./saved_pdf.mjs";
 
 // Where the pages put things, in millimetres: the notes box's bottom edge, the
 // decision box on the cover, and the colours that box is filled with.
@@ -32,12 +32,17 @@ const NOTE_LINES = Array.from({ length: 40 }, (_, index) =>
 const ENGLISH_MIXED = "Strong on retries; ضعيف في Terraform.";
 const ARABIC_MIXED = "Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.";
 const MIXED = [ENGLISH_MIXED, ARABIC_MIXED];
+// Lines long enough to wrap, each way.
+const LONG_MIXED = [
+  "Walked through the payment flow end to end, named the idempotency key as مفتاح التكرار and explained how a retried request finds the first answer instead of charging twice.",
+  "API الدفع يرجع timeout بعد ٣٠ ثانية، فنعيد المحاولة مع نفس المفتاح ونراقب الطابور في Grafana حتى تعود الرسائل إلى مسارها الطبيعي دون أي فقدان.",
+];
 
 // The round's report as the AI service writes it: mixed lines in its summary,
 // lists, score notes and key moments.
 const MIXED_REPORT = {
   technical: { score: 4, note: ENGLISH_MIXED },
-  rationale: MIXED.join("\n"),
+  rationale: [...MIXED, ...LONG_MIXED].join("\n"),
   key_strengths: MIXED,
   key_weaknesses: [ARABIC_MIXED],
   key_moments: MIXED,
@@ -281,6 +286,7 @@ describe("the report PDF", () => {
     const pages = pdfPageWords(exported.en);
     const words = (saved) => pdfPageWords(saved).map((page) => page.map(({ word }) => word).join(" "));
     assert.deepEqual(words(exported.ar), words(exported.en), "the page's language leaves the file's text as it is");
+    keepFirstPage(exported.en, "report-pdf-mixed-en");
     pages.forEach((_, index) => {
       keepPage(exported.en, `report-pdf-mixed-en-page-${index + 1}`, index + 1, 80);
       keepPage(exported.ar, `report-pdf-mixed-ar-page-${index + 1}`, index + 1, 80);
