@@ -323,6 +323,13 @@ describe("the report PDF", () => {
       assert.ok(terraform.left - retries.right > 5, `page ${page}: ${terraform.left - retries.right} mm between "retries;" and "Terraform."`);
       assert.ok(inkOf(page, word)(retries.right + 0.3, terraform.left - 0.3) > 20, `page ${page}: the Arabic words between them`);
     }
+    // A long Arabic line wraps into lines that each read right to left: its Latin terms from the right, in order.
+    const summary = pages[1];
+    const [api, timeout, grafana] = ["API", "timeout", "Grafana"].map((text) => summary.find(({ word }) => word === text));
+    assert.ok(api && timeout && grafana, "the Arabic line's Latin terms are printed as text");
+    assert.ok(api.right > 191 && timeout.right < api.left - 10 && grafana.right < timeout.left - 20,
+      `right to left: ${[api, timeout, grafana].map(({ word, left }) => `${word} at ${left.toFixed(1)}`)}`);
+    assert.ok([timeout, grafana].every(({ bottom }) => Math.abs(bottom - api.bottom) < 0.5), "on the wrapped line's first line");
     // Where the Arabic line is printed: "Kafka" at the line's right end, its Arabic words on its left.
     const kafka = pages.flatMap((words, index) => words.filter(({ word }) => word === "Kafka").map((word) => ({ page: index + 1, word })));
     assert.ok(kafka.length >= 5, `the Latin term is printed as text ${kafka.length} times, on pages ${kafka.map(({ page }) => page)}`);
