@@ -1,8 +1,9 @@
 // The report PDF the report view exports, read back with poppler: manager
 // notes longer than their box continue on a page of their own instead of
 // running over the box's edge and the signature block, a decision written in
-// Arabic gets the box its meaning calls for, and the pages' subtitles keep to
-// their box and to each part's own direction.
+// Arabic gets the box its meaning calls for, the pages' subtitles keep to
+// their box and to each part's own direction, and a line that mixes scripts
+// reads in its own order wherever the report prints free text.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
@@ -11,7 +12,7 @@ import { By } from "selenium-webdriver";
 import { showIn, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
-import { keepPage, nextSavedPdf, pdfPageWords, savedPdfs } from "./saved_pdf.mjs";
+import { keepFirstPage, keepPage, nextSavedPdf, pdfPageWords, savedPdfs } from "./saved_pdf.mjs";
 
 // Where the pages put things, in millimetres: the notes box's bottom edge, the
 // decision box on the cover, and the colours that box is filled with.
@@ -27,6 +28,26 @@ const FINE_DPI = 300;
 const NOTE_LINES = Array.from({ length: 40 }, (_, index) =>
   index === 5 ? "أجاب بثقة عن الأسئلة التقنية." : `Note${index + 1} on how the candidate reasoned about flaky tests.`);
 
+// An English line with Arabic words, and an Arabic line led by a Latin term.
+const ENGLISH_MIXED = "Strong on retries; ضعيف في Terraform.";
+const ARABIC_MIXED = "Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.";
+const MIXED = [ENGLISH_MIXED, ARABIC_MIXED];
+// Lines long enough to wrap, each way.
+const LONG_MIXED = [
+  "Walked through the payment flow end to end, named the idempotency key as مفتاح التكرار and explained how a retried request finds the first answer instead of charging twice.",
+  "API الدفع يرجع timeout بعد ٣٠ ثانية، فنعيد المحاولة مع نفس المفتاح ونراقب الطابور في Grafana حتى تعود الرسائل إلى مسارها الطبيعي دون أي فقدان.",
+];
+
+// The round's report as the AI service writes it: mixed lines in its summary,
+// lists, score notes and key moments.
+const MIXED_REPORT = {
+  technical: { score: 4, note: ENGLISH_MIXED },
+  rationale: [...MIXED, ...LONG_MIXED].join("\n"),
+  key_strengths: MIXED,
+  key_weaknesses: [ARABIC_MIXED],
+  key_moments: MIXED,
+};
+
 describe("the report PDF", () => {
   let app;
   let role;
@@ -35,7 +56,7 @@ describe("the report PDF", () => {
   const invoke = (command, args) => app.invoke(command, args);
 
   before(async () => {
-    app = await launchAgainstFakeAiService();
+    app = await launchAgainstFakeAiService({ changes: { report: MIXED_REPORT } });
     ({ role, candidate } = await seedQaLeadCandidate(invoke));
     let lines;
     ({ sessionId, lines } = await transcribedRound(invoke, candidate.id));
@@ -47,9 +68,9 @@ describe("the report PDF", () => {
   });
 
   // Exports the report at the route `report` from its view, and answers the saved file.
-  async function exportFrom(report) {
+  async function exportFrom(report, language = "en") {
     const savedBefore = savedPdfs(app).length;
-    await showIn(app.driver, "en", "light", report, ".quorel-report-view .quorel-report-scorecard");
+    await showIn(app.driver, language, "light", report, ".quorel-report-view .quorel-report-scorecard");
     await app.driver.findElement(By.xpath("//button[normalize-space(.) = 'Export PDF']")).click();
     return nextSavedPdf(app, savedBefore);
   }
@@ -60,8 +81,8 @@ describe("the report PDF", () => {
     return exportFrom(`#/roles/${role.id}/candidates/${candidate.id}/sessions/${sessionId}/report`);
   }
 
-  // The route of the report of a round of a new candidate `name` for a new role `title`.
-  async function reportOf(name, title) {
+  // The route of the report of a round of a new candidate `name` for a new role `title`, with `notes` from the manager.
+  async function reportOf(name, title, notes = "") {
     const newRole = await invoke("create_role", {
       input: { title, seniority: "Senior", jd_text: "Own the test strategy.", primary_language: "en" },
     });
@@ -70,6 +91,7 @@ describe("the report PDF", () => {
     });
     const { sessionId: id, lines } = await transcribedRound(invoke, newCandidate.id);
     await invoke("generate_interview_report", { sessionId: String(id), transcript: lines.join("\n"), scores: [4, 3] });
+    if (notes) await invoke("update_report_manager_notes", { input: { session_id: id, manager_notes: notes } });
     return `#/roles/${newRole.id}/candidates/${newCandidate.id}/sessions/${id}/report`;
   }
 
@@ -182,8 +204,8 @@ describe("the report PDF", () => {
     assert.ok(left > titleEnd, `the subtitle starts at ${left} mm, inside the title, which ends at ${titleEnd} mm`);
   });
 
-  test("an Arabic name stands right of its Latin role, which keeps its own order and brackets", async () => {
-    const saved = await exportFrom(await reportOf("سارة الحربي", "QA Lead (Payments)"));
+  test("an Arabic name with more letters than its Latin role stands right of it, and the role keeps its own order and brackets", async () => {
+    const saved = await exportFrom(await reportOf("سارة عبدالله الحربي", "QA Lead (Payments)"));
     const header = highlightsHeader(saved);
     const picture = keepPage(saved, "report-pdf-arabic-name-subtitle", header.page, FINE_DPI);
     // The role is Helvetica text, so the reader finds its words in order; the name is a picture.
@@ -215,34 +237,109 @@ describe("the report PDF", () => {
     return columns.length === 0 ? null : { left: columns[0], right: columns.at(-1), count: columns.length };
   }
 
-  test("a long Latin role and an Arabic name keep one space on each side of their separator", async () => {
+  test("an Arabic name and a long Latin role keep one space on each side of their separator", async () => {
     const role = "Senior Backend Engineer — Payments Platform (Riyadh, Hybrid)";
     const saved = await exportFrom(await reportOf("عبدالرحمن", role));
     const header = highlightsHeader(saved);
     const picture = keepPage(saved, "report-pdf-separator-spaces", header.page, FINE_DPI);
     const words = header.subtitle;
-    assert.equal(words.map(({ word }) => word).join(" "), `${role} ·`);
-    const [before, roleEnd, dot] = words.slice(-3);
+    // The role's letters outnumber the name's, so the line reads left to right, the name first.
+    assert.equal(words.map(({ word }) => word).join(" "), `· ${role}`);
+    const [dot, roleStart, after] = words;
     // The line is narrowed to its box, spaces and all: a space is what stands between two words of the role.
-    const space = roleEnd.left - before.right;
-    const name = whiteBetween(picture, dot.right, 193);
-    assert.ok(name, "the name is drawn right of the separator");
-    const gaps = { space, beforeDot: dot.left - roleEnd.right, afterDot: name.left - dot.right };
-    assert.ok(Math.abs(gaps.beforeDot - space) < 0.1, `a space before the dot: ${JSON.stringify(gaps)}`);
-    // The name's first letter stands a little inside its picture.
-    assert.ok(gaps.afterDot > space - 0.1 && gaps.afterDot < space + 0.6, `a space after the dot: ${JSON.stringify(gaps)}`);
+    const space = after.left - roleStart.right;
+    const name = whiteBetween(picture, 80, dot.left);
+    assert.ok(name, "the name is drawn left of the separator");
+    const gaps = { space, beforeDot: dot.left - name.right, afterDot: roleStart.left - dot.right };
+    assert.ok(Math.abs(gaps.afterDot - space) < 0.1, `a space after the dot: ${JSON.stringify(gaps)}`);
+    // The name's last letter stands a little inside its picture.
+    assert.ok(gaps.beforeDot > space - 0.1 && gaps.beforeDot < space + 0.6, `a space before the dot: ${JSON.stringify(gaps)}`);
   });
 
-  test("a role that mixes scripts reads in its own order: its Latin words as text, its Arabic one between its brackets", async () => {
-    const saved = await exportFrom(await reportOf("Dana Li", "Lead (مهندس)"));
+  test("a role with more Latin letters reads left to right: its Latin words as text, its Arabic one between its brackets", async () => {
+    const saved = await exportFrom(await reportOf("Dana Li", "Lead Engineer (مهندس)"));
     const header = highlightsHeader(saved);
     const picture = keepPage(saved, "report-pdf-mixed-role-subtitle", header.page, FINE_DPI);
     const words = header.subtitle;
-    assert.deepEqual(words.map(({ word }) => word), ["Dana", "Li", "·", "Lead", "(", ")"]);
+    assert.deepEqual(words.map(({ word }) => word), ["Dana", "Li", "·", "Lead", "Engineer", "(", ")"]);
     const [open, close] = words.slice(-2);
     const arabic = whiteBetween(picture, open.right, close.left);
     assert.ok(arabic && arabic.count > 10, `between the brackets, from ${open.right} to ${close.left} mm, the name shows ${arabic?.count} columns`);
     assert.equal(whiteBetween(picture, close.right + 0.2, 193), null, "nothing is drawn after the closing bracket");
+  });
+
+  test("a role with more Arabic letters reads right to left: its leading Latin word at its right end", async () => {
+    const saved = await exportFrom(await reportOf("Dana Li", "Lead (مهندس)"));
+    const header = highlightsHeader(saved);
+    const picture = keepPage(saved, "report-pdf-arabic-role-subtitle", header.page, FINE_DPI);
+    const words = header.subtitle;
+    assert.deepEqual(words.map(({ word }) => word), ["Dana", "Li", "·", "Lead"]);
+    const [, , dot, lead] = words;
+    const arabic = whiteBetween(picture, dot.right + 0.2, lead.left - 0.2);
+    assert.ok(arabic && arabic.count > 10, `between the separator and "Lead" the role shows ${arabic?.count} columns`);
+    assert.ok(lead.right > 191, `"Lead" ends the line at ${lead.right} mm`);
+  });
+
+  test("a mixed line reads in its own order wherever free text is printed, in either page language", async () => {
+    const report = await reportOf("Dana Li", "Lead (مهندس)", MIXED.join("\n"));
+    const exported = { en: await exportFrom(report, "en"), ar: await exportFrom(report, "ar") };
+    const pages = pdfPageWords(exported.en);
+    const words = (saved) => pdfPageWords(saved).map((page) => page.map(({ word }) => word).join(" "));
+    assert.deepEqual(words(exported.ar), words(exported.en), "the page's language leaves the file's text as it is");
+    keepFirstPage(exported.en, "report-pdf-mixed-en");
+    pages.forEach((_, index) => {
+      keepPage(exported.en, `report-pdf-mixed-en-page-${index + 1}`, index + 1, 80);
+      keepPage(exported.ar, `report-pdf-mixed-ar-page-${index + 1}`, index + 1, 80);
+    });
+    // Points of page `page` in any of the text colours (the darkest of each is under 180, the watermark's
+    // and the section bands' over 220), in a band of the line of `word`, between x `from` and `to` in millimetres.
+    const pictures = new Map();
+    const inkOf = (page, word) => {
+      if (!pictures.has(page)) pictures.set(page, pixelsOf(keepPage(exported.en, `report-pdf-mixed-page-${page}-fine`, page, FINE_DPI), FINE_DPI));
+      const colourAt = pictures.get(page);
+      return (from, to) => {
+        let ink = 0;
+        for (let y = word.top; y < word.bottom; y += 0.1) {
+          for (let x = from; x < to; x += 0.1) if (Math.min(...colourAt(x, y)) < 150) ink++;
+        }
+        return ink;
+      };
+    };
+    const onLineOf = (page, word) => (text) =>
+      pages[page - 1].filter((found) => found.word === text && Math.abs(found.bottom - word.bottom) < 0.5 && found.left > word.left - 200);
+    // Where the English line is printed: its Latin words left to right, the Arabic picture between "retries;" and "Terraform.".
+    // ("Strong" alone is also the decision's first word, on the cover.)
+    const english = pages.flatMap((words, index) =>
+      words.filter((word, at) => word.word === "Strong" && words[at + 1]?.word === "on").map((word) => ({ page: index + 1, word })));
+    const englishPages = english.map(({ page }) => page);
+    assert.ok(english.length >= 5, `the English line is printed as text ${english.length} times, on pages ${englishPages}`);
+    for (const { page, word } of english) {
+      const [on, retries, terraform] = ["on", "retries;", "Terraform."].map((text) =>
+        onLineOf(page, word)(text).find((found) => found.left > word.left));
+      assert.ok(on && retries && terraform, `page ${page}: "Strong" at ${word.left} mm has its line's words after it`);
+      assert.ok(word.right < on.left && on.right < retries.left && retries.right < terraform.left,
+        `page ${page}: left to right, ${[word, on, retries, terraform].map(({ word: text, left }) => `${text} at ${left.toFixed(1)}`)}`);
+      // The two Arabic words take the room of about nine letters, between the two Latin words that frame them.
+      assert.ok(terraform.left - retries.right > 5, `page ${page}: ${terraform.left - retries.right} mm between "retries;" and "Terraform."`);
+      assert.ok(inkOf(page, word)(retries.right + 0.3, terraform.left - 0.3) > 20, `page ${page}: the Arabic words between them`);
+    }
+    // A long Arabic line wraps into lines that each read right to left: its Latin terms from the right, in order.
+    const summary = pages[1];
+    const [api, timeout, grafana] = ["API", "timeout", "Grafana"].map((text) => summary.find(({ word }) => word === text));
+    assert.ok(api && timeout && grafana, "the Arabic line's Latin terms are printed as text");
+    assert.ok(api.right > 191 && timeout.right < api.left - 10 && grafana.right < timeout.left - 20,
+      `right to left: ${[api, timeout, grafana].map(({ word, left }) => `${word} at ${left.toFixed(1)}`)}`);
+    assert.ok([timeout, grafana].every(({ bottom }) => Math.abs(bottom - api.bottom) < 0.5), "on the wrapped line's first line");
+    // Where the Arabic line is printed: "Kafka" at the line's right end, its Arabic words on its left.
+    const kafka = pages.flatMap((words, index) => words.filter(({ word }) => word === "Kafka").map((word) => ({ page: index + 1, word })));
+    assert.ok(kafka.length >= 5, `the Latin term is printed as text ${kafka.length} times, on pages ${kafka.map(({ page }) => page)}`);
+    for (const { page, word } of kafka) {
+      // Each block that holds it ends between 185 and 192 mm.
+      assert.ok(word.right > 183 && word.right < 193, `page ${page}: "Kafka" ends at ${word.right} mm, not at the line's right`);
+      const ink = inkOf(page, word);
+      assert.ok(ink(word.left - 60, word.left - 0.3) > 200, `page ${page}: the Arabic words stand left of "Kafka"`);
+      assert.equal(ink(word.right + 0.4, word.right + 2.5), 0, `page ${page}: nothing is drawn right of "Kafka"`);
+    }
   });
 
   for (const [decision, wanted, name] of [["توظيف بقوة", POSITIVE, "positive"], ["لا بشدة", NEGATIVE, "negative"]]) {

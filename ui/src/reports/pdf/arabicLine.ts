@@ -1,10 +1,10 @@
-// Arabic-script lines go into the PDF as pictures drawn by the page's own text
+// Right-to-left runs of a line go into the PDF as pictures drawn by the page's text
 // engine, which shapes and joins the letters right to left; the PDF then needs
 // no embedded Arabic font. The canvas holds 16 pixels per millimetre both
 // ways, so the picture keeps the proportions it was drawn with. Its face is
 // set at the point size of the Helvetica around it (the page's Arabic face
 // stands its alef as tall as Helvetica's capitals), and its baseline lies on
-// the baseline it is given, so an Arabic line takes a Latin line's place.
+// the baseline it is given, so a picture sits on the line with the Latin runs beside it.
 import type { Drawing } from "./drawing";
 import { setBounded } from "./boundedMap";
 import { type LineCanvas, lineCanvasOf } from "./lineCanvas";
@@ -77,31 +77,6 @@ function picturesOf(lineCanvas: LineCanvas): Map<string, LinePicture> {
   let pictures = picturesByCanvas.get(lineCanvas);
   if (!pictures) picturesByCanvas.set(lineCanvas, (pictures = new Map()));
   return pictures;
-}
-
-/**
- * The line cut at spaces into pieces that each fit `width` millimetres in the
- * face it will be drawn in; a single word wider than that stays whole. The
- * line as it is where there is no 2D context to measure with.
- */
-export function wrapArabicLine(drawing: Drawing, line: string, width: number, size: number, bold = false): string[] {
-  const lineCanvas = drawing.makeCanvas && lineCanvasOf(drawing.makeCanvas);
-  if (!lineCanvas) return [line];
-  const face = faceOf(size, bold);
-  const room = width * PIXELS_PER_MM - 4;
-  const pieces: string[] = [];
-  let current = "";
-  for (const word of line.split(" ")) {
-    const longer = current === "" ? word : `${current} ${word}`;
-    if (current === "" || lineCanvas.measure(longer, face) <= room) {
-      current = longer;
-    } else {
-      pieces.push(current);
-      current = word;
-    }
-  }
-  pieces.push(current);
-  return pieces;
 }
 
 /** The canvas pixels a line's picture takes: its text and a margin of 2 on each side. */

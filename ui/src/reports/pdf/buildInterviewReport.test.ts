@@ -397,10 +397,10 @@ describe("Arabic lines", () => {
     return { placed, SpyingPdf };
   }
 
-  it("sets a Latin role beside an Arabic name in its own direction, on the name's left, in the page header", () => {
+  it("sets a Latin role in its own direction on the left of an Arabic name with more letters, in the page header", () => {
     const { placed, SpyingPdf } = placingPdf();
     const { makeCanvas } = recordingCanvas(true);
-    const input = record({ candidateName: "سارة الحربي", roleTitle: "QA Lead (Payments)" });
+    const input = record({ candidateName: "سارة عبدالله الحربي", roleTitle: "QA Lead (Payments)" });
     const pages = readBack(buildInterviewReport({ ...library, jsPDF: SpyingPdf, makeCanvas }, input)).pageWords();
     for (const page of [2, 3]) {
       const subtitle = pages[page - 1]!.filter(({ word, bottom }) => bottom < 27 && ["QA", "Lead", "(Payments)", "·"].includes(word));
@@ -425,21 +425,25 @@ describe("Arabic lines", () => {
     return [...words, ...pictures].sort((a, b) => a.left - b.left);
   }
 
-  it("keeps one space on each side of the separator between a long Latin role and an Arabic name", () => {
+  it("keeps one space on each side of the separator between an Arabic name and a long Latin role", () => {
     const role = "Senior Backend Engineer — Payments Platform (Riyadh, Hybrid)";
     const line = subtitleOf(record({ candidateName: "عبدالرحمن", roleTitle: role }));
-    expect(line.map(({ word }) => word).join(" ")).toBe(`${role} · picture`);
+    // The role's letters outnumber the name's: the line reads left to right, the name first.
+    expect(line.map(({ word }) => word).join(" ")).toBe(`picture · ${role}`);
     // The line is narrowed to its box, its spaces with it: one space is what stands between two words of the role.
-    const [before, roleEnd, dot, name] = line.slice(-4);
-    const space = roleEnd!.left - before!.right;
-    expect(dot!.left - roleEnd!.right).toBeCloseTo(space, 2);
-    expect(name!.left - dot!.right).toBeCloseTo(space, 2);
+    const [name, dot, roleStart, after] = line;
+    const space = after!.left - roleStart!.right;
+    // A picture's edge and a text's start meet to within a fiftieth of a millimetre; a space is 0.7.
+    expect(Math.abs(dot!.left - name!.right - space)).toBeLessThan(0.02);
+    expect(roleStart!.left - dot!.right).toBeCloseTo(space, 2);
   });
 
   it.each([
-    ["Lead (مهندس)", "Lead ( picture )"],
+    ["Lead Engineer (مهندس)", "Lead Engineer ( picture )"],
+    // More Arabic letters than Latin: the role reads right to left, "Lead" first, at its right.
+    ["Lead (مهندس)", "picture Lead"],
     ["مهندس (Lead)", "picture Lead picture"],
-  ])("draws the role %s run by run, each script in its own direction", (roleTitle, drawn) => {
+  ])("draws the role %s run by run, in the direction of the script with more letters", (roleTitle, drawn) => {
     const line = subtitleOf(record({ candidateName: "Dana Whitfield", roleTitle }));
     expect(line.map(({ word }) => word).join(" ")).toBe(`Dana Whitfield · ${drawn}`);
     // No run is drawn over its neighbour.
@@ -562,6 +566,69 @@ describe("Arabic lines", () => {
       expect(pictures(pdf)).toHaveLength(2);
       expect(new Set(imageObjects(pdf)).size).toBe(1);
     }
+  });
+
+  // The words and pictures of page 2 below the header, by baseline, each line left to right.
+  function pageTwoLines(input: ReportExportInput) {
+    const { placed, SpyingPdf } = placingPdf();
+    const { makeCanvas } = recordingCanvas(true);
+    const words = readBack(buildInterviewReport({ ...library, jsPDF: SpyingPdf, makeCanvas }, input)).pageWords()[1]!;
+    const pictures = placed.filter((box) => box.page === 2 && box.top > 27).map((box) => ({ ...box, word: "picture" }));
+    const lines: PlacedWord[][] = [];
+    for (const box of [...words.filter(({ top }) => top > 27), ...pictures].sort((a, b) => a.bottom - b.bottom)) {
+      // A picture reaches lower than the letters beside it, and not as low as the next line.
+      const line = lines.find((found) => Math.abs(found[0]!.bottom - box.bottom) < 1.6);
+      if (line) line.push(box);
+      else lines.push([box]);
+    }
+    return lines.map((line) => line.sort((a, b) => a.left - b.left));
+  }
+  const wordsOf = (line: PlacedWord[]) => line.map(({ word }) => word).join(" ");
+
+  it.each([
+    ["an English line keeps its Arabic words in place", "Strong on retries; ضعيف في Terraform.", "Strong on retries; picture Terraform.", "left"],
+    ["a Latin term that leads an Arabic line stands at its right", "Kafka هو الخيار الأفضل.", "picture Kafka", "right"],
+  ])("%s", (_, aiSummary, wanted, side) => {
+    const line = pageTwoLines(record({ aiSummary, strengths: [] })).find((found) => wordsOf(found) === wanted);
+    expect(line, wanted).toBeDefined();
+    // Side by side, none over its neighbour, from the block's left or to its right.
+    line!.slice(1).forEach((box, index) => expect(box.left).toBeGreaterThanOrEqual(line![index]!.right - 0.05));
+    if (side === "left") expect(line![0]!.left).toBeCloseTo(18, 0);
+    else expect(line!.at(-1)!.right).toBeCloseTo(192, 0);
+  });
+
+  it("wraps a long mixed line into lines that each read in its order, clear of the width", () => {
+    const english = "Explained how retries with backoff keep the payment service steady under load";
+    const aiSummary = `${english}, ${english}, ضعيف في Terraform modules and state files, ${english}.`;
+    const lines = pageTwoLines(record({ scores: [], aiSummary, strengths: [] })).filter((line) => line[0]!.top < 100 && line.length > 2);
+    expect(lines.length).toBeGreaterThan(2);
+    // Read line after line, left to right: the text as written, its Arabic words a picture.
+    expect(lines.map(wordsOf).join(" ")).toBe(aiSummary.replace("ضعيف في", "picture"));
+    for (const line of lines) {
+      expect(line[0]!.left).toBeCloseTo(18, 0);
+      expect(line.at(-1)!.right).toBeLessThanOrEqual(192.5);
+    }
+  });
+
+  it("draws a table cell of mixed text by runs, wrapped inside its cell, which grows to hold it", () => {
+    const notes = "Knows the queue well; ضعيف في Terraform, and asked about state locking before the migration plan.";
+    const lines = pageTwoLines(record({ scores: [{ category: "Infrastructure", score: 3, notes }], aiSummary: "" }));
+    // The third column's lines, under its head and above the score bars.
+    const cell = lines
+      .map((line) => line.filter(({ left, word }) => left > 90 && !/\/5$/.test(word)))
+      .filter((line) => line.length > 0 && !wordsOf(line).includes("Notes") && line[0]!.top < 70);
+    expect(cell.length).toBeGreaterThan(1);
+    expect(cell.map(wordsOf).join(" ")).toBe(
+      notes.replace("ضعيف في", "picture"),
+    );
+    // The third column runs from 91 to 192 mm, 3 mm inside on each side.
+    for (const box of cell.flat()) {
+      expect(box.left).toBeGreaterThanOrEqual(91 + 3 - 0.1);
+      expect(box.right).toBeLessThanOrEqual(192 - 3 + 0.5);
+    }
+    // The score bars come under the table, so under every line of the cell.
+    const bar = lines.flat().find(({ word }) => word === "3.0/5")!;
+    expect(bar.top).toBeGreaterThan(Math.max(...cell.flat().map(({ bottom }) => bottom)));
   });
 
   it("puts an Arabic item's bullet on its right, where the line starts", () => {

@@ -1,7 +1,7 @@
 // Section titles and bullet lists, the parts the inner pages are made of.
 // Each returns the y where the next content starts.
-import { hasArabicLetter } from "./arabicLine";
 import { type Drawing, setFillColour } from "./drawing";
+import { lineDirection } from "./mixedLine";
 import { singleLine } from "./singleLine";
 import { makeRoom } from "./pageFlow";
 import { BRAND, CONTENT_RIGHT, CONTENT_WIDTH, INK, MARGIN, type Rgb } from "./reportStyle";
@@ -33,8 +33,8 @@ export function bulletList(
   let next = y;
   for (const item of shown) {
     next = makeRoom(drawing, next, 0);
-    // An Arabic item reads from the right, so its bullet stands on that side.
-    const fromRight = hasArabicLetter(item.split(LINE_BREAK, 1)[0]!);
+    // A right-to-left item reads from the right, so its bullet stands on that side.
+    const fromRight = lineDirection(item.split(LINE_BREAK, 1)[0]!) === "rtl";
     setFillColour(doc, colour);
     doc.circle(fromRight ? CONTENT_RIGHT - 2 : 20, next - 1.2, 1, "F");
     const text = fromRight ? CONTENT_RIGHT - 7 - BULLET_TEXT_WIDTH : 25;

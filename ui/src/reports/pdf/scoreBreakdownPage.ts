@@ -1,10 +1,10 @@
 // Page 2: the score table, bars for the first scores, the AI summary and the
 // strengths, weaknesses and resume-versus-reality lists.
-import { drawArabicLine, hasArabicLetter } from "./arabicLine";
 import { type Drawing, setFace, setFillColour, setTextColour } from "./drawing";
 import type { ReportExportInput, ReportScoreRow } from "../reportExportInput";
 import { CONTENT_BOTTOM, CONTENT_TOP, continued, dressPage, makeRoom, startPage } from "./pageFlow";
 import { bulletList, sectionTitle } from "./pageParts";
+import { holdsRightToLeft } from "./lineRuns";
 import { singleLine } from "./singleLine";
 import {
   BRAND,
@@ -20,7 +20,7 @@ import {
   WHITE,
   oneDecimal,
 } from "./reportStyle";
-import { textBlock } from "./textBlock";
+import { blockLines, textBlock } from "./textBlock";
 
 const MOST_BARS = 7;
 const BAR_X = 66;
@@ -29,6 +29,7 @@ const TRACK: Rgb = [226, 230, 237];
 const ALTERNATE_ROW: Rgb = [246, 248, 252];
 const CELL_SIZE = 8.5;
 const CELL_INSET = 3;
+const CELL_FACE = { size: CELL_SIZE, colour: INK };
 
 /** The bar's length in millimetres: the share of 5, held to the track. */
 export function barLength(score: number): number {
@@ -37,7 +38,7 @@ export function barLength(score: number): number {
 }
 
 function drawTable(drawing: Drawing, scores: readonly ReportScoreRow[], top: number): number {
-  const arabicCells = new Map<object, string>();
+  const freeText = new Map<object, string>();
   drawing.autoTable(drawing.doc, {
     startY: top,
     theme: "grid",
@@ -52,22 +53,24 @@ function drawTable(drawing: Drawing, scores: readonly ReportScoreRow[], top: num
     willDrawPage: (data) => {
       if (data.pageNumber > 1 && drawing.continuation) dressPage(drawing, drawing.continuation);
     },
-    // A cell with Arabic letters is drawn as a picture over the cell instead of its text.
-    willDrawCell: (data) => {
-      if (data.section === "body" && hasArabicLetter(data.cell.text.join(" "))) {
-        arabicCells.set(data.cell, data.cell.text.join(" "));
-        data.cell.text = [];
-      }
+    // A cell of free text holding right-to-left letters is drawn here, line by
+    // line in its own direction, on the lines the plugin makes room for: the
+    // plugin is given as many blank lines as the text wraps into.
+    didParseCell: (data) => {
+      const text = data.cell.text.join("\n");
+      if (data.section !== "body" || !holdsRightToLeft(text)) return;
+      freeText.set(data.cell, text);
+      data.cell.styles.overflow = (_lines, space) => blockLines(drawing, text, space, CELL_FACE).map(() => "");
     },
     didDrawCell: (data) => {
-      const text = arabicCells.get(data.cell);
+      const text = freeText.get(data.cell);
       if (text === undefined) return;
       const { cell } = data;
-      // The plugin puts a one-line cell's baseline 0.85 em under its top
-      // padding, with 1.15 em inside the padding: 0.275 em under the cell's
-      // middle. The picture's baseline goes there, and in a taller cell too.
-      const y = cell.y + cell.height / 2 + 0.275 * CELL_SIZE * MM_PER_POINT;
-      drawArabicLine(drawing, text, cell.x + CELL_INSET, y, cell.width - 2 * CELL_INSET, CELL_SIZE, INK);
+      // The plugin sets a top-aligned cell's first baseline 0.85 em under its
+      // top padding, and a line 1.15 em under the one before.
+      const em = CELL_SIZE * MM_PER_POINT;
+      const width = cell.width - 2 * CELL_INSET;
+      textBlock(drawing, text, cell.x + CELL_INSET, cell.y + CELL_INSET + 0.85 * em, width, { ...CELL_FACE, lineHeight: 1.15 * em });
     },
   });
   // The plugin leaves the table it drew on the document, with the y below it.

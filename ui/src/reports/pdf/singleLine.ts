@@ -1,9 +1,10 @@
 // One line of text in a place that holds one line (a title, a label, a box):
-// Latin text in Helvetica, a line with Arabic letters as a picture in a box
-// of the given width around the same anchor, since Helvetica has no Arabic.
-import type { jsPDF } from "jspdf";
-import { drawArabicLine, hasArabicLetter, type LineAlign } from "./arabicLine";
-import { type Drawing, setFace, setTextColour } from "./drawing";
+// drawn run by run in its own direction, standing at the anchor as the
+// place's alignment says, and narrowed to the place's width when wider.
+import type { LineAlign } from "./arabicLine";
+import type { Drawing } from "./drawing";
+import { lineRuns } from "./lineRuns";
+import { drawPieces, joinLatin, lineDirection, measureRuns, piecesWidth } from "./mixedLine";
 import type { Rgb } from "./reportStyle";
 
 export interface LineStyle {
@@ -11,24 +12,15 @@ export interface LineStyle {
   colour: Rgb;
   bold?: boolean;
   align?: LineAlign;
-  /** The width of the place, in millimetres, for a line drawn as a picture. */
+  /** The width of the place, in millimetres. */
   width: number;
 }
 
-function boxLeft(x: number, width: number, align: LineAlign): number {
-  if (align === "left") return x;
-  return align === "center" ? x - width / 2 : x - width;
-}
-
 export function singleLine(drawing: Drawing, text: string, x: number, y: number, style: LineStyle): void {
-  const align = style.align ?? "left";
-  if (hasArabicLetter(text)) {
-    const left = boxLeft(x, style.width, align);
-    drawArabicLine(drawing, text, left, y, style.width, style.size, style.colour, align, style.bold);
-    return;
-  }
-  const doc: jsPDF = drawing.doc;
-  setFace(doc, style.size, style.bold);
-  setTextColour(doc, style.colour);
-  doc.text(text, x, y, align === "left" ? undefined : { align });
+  const pieces = joinLatin(measureRuns(drawing, lineRuns(text, lineDirection(text)), style));
+  const natural = piecesWidth(pieces);
+  const scale = natural > style.width ? style.width / natural : 1;
+  const drawn = natural * scale;
+  const left = { left: x, center: x - drawn / 2, right: x - drawn }[style.align ?? "left"];
+  drawPieces(drawing, pieces, left, y, style, scale);
 }

@@ -1,10 +1,10 @@
-// A block of text of any length: wrapped to a width line by line, with each
-// Arabic-script line wrapped by the page's own measure and drawn right to
-// left as pictures instead, on the same baselines.
-import type { jsPDF } from "jspdf";
-import { drawArabicLine, hasArabicLetter, type LineAlign, wrapArabicLine } from "./arabicLine";
-import { type Drawing, setFace, setTextColour } from "./drawing";
+// A block of text of any length: each of its lines wrapped to a width and
+// drawn run by run in the line's own direction, a right-to-left line standing
+// at the block's right.
+import type { LineAlign } from "./arabicLine";
+import type { Drawing } from "./drawing";
 import { helveticaWidth } from "./helveticaWidth";
+import { drawPieces, lineDirection, type Piece, piecesWidth, wrapLine } from "./mixedLine";
 import { makeRoom } from "./pageFlow";
 import { INK, type Rgb } from "./reportStyle";
 
@@ -17,15 +17,29 @@ export interface TextStyle {
   bold?: boolean;
   /** Millimetres from one baseline to the next; size × 0.48 unless given. */
   lineHeight?: number;
-  /** Where an Arabic line stands in the width: at its right unless given. */
-  arabicAlign?: LineAlign;
+  /** Where a right-to-left line stands in the width: at its right unless given. */
+  rtlAlign?: LineAlign;
 }
 
-/** The line cut into pieces that each fit `width` millimetres in Helvetica; none for an empty line. */
-function wrapLatinLine(doc: jsPDF, line: string, width: number, size: number, bold = false): string[] {
-  if (line === "") return [];
-  setFace(doc, size, bold);
-  return doc.splitTextToSize(line, width);
+interface BlockLine {
+  pieces: Piece[];
+  align: LineAlign;
+}
+
+/**
+ * The lines the text is drawn in, each fitting `width` millimetres; an empty
+ * line (a blank one) has no pieces.
+ */
+export function blockLines(drawing: Drawing, text: string, width: number, style: TextStyle = {}): BlockLine[] {
+  const face = { size: style.size ?? 10, bold: style.bold };
+  return text.split(LINE_BREAK).flatMap((line) => {
+    const direction = lineDirection(line);
+    const align = direction === "rtl" ? (style.rtlAlign ?? "right") : "left";
+    const wrapped = wrapLine(drawing, line, width, face, direction);
+    if (wrapped.length === 0) return [{ pieces: [], align }];
+    // A line of pictures with no canvas to draw them on takes no room.
+    return wrapped.filter((pieces) => pieces.length > 0).map((pieces) => ({ pieces, align }));
+  });
 }
 
 /** Draws the text with its first baseline at y and returns the y where the next content starts. */
@@ -37,40 +51,30 @@ export function textBlock(
   width: number,
   style: TextStyle = {},
 ): number {
-  const { doc } = drawing;
   const size = style.size ?? 10;
-  const colour = style.colour ?? INK;
+  const face = { size, bold: style.bold, colour: style.colour ?? INK };
   const lineHeight = style.lineHeight ?? size * 0.48;
-  const content = text ? text : "—";
 
   let next = y;
-  for (const line of content.split(LINE_BREAK)) {
-    const arabic = hasArabicLetter(line);
-    const pieces = arabic ? wrapArabicLine(drawing, line, width, size, style.bold) : wrapLatinLine(doc, line, width, size, style.bold);
-    if (pieces.length === 0) next += lineHeight;
-    for (const piece of pieces) {
-      next = makeRoom(drawing, next, 0);
-      if (arabic) {
-        // A line left out (no canvas to draw it on) takes no room.
-        if (!drawArabicLine(drawing, piece, x, next, width, size, colour, style.arabicAlign ?? "right", style.bold)) continue;
-      } else {
-        // A new page leaves its header's face behind.
-        setFace(doc, size, style.bold);
-        setTextColour(doc, colour);
-        doc.text(piece, x, next);
-      }
+  for (const { pieces, align } of blockLines(drawing, text ? text : "—", width, style)) {
+    if (pieces.length === 0) {
       next += lineHeight;
+      continue;
     }
+    next = makeRoom(drawing, next, 0);
+    const room = width - piecesWidth(pieces);
+    drawPieces(drawing, pieces, x + { left: 0, center: room / 2, right: room }[align], next, face);
+    next += lineHeight;
   }
   return next;
 }
 
 /**
- * "{label}{value}" as one block. An English label before a value with Arabic
- * letters stays English text, on the left, and the value follows it in its
- * own direction: its lines start where the label ends, as an Arabic run in an
- * English line does. Drawn as one right-to-left picture, the label would
- * stand on the right with its colon on its left.
+ * "{label}{value}" as one block. An English label before a right-to-left
+ * value stays English text, on the left, and the value follows it in its
+ * own direction: its lines start where the label ends. Drawn as one
+ * right-to-left line, the label would stand on the right with its colon on
+ * its left.
  */
 export function labelledTextBlock(
   drawing: Drawing,
@@ -81,11 +85,9 @@ export function labelledTextBlock(
   width: number,
   style: TextStyle = {},
 ): number {
-  if (!hasArabicLetter(value)) return textBlock(drawing, label + value, x, y, width, style);
-  const { doc } = drawing;
+  if (lineDirection(value) === "ltr") return textBlock(drawing, label + value, x, y, width, style);
   const top = makeRoom(drawing, y, 0);
-  const labelWidth = helveticaWidth(doc, label, style.size ?? 10, style.bold);
-  setTextColour(doc, style.colour ?? INK);
-  doc.text(label, x, top);
-  return textBlock(drawing, value, x + labelWidth, top, width - labelWidth, { ...style, arabicAlign: "left" });
+  const labelWidth = helveticaWidth(drawing.doc, label, style.size ?? 10, style.bold);
+  drawPieces(drawing, [{ text: label, rtl: false, width: labelWidth }], x, top, { size: style.size ?? 10, bold: style.bold, colour: style.colour ?? INK });
+  return textBlock(drawing, value, x + labelWidth, top, width - labelWidth, { ...style, rtlAlign: "left" });
 }

@@ -1,0 +1,108 @@
+// How every line of free text in the report is measured, wrapped and drawn:
+// cut into runs by direction, Latin runs set in Helvetica and right-to-left
+// runs as pictures, placed side by side in the line's own order. The line's
+// direction comes from the page's rule for free text.
+import type { PageLanguage } from "../../i18n/languages";
+import { textDirection } from "../../i18n/textDirection";
+import { arabicLineWidth, drawArabicLine } from "./arabicLine";
+import { type Drawing, setFace, setTextColour } from "./drawing";
+import { helveticaWidth } from "./helveticaWidth";
+import { breakLine, characterDirections, type Direction, leftToRight, type Run, runsBetween } from "./lineRuns";
+import type { Rgb } from "./reportStyle";
+
+// The document's own words are English: a line with as many letters of each
+// script as of the other reads as they do.
+const DOCUMENT_LANGUAGE: PageLanguage = "en";
+
+export function lineDirection(text: string): Direction {
+  return textDirection(text, DOCUMENT_LANGUAGE);
+}
+
+export interface Face {
+  size: number;
+  bold?: boolean;
+}
+
+export interface InkedFace extends Face {
+  colour: Rgb;
+}
+
+/** A run as wide as it is drawn, in millimetres. */
+export interface Piece extends Run {
+  width: number;
+}
+
+/** The run's width; null for a picture where there is no canvas to draw it on. */
+function runWidth(drawing: Drawing, run: Run, face: Face): number | null {
+  return run.rtl
+    ? arabicLineWidth(drawing, run.text, face.size, face.bold)
+    : helveticaWidth(drawing.doc, run.text, face.size, face.bold);
+}
+
+/** The runs measured, in the order given; a picture that cannot be drawn is left out. */
+export function measureRuns(drawing: Drawing, runs: readonly Run[], face: Face): Piece[] {
+  return runs.flatMap((run) => {
+    const width = runWidth(drawing, run, face);
+    return width === null ? [] : [{ ...run, width }];
+  });
+}
+
+/** The pieces with neighbouring Latin ones joined into one text, which Helvetica spaces as one. */
+export function joinLatin(pieces: readonly Piece[]): Piece[] {
+  const joined: Piece[] = [];
+  for (const piece of pieces) {
+    const last = joined.at(-1);
+    if (last && !last.rtl && !piece.rtl) {
+      last.text += piece.text;
+      last.width += piece.width;
+    } else {
+      joined.push({ ...piece });
+    }
+  }
+  return joined;
+}
+
+export function piecesWidth(pieces: readonly Piece[]): number {
+  return pieces.reduce((sum, piece) => sum + piece.width, 0);
+}
+
+/**
+ * The line broken at spaces into lines no wider than `width`, each as its
+ * pieces left to right. A broken line keeps the direction of the whole, so
+ * an Arabic sentence's second line still starts at the right.
+ */
+export function wrapLine(drawing: Drawing, line: string, width: number, face: Face, direction = lineDirection(line)): Piece[][] {
+  const characters = Array.from(line);
+  const directions = characterDirections(characters, direction);
+  const runsOf = (start: number, end: number) => runsBetween(characters, directions, start, end);
+  const fits = (start: number, end: number) =>
+    runsOf(start, end).reduce((sum, run) => sum + (runWidth(drawing, run, face) ?? 0), 0) <= width;
+  return breakLine(characters, fits).map(([start, end]) => joinLatin(measureRuns(drawing, leftToRight(runsOf(start, end), direction), face)));
+}
+
+/**
+ * Draws the pieces side by side from `left` with their baseline at y, each
+ * `scale` times as wide as it is measured.
+ */
+export function drawPieces(drawing: Drawing, pieces: readonly Piece[], left: number, y: number, face: InkedFace, scale = 1): void {
+  const { doc } = drawing;
+  let x = left;
+  for (const piece of pieces) {
+    const width = piece.width * scale;
+    if (piece.rtl) {
+      drawArabicLine(drawing, piece.text, x, y, width, face.size, face.colour, "left", face.bold);
+    } else {
+      setFace(doc, face.size, face.bold);
+      setTextColour(doc, face.colour);
+      if (scale < 1) {
+        // The narrowing is part of the graphics state: restoring it keeps later text at full width.
+        doc.saveGraphicsState();
+        doc.text(piece.text, x, y, { horizontalScale: scale });
+        doc.restoreGraphicsState();
+      } else {
+        doc.text(piece.text, x, y);
+      }
+    }
+    x += width;
+  }
+}
