@@ -22,20 +22,36 @@ done
 echo "Dana Li, QA Lead"
 `;
 
+// Both windows' pages hear each other on this channel, so that once the
+// reader is at work the driver talks to the main window alone: its switching
+// between windows, which is heavy on a busy machine, stays out of the calls'
+// way.
+const CHANNEL = "quorel-slow-read";
+
 // Starts, in the current window's page, calls that go on one after another,
 // each timed in the page from the call to its answer, until ten of them have
-// started after window.__readerStarted was set: the first of \`calls\` until
-// then, and from then on each in turn. Once the first call is under
-// way, nothing the page does waits on the driver, whose own requests pass
-// through the application's main thread.
+// started after the channel said "reader started": the first of \`calls\`
+// until then, and from then on each in turn. Once done, the page keeps its
+// calls in window.__timed and posts them, with its window's label, on the
+// channel. Nothing the page
+// does waits on the driver, whose own requests pass through the application's
+// main thread.
 const startTimedCalls = (driver, calls) =>
   driver.executeScript(
-    `const calls = arguments[0];
-     window.__timed = [];
-     window.__readerStarted = false;
+    `const [calls, name] = arguments;
+     const channel = new BroadcastChannel(name);
+     let readerStarted = false;
+     channel.addEventListener("message", ({ data }) => {
+       if (data === "reader started") readerStarted = true;
+     });
+     window.__readerStarted = () => {
+       readerStarted = true;
+       channel.postMessage("reader started");
+     };
      (async () => {
+       const timed = [];
        for (let counted = 0; counted < 10; ) {
-         const counts = window.__readerStarted;
+         const counts = readerStarted;
          const [command, args] = calls[counts ? counted % calls.length : 0];
          const start = performance.now();
          let outcome;
@@ -44,13 +60,16 @@ const startTimedCalls = (driver, calls) =>
          } catch (error) {
            outcome = { ok: false, error: String(error) };
          }
-         window.__timed.push({ command, ms: performance.now() - start, at: Date.now(), counts, ...outcome });
+         timed.push({ window: window.__QUOREL_IPC__.label, command, ms: performance.now() - start, at: Date.now(),
+                      counts, ...outcome });
          if (counts) counted++;
          else await new Promise((next) => setTimeout(next, 20));
        }
-       window.__timedDone = true;
+       window.__timed = timed;
+       channel.postMessage({ from: window.__QUOREL_IPC__.label, timed });
      })();`,
     calls,
+    CHANNEL,
   );
 
 // A window that waits on the application for longer than this is seen to
@@ -108,16 +127,25 @@ describe("the windows while a resume is read", () => {
     await startTimedCalls(driver, calls);
     await until(() => existsSync(`${reader}.started`), "the reader to start");
 
-    const answers = [];
-    for (const [window, handle] of [["main", main], ["overlay", overlay]]) {
-      await driver.switchTo().window(handle);
-      await driver.executeScript("window.__readerStarted = true");
-      await until(() => driver.executeScript("return window.__timedDone === true"), `the calls from ${window}`);
-      for (const answer of await driver.executeScript("return window.__timed")) answers.push({ window, ...answer });
+    // The driver stays on the main window from here on.
+    const answers = await driver.executeAsyncScript(
+      `const [name, done] = arguments;
+       const channel = new BroadcastChannel(name);
+       let overlay = null;
+       channel.addEventListener("message", ({ data }) => {
+         if (data.from === "overlay") overlay = data.timed;
+       });
+       window.__readerStarted();
+       const check = () => (window.__timed && overlay ? done([...window.__timed, ...overlay]) : setTimeout(check, 20));
+       check();`,
+      CHANNEL,
+    );
+    const roundTrips = (some) => some.map(({ ms }) => ms.toFixed(0)).join(" ");
+    for (const window of ["main", "overlay"]) {
+      const its = answers.filter((answer) => answer.window === window);
+      t.diagnostic(`${window}, round trips (ms) before the reader started: ` +
+        `${roundTrips(its.filter(({ counts }) => !counts))}; while it worked: ${roundTrips(its.filter(({ counts }) => counts))}`);
     }
-    await driver.switchTo().window(main);
-    const roundTrips = (some) => some.map(({ ms }) => ms.toFixed(1)).join(" ");
-    t.diagnostic(`round trips (ms): ${roundTrips(answers)}`);
     t.diagnostic(`get_app_version round trips (ms): ${roundTrips(answers.filter(({ command }) => command === "get_app_version"))}`);
 
     writeFileSync(`${reader}.released`, "");
