@@ -42,6 +42,14 @@ std::string copy_name(const std::string& candidate_name, const fs::path& source)
       candidate_name + "-" + (source_name.empty() || !text::is_valid_utf8(source_name) ? "resume" : source_name));
 }
 
+// The candidate row, read under the database lock, which is released before
+// anything touches a file.
+Result<candidates::Candidate> fetch_candidate_alone(db::DbState& db, std::int64_t candidate_id) {
+  auto locked = db.lock();
+  if (!locked) return error(locked.error());
+  return candidates::fetch_candidate(**locked, candidate_id);
+}
+
 }  // namespace
 
 Result<CandidateProfilePayload> get_candidate_profile(db::DbState& db, std::int64_t role_id,
@@ -65,9 +73,7 @@ Result<CandidateProfilePayload> get_candidate_profile(db::DbState& db, std::int6
 }
 
 Result<std::string> download_candidate_resume(host::AppHandle& app, db::DbState& db, std::int64_t candidate_id) {
-  auto locked = db.lock();
-  if (!locked) return error(locked.error());
-  Result<candidates::Candidate> candidate = candidates::fetch_candidate(**locked, candidate_id);
+  Result<candidates::Candidate> candidate = fetch_candidate_alone(db, candidate_id);
   if (!candidate) return error(candidate.error());
 
   const std::optional<fs::path> source = candidates::stored_resume_file(app, candidate->resume_file_path);

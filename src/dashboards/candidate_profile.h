@@ -32,6 +32,7 @@ Result<CandidateProfilePayload> get_candidate_profile(db::DbState& db, std::int6
 // replacing an earlier copy; the path of the copy. The copy reads the file by
 // the resolved path that passed the check, and is written to a private file
 // renamed over the name, so a link planted there is replaced, not followed.
+// The database lock is held only to read the candidate, never for the copy.
 Result<std::string> download_candidate_resume(host::AppHandle& app, db::DbState& db, std::int64_t candidate_id);
 
 }  // namespace dashboards

@@ -26,7 +26,8 @@ std::vector<Command> candidate_commands() {
               Arg<candidates::MoveCandidateInput>{"input"}),
       command("get_candidate_profile", CommandKind::Sync, dashboards::get_candidate_profile, database,
               Arg<std::int64_t>{"roleId"}, candidate_id),
-      command("download_candidate_resume", CommandKind::Sync, dashboards::download_candidate_resume, App{}, database,
+      // Copies a file of up to 5 MiB: on a task, so that no window waits for it.
+      command("download_candidate_resume", CommandKind::Async, dashboards::download_candidate_resume, App{}, database,
               candidate_id),
   };
 }

@@ -11,7 +11,9 @@ std::vector<Command> team_commands() {
   using db::DbState;
   const State<DbState> database{"db"};
   return {
-      command("bulk_export_all_data", CommandKind::Sync, team::bulk_export_all_data, App{}, database),
+      // Writes a copy of the whole database: on a task, so that no window waits
+      // for the disk.
+      command("bulk_export_all_data", CommandKind::Async, team::bulk_export_all_data, App{}, database),
       command("get_audit_log", CommandKind::Sync, team::get_audit_log, database),
       // Decodes its role before it reaches the database through the application.
       also_uses<DbState>(

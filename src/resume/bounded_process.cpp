@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <system_error>
@@ -19,6 +20,9 @@ namespace resume {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The longest a wait for output lasts before the stop token is looked at again.
+constexpr std::chrono::milliseconds kStopCheckInterval{20};
 
 std::string system_message(int code) { return std::generic_category().message(code); }
 
@@ -68,13 +72,14 @@ void stop_group(pid_t pid) {
   ::kill(pid, SIGKILL);
 }
 
-// Waits for the child to end, killing it at the deadline; the status it ended with.
-int reap(pid_t pid, Clock::time_point deadline, ProcessOutcome& outcome) {
+// Waits for the child to end, killing it at the deadline or when stop fires;
+// the status it ended with.
+int reap(pid_t pid, Clock::time_point deadline, const std::stop_token& stop, ProcessOutcome& outcome) {
   int status = 0;
   for (;;) {
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid || (done < 0 && errno != EINTR)) return status;
-    if (Clock::now() >= deadline && outcome.end == ProcessOutcome::End::Exited) {
+    if ((Clock::now() >= deadline || stop.stop_requested()) && outcome.end == ProcessOutcome::End::Exited) {
       outcome.end = ProcessOutcome::End::TimedOut;
       stop_group(pid);
       while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -105,11 +110,12 @@ Result<ProcessOutcome> run_bounded_process(const std::vector<std::string>& argum
   std::size_t total = 0;
   while ((watched[0].fd >= 0 || watched[1].fd >= 0) && outcome.end == ProcessOutcome::End::Exited) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) {
+    if (left.count() <= 0 || limits.stop.stop_requested()) {
       outcome.end = ProcessOutcome::End::TimedOut;
       break;
     }
-    const int ready = ::poll(watched.data(), watched.size(), static_cast<int>(left.count()) + 1);
+    const auto wait = limits.stop.stop_possible() ? std::min(left, kStopCheckInterval) : left;
+    const int ready = ::poll(watched.data(), watched.size(), static_cast<int>(wait.count()) + 1);
     if (ready < 0 && errno != EINTR) break;
     for (std::size_t i = 0; i < watched.size(); ++i) {
       if (watched[i].fd < 0 || watched[i].revents == 0) continue;
@@ -129,7 +135,7 @@ Result<ProcessOutcome> run_bounded_process(const std::vector<std::string>& argum
   }
   if (outcome.end != ProcessOutcome::End::Exited) stop_group(pid);
 
-  const int status = reap(pid, deadline, outcome);
+  const int status = reap(pid, deadline, limits.stop, outcome);
   if (outcome.end == ProcessOutcome::End::Exited) {
     if (WIFEXITED(status)) {
       outcome.exit_code = WEXITSTATUS(status);

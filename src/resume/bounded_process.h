@@ -2,13 +2,14 @@
 // standard output and standard error drained together (so a child filling
 // one pipe never stalls on it), their bytes capped, its address space capped
 // from its start, and the program (with every process it started) killed and
-// reaped once its time is up.
+// reaped once its time is up or its stop token fires.
 //
 // Thread-safe; blocks the caller until the program has ended or was stopped.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct ProcessLimits {
   // What the program may map (RLIMIT_AS); it fails to allocate beyond. 0: no
   // limit of its own.
   std::size_t address_space_limit = std::size_t{1} << 30;
+  // When it fires (the application is ending), the run ends as at its time
+  // limit, within a few milliseconds.
+  std::stop_token stop = {};
 };
 
 struct ProcessOutcome {

@@ -43,7 +43,7 @@ Result<std::string> text_from_converters(const std::string& file, const PdfConve
   std::string last_error;
   for (const std::string& program : converters.programs) {
     const ProcessLimits limits = limits_until(converters.limits, deadline);
-    if (limits.time_limit.count() == 0) {
+    if (limits.time_limit.count() == 0 || limits.stop.stop_requested()) {
       last_error = "no time was left to run " + program;
       cut_short = PdfCutShort::Time;
       break;
@@ -83,9 +83,13 @@ Result<std::string> pdf_text_from_converters(const std::string& file, const PdfC
   return text_from_converters(file, converters, Clock::time_point::max(), ignored);
 }
 
-Result<std::string> pdf_resume_text(const std::string& file, const PdfConverters& converters) {
+Result<std::string> pdf_resume_text(const std::string& file, const PdfConverters& given, const std::stop_token& stop) {
   const Clock::time_point deadline = Clock::now() + kPdfReadingTimeLimit;
-  PdfReading read = read_pdf_with(pdf_reader_program(), file, limits_until(ProcessLimits{}, deadline));
+  ProcessLimits reader_limits;
+  reader_limits.stop = stop;
+  PdfConverters converters = given;
+  if (stop.stop_possible()) converters.limits.stop = stop;
+  PdfReading read = read_pdf_with(pdf_reader_program(), file, limits_until(reader_limits, deadline));
   switch (read.end) {
     case PdfReading::End::Text:
       if (!text::is_blank(read.text)) return std::move(read.text);

@@ -7,6 +7,7 @@
 // Thread-safe.
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,10 @@ Result<std::string> pdf_text_from_converters(const std::string& file, const PdfC
 // at the output or address-space bound is too large to read; a document that
 // needs a password is protected; anything else gets the advice for a PDF
 // without a text layer. The reader's being stopped ends the reading: the
-// converters would meet the same document with the same library.
-Result<std::string> pdf_resume_text(const std::string& file, const PdfConverters& converters);
+// converters would meet the same document with the same library. When stop
+// fires, the running program is ended and the reading fails as one that took
+// too long.
+Result<std::string> pdf_resume_text(const std::string& file, const PdfConverters& converters,
+                                    const std::stop_token& stop = {});
 
 }  // namespace resume

@@ -98,14 +98,14 @@ std::string resume_extension(std::string_view path) {
 }
 
 Result<std::string> resume_file_text(std::string_view extension, std::string_view bytes, const std::string& file,
-                                     const PdfConverters& converters) {
+                                     const PdfConverters& converters, const std::stop_token& stop) {
   if (extension == "txt" || extension == "text" || extension == "md") {
     if (const std::optional<std::size_t> invalid = first_invalid_utf8(bytes)) {
       return error("Resume is not valid UTF-8 text: invalid utf-8 sequence at byte " + std::to_string(*invalid));
     }
     return std::string(bytes);
   }
-  if (extension == "pdf") return pdf_resume_text(file, converters);
+  if (extension == "pdf") return pdf_resume_text(file, converters, stop);
   if (extension == "docx") return docx_resume_text(bytes);
   if (extension == "doc") {
     return error("Legacy .doc is not supported. Please upload .docx, .pdf, or .txt, or paste text manually.");
@@ -113,12 +113,13 @@ Result<std::string> resume_file_text(std::string_view extension, std::string_vie
   return error("Unsupported file type '." + std::string(extension) + "'. Use .pdf, .docx, or .txt.");
 }
 
-Result<std::string> parse_resume_file(host::AppHandle& app, db::DbState& db, const std::string& candidate_id) {
-  return parse_resume_file_with(app, db, candidate_id, default_pdf_converters());
+Result<std::string> parse_resume_file(host::AppHandle& app, db::DbState& db, const std::string& candidate_id,
+                                      const std::stop_token& stop) {
+  return parse_resume_file_with(app, db, candidate_id, default_pdf_converters(), stop);
 }
 
 Result<std::string> parse_resume_file_with(host::AppHandle& app, db::DbState& db, const std::string& candidate_id,
-                                           const PdfConverters& converters) {
+                                           const PdfConverters& converters, const std::stop_token& stop) {
   Result<std::int64_t> id = text::parse_session_id(candidate_id);
   if (!id) return error(id.error());
   Result<std::string> stored = stored_path_of(db, *id);
@@ -128,7 +129,7 @@ Result<std::string> parse_resume_file_with(host::AppHandle& app, db::DbState& db
 
   Result<std::string> bytes = read_resume_file(*file);
   if (!bytes) return error(bytes.error());
-  Result<std::string> text = resume_file_text(resume_extension(*stored), *bytes, file->string(), converters);
+  Result<std::string> text = resume_file_text(resume_extension(*stored), *bytes, file->string(), converters, stop);
   if (!text) return error(text.error());
   if (Result<void> saved = store_text(db, *id, *text); !saved) return error(saved.error());
 

@@ -7,6 +7,7 @@
 // extracting and any converter run happen without it.
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -26,15 +27,17 @@ std::string resume_extension(std::string_view path);
 // refused, .doc with advice. bytes are file's content; a PDF is read from file
 // itself, by the reader and converter programs.
 Result<std::string> resume_file_text(std::string_view extension, std::string_view bytes, const std::string& file,
-                                     const PdfConverters& converters);
+                                     const PdfConverters& converters, const std::stop_token& stop = {});
 
 // Extracts and stores the text; result the text. PDFs that need a converter
-// use default_pdf_converters(). A PDF's reading takes at most 20 s, the
-// longest this synchronous command keeps the windows waiting.
-Result<std::string> parse_resume_file(host::AppHandle& app, db::DbState& db, const std::string& candidate_id);
+// use default_pdf_converters(). A PDF's reading takes at most 20 s; the
+// command runs on a task, so no window waits for it. When stop fires, a
+// reader or converter still running is ended.
+Result<std::string> parse_resume_file(host::AppHandle& app, db::DbState& db, const std::string& candidate_id,
+                                      const std::stop_token& stop = {});
 
 // As above, with the given converters.
 Result<std::string> parse_resume_file_with(host::AppHandle& app, db::DbState& db, const std::string& candidate_id,
-                                           const PdfConverters& converters);
+                                           const PdfConverters& converters, const std::stop_token& stop = {});
 
 }  // namespace resume

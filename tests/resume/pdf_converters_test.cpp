@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +114,29 @@ TEST_F(PdfConvertersTest, AReadingStoppedForTimeSaysItTookTooLong) {
   EXPECT_EQ(text.error(),
             "This PDF took too long to read and was stopped after 20 s. Paste the resume text manually, or re-save "
             "the PDF and upload it again.");
+}
+
+// The application ending stops the task that reads: the program it waits on
+// is ended at once, not at the reading's 20 s.
+TEST_F(PdfConvertersTest, AStoppedReadingEndsItsProgramAtOnce) {
+  const fs::path drawing = dir.write("drawing.pdf", testing_support::pdf_document({{}}));
+  const fs::path started = dir.path() / "hang.pid";
+  const std::string hang = stub("hang", "echo $$ > " + started.string() + ".new; mv " + started.string() +
+                                            ".new " + started.string() + "; exec sleep 60");
+  resume::PdfConverters converters{{hang}, {}};
+  std::stop_source stop;
+  std::jthread stopper([&](const std::stop_token& own) {
+    while (!own.stop_requested() && !fs::exists(started)) std::this_thread::sleep_for(10ms);
+    stop.request_stop();
+  });
+  const auto begun = std::chrono::steady_clock::now();
+  const Result<std::string> text = resume::pdf_resume_text(drawing.string(), converters, stop.get_token());
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, 10s);  // the reading's own limit is 20 s
+  ASSERT_FALSE(text);
+  EXPECT_EQ(text.error(),
+            "This PDF took too long to read and was stopped after 20 s. Paste the resume text manually, or re-save "
+            "the PDF and upload it again.");
+  EXPECT_FALSE(process_exists("hang.pid"));
 }
 
 TEST_F(PdfConvertersTest, AFloodingProgramIsStoppedAtTheOutputBound) {
