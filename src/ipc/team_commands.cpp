@@ -12,7 +12,8 @@ std::vector<Command> team_commands() {
   const State<DbState> database{"db"};
   return {
       // Writes a copy of the whole database: on a task, so that no window waits
-      // for the disk.
+      // for the disk (a window's commands that use the database still wait
+      // for the copy, which holds the connection).
       command("bulk_export_all_data", CommandKind::Async, team::bulk_export_all_data, App{}, database),
       command("get_audit_log", CommandKind::Sync, team::get_audit_log, database),
       // Decodes its role before it reaches the database through the application.

@@ -5,11 +5,9 @@
 
 #include <cerrno>
 #include <charconv>
-#include <mutex>
 #include <optional>
 #include <system_error>
 
-#include "db/stepwise_copy.h"
 #include "platform/paths.h"
 #include "team/audit.h"
 #include "team/permissions.h"
@@ -55,21 +53,13 @@ void remove_stale_partial_copies(const fs::path& downloads) {
   }
 }
 
-// The active user when an administrator, read under the database lock.
-Result<UserProfile> administrator(db::DbState& db) {
-  auto locked = db.lock();
-  if (!locked) return error(locked.error());
-  return require_permission(**locked, "manage_users");
-}
-
 }  // namespace
 
 Result<std::string> bulk_export_all_data(host::AppHandle& app, db::DbState& db) {
-  // One export at a time: each writes its copy under the one partial name of
-  // this process, and sweeps the process's leftovers before it starts.
-  static std::mutex one_at_a_time;
-  std::lock_guard exporting(one_at_a_time);
-  Result<UserProfile> admin = administrator(db);
+  auto locked = db.lock();
+  if (!locked) return error(locked.error());
+  db::Connection& connection = **locked;
+  Result<UserProfile> admin = require_permission(connection, "manage_users");
   if (!admin) return error(admin.error());
 
   Result<fs::path> downloads = app.downloads_directory();
@@ -87,7 +77,9 @@ Result<std::string> bulk_export_all_data(host::AppHandle& app, db::DbState& db) 
   if (Result<void> created = platform::create_private_file(partial); !created) {
     return error("Failed to export data: " + created.error());
   }
-  if (Result<void> copied = db::copy_database_in_steps(db, partial); !copied) {
+  const std::string partial_text = partial.string();
+  if (Result<std::int64_t> copied = connection.execute("VACUUM INTO ?1", {std::string_view(partial_text)});
+      !copied) {
     remove_quietly(partial);
     return error("Failed to export data: " + copied.error());
   }
@@ -98,9 +90,7 @@ Result<std::string> bulk_export_all_data(host::AppHandle& app, db::DbState& db) 
   }
 
   const std::string path = target.string();
-  auto locked = db.lock();
-  if (!locked) return error(locked.error());
-  audit_action(**locked, *admin, "bulk_export", "database", std::nullopt, path);
+  audit_action(connection, *admin, "bulk_export", "database", std::nullopt, path);
   return path;
 }
 

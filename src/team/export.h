@@ -11,9 +11,6 @@ namespace team {
 // Writes "quorel-all-data.sqlite3" in the Downloads folder and replies with its
 // path. The copy is written beside it first and then renamed over the earlier
 // export, so a failure leaves the earlier export as it was. Administrators only.
-// The copy is taken a few pages at a time (db::copy_database_in_steps), so
-// the database lock is never held for the whole of it; exports run one at a
-// time.
 Result<std::string> bulk_export_all_data(host::AppHandle& app, db::DbState& db);
 
 }  // namespace team

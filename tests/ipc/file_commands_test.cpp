@@ -75,10 +75,9 @@ class FileCommandsTest : public testing_support::CandidateFixture {
     sql("UPDATE candidates SET resume_file_path = '" + stored.string() + "' WHERE id = 1");
     fs::create_directories(downloads());
     app.set_downloads_directory(downloads());
-    // Every one of these commands finds its folder after a database step and
-    // before its file step.
+    // Every one of these commands finds its folder through the data
+    // directory after its database step and before its file step.
     app.before_data_directory([gate = gate] { gate->pass(); });
-    app.before_downloads_directory([gate = gate] { gate->pass(); });
   }
   void TearDown() override { gate->open(); }
 
@@ -142,11 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"upload_resume_file", R"({"candidateId":"1","fileName":"new cv.txt","fileBytes":[104,105]})",
                  [](const fs::path& resumes, const fs::path&) { return ok_path(resumes / "1_new_cv.txt"); }},
         HeldCase{"download_candidate_resume", R"({"candidateId":1})",
-                 [](const fs::path&, const fs::path& downloads) { return ok_path(downloads / "Dana-1_cv.txt"); }},
-        HeldCase{"bulk_export_all_data", "{}",
-                 [](const fs::path&, const fs::path& downloads) {
-                   return ok_path(downloads / "quorel-all-data.sqlite3");
-                 }}),
+                 [](const fs::path&, const fs::path& downloads) { return ok_path(downloads / "Dana-1_cv.txt"); }}),
     [](const testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.command); });
 
 // Two copies to the same name at once: each is written whole beside the name
@@ -167,7 +162,6 @@ TEST_F(FileCommandsTest, TwoDownloadsOfOneResumeAtOnceLeaveOneWholeCopy) {
 // Each export writes its copy under one name of this process and sweeps the
 // process's leftovers first, so two exports must never overlap.
 TEST_F(FileCommandsTest, TwoExportsAtOnceBothSucceedAndLeaveOneExport) {
-  gate->open();
   std::future<ipc::Reply> first = send("bulk_export_all_data", "{}");
   std::future<ipc::Reply> second = send("bulk_export_all_data", "{}");
   const fs::path exported = downloads() / "quorel-all-data.sqlite3";

@@ -61,15 +61,12 @@ class FakeApp final : public host::AppHandle {
   void before_data_directory(std::function<void()> hook) { before_data_directory_ = std::move(hook); }
 
   Result<std::filesystem::path> downloads_directory() override {
-    if (before_downloads_directory_) before_downloads_directory_();
     if (desktop_downloads_) return platform::downloads_directory();
     return downloads_directory_;
   }
   void set_downloads_directory(Result<std::filesystem::path> directory) {
     downloads_directory_ = std::move(directory);
   }
-  // Runs on every later downloads_directory() call, before it answers.
-  void before_downloads_directory(std::function<void()> hook) { before_downloads_directory_ = std::move(hook); }
   // Downloads then follows HOME and the desktop's settings, as the shell's does.
   void use_desktop_downloads() { desktop_downloads_ = true; }
 
@@ -93,7 +90,6 @@ class FakeApp final : public host::AppHandle {
   std::optional<int> exit_status_;
   std::filesystem::path data_directory_ = "/nonexistent/quorel-test-data";
   std::function<void()> before_data_directory_;
-  std::function<void()> before_downloads_directory_;
   Result<std::filesystem::path> downloads_directory_ = error("no Downloads folder in this test");
   bool desktop_downloads_ = false;
   runtime::TaskPool tasks_;  // last, so that its tasks end before the rest goes
