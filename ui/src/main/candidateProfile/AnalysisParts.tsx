@@ -1,5 +1,6 @@
 // Small pieces the analysis section is built of.
 import type { ReactNode } from "react";
+import { useLanguage } from "../../i18n";
 
 export function Chip({ children, colour = "#3a3a3a" }: { children: ReactNode; colour?: string }) {
   return (
@@ -14,11 +15,12 @@ export function Quote({ text }: { text: string }) {
 }
 
 export function MarkedList({ items, mark, empty }: { items: readonly string[]; mark: string; empty?: string }) {
+  const { directionOfText } = useLanguage();
   if (items.length === 0) return empty ? <p className="quorel-muted">{empty}</p> : null;
   return (
     <ul className="quorel-analysis-list">
       {items.map((item, index) => (
-        <li key={index} className="quorel-pre-wrap" dir="auto">
+        <li key={index} className="quorel-pre-wrap" dir={directionOfText(item)}>
           <span aria-hidden="true">{mark} </span>
           {item}
         </li>

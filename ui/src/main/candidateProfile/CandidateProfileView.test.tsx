@@ -2,7 +2,7 @@ import { act, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { PAGE_LANGUAGE_KEY } from "../../i18n";
-import { directionRunsOf, LEFT_TO_RIGHT, OWN_DIRECTION } from "../../test/directionRuns";
+import { directionRunsOf, LEFT_TO_RIGHT, RIGHT_TO_LEFT } from "../../test/directionRuns";
 import type { BridgeHandlers, FakeBridge } from "../../test/fakeBridge";
 import { installMainBridge, leaveMainShell, renderMainShell } from "../../test/mainShell";
 import { roleRecord } from "../../test/roleRecord";
@@ -412,10 +412,10 @@ describe("CandidateProfileView", () => {
     await shownProfile();
     // The resume shows twice: as parsed, and under the analysis still pending.
     expect(resume.split("\n").map((line) => directionRunsOf(line))).toEqual([
-      [OWN_DIRECTION, OWN_DIRECTION],
-      [OWN_DIRECTION, OWN_DIRECTION],
+      [RIGHT_TO_LEFT, RIGHT_TO_LEFT],
+      [LEFT_TO_RIGHT, LEFT_TO_RIGHT],
     ]);
-    expect(summary.split("\n").map((line) => directionRunsOf(line))).toEqual([[OWN_DIRECTION], [OWN_DIRECTION]]);
+    expect(summary.split("\n").map((line) => directionRunsOf(line))).toEqual([[LEFT_TO_RIGHT], [RIGHT_TO_LEFT]]);
     expect(document.querySelector(".quorel-resume-text")!.textContent).toBe(resume);
   });
 
