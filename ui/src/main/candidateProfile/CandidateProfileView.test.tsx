@@ -429,6 +429,23 @@ describe("CandidateProfileView", () => {
       expect(screen.getByText(/^الدرجة /).textContent).toBe("الدرجة ٤٫٠/٥");
     });
 
+    it("lists the earlier rounds with the Arabic comma", async () => {
+      await openProfile(payload([round(1, { session_type: "screening" }), round(2)]), ADA);
+      await shownArabicProfile();
+      await userEvent.click(screen.getAllByRole("button", { name: "+ Start New Round" })[0]!);
+      const dialog = screen.getByRole("dialog", { name: "الجولة ٣" });
+      expect(within(dialog).getByText("Previous sessions:").closest("p")!.textContent).toBe(
+        "Previous sessions: الجولة ١ (الفرز الأولي)، الجولة ٢ (تقني)",
+      );
+    });
+
+    it("reads the match card's domain and summary as one Arabic sentence when the summary is Arabic", async () => {
+      const summary = "يملك خبرة في أنظمة الدفع من البداية للنهاية.";
+      await openProfile(payload([], { sme_analysis_json: JSON.stringify({ match_percentage: 68, role_dna: { domain: "Payments", summary } }) }));
+      await shownArabicProfile();
+      expect(screen.getByText("Payments").parentElement!.getAttribute("dir")).toBe("rtl");
+    });
+
     it("writes the expert analysis's evidence scores in Arabic digits", async () => {
       const activities = [
         { activity: "Own the test strategy", importance: "important", evidence_strength: "strong", score: 0.92 },

@@ -22,7 +22,7 @@ import { Block, Chip, MarkedList, Quote } from "./AnalysisParts";
 const text = (record: unknown, key: string) => textOf(field(record, key));
 
 function MatchCard({ analysis, short }: { analysis: JsonRecord; short: unknown }) {
-  const { t, formatNumber, formatPercent } = useLanguage();
+  const { t, formatNumber, formatPercent, directionOfText } = useLanguage();
   const percentage = matchPercentage(analysis);
   const strong = percentage >= STRONG_MATCH_FROM;
   const years = seniorityYears(analysis);
@@ -40,10 +40,14 @@ function MatchCard({ analysis, short }: { analysis: JsonRecord; short: unknown }
         {confidence && ` · confidence ${confidence}`}
       </span>
       {(domain || summary) && (
-        <span className="quorel-pre-wrap">
-          {domain && <strong>{domain}</strong>}
-          {domain && summary && " — "}
-          {summary}
+        // The domain and the summary read as one sentence of the AI's, in its
+        // own direction; the card keeps its alignment.
+        <span className="quorel-pre-wrap quorel-match-card__dna">
+          <span dir={directionOfText(`${domain} ${summary}`)}>
+            {domain && <strong>{domain}</strong>}
+            {domain && summary && " — "}
+            {summary}
+          </span>
         </span>
       )}
     </div>
