@@ -81,6 +81,11 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
         // The Latin term that opens an Arabic line stands at its right end.
         const [kafka, last] = await wordCentres(driver, ".ov-entry:nth-child(1) .ov-bubble", ["Kafka", "أبداً"]);
         assert.ok(Math.abs(kafka.y - last.y) <= 4 && kafka.x > last.x, `"Kafka" at ${where([kafka])}, "أبداً" at ${where([last])}`);
+        // The test has no sound; the banner that says so lies over the top bar until it goes.
+        await until(() => driver.executeScript(
+          "return document.querySelector('.ov-status')?.dataset.status === 'live' || !!document.querySelector('.ov-error')"),
+        "audio to start or fail");
+        await until(() => driver.executeScript("return !document.querySelector('.ov-error')"), "the error banner to clear");
         await driver.executeScript("document.querySelector('.ov-transcript').scrollIntoView({ block: 'start' })");
         await settleAndSave(`line-direction-overlay-transcript-${language}-${look}`);
 
