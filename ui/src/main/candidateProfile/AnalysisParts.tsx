@@ -10,8 +10,24 @@ export function Chip({ children, colour = "#3a3a3a" }: { children: ReactNode; co
   );
 }
 
+// A quote of the AI's reads in its own direction, its marks around it.
 export function Quote({ text }: { text: string }) {
-  return text ? <em className="quorel-pre-wrap">“{text}”</em> : null;
+  const { directionOfText } = useLanguage();
+  return text ? (
+    <em className="quorel-pre-wrap" dir={directionOfText(text)}>
+      “{text}”
+    </em>
+  ) : null;
+}
+
+/** A paragraph of the AI's text: its words in their own direction, the paragraph aligned with the view. */
+export function Para({ children }: { children: string }) {
+  const { directionOfText } = useLanguage();
+  return children ? (
+    <p className="quorel-pre-wrap">
+      <span dir={directionOfText(children)}>{children}</span>
+    </p>
+  ) : null;
 }
 
 export function MarkedList({ items, mark, empty }: { items: readonly string[]; mark: string; empty?: string }) {

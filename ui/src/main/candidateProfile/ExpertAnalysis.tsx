@@ -17,7 +17,7 @@ import {
   textsOf,
   type JsonRecord,
 } from "./analysisReading";
-import { Block, Chip, MarkedList, Quote } from "./AnalysisParts";
+import { Block, Chip, MarkedList, Para, Quote } from "./AnalysisParts";
 
 const text = (record: unknown, key: string) => textOf(field(record, key));
 
@@ -62,7 +62,7 @@ function RoleDna({ dna }: { dna: unknown }) {
   if (activities.length + tools.length + mustHaves.length === 0) return null;
   return (
     <Block title={t("roleDNA")}>
-      {text(dna, "summary") && <p className="quorel-pre-wrap">{text(dna, "summary")}</p>}
+      <Para>{text(dna, "summary")}</Para>
       {mustHaves.length > 0 && (
         <>
           <h5>Must-haves</h5>
@@ -93,7 +93,7 @@ function RoleDna({ dna }: { dna: unknown }) {
             <div>
               <Quote text={text(activity, "evidence_quote")} />
             </div>
-            {text(activity, "skeptical_reading") && <p className="quorel-pre-wrap">{text(activity, "skeptical_reading")}</p>}
+            <Para>{text(activity, "skeptical_reading")}</Para>
           </div>
         );
       })}
@@ -112,9 +112,6 @@ function Items({ items, render }: { items: unknown[]; render: (item: unknown) =>
     </>
   );
 }
-
-const Para = ({ children }: { children: ReactNode }) =>
-  children ? <p className="quorel-pre-wrap">{children}</p> : null;
 
 export function ExpertAnalysis({ analysis, short }: { analysis: JsonRecord; short: unknown }) {
   const { t, formatNumber } = useLanguage();
