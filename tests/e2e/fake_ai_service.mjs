@@ -119,10 +119,11 @@ const nextQuestion = {
   pacing_note: "",
 };
 
-// `changes.nextQuestion` and `changes.report` replace members of those answers.
+// `changes.nextQuestion`, `changes.report` and `changes.resumeAnalysis` replace
+// members of those answers.
 function answerFor(prompt, changes) {
   if (prompt.includes("Suggest ONE next question")) return { ...nextQuestion, ...changes.nextQuestion };
-  if (prompt.includes("You are a meticulous senior hiring SME")) return resumeAnalysis;
+  if (prompt.includes("You are a meticulous senior hiring SME")) return { ...resumeAnalysis, ...changes.resumeAnalysis };
   if (prompt.includes("generate a final hiring report")) return { ...interviewReport, ...changes.report };
   if (prompt.includes("Summarize this interview session in 3-5 bullets")) return sessionSummary;
   if (prompt.includes("Compile a hiring-panel report for")) return holisticReport(prompt);

@@ -2,6 +2,7 @@ import assert from "node:assert/strict";
 import { after, afterEach, before, describe, test } from "node:test";
 import { LOOKS, invokeFromPage, launch, saveScreenshot, showIn, switchToNewOverlay, until } from "./driver.mjs";
 import { interviewContext } from "./interview_context.mjs";
+import { placeholderFits } from "./placeholder_fits.mjs";
 
 const context = interviewContext({ session_id: 11 });
 
@@ -121,29 +122,6 @@ describe("the interview overlay", () => {
     });
   }
 
-  // Whether the rationale field's placeholder fits in the field: the same text,
-  // face and width in a block that wraps as the field does (a one-line input
-  // does not), measured against the field's room.
-  const placeholderFits = (driver) =>
-    driver.executeScript(`
-      const field = document.querySelector(".bp-form [placeholder]");
-      const style = getComputedStyle(field);
-      const px = (value) => parseFloat(value) || 0;
-      const width = field.clientWidth - px(style.paddingLeft) - px(style.paddingRight);
-      const height = field.clientHeight - px(style.paddingTop) - px(style.paddingBottom);
-      const copy = document.createElement("div");
-      copy.textContent = field.placeholder;
-      copy.style.cssText = "position: fixed; left: 0; top: 0; visibility: hidden; overflow: hidden; box-sizing: content-box;";
-      for (const property of ["fontFamily", "fontSize", "fontWeight", "fontStyle", "letterSpacing", "lineHeight", "wordSpacing"]) {
-        copy.style[property] = style[property];
-      }
-      copy.style.width = width + "px";
-      copy.style.whiteSpace = field.localName === "textarea" ? "pre-wrap" : "pre";
-      document.body.append(copy);
-      const fits = { wide: copy.scrollWidth <= Math.ceil(width), high: copy.scrollHeight <= Math.ceil(height) };
-      copy.remove();
-      return { placeholder: field.placeholder, ...fits };`);
-
   for (const [language, look] of LOOKS) {
     test(`the score rationale shows its placeholder whole (${language}, ${look})`, async () => {
       const { driver } = app;
@@ -153,7 +131,7 @@ describe("the interview overlay", () => {
         "return document.getElementById('overlay-title')?.textContent")) === "Ann · QA Lead", "the overlay to show the round");
       await driver.executeScript("document.querySelectorAll('.ov-tabs button')[1].click()");
       await until(() => driver.executeScript("return !!document.querySelector('.bp-form [placeholder]')"), "the breakdown panel");
-      assert.deepEqual(await placeholderFits(driver),
+      assert.deepEqual(await placeholderFits(driver, ".bp-form [placeholder]"),
         { placeholder: "Evidence or concern behind the score", wide: true, high: true });
       await until(() => driver.executeScript(
         "return document.querySelector('.ov-status')?.dataset.status === 'live' || !!document.querySelector('.ov-error')"),

@@ -4,6 +4,9 @@
 import { createContext, useContext } from "react";
 import { directionOf, type PageLanguage } from "./languages";
 import { formatNumber, formatPercent } from "./formatNumber";
+import { joinList } from "./joinList";
+import { scoreOutOfFive, scoreText } from "./scoreText";
+import { textDirection } from "./textDirection";
 import { createTranslator, type TranslateFn } from "./translate";
 
 export interface LanguageContextValue {
@@ -24,6 +27,14 @@ export interface LanguageTools extends LanguageContextValue {
   formatNumber: (value: number | string) => string;
   /** A percentage written by the number rule for the current page language. */
   formatPercent: (value: number | string) => string;
+  /** A score to one decimal ("4.0", "٤٫٠"). */
+  formatScore: (score: number) => string;
+  /** A score to one decimal over the top of the scale ("4.0/5", "٤٫٠/٥"). */
+  formatScoreOutOfFive: (score: number) => string;
+  /** The items of a list, joined with the current language's comma. */
+  formatList: (items: readonly string[]) => string;
+  /** The direction of a line of free text on this page (see textDirection). */
+  directionOfText: (text: string | null | undefined, tag?: string | null) => "rtl" | "ltr";
 }
 
 // One set of tools per language, so that `t` and the formatters keep their
@@ -42,6 +53,10 @@ function tools(lang: PageLanguage): Omit<LanguageTools, "setLang"> {
     t,
     formatNumber: (value) => formatNumber(value, lang),
     formatPercent: (value) => formatPercent(value, lang),
+    formatScore: (score) => scoreText(score, lang),
+    formatScoreOutOfFive: (score) => scoreOutOfFive(score, lang),
+    formatList: (items) => joinList(items, lang),
+    directionOfText: (text, tag) => textDirection(text, lang, tag),
   };
 }
 

@@ -16,6 +16,8 @@ export { letterCounts, textDirection } from "./textDirection";
 export { EnglishText } from "./EnglishText";
 export { WrittenLines } from "./WrittenLines";
 export { formatNumber, formatPercent } from "./formatNumber";
+export { scoreOutOfFive, scoreText } from "./scoreText";
+export { joinList } from "./joinList";
 export {
   TEXTS,
   TEXT_KEYS,

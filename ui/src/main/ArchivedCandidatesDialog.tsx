@@ -23,7 +23,7 @@ export interface ArchivedCandidatesDialogProps {
 }
 
 export function ArchivedCandidatesDialog({ list, shell, profile }: ArchivedCandidatesDialogProps) {
-  const { t } = useLanguage();
+  const { t, directionOfText } = useLanguage();
   const close = () => shell.setArchived(null);
 
   const title = list.forCurrentRole && shell.role ? `${t("archive")} · ${shell.role.title}` : t("archivedCandidates");
@@ -66,7 +66,9 @@ export function ArchivedCandidatesDialog({ list, shell, profile }: ArchivedCandi
         <ul className="quorel-dialog__list quorel-archived-list">
           {list.candidates.map((candidate) => (
             <li key={candidate.id} className="quorel-archived-row">
-              <span className="quorel-pre-wrap" dir="auto">{[candidate.name, candidate.email ?? ""].join(" · ")}</span>
+              <span className="quorel-pre-wrap" dir={directionOfText(candidate.name)}>
+                {[candidate.name, candidate.email ?? ""].join(" · ")}
+              </span>
               <span className="quorel-row-actions">
                 <button type="button" disabled={shell.busy} onClick={() => void restore(candidate)}>
                   Restore

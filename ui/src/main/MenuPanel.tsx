@@ -30,7 +30,7 @@ export function MenuPanel({
   onOpenAdminPanel,
   onOpenHelp,
 }: MenuPanelProps) {
-  const { t, lang } = useLanguage();
+  const { t, lang, directionOfText } = useLanguage();
   const panelRef = useRef<HTMLElement>(null);
   useModalDialog(true, panelRef, onClose);
   return (
@@ -71,7 +71,9 @@ export function MenuPanel({
           </div>
         )}
         <div className="quorel-menu-panel__row">
-          <strong className="quorel-pre-wrap" dir="auto">{profile?.name || "Account"}</strong>
+          <strong className="quorel-pre-wrap" dir={directionOfText(profile?.name || "Account")}>
+            {profile?.name || "Account"}
+          </strong>
           <button type="button" onClick={onSwitchRole}>
             Switch Role
           </button>

@@ -48,7 +48,7 @@ export function LanguageToggle() {
 }
 
 export function ShellHeader({ view, role, onBack, onOpenMenu }: ShellHeaderProps) {
-  const { t } = useLanguage();
+  const { t, directionOfText } = useLanguage();
   const title = viewTitle(view, role, t);
   return (
     <DragRegion className="quorel-main-header">
@@ -56,7 +56,7 @@ export function ShellHeader({ view, role, onBack, onOpenMenu }: ShellHeaderProps
         <Logo height={32} />
         {title !== null && (
           // A role's title or an Arabic text reads in its own direction inside the left-to-right row.
-          <h1 className="quorel-main-header__title" dir="auto">
+          <h1 className="quorel-main-header__title" dir={directionOfText(title)}>
             {title}
           </h1>
         )}

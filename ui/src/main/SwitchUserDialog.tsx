@@ -1,5 +1,6 @@
 // Lists the team's users; choosing one makes it the active user.
 import { ModalDialog } from "../shell/ModalDialog";
+import { useLanguage } from "../i18n";
 import type { UserProfile } from "../types";
 import { userRoleLabel } from "./roleLabels";
 
@@ -11,12 +12,15 @@ export interface SwitchUserDialogProps {
 }
 
 export function SwitchUserDialog({ users, busy, onChoose, onClose }: SwitchUserDialogProps) {
+  const { directionOfText } = useLanguage();
   return (
     <ModalDialog title="Switch User" onClose={onClose}>
       <div className="quorel-dialog__list">
         {users.map((user) => (
           <button key={user.id} type="button" disabled={busy} onClick={() => onChoose(user)}>
-            <span className="quorel-pre-wrap" dir="auto">{user.name}</span> · {userRoleLabel(user.role)}
+            <span className="quorel-pre-wrap" dir={directionOfText(user.name)}>
+              {user.name}
+            </span> · {userRoleLabel(user.role)}
           </button>
         ))}
       </div>

@@ -1,7 +1,7 @@
 import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { directionRunsOf, OWN_DIRECTION } from "../test/directionRuns";
+import { directionRunsOf, LEFT_TO_RIGHT, RIGHT_TO_LEFT, type DirectionRun } from "../test/directionRuns";
 import { installFakeBridge, type FakeBridge } from "../test/fakeBridge";
 import { OverlayScreen, type OverlayFlowControls, type OverlaySlots } from "./OverlayScreen";
 import type { InterviewContext } from "./records";
@@ -101,16 +101,20 @@ describe("OverlayScreen", () => {
     expect(screen.getAllByText(markup)).toHaveLength(1);
   });
 
-  it("reads a line that switches language in the direction it starts in, a line in one language in its item's", async () => {
+  it("reads each line in the direction of its script with more letters, whichever it starts with", async () => {
     const { bridge } = show(interviewContext());
-    const lines = ["Let's retry with the same مفتاح idempotency key.", "نعيد المحاولة بمفتاح idempotency نفسه، ثم نراجع السجل.", "أبدأ بقياس الحمل"];
-    for (const line of lines) await say(bridge, line);
-    await screen.findByText(lines[2]!);
-    expect(lines.map((line) => directionRunsOf(line))).toEqual([
-      [OWN_DIRECTION],
-      [OWN_DIRECTION],
-      [{ dir: "rtl", alone: false }],
-    ]);
+    // Every line here holds an Arabic letter, so every item is tagged Arabic.
+    const lines: [string, DirectionRun][] = [
+      ["Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.", RIGHT_TO_LEFT],
+      ["API الدفع يرجع timeout بعد ٣٠ ثانية، فنعيد المحاولة.", RIGHT_TO_LEFT],
+      ["Let's retry with the same مفتاح idempotency key.", LEFT_TO_RIGHT],
+      ["نعيد المحاولة بمفتاح idempotency نفسه، ثم نراجع السجل.", RIGHT_TO_LEFT],
+      ["أبدأ بقياس الحمل", RIGHT_TO_LEFT],
+    ];
+    for (const [line] of lines) await say(bridge, line);
+    await screen.findByText(lines[4]![0]);
+    expect(lines.map(([line]) => directionRunsOf(line))).toEqual(lines.map(([, run]) => [run]));
+    expect(lines.map(([line]) => screen.getByText(line).closest("li")!.getAttribute("dir"))).toEqual(lines.map(() => "rtl"));
   });
 
   it("re-marks the last entry from the buttons under the transcript", async () => {

@@ -24,13 +24,18 @@ function StatusDot({ live }: { live: boolean }) {
  * end, an English role on an Arabic page included.
  */
 function OverlayTitle({ context }: { context: InterviewContext | null }) {
+  const { directionOfText } = useLanguage();
   return (
     <h1 className="ov-title" id="overlay-title">
       {context ? (
         <>
-          <bdi className="ov-title-name">{context.candidate_name}</bdi>
+          <bdi className="ov-title-name" dir={directionOfText(context.candidate_name)}>
+            {context.candidate_name}
+          </bdi>
           <span className="ov-title-separator"> · </span>
-          <bdi className="ov-title-role">{context.role_title}</bdi>
+          <bdi className="ov-title-role" dir={directionOfText(context.role_title)}>
+            {context.role_title}
+          </bdi>
         </>
       ) : (
         <span>Interview Overlay</span>

@@ -7,7 +7,7 @@
 // transcript keeps the objects of the entries it keeps), so a new utterance
 // costs one bubble, not the whole round.
 import { memo, type RefObject, type UIEvent } from "react";
-import { detectContentLanguage } from "../i18n";
+import { WrittenLines } from "../i18n";
 import { localClock } from "./screenLabels";
 import type { Speaker, TranscriptEntry } from "./transcriptEntry";
 
@@ -26,10 +26,11 @@ const EntryItem = memo(function EntryItem({ entry }: { entry: TranscriptEntry })
     <li className={`ov-entry ov-entry--${entry.speaker}`} dir={entry.language === "ar" ? "rtl" : "ltr"}>
       {/* Lines read back from the round carry no time. */}
       <div className="ov-entry-head">{entry.at ? `${who} · ${localClock(entry.at)}` : who}</div>
-      {/* The item's side and direction follow its language; a line that
-          switches language reads in the direction of the one it starts in. */}
-      <div className="ov-bubble" dir={detectContentLanguage(entry.text) === "mixed" ? "auto" : undefined}>
-        {entry.text}
+      {/* The item's side and box follow its language tag; its words read in
+          the direction of the script with more letters ("Kafka هو …" right
+          to left, an English line with one Arabic word left to right). */}
+      <div className="ov-bubble">
+        <WrittenLines text={entry.text} tag={entry.language} />
       </div>
     </li>
   );

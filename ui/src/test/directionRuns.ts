@@ -30,8 +30,11 @@ function runOf(node: Node): DirectionRun {
   return { dir: "none", alone: false };
 }
 
-/** A run that gives the text its own direction and holds nothing else. */
+/** A run whose direction comes from the text's first strong letter and that holds nothing else. */
 export const OWN_DIRECTION: DirectionRun = { dir: "auto", alone: true };
+
+/** A right-to-left run that holds the text and nothing else. */
+export const RIGHT_TO_LEFT: DirectionRun = { dir: "rtl", alone: true };
 
 /** A left-to-right run that holds the text and nothing else. */
 export const LEFT_TO_RIGHT: DirectionRun = { dir: "ltr", alone: true };

@@ -38,7 +38,7 @@ function AnalysisFailure({ form }: { form: AddCandidateForm }) {
 }
 
 export function AddCandidateView({ role, shell }: { role: Role; shell: MainShellState }) {
-  const { t } = useLanguage();
+  const { t, directionOfText } = useLanguage();
   const form = useAddCandidateForm(shell);
   const { busy } = shell;
   const nameBlank = form.name.trim() === "";
@@ -48,7 +48,7 @@ export function AddCandidateView({ role, shell }: { role: Role; shell: MainShell
     <section className="quorel-view quorel-add-candidate-view" data-view="add-candidate">
       <form className="quorel-card quorel-add-candidate" onSubmit={form.save}>
         <h2 className="quorel-add-candidate__title">
-          Adding to <span dir="auto">{role.title}</span>
+          Adding to <span dir={directionOfText(role.title)}>{role.title}</span>
         </h2>
         <div className="quorel-add-candidate__fields">
           <label>
@@ -76,7 +76,7 @@ export function AddCandidateView({ role, shell }: { role: Role; shell: MainShell
           onChange={(e) => form.chooseFile(e.target.files?.[0] ?? null)}
         />
         {form.file && (
-          <p className="quorel-add-candidate__file" dir="auto">
+          <p className="quorel-add-candidate__file" dir={directionOfText(form.file.name)}>
             {chosenFileLine(form.file.name, form.file.size, form.storedPath !== "")}
           </p>
         )}

@@ -1,14 +1,16 @@
 // The short AI analysis of a resume just added: its level and chip groups.
 // Every text came from the AI service and is shown as text.
+import { useLanguage } from "../../i18n";
 import { analysisSummary } from "./analysisSummary";
 
 export function AnalysisChips({ reply }: { reply: unknown }) {
+  const { directionOfText } = useLanguage();
   const { level, groups } = analysisSummary(reply);
   return (
     <div className="quorel-add-candidate__analysis">
       <h3>AI Analysis</h3>
       <p>
-        Level: <span dir="auto">{level}</span>
+        Level: <span dir={directionOfText(level)}>{level}</span>
       </p>
       {groups.map((group) => (
         <div key={group.label} className="quorel-add-candidate__chips">

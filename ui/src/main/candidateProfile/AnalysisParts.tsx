@@ -1,5 +1,6 @@
 // Small pieces the analysis section is built of.
 import type { ReactNode } from "react";
+import { useLanguage } from "../../i18n";
 
 export function Chip({ children, colour = "#3a3a3a" }: { children: ReactNode; colour?: string }) {
   return (
@@ -9,16 +10,33 @@ export function Chip({ children, colour = "#3a3a3a" }: { children: ReactNode; co
   );
 }
 
+// A quote of the AI's reads in its own direction, its marks around it.
 export function Quote({ text }: { text: string }) {
-  return text ? <em className="quorel-pre-wrap">“{text}”</em> : null;
+  const { directionOfText } = useLanguage();
+  return text ? (
+    <em className="quorel-pre-wrap" dir={directionOfText(text)}>
+      “{text}”
+    </em>
+  ) : null;
+}
+
+/** A paragraph of the AI's text: its words in their own direction, the paragraph aligned with the view. */
+export function Para({ children }: { children: string }) {
+  const { directionOfText } = useLanguage();
+  return children ? (
+    <p className="quorel-pre-wrap">
+      <span dir={directionOfText(children)}>{children}</span>
+    </p>
+  ) : null;
 }
 
 export function MarkedList({ items, mark, empty }: { items: readonly string[]; mark: string; empty?: string }) {
+  const { directionOfText } = useLanguage();
   if (items.length === 0) return empty ? <p className="quorel-muted">{empty}</p> : null;
   return (
     <ul className="quorel-analysis-list">
       {items.map((item, index) => (
-        <li key={index} className="quorel-pre-wrap" dir="auto">
+        <li key={index} className="quorel-pre-wrap" dir={directionOfText(item)}>
           <span aria-hidden="true">{mark} </span>
           {item}
         </li>

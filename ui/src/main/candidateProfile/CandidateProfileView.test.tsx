@@ -2,7 +2,7 @@ import { act, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { PAGE_LANGUAGE_KEY } from "../../i18n";
-import { directionRunsOf, LEFT_TO_RIGHT, OWN_DIRECTION } from "../../test/directionRuns";
+import { directionRunsOf, LEFT_TO_RIGHT, RIGHT_TO_LEFT } from "../../test/directionRuns";
 import type { BridgeHandlers, FakeBridge } from "../../test/fakeBridge";
 import { installMainBridge, leaveMainShell, renderMainShell } from "../../test/mainShell";
 import { roleRecord } from "../../test/roleRecord";
@@ -412,10 +412,10 @@ describe("CandidateProfileView", () => {
     await shownProfile();
     // The resume shows twice: as parsed, and under the analysis still pending.
     expect(resume.split("\n").map((line) => directionRunsOf(line))).toEqual([
-      [OWN_DIRECTION, OWN_DIRECTION],
-      [OWN_DIRECTION, OWN_DIRECTION],
+      [RIGHT_TO_LEFT, RIGHT_TO_LEFT],
+      [LEFT_TO_RIGHT, LEFT_TO_RIGHT],
     ]);
-    expect(summary.split("\n").map((line) => directionRunsOf(line))).toEqual([[OWN_DIRECTION], [OWN_DIRECTION]]);
+    expect(summary.split("\n").map((line) => directionRunsOf(line))).toEqual([[LEFT_TO_RIGHT], [RIGHT_TO_LEFT]]);
     expect(document.querySelector(".quorel-resume-text")!.textContent).toBe(resume);
   });
 
@@ -427,6 +427,23 @@ describe("CandidateProfileView", () => {
       await openProfile(payload([round(1)]));
       await shownArabicProfile();
       expect(screen.getByText(/^الدرجة /).textContent).toBe("الدرجة ٤٫٠/٥");
+    });
+
+    it("lists the earlier rounds with the Arabic comma", async () => {
+      await openProfile(payload([round(1, { session_type: "screening" }), round(2)]), ADA);
+      await shownArabicProfile();
+      await userEvent.click(screen.getAllByRole("button", { name: "+ Start New Round" })[0]!);
+      const dialog = screen.getByRole("dialog", { name: "الجولة ٣" });
+      expect(within(dialog).getByText("Previous sessions:").closest("p")!.textContent).toBe(
+        "Previous sessions: الجولة ١ (الفرز الأولي)، الجولة ٢ (تقني)",
+      );
+    });
+
+    it("reads the match card's domain and summary as one Arabic sentence when the summary is Arabic", async () => {
+      const summary = "يملك خبرة في أنظمة الدفع من البداية للنهاية.";
+      await openProfile(payload([], { sme_analysis_json: JSON.stringify({ match_percentage: 68, role_dna: { domain: "Payments", summary } }) }));
+      await shownArabicProfile();
+      expect(screen.getByText("Payments").parentElement!.getAttribute("dir")).toBe("rtl");
     });
 
     it("writes the expert analysis's evidence scores in Arabic digits", async () => {

@@ -17,12 +17,12 @@ import {
   textsOf,
   type JsonRecord,
 } from "./analysisReading";
-import { Block, Chip, MarkedList, Quote } from "./AnalysisParts";
+import { Block, Chip, MarkedList, Para, Quote } from "./AnalysisParts";
 
 const text = (record: unknown, key: string) => textOf(field(record, key));
 
 function MatchCard({ analysis, short }: { analysis: JsonRecord; short: unknown }) {
-  const { t, formatNumber, formatPercent } = useLanguage();
+  const { t, formatNumber, formatPercent, directionOfText } = useLanguage();
   const percentage = matchPercentage(analysis);
   const strong = percentage >= STRONG_MATCH_FROM;
   const years = seniorityYears(analysis);
@@ -40,10 +40,14 @@ function MatchCard({ analysis, short }: { analysis: JsonRecord; short: unknown }
         {confidence && ` · confidence ${confidence}`}
       </span>
       {(domain || summary) && (
-        <span className="quorel-pre-wrap">
-          {domain && <strong>{domain}</strong>}
-          {domain && summary && " — "}
-          {summary}
+        // The domain and the summary read as one sentence of the AI's, in its
+        // own direction; the card keeps its alignment.
+        <span className="quorel-pre-wrap quorel-match-card__dna">
+          <span dir={directionOfText(`${domain} ${summary}`)}>
+            {domain && <strong>{domain}</strong>}
+            {domain && summary && " — "}
+            {summary}
+          </span>
         </span>
       )}
     </div>
@@ -58,7 +62,7 @@ function RoleDna({ dna }: { dna: unknown }) {
   if (activities.length + tools.length + mustHaves.length === 0) return null;
   return (
     <Block title={t("roleDNA")}>
-      {text(dna, "summary") && <p className="quorel-pre-wrap">{text(dna, "summary")}</p>}
+      <Para>{text(dna, "summary")}</Para>
       {mustHaves.length > 0 && (
         <>
           <h5>Must-haves</h5>
@@ -89,7 +93,7 @@ function RoleDna({ dna }: { dna: unknown }) {
             <div>
               <Quote text={text(activity, "evidence_quote")} />
             </div>
-            {text(activity, "skeptical_reading") && <p className="quorel-pre-wrap">{text(activity, "skeptical_reading")}</p>}
+            <Para>{text(activity, "skeptical_reading")}</Para>
           </div>
         );
       })}
@@ -108,9 +112,6 @@ function Items({ items, render }: { items: unknown[]; render: (item: unknown) =>
     </>
   );
 }
-
-const Para = ({ children }: { children: ReactNode }) =>
-  children ? <p className="quorel-pre-wrap">{children}</p> : null;
 
 export function ExpertAnalysis({ analysis, short }: { analysis: JsonRecord; short: unknown }) {
   const { t, formatNumber } = useLanguage();

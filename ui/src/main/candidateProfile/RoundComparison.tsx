@@ -1,13 +1,12 @@
 // The selected rounds side by side, with the AI's reading of them.
 import { EnglishText, useLanguage, WrittenLines } from "../../i18n";
-import { scoreText } from "./scoreText";
 import { roundScore } from "./profileFacts";
 import { profileDecisionLabel, sessionTypeLabel } from "./profileLabels";
 import type { ProfileSession } from "./profileRecords";
 import type { RoundComparisonState } from "./useRoundComparison";
 
 export function RoundComparison({ sessions, comparison }: { sessions: readonly ProfileSession[]; comparison: RoundComparisonState }) {
-  const { t, lang, formatNumber } = useLanguage();
+  const { t, formatNumber, formatScore } = useLanguage();
   const rounds = sessions.filter((session) => comparison.selected.includes(session.id));
   if (rounds.length < 2) return null;
   return (
@@ -23,7 +22,7 @@ export function RoundComparison({ sessions, comparison }: { sessions: readonly P
               <strong>
                 {t("round")} {formatNumber(session.session_number)}
               </strong>
-              <span className="quorel-round-comparison__score">{score === null ? "—" : scoreText(score, lang)}</span>
+              <span className="quorel-round-comparison__score">{score === null ? "—" : formatScore(score)}</span>
               <span className="quorel-muted">
                 {sessionTypeLabel(session.session_type, t, "interview")} · {profileDecisionLabel(session.decision, t)}
               </span>

@@ -6,7 +6,6 @@ import { formatStoredDate } from "../../time/storedTime";
 import type { UserProfile } from "../../types";
 import type { ProfileActions } from "./profileActions";
 import { roundScore, roundState, runsRound } from "./profileFacts";
-import { scoreText } from "./scoreText";
 import { decisionColour, NEUTRAL_COLOUR, profileDecisionLabel, sessionTypeLabel } from "./profileLabels";
 import type { ProfileSession } from "./profileRecords";
 
@@ -26,7 +25,7 @@ export interface RoundEntryProps {
 
 export function RoundEntry(props: RoundEntryProps) {
   const { session, profile, actions, busy, readOnly, startLocked, selected, onToggleSelected, onStart } = props;
-  const { t, lang, formatNumber } = useLanguage();
+  const { t, lang, formatNumber, formatScoreOutOfFive } = useLanguage();
   const state = roundState(session);
   const score = roundScore(session);
   const decision = (session.decision ?? "").trim();
@@ -66,7 +65,7 @@ export function RoundEntry(props: RoundEntryProps) {
         {showsVerdict && (
           <p className="quorel-round__verdict">
             <span className="quorel-cprofile-chip" style={{ color: scoreColour }}>
-              {t("score")} {score === null ? "—" : `${scoreText(score, lang)}/${formatNumber(5)}`}
+              {t("score")} {score === null ? "—" : formatScoreOutOfFive(score)}
             </span>
             <span className="quorel-cprofile-chip" style={{ color: decisionColour(decision) }}>
               {profileDecisionLabel(decision, t)}

@@ -19,7 +19,7 @@ export interface StartRoundDialogProps {
 }
 
 export function StartRoundDialog({ fields, onChange, sessions, roundNumber, busy, onStart, onClose }: StartRoundDialogProps) {
-  const { t, formatNumber } = useLanguage();
+  const { t, formatNumber, formatList } = useLanguage();
   const change = (part: Partial<StartRoundFields>) => onChange({ ...fields, ...part });
   const round = (number: number) => `${t("round")} ${formatNumber(number)}`;
   const previous =
@@ -28,7 +28,7 @@ export function StartRoundDialog({ fields, onChange, sessions, roundNumber, busy
     ) : (
       <>
         <EnglishText>Previous sessions:</EnglishText>{" "}
-        {sessions.map((session) => `${round(session.session_number)} (${sessionTypeLabel(session.session_type, t)})`).join(", ")}
+        {formatList(sessions.map((session) => `${round(session.session_number)} (${sessionTypeLabel(session.session_type, t)})`))}
       </>
     );
   const close = () => {

@@ -17,7 +17,7 @@ const WEIGHTS = [
 const spaced = (text: string | undefined) => (text ?? "").replace(/_/g, " ");
 
 function SessionCard({ session }: { session: ComparisonSession }) {
-  const { t, lang, formatNumber } = useLanguage();
+  const { t, lang, formatNumber, directionOfText } = useLanguage();
   const date = readStoredTime(session.date) ? formatStoredDate(session.date, lang) : "Date unavailable";
   const scores = session.scores ?? [];
   return (
@@ -37,7 +37,7 @@ function SessionCard({ session }: { session: ComparisonSession }) {
           {scores.map((score, index) => (
             <li key={score.id ?? index}>
               {/* One reading order for the whole line, taken from the question. */}
-              <span className="quorel-pre-wrap" dir="auto">
+              <span className="quorel-pre-wrap" dir={directionOfText(score.question_text)}>
                 “{score.question_text}” — {score.category}:{" "}
                 <span className={scoreClass(score.score ?? 0)}>
                   {formatNumber(score.score ?? "")}/{formatNumber(5)}
@@ -57,7 +57,7 @@ function SessionCard({ session }: { session: ComparisonSession }) {
 }
 
 export function ComparisonBreakdown({ row }: { row: ComparisonRow }) {
-  const { t, formatNumber, formatPercent } = useLanguage();
+  const { t, formatPercent, formatScoreOutOfFive, directionOfText } = useLanguage();
   const weights = WEIGHTS.map(([key, weight]) => `${t(key)} ${formatPercent(weight)}`).join(" · ");
   return (
     <div className="quorel-compare-breakdown">
@@ -67,11 +67,11 @@ export function ComparisonBreakdown({ row }: { row: ComparisonRow }) {
         ))}
       </div>
       <p className="quorel-muted">
-        {t("finalScore")}: {formatNumber(rubricValue(row, "final_score").toFixed(1))}/{formatNumber(5)} · {weights}.{" "}
+        {t("finalScore")}: {formatScoreOutOfFive(rubricValue(row, "final_score"))} · {weights}.{" "}
         <bdi>Missing categories are excluded and remaining weights are normalized.</bdi>
       </p>
       {row.decision_rationale ? (
-        <p className="quorel-pre-wrap" dir="auto">
+        <p className="quorel-pre-wrap" dir={directionOfText(row.decision_rationale)}>
           <em>“{row.decision_rationale}”</em>
         </p>
       ) : null}

@@ -33,7 +33,7 @@ export interface ComparisonTableProps {
 }
 
 export function ComparisonTable({ rows, sort, onSort, expanded, onToggle, onViewProfile }: ComparisonTableProps) {
-  const { t, formatPercent } = useLanguage();
+  const { t, formatPercent, directionOfText } = useLanguage();
   const columns: Array<[SortKey, string]> = [
     ["name", t("candidate")],
     ["match", "Match %"],
@@ -65,7 +65,7 @@ export function ComparisonTable({ rows, sort, onSort, expanded, onToggle, onView
               <Fragment key={row.candidate_id}>
                 <tr className="quorel-compare-row" data-candidate={row.candidate_id}>
                   <td>
-                    <strong className="quorel-pre-wrap quorel-compare-name" dir="auto">
+                    <strong className="quorel-pre-wrap quorel-compare-name" dir={directionOfText(row.name)}>
                       {row.name}
                     </strong>
                     <span className="quorel-muted quorel-compare-level">{row.experience_level || "Level n/a"}</span>

@@ -53,12 +53,18 @@ export const OpenRoleCard = memo(function OpenRoleCard({
   totalCandidates,
   onOpen,
 }: OpenRoleCardProps) {
-  const { t } = useLanguage();
+  const { t, directionOfText } = useLanguage();
   return (
     <article className="quorel-role-card quorel-card">
       <div className="quorel-role-card-body">
-        <h4 className="quorel-role-card-title" dir="auto">{title}</h4>
-        {facts !== "" && <span className="quorel-muted quorel-pre-wrap" dir="auto">{facts}</span>}
+        <h4 className="quorel-role-card-title" dir={directionOfText(title)}>
+          {title}
+        </h4>
+        {facts !== "" && (
+          <span className="quorel-muted quorel-pre-wrap" dir={directionOfText(facts)}>
+            {facts}
+          </span>
+        )}
         <CandidateCount total={totalCandidates} />
         <span>
           <StatusPill status={status} />
@@ -80,7 +86,7 @@ export interface ClosedRoleCardProps {
 }
 
 export function ClosedRoleCard({ entry, shell, profile }: ClosedRoleCardProps) {
-  const { t } = useLanguage();
+  const { t, directionOfText } = useLanguage();
   const { role } = entry;
   const deleted = role.status === "deleted";
   const canRecover = deleted && hasPermission(profile.role, "delete_roles");
@@ -105,7 +111,9 @@ export function ClosedRoleCard({ entry, shell, profile }: ClosedRoleCardProps) {
   return (
     <article className={deleted ? "quorel-role-card quorel-role-card--deleted quorel-card" : "quorel-role-card quorel-card"}>
       <div className="quorel-role-card-body">
-        <h4 className="quorel-role-card-title" dir="auto">{role.title}</h4>
+        <h4 className="quorel-role-card-title" dir={directionOfText(role.title)}>
+          {role.title}
+        </h4>
         <CandidateCount total={entry.total_candidates} />
         <span>
           <StatusPill status={role.status} />

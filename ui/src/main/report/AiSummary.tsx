@@ -1,9 +1,10 @@
 // The AI's summary of the round and its three lists.
-import { WrittenLines } from "../../i18n";
+import { useLanguage, WrittenLines } from "../../i18n";
 import { ReportCard } from "./ReportCard";
 import type { SummaryLists } from "./reportReading";
 
 function SummaryList({ title, items }: { title: string; items: string[] }) {
+  const { directionOfText } = useLanguage();
   return (
     <div>
       <h4 className="quorel-report-subtitle">{title}</h4>
@@ -12,7 +13,7 @@ function SummaryList({ title, items }: { title: string; items: string[] }) {
       ) : (
         <ul>
           {items.map((item, index) => (
-            <li key={index} dir="auto" className="quorel-report-text">
+            <li key={index} dir={directionOfText(item)} className="quorel-report-text">
               {item}
             </li>
           ))}

@@ -1,9 +1,11 @@
 // The questions the round asked, and the interviewer's scores where they can
 // be placed.
+import { useLanguage } from "../../i18n";
 import { ReportCard } from "./ReportCard";
 import { GAP_SCORE, type QuestionRow } from "./reportReading";
 
 export function QuestionsAsked({ rows }: { rows: QuestionRow[] }) {
+  const { directionOfText } = useLanguage();
   return (
     <ReportCard label="Questions Asked & Scores">
       {rows.length === 0 && <p className="quorel-report-muted">No questions recorded.</p>}
@@ -13,7 +15,7 @@ export function QuestionsAsked({ rows }: { rows: QuestionRow[] }) {
           return (
             <li key={index} className={gap ? "quorel-report-question quorel-report-gap" : "quorel-report-question"}>
               <span dir="auto" className="quorel-report-text">
-                Q{index + 1}: <bdi>{row.label}</bdi>
+                Q{index + 1}: <bdi dir={directionOfText(row.label)}>{row.label}</bdi>
                 {row.category !== "" && ` (${row.category})`}
                 {gap && " ← gap area"}
               </span>

@@ -1,4 +1,5 @@
 // Who and what the report is about, with the way to the candidate's profile.
+import { useLanguage } from "../../i18n";
 import { profileHash } from "../routes";
 import { navigate } from "../useMainShell";
 import { sessionLine } from "./reportFacts";
@@ -6,12 +7,13 @@ import type { CandidateReportPayload } from "./reportRecords";
 
 export function ReportHeader({ payload }: { payload: CandidateReportPayload }) {
   const { candidate, role, session } = payload;
+  const { directionOfText } = useLanguage();
   return (
     <header className="quorel-report-header">
       <div>
         <h2 className="quorel-report-title">
-          <span dir="auto">{candidate.name}</span> <span className="quorel-report-muted">|</span>{" "}
-          <span dir="auto">{role.title}</span>
+          <span dir={directionOfText(candidate.name)}>{candidate.name}</span> <span className="quorel-report-muted">|</span>{" "}
+          <span dir={directionOfText(role.title)}>{role.title}</span>
         </h2>
         <p className="quorel-report-muted">{sessionLine(session)}</p>
       </div>

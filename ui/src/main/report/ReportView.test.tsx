@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { exportReport } from "../../reports/exportReport";
 import type { BridgeHandlers, FakeBridge } from "../../test/fakeBridge";
 import { installMainBridge, leaveMainShell, renderMainShell } from "../../test/mainShell";
-import { directionRunsOf, OWN_DIRECTION } from "../../test/directionRuns";
+import { directionRunsOf, LEFT_TO_RIGHT, RIGHT_TO_LEFT } from "../../test/directionRuns";
 import { roleRecord } from "../../test/roleRecord";
 import { installSystemScheme } from "../../theme/testSupport";
 import type { UserProfile } from "../../types";
@@ -103,17 +103,28 @@ describe("ReportView", () => {
     expect(moments.getAllByText(/Moment \d/).map((caption) => caption.textContent)).toEqual(["[EN] Moment 3 · AI suggestion context"]);
   });
 
-  it("reads a moment that switches language in the direction its words start in, its box and caption as tagged", async () => {
+  it("reads a moment's words in the direction of its script with more letters, its box and caption as tagged", async () => {
     const switched = "نعيد المحاولة بمفتاح idempotency نفسه، ثم نراجع السجل.";
-    const transcript = [`[candidate][AR/EN] ${switched}`, "[candidate][AR] أبدأ بقياس الحمل", "[interviewer][EN] Why retry?"];
+    // Tagged Arabic for its one Arabic word, as the overlay stores it.
+    const english = "Let's retry with the same مفتاح idempotency key.";
+    const transcript = [
+      `[candidate][AR/EN] ${switched}`,
+      "[candidate][AR] أبدأ بقياس الحمل",
+      "[interviewer][EN] Why retry?",
+      `[candidate][AR] ${english}`,
+    ];
     await openReport(reportPayload({ transcript_json: JSON.stringify(transcript) }));
     await shownReport();
     const box = (text: string) => screen.getByText(text).closest("article")!;
-    expect([switched, "أبدأ بقياس الحمل", "Why retry?"].map((text) => box(text).getAttribute("dir"))).toEqual(["ltr", "rtl", "ltr"]);
-    expect(directionRunsOf(switched)).toEqual([OWN_DIRECTION]);
-    // A tagged Arabic or English line reads in its box's direction.
-    expect(directionRunsOf("أبدأ بقياس الحمل")).toEqual([{ dir: "rtl", alone: false }]);
-    expect(directionRunsOf("Why retry?")).toEqual([{ dir: "ltr", alone: false }]);
+    expect([switched, "أبدأ بقياس الحمل", "Why retry?", english].map((text) => box(text).getAttribute("dir"))).toEqual([
+      "ltr",
+      "rtl",
+      "ltr",
+      "rtl",
+    ]);
+    expect([switched, "أبدأ بقياس الحمل", "Why retry?", english].map((text) => directionRunsOf(text))).toEqual(
+      [RIGHT_TO_LEFT, RIGHT_TO_LEFT, LEFT_TO_RIGHT, LEFT_TO_RIGHT].map((run) => [run]),
+    );
     expect(box(switched).querySelector(".quorel-report-caption")!.getAttribute("dir")).toBe("ltr");
     expect(box(switched).querySelector(".quorel-report-text")!.textContent).toBe(switched);
   });
@@ -130,7 +141,9 @@ describe("ReportView", () => {
     );
     await shownReport();
     const lines = ["A careful engineer.", "مهندس دقيق في عمله.", "Solid on queues.", "يحتاج إلى أمثلة أكثر.", "كيف تحدد حجم الطابور؟"];
-    expect(lines.map((line) => directionRunsOf(line))).toEqual(lines.map(() => [OWN_DIRECTION]));
+    expect(lines.map((line) => directionRunsOf(line))).toEqual(
+      [LEFT_TO_RIGHT, RIGHT_TO_LEFT, LEFT_TO_RIGHT, RIGHT_TO_LEFT, RIGHT_TO_LEFT].map((run) => [run]),
+    );
     // The text itself, line breaks included, is unchanged.
     expect(screen.getByRole("region", { name: "AI Summary" }).querySelector("p")!.textContent).toBe(
       "A careful engineer.\r\nمهندس دقيق في عمله.",

@@ -1,7 +1,7 @@
 // The AI's highlights of the round, then its transcript as searchable moments.
 import { useState } from "react";
 import { TextInput } from "../../forms/TextField";
-import { WrittenLines } from "../../i18n";
+import { useLanguage, WrittenLines } from "../../i18n";
 import { ReportCard } from "./ReportCard";
 import type { QuestionLogEntry } from "./reportReading";
 import { transcriptMoments } from "./transcriptMoments";
@@ -13,12 +13,13 @@ export interface TranscriptHighlightsProps {
 }
 
 export function TranscriptHighlights({ highlights, lines, log }: TranscriptHighlightsProps) {
+  const { directionOfText } = useLanguage();
   const [search, setSearch] = useState("");
   const moments = transcriptMoments(lines, log, search);
   return (
     <ReportCard label="Transcript Highlights">
       {highlights.map((line, index) => (
-        <p key={index} dir="auto" className="quorel-report-highlight quorel-report-text">
+        <p key={index} dir={directionOfText(line)} className="quorel-report-highlight quorel-report-text">
           {line}
         </p>
       ))}
@@ -42,11 +43,11 @@ export function TranscriptHighlights({ highlights, lines, log }: TranscriptHighl
               [{moment.tag}] Moment {moment.position + 1}
               {moment.suggestionContext && " · AI suggestion context"}
             </p>
-            {/* A tagged language decides the box and so its text. A line that
-                switches language has a left-to-right box, but its words read in
-                the direction of the language it starts in. */}
+            {/* The tagged language decides the box and its side; the words read
+                in the direction of the script with more letters, so an English
+                line tagged Arabic for one Arabic word reads left to right. */}
             <p className="quorel-report-text">
-              {moment.language === "mixed" ? <WrittenLines text={moment.text} /> : moment.text}
+              <WrittenLines text={moment.text} tag={moment.language} />
             </p>
           </article>
         ))}

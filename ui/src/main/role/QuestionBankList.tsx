@@ -3,7 +3,7 @@ import { useLanguage } from "../../i18n";
 import type { ListedBank } from "./questionBank";
 
 export function QuestionBankList({ bank }: { bank: ListedBank }) {
-  const { formatNumber } = useLanguage();
+  const { formatNumber, directionOfText } = useLanguage();
   return (
     <section className="quorel-question-bank">
       {/* An English heading: on an Arabic page it keeps its own order. */}
@@ -21,7 +21,7 @@ export function QuestionBankList({ bank }: { bank: ListedBank }) {
               <span className="quorel-muted">
                 {formatNumber(index + 1)}. [<bdi>{question.category}</bdi>]
               </span>
-              <p className="quorel-pre-wrap" dir="auto">
+              <p className="quorel-pre-wrap" dir={directionOfText(question.text_en)}>
                 {question.text_en}
               </p>
             </li>

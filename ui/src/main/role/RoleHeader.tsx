@@ -21,7 +21,7 @@ export interface RoleHeaderProps {
 }
 
 export function RoleHeader({ role, shell, profile, actions }: RoleHeaderProps) {
-  const { t } = useLanguage();
+  const { t, directionOfText } = useLanguage();
   const { roleView } = shell;
   const editable = isEditable(role, profile.role);
   const roleProfile = readRoleProfile(role.role_profile_json);
@@ -30,11 +30,11 @@ export function RoleHeader({ role, shell, profile, actions }: RoleHeaderProps) {
   return (
     <header className="quorel-role-header">
       <div className="quorel-role-header__facts">
-        <h2 className="quorel-pre-wrap" dir="auto">
+        <h2 className="quorel-pre-wrap" dir={directionOfText(role.title)}>
           {role.title}
         </h2>
         <p className="quorel-muted">
-          <span dir="auto">{role.seniority}</span> · {languageLabel(shell.roleLanguage)}
+          <span dir={directionOfText(role.seniority)}>{role.seniority}</span> · {languageLabel(shell.roleLanguage)}
         </p>
         <div className="quorel-role-header__status">
           {roleProfile && (

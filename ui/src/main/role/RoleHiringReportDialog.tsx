@@ -10,22 +10,22 @@ export interface RoleHiringReportDialogProps {
   onClose: () => void;
 }
 
-function decisionLine(entry: RoleReportCandidate, t: TranslateFn, formatNumber: (value: string) => string): string {
+function decisionLine(entry: RoleReportCandidate, t: TranslateFn, formatScoreOutOfFive: (score: number) => string): string {
   const decision = entry.final_decision || entry.session_decision;
   const score =
     typeof entry.overall_score === "number"
-      ? ` · ${t("score")} ${formatNumber(entry.overall_score.toFixed(1))}/${formatNumber("5")}`
+      ? ` · ${t("score")} ${formatScoreOutOfFive(entry.overall_score)}`
       : "";
   return `${t("decision")}: ${decision ? decisionLabel(decision, t) : t("noData")}${score}`;
 }
 
 function CandidateBlock({ entry }: { entry: RoleReportCandidate }) {
-  const { t, formatNumber, formatPercent } = useLanguage();
+  const { t, formatPercent, formatScoreOutOfFive, directionOfText } = useLanguage();
   const fit = entry.fit_category.replace(/_/g, " ");
   const facts = [entry.email || "No email", entry.experience_level || "level n/a"].join(" · ");
   return (
     <article className="quorel-role-report__candidate" style={entry.is_archived ? { opacity: 0.65 } : undefined}>
-      <strong className="quorel-pre-wrap" dir="auto">
+      <strong className="quorel-pre-wrap" dir={directionOfText(entry.name)}>
         {entry.name}
       </strong>
       <span>
@@ -44,7 +44,7 @@ function CandidateBlock({ entry }: { entry: RoleReportCandidate }) {
         </EnglishText>
         {entry.is_archived ? ` · ${t("archived")}` : ""}
       </span>
-      <span>{decisionLine(entry, t, formatNumber)}</span>
+      <span>{decisionLine(entry, t, formatScoreOutOfFive)}</span>
       {entry.summary !== "" && (
         <p className="quorel-pre-wrap">
           <WrittenLines text={entry.summary} />

@@ -20,7 +20,7 @@ export interface RoleProgressProps {
 }
 
 export function RoleProgress({ role, row, pipeline }: RoleProgressProps) {
-  const { t, formatNumber, formatPercent } = useLanguage();
+  const { t, formatNumber, formatPercent, formatScoreOutOfFive } = useLanguage();
   const progress = row ? row.progress_percent : 0;
   const percent = Math.round(progress);
   const hired = row?.hired_candidates ?? 0;
@@ -30,7 +30,7 @@ export function RoleProgress({ role, row, pipeline }: RoleProgressProps) {
       label: "averageScore",
       value:
         typeof pipeline?.average_score === "number"
-          ? `${formatNumber(pipeline.average_score.toFixed(1))}/${formatNumber(5)}`
+          ? formatScoreOutOfFive(pipeline.average_score)
           : t("noData"),
     },
     { label: "strongestCandidate", value: pipeline?.strongest_candidate || t("noData") },

@@ -125,6 +125,7 @@ function HistoryGroup({
   entries: QuestionAskedEntry[];
   onRestore?: (text: string) => void;
 }) {
+  const { directionOfText } = useLanguage();
   return (
     <section className="bp-group" aria-label={title}>
       <h4 className="bp-label">{title}</h4>
@@ -135,7 +136,7 @@ function HistoryGroup({
           {entries.map((entry, index) => (
             <li key={`${index}:${entry.text}`} className="bp-entry">
               <span className="bp-entry-text">
-                <bdi>{entry.text}</bdi>
+                <bdi dir={directionOfText(entry.text)}>{entry.text}</bdi>
               </span>
               {onRestore && (
                 <button type="button" className="flow-button flow-small" onClick={() => onRestore(entry.text)}>

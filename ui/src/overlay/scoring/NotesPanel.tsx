@@ -10,7 +10,7 @@ import "../suggestions/flowControls.css";
 import "./scoring.css";
 
 export function NotesPanel({ notes }: { notes: NotesState }) {
-  const { t, formatNumber } = useLanguage();
+  const { t, formatNumber, directionOfText } = useLanguage();
   const none = notes.notes.length === 0;
   return (
     <section className="np-panel" aria-label={`${t("notes")}${notesCountSuffix(notes.notes.length, formatNumber)}`}>
@@ -39,7 +39,7 @@ export function NotesPanel({ notes }: { notes: NotesState }) {
                 {note.timestamp} · {note.type}
               </span>
               <span className="np-text">
-                <bdi>{note.text}</bdi>
+                <bdi dir={directionOfText(note.text)}>{note.text}</bdi>
               </span>
             </li>
           ))}

@@ -1,6 +1,6 @@
 import { act, fireEvent, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { directionRunsOf, LEFT_TO_RIGHT, OWN_DIRECTION } from "../../test/directionRuns";
+import { directionRunsOf, LEFT_TO_RIGHT, RIGHT_TO_LEFT } from "../../test/directionRuns";
 import type { FakeBridge } from "../../test/fakeBridge";
 import { renderOverlayFlow } from "../../test/overlayFlowHarness";
 import { heldReply, interviewContext, preparedQuestion, settle } from "../testSupport";
@@ -265,7 +265,10 @@ describe("notes", () => {
     const empty = "Notes appear automatically as the candidate speaks. You can also add manual observations below.";
     expect(directionRunsOf(empty)).toEqual([LEFT_TO_RIGHT]);
     await act(async () => view.current().notes.addNote("يتردد في التخزين المؤقت.", "manual"));
-    expect(directionRunsOf("يتردد في التخزين المؤقت.")).toEqual([OWN_DIRECTION]);
+    expect(directionRunsOf("يتردد في التخزين المؤقت.")).toEqual([RIGHT_TO_LEFT]);
+    // A note that opens with a Latin term is still an Arabic sentence.
+    await act(async () => view.current().notes.addNote("Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.", "manual"));
+    expect(directionRunsOf("Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.")).toEqual([RIGHT_TO_LEFT]);
   });
 
   it("are cleared only when the interviewer confirms", async () => {

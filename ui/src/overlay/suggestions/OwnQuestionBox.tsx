@@ -19,9 +19,11 @@ export function OwnQuestionBox({ flow }: { flow: SuggestionFlow }) {
         {t("askMyQuestion")}
       </h2>
       <div className="oq-row">
-        <input
-          className="flow-input"
-          type="text"
+        {/* Two lines, so the placeholder shows whole in the narrow window;
+            Enter still asks rather than breaking the line. */}
+        <textarea
+          className="flow-input oq-input"
+          rows={2}
           dir="auto"
           aria-labelledby={headingId}
           placeholder="Type a custom question to ask the candidate..."

@@ -6,6 +6,7 @@
 // Props: `flow` from useSuggestions; `listening` from the base (Next
 // suggestion needs it); `contextTargetMinutes`, the context's target length,
 // used when a suggestion does not carry one.
+import { useLanguage, WrittenLines } from "../../i18n";
 import type { SuggestionFlow } from "./useSuggestions";
 import { questionDirection } from "./questionDirection";
 import { REVISIONS, type Suggestion } from "./suggestion";
@@ -51,7 +52,7 @@ function QuestionText({ text }: { text: string }) {
   const dir = questionDirection(text);
   return (
     <p className={`qc-question qc-${dir}`} dir={dir}>
-      {text}
+      <WrittenLines text={text} />
     </p>
   );
 }
@@ -62,6 +63,7 @@ function SuggestionBody({
   listening,
   contextTargetMinutes,
 }: QuestionCardProps & { suggestion: Suggestion }) {
+  const { directionOfText } = useLanguage();
   const timeLine = suggestionTimeLine(suggestion, contextTargetMinutes);
   const revisionsDisabled = flow.loading || flow.coolingDown || flow.revisionInFlight !== null;
   return (
@@ -69,13 +71,13 @@ function SuggestionBody({
       {suggestion.focus_area !== "" && <span className="flow-chip flow-focus-chip">Testing: {suggestion.focus_area}</span>}
       {suggestion.current_topic !== "" && (
         <p className="qc-muted">
-          <bdi>{suggestion.current_topic}</bdi>
+          <bdi dir={directionOfText(suggestion.current_topic)}>{suggestion.current_topic}</bdi>
         </p>
       )}
       <QuestionText text={suggestion.question} />
       {suggestion.rationale !== "" && (
         <p className="qc-rationale">
-          <bdi>{suggestion.rationale}</bdi>
+          <bdi dir={directionOfText(suggestion.rationale)}>{suggestion.rationale}</bdi>
         </p>
       )}
       {timeLine !== null && <p className="qc-time">{timeLine}</p>}

@@ -1,6 +1,6 @@
 import { act, fireEvent, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { directionRunsOf, OWN_DIRECTION } from "../../test/directionRuns";
+import { directionRunsOf, RIGHT_TO_LEFT } from "../../test/directionRuns";
 import type { FakeBridge } from "../../test/fakeBridge";
 import { renderOverlayFlow } from "../../test/overlayFlowHarness";
 import { heldReply, interviewContext, preparedQuestion, settle, suggestionAnswer as answer } from "../testSupport";
@@ -277,7 +277,7 @@ describe("the question card", () => {
     bridge = view.bridge;
     await suggestNow();
     expect(screen.getByText("كيف قسمت جداول الفوترة؟").getAttribute("dir")).toBe("rtl");
-    expect(screen.getByText("Probes the claimed scale").getAttribute("dir")).toBeNull();
+    expect(screen.getByText("Probes the claimed scale").getAttribute("dir")).toBe("ltr");
   });
 
   it("reads the AI's topic and rationale and the round's earlier questions in their own direction", async () => {
@@ -289,7 +289,7 @@ describe("the question card", () => {
     bridge = view.bridge;
     await suggestNow();
     const texts = ["الفوترة", "يختبر الحجم المزعوم.", skipped.text];
-    expect(texts.map((text) => directionRunsOf(text))).toEqual(texts.map(() => [OWN_DIRECTION]));
+    expect(texts.map((text) => directionRunsOf(text))).toEqual(texts.map(() => [RIGHT_TO_LEFT]));
   });
 
   it("draws a suggestion's markup as text", async () => {

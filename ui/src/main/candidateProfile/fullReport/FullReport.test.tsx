@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LanguageContext, type PageLanguage } from "../../../i18n";
 import { exportReport } from "../../../reports/exportReport";
 import type { ReportExportInput } from "../../../reports/reportExportInput";
-import { directionRunsOf, OWN_DIRECTION } from "../../../test/directionRuns";
+import { directionRunsOf, LEFT_TO_RIGHT, RIGHT_TO_LEFT } from "../../../test/directionRuns";
 import { installFakeBridge, type FakeBridge, type BridgeHandlers } from "../../../test/fakeBridge";
 import { declaredValue } from "../../../test/stylesheets";
 import type { UserProfile } from "../../../types";
@@ -130,7 +130,9 @@ describe("the full interview report", () => {
     await userEvent.click(screen.getByRole("button", { name: "View full report" }));
     await screen.findByText("Steady across both rounds.");
     const lines = ["Steady across both rounds.", "ثابت في الجولتين.", "توظيف.", "Hire.", "Good.", "جيد."];
-    expect(lines.map((line) => directionRunsOf(line))).toEqual(lines.map(() => [OWN_DIRECTION]));
+    expect(lines.map((line) => directionRunsOf(line))).toEqual(
+      [LEFT_TO_RIGHT, RIGHT_TO_LEFT, RIGHT_TO_LEFT, LEFT_TO_RIGHT, LEFT_TO_RIGHT, RIGHT_TO_LEFT].map((run) => [run]),
+    );
   });
 
   it("offers no download without the right to export reports", async () => {

@@ -3,7 +3,6 @@
 import type { ReactNode } from "react";
 import { useLanguage, WrittenLines } from "../../../i18n";
 import { ModalDialog } from "../../../shell/ModalDialog";
-import { scoreText } from "../scoreText";
 import { FULL_REPORT_TEXTS } from "./fullReportTexts";
 import type { HolisticReport, HolisticRound } from "./holisticReport";
 
@@ -27,14 +26,14 @@ function ReportBox({ title, children }: { title: string; children: ReactNode }) 
 }
 
 function BulletList({ items }: { items: readonly string[] }) {
-  const { t } = useLanguage();
+  const { t, directionOfText } = useLanguage();
   const shown = items.length === 0 ? [t("noData")] : items;
   return (
     <ul className="quorel-full-report__list">
       {shown.map((item, index) => (
         // The item takes its own direction; its bullet stays on the page's side.
         <li key={index}>
-          <span className="quorel-pre-wrap" dir="auto">
+          <span className="quorel-pre-wrap" dir={directionOfText(item)}>
             {item}
           </span>
         </li>
@@ -44,7 +43,7 @@ function BulletList({ items }: { items: readonly string[] }) {
 }
 
 function RoundCard({ round }: { round: HolisticRound }) {
-  const { t, lang, formatNumber } = useLanguage();
+  const { t, formatNumber, directionOfText, formatScoreOutOfFive } = useLanguage();
   const score = typeof round.score === "number" && Number.isFinite(round.score) ? round.score : null;
   return (
     <article className="quorel-full-report__round">
@@ -52,8 +51,8 @@ function RoundCard({ round }: { round: HolisticRound }) {
         {t("round")} {formatNumber(round.session_number)} · <bdi>{round.session_type}</bdi>
       </strong>
       <span>
-        <bdi>{round.interviewer_name}</bdi> · <bdi>{round.decision}</bdi>
-        {score !== null && ` · ${scoreText(score, lang)}/${formatNumber(5)}`}
+        <bdi dir={directionOfText(round.interviewer_name)}>{round.interviewer_name}</bdi> · <bdi>{round.decision}</bdi>
+        {score !== null && ` · ${formatScoreOutOfFive(score)}`}
       </span>
       <p className="quorel-pre-wrap">
         <WrittenLines text={round.summary.trim() === "" ? t("noData") : round.summary} />
@@ -63,12 +62,12 @@ function RoundCard({ round }: { round: HolisticRound }) {
 }
 
 export function FullReportDialog({ report, compiling, mayDownload, downloading, onDownload, onClose }: FullReportDialogProps) {
-  const { t, lang, formatNumber } = useLanguage();
+  const { t, lang, formatNumber, directionOfText } = useLanguage();
   const texts = FULL_REPORT_TEXTS[lang];
   const shown = compiling ? null : report;
   const subtitle = report ? (
     <>
-      <bdi>{report.candidate_name}</bdi> · <bdi>{report.role_title}</bdi> ·{" "}
+      <bdi dir={directionOfText(report.candidate_name)}>{report.candidate_name}</bdi> · <bdi dir={directionOfText(report.role_title)}>{report.role_title}</bdi> ·{" "}
       <span className="quorel-full-report__count">{texts.roundCount(formatNumber(report.session_count))}</span>
     </>
   ) : (

@@ -36,7 +36,7 @@ export const CandidateCard = memo(function CandidateCard({
   onToggleSelected,
   onViewProfile,
 }: CandidateCardProps) {
-  const { t, formatNumber, formatPercent } = useLanguage();
+  const { t, formatPercent, directionOfText, formatScoreOutOfFive } = useLanguage();
   const score = latestInterviewScore(comparison);
   const match = resumeMatch(comparison, candidate);
   const decision = cardDecision(score, comparison, row.decision);
@@ -47,7 +47,7 @@ export const CandidateCard = memo(function CandidateCard({
     <li className={`quorel-card quorel-candidate-card${rejected ? " quorel-candidate-card--rejected" : ""}`} data-candidate-id={row.id}>
       <div className="quorel-candidate-card__head">
         <input type="checkbox" checked={selected} onChange={() => onToggleSelected(row.id)} aria-label={`Select ${row.name} for comparison`} />
-        <strong className="quorel-pre-wrap" dir="auto">
+        <strong className="quorel-pre-wrap" dir={directionOfText(row.name)}>
           {row.name}
         </strong>
         <StatusOf row={row} />
@@ -67,7 +67,7 @@ export const CandidateCard = memo(function CandidateCard({
         </div>
         <div>
           <dt>{t("latestInterviewScore")}</dt>
-          <dd>{score === null ? t("noData") : `${formatNumber(score.toFixed(1))}/${formatNumber(5)}`}</dd>
+          <dd>{score === null ? t("noData") : formatScoreOutOfFive(score)}</dd>
         </div>
         <div>
           <dt>{t("decision")}</dt>

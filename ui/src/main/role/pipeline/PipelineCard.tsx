@@ -31,8 +31,8 @@ export const PipelineCard = memo(function PipelineCard({
   onDragStart,
   onDragEnd,
 }: PipelineCardProps) {
-  const { t, formatNumber } = useLanguage();
-  const score = typeof row.overall_score === "number" ? ` · ${formatNumber(row.overall_score.toFixed(1))}/${formatNumber(5)}` : "";
+  const { t, formatScoreOutOfFive, directionOfText } = useLanguage();
+  const score = typeof row.overall_score === "number" ? ` · ${formatScoreOutOfFive(row.overall_score)}` : "";
   const reportLabel = stage === "pending_review" ? "Review" : stage === "completed" ? "Report" : null;
 
   return (
@@ -44,8 +44,8 @@ export const PipelineCard = memo(function PipelineCard({
       onDragStart={readOnly ? undefined : (event) => onDragStart(row, event)}
       onDragEnd={readOnly ? undefined : onDragEnd}
     >
-      <strong className="quorel-pre-wrap" dir="auto">
-        <bdi>{row.name}</bdi>
+      <strong className="quorel-pre-wrap" dir={directionOfText(row.name)}>
+        <bdi dir={directionOfText(row.name)}>{row.name}</bdi>
         {isHireDecision(row.decision) ? ` · ${t("hired")}` : ""}
       </strong>
       <span className="quorel-muted">

@@ -5,17 +5,17 @@ import { STAGES, stageOf } from "./candidateRules";
 import type { PipelineCandidate } from "./pipelineRecords";
 
 export function QuickCompareStrip({ rows }: { rows: readonly PipelineCandidate[] }) {
-  const { t, formatNumber } = useLanguage();
+  const { t, formatScoreOutOfFive, directionOfText } = useLanguage();
   return (
     <ul className="quorel-quick-compare" aria-label={t("compareCandidates")}>
       {rows.map((row) => {
-        const score = typeof row.overall_score === "number" ? `${formatNumber(row.overall_score.toFixed(1))}/${formatNumber(5)}` : t("noData");
+        const score = typeof row.overall_score === "number" ? formatScoreOutOfFive(row.overall_score) : t("noData");
         const verdict = row.decision
           ? decisionLabel(row.decision, t)
           : t(STAGES.find(({ stage }) => stage === stageOf(row))!.label);
         return (
           <li key={row.id} className="quorel-card quorel-quick-compare__entry">
-            <strong className="quorel-pre-wrap" dir="auto">
+            <strong className="quorel-pre-wrap" dir={directionOfText(row.name)}>
               {row.name}
             </strong>
             <span className="quorel-pre-wrap" dir="auto">

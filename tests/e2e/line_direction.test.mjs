@@ -1,0 +1,178 @@
+// Lines that mix Arabic and Latin words, drawn where the application draws
+// them: an Arabic sentence that opens with a Latin term reads right to left
+// with the term at its right end, and an English sentence with one Arabic word
+// reads left to right, whatever the page's language and the line's stored
+// tag. Also what a score and the expert analysis's one-line summary look like
+// in every view that shows them. Four looks each, with screenshots.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { By, until as driverUntil } from "selenium-webdriver";
+import { LOOKS, invokeFromPage, patience, restPointer, saveScreenshot, showIn, switchToNewOverlay, until } from "./driver.mjs";
+import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
+import { placeholderFits } from "./placeholder_fits.mjs";
+import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
+import { misplacedSentenceEnds, readInOrder, wordCentres } from "./reading_order.mjs";
+
+// Each line, the words a reader meets in that order, and the direction it reads in.
+const KAFKA = ["Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.", ["Kafka", "الخيار", "أبداً"], "rtl"];
+const TIMEOUT = ["API الدفع يرجع timeout بعد ٣٠ ثانية، فنعيد المحاولة.", ["API", "timeout", "المحاولة"], "rtl"];
+const RETRY = ["Let's retry with the same مفتاح idempotency key.", ["Let's", "مفتاح", "idempotency", "key"], "ltr"];
+const DNA_SUMMARY = "يملك خبرة في أنظمة الدفع من البداية للنهاية.";
+const where = (centres) => centres.map(({ x, y }) => `(${Math.round(x)}, ${Math.round(y)})`).join(", ");
+
+describe("mixed lines in their own direction, and scores to one decimal", () => {
+  let app;
+  let role;
+  let candidate;
+  const invoke = (command, args) => app.invoke(command, args);
+
+  before(async () => {
+    app = await launchAgainstFakeAiService({
+      changes: { resumeAnalysis: { role_dna: { domain: "Payments", summary: DNA_SUMMARY } } },
+    });
+    ({ role, candidate } = await seedQaLeadCandidate(invoke));
+    await invoke("analyze_resume", { candidateId: String(candidate.id) });
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  const show = (language, look, hash, ready) => showIn(app.driver, language, look, hash, ready);
+  const textOf = (css) => app.driver.executeScript("return document.querySelector(arguments[0])?.textContent ?? ''", css);
+  const directionOf = (css) =>
+    app.driver.executeScript("return getComputedStyle(document.querySelector(arguments[0])).direction", css);
+  const scrollTo = (css) =>
+    app.driver.executeScript("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' })", css);
+  const settleAndSave = async (name) => {
+    await restPointer(app.driver);
+    await app.driver.sleep(300);
+    await saveScreenshot(app.driver, name);
+  };
+  const assertReadInOrder = async (css, [, words, direction], what) => {
+    const centres = await wordCentres(app.driver, css, words);
+    assert.ok(readInOrder(centres, direction), `${what} draws ${words.join(", ")} at ${where(centres)}`);
+  };
+
+  for (const [language, look] of LOOKS) {
+    test(`the overlay's transcript and own question, page in ${language}, ${look}`, async () => {
+      const { driver } = app;
+      const other = await invoke("create_candidate", {
+        input: { role_id: role.id, name: `Omar ${language} ${look}`, email: "", resume_text: "Payments.", resume_file_path: "" },
+      });
+      const context = await invoke("start_interview_session", { candidateId: other.id });
+      await driver.executeScript(
+        "localStorage.setItem('quorel-language', arguments[0]); localStorage.setItem('quorel:theme', arguments[1]);",
+        language, look);
+      const main = await switchToNewOverlay(driver, context);
+      try {
+        await until(async () => (await driver.executeScript(
+          "return document.getElementById('overlay-title')?.textContent")) === `${other.name} · QA Lead`, "the round's context");
+        const lines = [KAFKA, TIMEOUT, RETRY];
+        for (const [index, [line]] of lines.entries()) {
+          await driver.executeScript("window.__QUOREL_DELIVER__('transcription-result', arguments[0])", line);
+          await until(async () => (await driver.findElements(By.css(".ov-entry"))).length === index + 1, `line ${index + 1}`);
+        }
+        for (const [index, line] of lines.entries()) {
+          const entry = `.ov-entry:nth-child(${index + 1})`;
+          await assertReadInOrder(`${entry} .ov-bubble`, line, `the bubble of line ${index + 1}`);
+          // Each holds an Arabic letter, so each is an Arabic item on the Arabic side.
+          assert.equal(await directionOf(entry), "rtl", `the item of line ${index + 1} stays right to left`);
+        }
+        // The Latin term that opens an Arabic line stands at its right end.
+        const [kafka, last] = await wordCentres(driver, ".ov-entry:nth-child(1) .ov-bubble", ["Kafka", "أبداً"]);
+        assert.ok(Math.abs(kafka.y - last.y) <= 4 && kafka.x > last.x, `"Kafka" at ${where([kafka])}, "أبداً" at ${where([last])}`);
+        // The test has no sound; the banner that says so lies over the top bar until it goes.
+        await until(() => driver.executeScript(
+          "return document.querySelector('.ov-status')?.dataset.status === 'live' || !!document.querySelector('.ov-error')"),
+        "audio to start or fail");
+        await until(() => driver.executeScript("return !document.querySelector('.ov-error')"), "the error banner to clear");
+        await driver.executeScript("document.querySelector('.ov-transcript').scrollIntoView({ block: 'start' })");
+        await settleAndSave(`line-direction-overlay-transcript-${language}-${look}`);
+
+        assert.deepEqual(await placeholderFits(driver, ".oq-box [placeholder]"),
+          { placeholder: "Type a custom question to ask the candidate...", wide: true, high: true });
+        await driver.executeScript("document.querySelector('.oq-box').scrollIntoView({ block: 'center' })");
+        await settleAndSave(`line-direction-overlay-own-question-${language}-${look}`);
+      } finally {
+        await driver.switchTo().window(main);
+        await invokeFromPage(driver, "close_interview_overlay", { reportId: null });
+        await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
+      }
+    });
+  }
+
+  for (const [language, look] of LOOKS) {
+    test(`the report view's moments, page in ${language}, ${look}`, async () => {
+      const other = await invoke("create_candidate", {
+        input: { role_id: role.id, name: `Huda ${language} ${look}`, email: "", resume_text: "", resume_file_path: "" },
+      });
+      // Stored as the overlay stores them: every line with an Arabic letter is tagged AR.
+      const lines = [KAFKA, TIMEOUT, RETRY];
+      const { sessionId } = await transcribedRound(invoke, other.id,
+        ["[interviewer][EN] What if the payment call times out?", ...lines.map(([line]) => `[candidate][AR] ${line}`)]);
+      await show(language, look, `#/roles/${role.id}/candidates/${other.id}/sessions/${sessionId}/report`,
+        ".quorel-report-moment[data-language='ar']");
+      for (const [index, line] of lines.entries()) {
+        const moment = `.quorel-report-moment:nth-of-type(${index + 2})`;
+        await assertReadInOrder(`${moment} .quorel-report-text`, line, `moment ${index + 2}`);
+        assert.equal(await directionOf(moment), "rtl", `the box of moment ${index + 2} stays right to left`);
+      }
+      const [first, term] = await wordCentres(app.driver, ".quorel-report-moment:nth-of-type(4) .quorel-report-text",
+        ["Let's", "idempotency"]);
+      assert.ok(first.x < term.x, `"Let's" at ${where([first])}, "idempotency" at ${where([term])}`);
+      await scrollTo(".quorel-report-moments");
+      await settleAndSave(`line-direction-report-moments-${language}-${look}`);
+    });
+  }
+
+  for (const [language, look] of LOOKS) {
+    test(`the expert analysis's summary ends with its full stop, page in ${language}, ${look}`, async () => {
+      await show(language, look, `#/roles/${role.id}/candidates/${candidate.id}/profile`, ".quorel-match-card__figure");
+      assert.ok((await textOf(".quorel-match-card")).includes(`Payments — ${DNA_SUMMARY}`));
+      assert.deepEqual(await misplacedSentenceEnds(app.driver, ".quorel-match-card"), []);
+      await scrollTo(".quorel-match-card");
+      await settleAndSave(`line-direction-expert-analysis-${language}-${look}`);
+    });
+  }
+
+  for (const [language, look] of LOOKS) {
+    test(`a whole score keeps its decimal on the board, the cards, the strip and the hiring report, page in ${language}, ${look}`, async () => {
+      const { driver } = app;
+      const scored = await invoke("create_role", {
+        input: { title: `Scores ${language} ${look}`, seniority: "Senior", jd_text: "Run payments.", primary_language: "en" },
+      });
+      const names = [`Rana ${language} ${look}`, `Sami ${language} ${look}`];
+      for (const [name, score] of [[names[0], 4], [names[1], 3]]) {
+        const added = await invoke("create_candidate", {
+          input: { role_id: scored.id, name, email: "", resume_text: "", resume_file_path: "" },
+        });
+        // The board reads the round's overall score, the list the mean of its rubric scores.
+        const { sessionId } = await transcribedRound(invoke, added.id);
+        await invoke("save_rubric_score", { sessionId, questionText: "How do you retry?", category: "Technical", score });
+        await invoke("submit_candidate_input", { input: { candidate_id: added.id, score, decision: "", notes: "" } });
+      }
+      const four = language === "ar" ? "٤٫٠/٥" : "4.0/5";
+      const three = language === "ar" ? "٣٫٠/٥" : "3.0/5";
+      const holdsBoth = (text) => text.includes(four) && text.includes(three);
+
+      await show(language, look, `#/roles/${scored.id}`, ".quorel-candidate-card");
+      await until(async () => holdsBoth(await textOf(".quorel-pipeline-board")), `the board's ${four} and ${three}`);
+      await until(async () => holdsBoth(await textOf(".quorel-candidate-list")), `the cards' ${four} and ${three}`);
+      await scrollTo(".quorel-pipeline-board");
+      await settleAndSave(`line-direction-scores-board-${language}-${look}`);
+
+      for (const name of names) await driver.findElement(By.css(`input[aria-label='Select ${name} for comparison']`)).click();
+      await driver.findElement(By.xpath("//div[contains(@class,'quorel-candidate-list__controls')]/button")).click();
+      await driver.wait(driverUntil.elementLocated(By.css(".quorel-quick-compare")), patience);
+      assert.ok(holdsBoth(await textOf(".quorel-quick-compare")), `the strip reads "${await textOf(".quorel-quick-compare")}"`);
+      await scrollTo(".quorel-quick-compare");
+      await settleAndSave(`line-direction-scores-cards-${language}-${look}`);
+
+      await driver.findElement(By.xpath("//div[contains(@class, 'quorel-role-action-bar')]/button[1]")).click();
+      await driver.wait(driverUntil.elementLocated(By.css(".quorel-role-report__candidate")), patience);
+      const report = await textOf("[role='dialog']");
+      assert.ok(holdsBoth(report), `the hiring report reads "${report}"`);
+      await settleAndSave(`line-direction-scores-hiring-report-${language}-${look}`);
+    });
+  }
+});
