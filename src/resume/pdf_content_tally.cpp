@@ -1,7 +1,9 @@
 #include "resume/pdf_content_tally.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "resume/saturating_count.h"
 
@@ -200,6 +202,7 @@ void ContentScanner::take(unsigned char byte) {
       }
       state_ = State::HexText;
       hex_digits_ = 0;
+      string_start_ = pending_text_;
       take(byte);
       return;
     case State::AfterGreater:
@@ -226,6 +229,7 @@ void ContentScanner::take(unsigned char byte) {
       state_ = State::Text;
       text_depth_ = 1;
       escape_ = 0;
+      string_start_ = pending_text_;
       return;
     case '<':
       state_ = State::AfterLess;
@@ -261,8 +265,12 @@ void ContentScanner::end_word() {
     last_name_ = decoded_name(word_);
   } else if (!is_operand_word(word_)) {
     on_operator(word_);
-  } else if (array_depth_ > 0 && std::abs(std::strtod(word_.c_str(), nullptr)) >= kRunGap) {
-    gap_before_string_ = true;
+  } else if (array_depth_ == 0) {
+    placement_.on_number(std::strtod(word_.c_str(), nullptr));
+  } else {
+    const double gap = std::abs(std::strtod(word_.c_str(), nullptr));
+    if (gap >= kRunGap) gap_before_string_ = true;
+    if (gap >= array_shown_.parting_gap) array_piece_due_ = true;
   }
 }
 
@@ -276,7 +284,11 @@ void ContentScanner::on_bracket(unsigned char byte) {
     return;
   }
   if (byte == '[') {
-    if (array_depth_++ == 0) gap_before_string_ = true;
+    if (array_depth_++ == 0) {
+      gap_before_string_ = true;
+      array_shown_ = placement_.shown();
+      array_piece_due_ = true;
+    }
   } else if (array_depth_ > 0) {
     --array_depth_;
   }
@@ -287,12 +299,36 @@ void ContentScanner::on_shown_string() {
     if (image_nesting_ == 0) image_key_.clear();
     return;
   }
+  const std::uint64_t bytes = pending_text_ - string_start_;
   if (array_depth_ == 0) {
     ++pending_runs_;
-  } else if (gap_before_string_) {
+    ++pending_strings_;
+    pending_string_bytes_ += bytes;
+    return;
+  }
+  if (gap_before_string_) {
     ++pending_runs_;
     gap_before_string_ = false;
   }
+  if (array_shown_.characters_apart) {
+    pending_array_pieces_ += bytes;
+  } else if (array_piece_due_) {
+    ++pending_array_pieces_;
+    array_piece_due_ = false;
+  }
+}
+
+void ContentScanner::add_line_pieces(const ShownText& shown, std::uint64_t pieces) {
+  if (pieces == 0) return;
+  auto line = tally_.line_pieces.find(shown.line);
+  if (line == tally_.line_pieces.end()) {
+    const TextLineKey key = tally_.line_pieces.size() < kMostLines
+                                ? shown.line
+                                : TextLineKey{false, std::numeric_limits<std::int64_t>::min()};
+    line = tally_.line_pieces.try_emplace(key).first;
+  }
+  line->second.pieces = saturating_plus(line->second.pieces, pieces);
+  line->second.largest_size = std::max(line->second.largest_size, shown.size);
 }
 
 // The entries that size an image's data, under their full or abbreviated
@@ -334,9 +370,13 @@ void ContentScanner::end_image_dictionary() {
 }
 
 void ContentScanner::on_operator(const std::string& name) {
+  placement_.on_operator(name);
   if (name == "Tj" || name == "TJ" || name == "'" || name == "\"") {
     if (pending_text_ > 0) tally_.shown_bytes[font_] += pending_text_;
     tally_.text_runs += pending_runs_;
+    const ShownText shown = placement_.shown();
+    add_line_pieces(shown, shown.characters_apart ? pending_string_bytes_ : pending_strings_);
+    add_line_pieces(array_shown_, pending_array_pieces_);
   } else if (name == "Tf") {
     font_ = last_name_;
   } else if (name == "Do") {
@@ -345,6 +385,7 @@ void ContentScanner::on_operator(const std::string& name) {
     if (!last_name_.empty()) ++tally_.states_set[last_name_];
   } else if (name == "sh") {
     ++tally_.shading_fills;
+    if (!last_name_.empty()) ++tally_.shadings_painted[last_name_];
   } else if (name == "BI") {
     in_image_dictionary_ = true;
     image_nesting_ = 0;
@@ -360,6 +401,9 @@ void ContentScanner::on_operator(const std::string& name) {
   }
   pending_text_ = 0;
   pending_runs_ = 0;
+  pending_strings_ = 0;
+  pending_string_bytes_ = 0;
+  pending_array_pieces_ = 0;
   array_depth_ = 0;
   last_name_.clear();
 }
