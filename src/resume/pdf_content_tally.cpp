@@ -84,6 +84,27 @@ std::uint64_t whole_number(const std::string& word) {
   return value >= 9.0e18 ? kMostCount : static_cast<std::uint64_t>(value);
 }
 
+// A number as content writes it ("-12", "3.5", ".25"), read without the
+// cost of a general conversion, which every operand of a long drawing
+// would pay; anything else (an exponent, a stray sign) reads as far as it
+// goes.
+double number_of(std::string_view word) {
+  std::size_t at = 0;
+  double sign = 1;
+  while (at < word.size() && (word[at] == '-' || word[at] == '+')) {
+    if (word[at++] == '-') sign = -sign;
+  }
+  double value = 0;
+  for (; at < word.size() && word[at] >= '0' && word[at] <= '9'; ++at) value = value * 10 + (word[at] - '0');
+  if (at < word.size() && word[at] == '.') {
+    double place = 0.1;
+    for (++at; at < word.size() && word[at] >= '0' && word[at] <= '9'; ++at, place /= 10) {
+      value += (word[at] - '0') * place;
+    }
+  }
+  return sign * value;
+}
+
 bool is_operand_word(std::string_view word) {
   const char first = word.front();
   return (first >= '0' && first <= '9') || first == '+' || first == '-' || first == '.' || word == "true" ||
@@ -266,7 +287,7 @@ void ContentScanner::end_word() {
   } else if (!is_operand_word(word_)) {
     on_operator(word_);
   } else if (array_depth_ == 0) {
-    placement_.on_number(std::strtod(word_.c_str(), nullptr));
+    placement_.on_number(number_of(word_));
   } else {
     const double gap = std::abs(std::strtod(word_.c_str(), nullptr));
     if (gap >= kRunGap) gap_before_string_ = true;
@@ -369,7 +390,7 @@ void ContentScanner::end_image_dictionary() {
       saturating_plus(tally_.image_bytes, saturating_times(declared, saturating_plus(image_.filters, 1)));
 }
 
-void ContentScanner::on_operator(const std::string& name) {
+void ContentScanner::on_operator(std::string_view name) {
   placement_.on_operator(name);
   if (name == "Tj" || name == "TJ" || name == "'" || name == "\"") {
     if (pending_text_ > 0) tally_.shown_bytes[font_] += pending_text_;

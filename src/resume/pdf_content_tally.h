@@ -61,7 +61,7 @@ class ContentScanner {
 
   void take(unsigned char byte);
   void end_word();
-  void on_operator(const std::string& name);
+  void on_operator(std::string_view name);
   void skip_image_data(unsigned char byte);
   void on_image_dictionary_word(const std::string& word);
   void on_bracket(unsigned char byte);

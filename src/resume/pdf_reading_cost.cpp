@@ -62,9 +62,9 @@ constexpr Count kEvaluationsPerMeshPoint = 16;
 constexpr int kDeepestFunction = 8;
 
 // The path of an annotation whose appearance the reader builds from its
-// points (ink, polygons, lines of points) is read into memory, written out
-// as content and read back: a point costs it about three tokens and the
-// numbers' text.
+// points (ink, polygons, lines of points, the quadrilaterals of marked
+// text) is read into memory, written out as content and read back: a point
+// costs it about three tokens and the numbers' text.
 constexpr Count kWorkPerPathPoint = 32;
 
 // A built appearance's lines hold at least this many ems of text each, as no
@@ -667,6 +667,9 @@ bool ReadingCostCounter::draw_appearances(Object annotation, const Resources& pa
     numbers = numbers_in(annotation.dictLookupNF("InkList").copy(), 0);
   } else if (subtype.isName("Polygon") || subtype.isName("PolyLine")) {
     numbers = numbers_in(annotation.dictLookupNF("Vertices").copy(), 1);
+  } else if (subtype.isName("Highlight") || subtype.isName("Underline") || subtype.isName("Squiggly") ||
+             subtype.isName("StrikeOut")) {
+    numbers = numbers_in(annotation.dictLookupNF("QuadPoints").copy(), 1);
   }
   if (!add_work(saturating_times(numbers / 2, kWorkPerPathPoint))) return false;
   if ((normal.isNull() && (field || subtype.isName("FreeText"))) || asked) {

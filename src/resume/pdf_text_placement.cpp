@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace resume {
 namespace {
@@ -52,7 +53,13 @@ void TextPlacement::next_line(double x, double y) {
   text_ = line_;
 }
 
-void TextPlacement::on_operator(const std::string& name) {
+void TextPlacement::on_operator(std::string_view name) {
+  // Every operator that moves text or sets its state has one or two
+  // letters, and starts with one of these.
+  if (name.size() > 2 || std::string_view("qQcBT'\"").find(name.front()) == std::string_view::npos) {
+    operand_count_ = 0;
+    return;
+  }
   if (name == "q") {
     if (saved_.size() < kDeepestSave) {
       saved_.push_back(state_);

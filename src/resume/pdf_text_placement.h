@@ -16,7 +16,7 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace resume {
@@ -63,7 +63,7 @@ class TextPlacement {
   void on_number(double value);
   // An operator, after its operands; any other than those that move text
   // or set its state is passed over. Clears the operands.
-  void on_operator(const std::string& name);
+  void on_operator(std::string_view name);
   // Where a string shown now (by "Tj", "TJ", "'" or "\"", after on_operator
   // has moved the line for "'" and "\"") goes.
   ShownText shown() const;

@@ -62,7 +62,8 @@ inline std::string pdf_of_painted_shading(int paints, const std::vector<std::str
 }
 
 // A free-form triangle mesh of triangles triangles in grey, 16-bit
-// coordinates, each vertex of its own (flag 0).
+// coordinates, each vertex of its own (flag 0), each corner a third of the
+// way round the grey scale from the one before.
 inline std::string pdf_of_painted_mesh(int triangles, int paints) {
   std::string vertices;
   for (int i = 0; i < 3 * triangles; ++i) {
@@ -73,7 +74,7 @@ inline std::string pdf_of_painted_mesh(int triangles, int paints) {
                  static_cast<char>(x & 0xff),
                  static_cast<char>(y >> 8),
                  static_cast<char>(y & 0xff),
-                 static_cast<char>(i % 256)};
+                 static_cast<char>(i * 85 % 256)};
   }
   return pdf_of_painted_shading(
       paints, {deflated_stream(deflate_text(vertices),
