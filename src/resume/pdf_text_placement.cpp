@@ -118,7 +118,7 @@ ShownText TextPlacement::shown() const {
   shown.line = {vertical, band_of(vertical ? x : y)};
   shown.size = std::isfinite(size) ? size : 0;
   const double spacing = std::abs(state_.character_spacing) * along;
-  shown.characters_apart = (!horizontal && !vertical) || (spacing > 0 && !(spacing < kPartingFraction * size));
+  shown.characters_apart = spacing > 0 && !(spacing < kPartingFraction * size);
   shown.parting_gap = along > 0 ? 1000 * kPartingFraction * across / along : std::numeric_limits<double>::infinity();
   return shown;
 }

@@ -42,9 +42,9 @@ struct TextLinePieces {
 struct ShownText {
   TextLineKey line;
   double size = 0;
-  // The string's characters each make a piece of their own: they are placed
-  // apart by the character spacing, wide against their size, or run across
-  // the page at a slant, where the reader joins no two of them.
+  // The string's characters each make a piece of their own: the character
+  // spacing, wide against their size, places them apart, and the reader
+  // joins no two of them, whichever way the line runs.
   bool characters_apart = false;
   // In a "TJ" array, a number at least this large (thousandths of an em)
   // parts the strings either side into pieces of their own.

@@ -156,17 +156,32 @@ TEST_P(LinePiecesTest, PlacesEachPieceOnItsLine) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LinePiecesTest,
     ::testing::Values(
-        LineCase{"runs_on_two_lines", "BT /F1 10 Tf 72 700 Td (ab) Tj (cd) Tj 0 -20 Td (ef) Tj ET",
+        LineCase{"runs_on_two_lines",
+                 "BT /F1 10 Tf 72 700 Td (ab) Tj (cd) Tj 0 -20 Td (ef) Tj ET",
                  {{false, 340, 1}, {false, 350, 2}}},
         LineCase{"spacing_of_a_third_of_an_em_sets_characters_apart",
-                 "BT /F1 10 Tf 3 Tc (abcd) Tj 0.5 Tc 0 100 Td (efgh) Tj ET", {{false, 0, 4}, {false, 50, 1}}},
+                 "BT /F1 10 Tf 3 Tc (abcd) Tj 0.5 Tc 0 100 Td (efgh) Tj ET",
+                 {{false, 0, 4}, {false, 50, 1}}},
         LineCase{"matrix_saved_and_restored",
-                 "q 1 0 0 1 0 100 cm BT /F1 10 Tf (a) Tj ET Q BT /F1 10 Tf (b) Tj ET", {{false, 0, 1}, {false, 50, 1}}},
+                 "q 1 0 0 1 0 100 cm BT /F1 10 Tf (a) Tj ET Q BT /F1 10 Tf (b) Tj ET",
+                 {{false, 0, 1}, {false, 50, 1}}},
         LineCase{"wide_gaps_part_an_array", "BT /F1 10 Tf [(a) -50 (b) -150 (c)] TJ ET", {{false, 0, 2}}},
-        LineCase{"slanted_text_is_a_piece_a_character", "BT /F1 10 Tf 0.7 0.7 -0.7 0.7 0 0 Tm (abc) Tj ET",
-                 {{false, 0, 3}}},
-        LineCase{"upright_text_lines_up_by_abscissa", "BT /F1 10 Tf 0 1 -1 0 300 100 Tm (ab) Tj ET",
-                 {{true, 150, 1}}},
-        LineCase{"quotes_move_to_the_next_line", "BT /F1 10 Tf 14 TL 0 100 Td (a) Tj (b) ' 0 3 (cd) \" ET",
+        LineCase{"slanted_text_is_set_apart_by_its_spacing_alone",
+                 "BT /F1 10 Tf 0.7 0.7 -0.7 0.7 0 0 Tm (abc) Tj 2 Tc (def) Tj ET",
+                 {{false, 0, 4}}},
+        LineCase{"upright_text_lines_up_by_abscissa", "BT /F1 10 Tf 0 1 -1 0 300 100 Tm (ab) Tj ET", {{true, 150, 1}}},
+        LineCase{"quotes_move_to_the_next_line",
+                 "BT /F1 10 Tf 14 TL 0 100 Td (a) Tj (b) ' 0 3 (cd) \" ET",
                  {{false, 36, 2}, {false, 43, 1}, {false, 50, 1}}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+// Each path filled or stroked in a pattern counts as a paint of it; a colour
+// set in between, or a saved state restored, decides which pattern if any.
+TEST(PatternPaintsTest, CountsThePathsPaintedInEachPattern) {
+  const std::string content =
+      "/Pattern cs /P scn 0 0 1 1 re f q 0 g f Q f /Pattern CS /R SCN S B 1 G S b* 0.5 sc f 0 0 1 1 re n";
+  for (const std::size_t piece : {content.size() + 1, std::size_t{1}}) {
+    SCOPED_TRACE("pieces of " + std::to_string(piece));
+    EXPECT_EQ(tally_in_pieces(content, piece).patterns_painted, (Names{{"P", 4}, {"R", 2}}));
+  }
+}

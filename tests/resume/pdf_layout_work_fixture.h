@@ -94,6 +94,22 @@ inline std::string pdf_of_painted_program_shading(int operators, int paints) {
                    " /FunctionType 4 /Domain [0 1] /Range [0 1] >>\nstream\n" + program + "\nendstream"});
 }
 
+// The same axial shading as a pattern that paths are filled with, fills
+// times, the colour set once and kept through saves and restores between.
+inline std::string pdf_of_paths_filled_with_program_pattern(int operators, int fills) {
+  std::string program = "{ ";
+  for (int i = 0; i < operators / 2; ++i) program += "dup pop ";
+  program += "}";
+  std::string content = kLineOfText + "/Pattern cs /P scn\n";
+  for (int i = 0; i < fills; ++i) content += "q 0 g Q 72 72 200 100 re f\n";
+  return pdf_of_pages(
+      1, content, "/Font << /F1 4 0 R >> /Pattern << /P 5 0 R >>",
+      {"<< /PatternType 2 /Shading 6 0 R >>",
+       "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 612 0] /Function 7 0 R /Extend [true true] >>",
+       "<< /Length " + std::to_string(program.size()) + " /FunctionType 4 /Domain [0 1] /Range [0 1] >>\nstream\n" +
+           program + "\nendstream"});
+}
+
 // Annotations of a subtype drawn from points ("Ink" or "Polygon"), all
 // sharing one path of points points (object 5), with an appearance each
 // (object 6) or none.
