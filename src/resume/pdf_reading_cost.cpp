@@ -5,7 +5,6 @@
 #include <PDFDoc.h>
 #include <Page.h>
 #include <Stream.h>
-
 #include <XRef.h>
 
 #include <algorithm>
@@ -219,8 +218,7 @@ class ReadingCostCounter {
   std::map<TextLineKey, TextLinePieces> page_lines_;
   std::vector<unsigned char> chunk_;
   std::unordered_map<Ref, ContentTally> tallies_;
-  std::deque<ContentTally> unnamed_tallies_;  // streams without a reference,
-                                              // which nothing can draw twice
+  std::deque<ContentTally> unnamed_tallies_;  // streams without a reference, which nothing can draw twice
   std::unordered_set<Ref> forms_drawing_;     // the reader draws no form inside itself
   std::unordered_map<Ref, Count> font_works_;
   std::unordered_map<Ref, Count> decoded_sizes_;
@@ -652,8 +650,7 @@ bool ReadingCostCounter::build_appearance(const Object& annotation, const std::s
       const BuiltText caption = looks.isDict() ? text_of(looks.dictLookup("CA")) : BuiltText{};
       text = {saturating_plus(text.characters, caption.characters), text.lines + 1};
     }
-    // The built appearance takes the form's default resources, every font of
-    // them.
+    // The built appearance takes the form's default resources, every font of them.
     const Object defaults = form_.isDict() ? form_.dictLookup("DR") : Object(objNull);
     if (defaults.isDict() && !load_fonts(defaults.dictLookup("Font"), 1)) return false;
   }
@@ -677,8 +674,7 @@ bool ReadingCostCounter::draw_appearances(Object annotation, const Resources& pa
   Object normal = appearances.isDict() ? appearances.getDict()->lookup("N", &ref) : Object(objNull);
   const bool asked = field && form_.isDict() && form_.dictLookup("NeedAppearances").isBool() &&
                      form_.dictLookup("NeedAppearances").getBool();
-  // The reader reads an annotation's points whether it has an appearance or
-  // not.
+  // The reader reads an annotation's points, appearance or none.
   Count numbers = 0;
   if (subtype.isName("Ink")) {
     numbers = numbers_in(annotation.dictLookupNF("InkList").copy(), 0);
@@ -717,8 +713,7 @@ bool ReadingCostCounter::count_page(Page& page, XRef* xref) {
     if (!load_fonts(page_resources->lookup("Font"), 1)) return false;
   }
 
-  // A page's content is one stream or an array of them, drawn one after
-  // another.
+  // A page's content is one stream or an array of them, drawn one after another.
   Object contents = page.getContents();
   if (contents.isStream()) {
     if (!draw(contents, Ref::INVALID(), resources, 1, Drawn::PageContent, 0)) return false;

@@ -4,7 +4,10 @@
 // the inline image data it skips as the images declare it, the fonts it
 // loads (font programs and CMaps by their decoded size) each time a page or
 // a form loads them, the appearances it builds itself for form fields and
-// notes, and the characters and runs of text it would lay out, page by page.
+// notes, the shadings it works out each time one is painted, the points of
+// the annotation paths it reads, the objects it parses out of object
+// streams, and the characters, runs and lines of text it would lay out,
+// page by page.
 // A few kilobytes of a hostile document can ask for billions of operations,
 // or crowd a page with text whose layout costs far more than its size; the
 // reader refuses those at once, whatever the machine's speed, and reads what
@@ -43,8 +46,8 @@ struct PdfReadingLimits {
   // The sum over the lines of each page of the pieces of text on a line
   // times those on it or within a font size of it: a reader lays the pieces
   // of a line out against one another, and a line of many pieces (strings,
-  // or characters set apart by their spacing or a slant) costs it far more
-  // than the same pieces over many lines.
+  // or characters set apart by their spacing) costs it far more than the
+  // same pieces over many lines.
   std::uint64_t line_crowding = std::uint64_t{4 * 1024} * (4 * 1024);
   // Bytes the count decodes, each stream once: content, forms, font
   // programs and CMaps.
