@@ -206,9 +206,8 @@ BENCHMARK_CAPTURE(costly, comment_250_MiB, [] { return testing_support::pdf_of_b
 // characters at 0.05 pt set 0.05 pt apart, on one page and on 256; a string
 // set apart on a slant; 16,000 one-letter runs on one line; a mesh of 1,000
 // triangles and an axial shading with a 20,000-operator program, each
-// painted 200 times, and that shading as a pattern filling 200 paths; 200
-// ink annotations sharing a path of 50,000 points and 50 polygons sharing
-// 200,000; 9,000 notes packed in one object stream.
+// painted 200 times; 200 ink annotations sharing a path of 50,000 points
+// and 50 polygons sharing 200,000; 9,000 notes packed in one object stream.
 BENCHMARK_CAPTURE(costly, spaced_string_8000,
                   [] { return testing_support::pdf_of_spaced_string(8000, 1, "0.05", "0.05"); })
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -226,9 +225,6 @@ BENCHMARK_CAPTURE(costly, mesh_1000_painted_200_times, [] { return testing_suppo
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(costly, program_20000_painted_200_times,
                   [] { return testing_support::pdf_of_painted_program_shading(20000, 200); })
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(costly, program_pattern_filling_200_paths,
-                  [] { return testing_support::pdf_of_paths_filled_with_program_pattern(20000, 200); })
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(costly, ink_200_sharing_50000_points,
                   [] { return testing_support::pdf_of_annotations_sharing_path("Ink", 50000, 200, false); })
@@ -262,6 +258,12 @@ BENCHMARK_CAPTURE(harmless, words_placed_one_by_one_on_5_pages,
     ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(harmless, notes_300_in_an_object_stream,
                   [] { return std::optional<std::string>(testing_support::pdf_of_notes_in_object_stream(300)); })
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(harmless, program_pattern_filling_200_paths,
+                  [] {
+                    return std::optional<std::string>(
+                        testing_support::pdf_of_paths_filled_with_program_pattern(20000, 200));
+                  })
     ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(harmless, drawing_beside_text,
                   [] { return std::optional<std::string>(testing_support::pdf_of_drawing_beside_text()); })

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
       {"runs_16000_on_one_line.pdf", [] { return ts::pdf_of_runs_on_lines(16000, 1); }},
       {"mesh_1000_painted_200_times.pdf", [] { return ts::pdf_of_painted_mesh(1000, 200); }},
       {"program_20000_painted_200_times.pdf", [] { return ts::pdf_of_painted_program_shading(20000, 200); }},
-      {"program_pattern_filling_200_paths.pdf",
+      {"honest_program_pattern_filling_200_paths.pdf",
        [] { return ts::pdf_of_paths_filled_with_program_pattern(20000, 200); }},
       {"ink_200_sharing_50000_points.pdf",
        [] { return ts::pdf_of_annotations_sharing_path("Ink", 50000, 200, false); }},

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <utility>
 
 #include "resume/saturating_count.h"
 
@@ -391,43 +390,8 @@ void ContentScanner::end_image_dictionary() {
       saturating_plus(tally_.image_bytes, saturating_times(declared, saturating_plus(image_.filters, 1)));
 }
 
-// Which pattern each path painted now is painted with: "scn" and "SCN" set
-// one by name, other colour operators set a colour, and the graphics state
-// saved and restored keeps them.
-void ContentScanner::follow_patterns(std::string_view name) {
-  if (name == "q") {
-    if (saved_patterns_.size() < kDeepestSave) {
-      saved_patterns_.push_back(patterns_);
-    } else {
-      ++unsaved_patterns_;
-    }
-  } else if (name == "Q") {
-    if (unsaved_patterns_ > 0) {
-      --unsaved_patterns_;
-    } else if (!saved_patterns_.empty()) {
-      patterns_ = std::move(saved_patterns_.back());
-      saved_patterns_.pop_back();
-    }
-  } else if (name == "scn") {
-    patterns_.fill = last_name_;
-  } else if (name == "SCN") {
-    patterns_.stroke = last_name_;
-  } else if (name == "sc" || name == "g" || name == "rg" || name == "k" || name == "cs") {
-    patterns_.fill.clear();
-  } else if (name == "SC" || name == "G" || name == "RG" || name == "K" || name == "CS") {
-    patterns_.stroke.clear();
-  } else {
-    const bool fills =
-        name == "f" || name == "F" || name == "f*" || name == "B" || name == "B*" || name == "b" || name == "b*";
-    const bool strokes = name == "S" || name == "s" || name == "B" || name == "B*" || name == "b" || name == "b*";
-    if (fills && !patterns_.fill.empty()) ++tally_.patterns_painted[patterns_.fill];
-    if (strokes && !patterns_.stroke.empty()) ++tally_.patterns_painted[patterns_.stroke];
-  }
-}
-
 void ContentScanner::on_operator(std::string_view name) {
   placement_.on_operator(name);
-  if (name.size() <= 3) follow_patterns(name);
   if (name == "Tj" || name == "TJ" || name == "'" || name == "\"") {
     if (pending_text_ > 0) tally_.shown_bytes[font_] += pending_text_;
     tally_.text_runs += pending_runs_;

@@ -14,7 +14,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "resume/pdf_text_placement.h"
 
@@ -45,9 +44,6 @@ struct ContentTally {
   std::map<std::string, std::uint64_t> xobjects_drawn;    // "Do", by resource name
   std::map<std::string, std::uint64_t> states_set;        // "gs", by resource name
   std::map<std::string, std::uint64_t> shadings_painted;  // "sh", by resource name
-  // Paths filled or stroked while the colour is a pattern, by the pattern's
-  // resource name: a shading pattern is painted for each.
-  std::map<std::string, std::uint64_t> patterns_painted;
 };
 
 class ContentScanner {
@@ -72,7 +68,6 @@ class ContentScanner {
   void end_image_dictionary();
   void on_shown_string();
   void add_line_pieces(const ShownText& shown, std::uint64_t pieces);
-  void follow_patterns(std::string_view name);
 
   // What an inline image's dictionary declares, entry by entry.
   struct ImageDeclaration {
@@ -110,16 +105,6 @@ class ContentScanner {
   ShownText array_shown_;        // where the strings of the array being read go
   bool array_piece_due_ = true;  // in an array: the next string starts a piece
   std::uint64_t pending_array_pieces_ = 0;
-  // The patterns that fill and stroke now ("" for a colour), with those of
-  // the saved graphics states; past kDeepestSave saves, a save keeps nothing.
-  struct Patterns {
-    std::string fill;
-    std::string stroke;
-  };
-  static constexpr std::size_t kDeepestSave = 256;
-  Patterns patterns_;
-  std::vector<Patterns> saved_patterns_;
-  std::size_t unsaved_patterns_ = 0;
 };
 
 }  // namespace resume

@@ -483,29 +483,15 @@ std::optional<Count> ReadingCostCounter::function_work(const Object& function, i
   return *bytes / kBytesPerWork;
 }
 
-// The shadings a stream paints: by name, and as the shading patterns its
-// paths are painted with, each paint a fill of its own.
+// The shadings a stream paints by name. (Paths filled with a shading
+// pattern cost the reader nothing: it paints no pattern when it looks only
+// for text.)
 bool ReadingCostCounter::paint_shadings(const ContentTally& tally, const Resources& resources, Count copies) {
   for (const auto& [name, count] : tally.shadings_painted) {
     Ref ref;
     Object shading = find_resource(resources, "Shading", name, ref);
     const std::optional<Count> work = shading_work(shading, ref);
     if (!work || !add_work(saturating_times(*work, saturating_times(count, copies)))) return false;
-  }
-  for (const auto& [name, count] : tally.patterns_painted) {
-    Ref unused;
-    const Object pattern = find_resource(resources, "Pattern", name, unused);
-    if (!pattern.isDict() || !pattern.dictLookup("PatternType").isInt() ||
-        pattern.dictLookup("PatternType").getInt() != 2) {
-      continue;
-    }
-    Ref ref;
-    const Object shading = pattern.getDict()->lookup("Shading", &ref);
-    const std::optional<Count> work = shading_work(shading, ref);
-    if (!work ||
-        !add_work(saturating_times(saturating_plus(*work, kWorkPerShadingFill), saturating_times(count, copies)))) {
-      return false;
-    }
   }
   return true;
 }

@@ -175,13 +175,3 @@ INSTANTIATE_TEST_SUITE_P(
                  {{false, 36, 2}, {false, 43, 1}, {false, 50, 1}}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
-// Each path filled or stroked in a pattern counts as a paint of it; a colour
-// set in between, or a saved state restored, decides which pattern if any.
-TEST(PatternPaintsTest, CountsThePathsPaintedInEachPattern) {
-  const std::string content =
-      "/Pattern cs /P scn 0 0 1 1 re f q 0 g f Q f /Pattern CS /R SCN S B 1 G S b* 0.5 sc f 0 0 1 1 re n";
-  for (const std::size_t piece : {content.size() + 1, std::size_t{1}}) {
-    SCOPED_TRACE("pieces of " + std::to_string(piece));
-    EXPECT_EQ(tally_in_pieces(content, piece).patterns_painted, (Names{{"P", 4}, {"R", 2}}));
-  }
-}

@@ -54,6 +54,19 @@ inline std::string pdf_of_words_placed_one_by_one(int pages) {
   return pdf_of_pages(pages, content + "ET", "/Font << /F1 4 0 R >>");
 }
 
+// Pages of 50 lines of 80 letters, each letter a run placed on its own, as
+// some converters write text.
+inline std::string pdf_of_letters_placed_one_by_one(int pages) {
+  std::string content = "BT /F1 10 Tf 12 TL 50 760 Td\n";
+  for (int line = 0; line < 50; ++line) {
+    for (int letter = 0; letter < 80; ++letter) {
+      content += "(" + std::string(1, static_cast<char>('a' + letter % 26)) + ") Tj 6 0 Td ";
+    }
+    content += "-480 -12 Td\n";
+  }
+  return pdf_of_pages(pages, content + "ET", "/Font << /F1 4 0 R >>");
+}
+
 // A page of a line of text painting a shading (object 5) paints times.
 inline std::string pdf_of_painted_shading(int paints, const std::vector<std::string>& shading_objects) {
   std::string content = kLineOfText;
