@@ -1,11 +1,12 @@
 // What one PDF content stream asks of a reader, counted in one pass over its
 // decoded bytes without keeping them: the tokens a lexer makes of it, the
-// bytes of text it shows (by the font it selected) and the runs of text it
-// places, the forms, graphics states and shadings it names, and the data of
-// its inline images as their dictionaries declare it. The scanner follows the
-// content syntax far enough to find tokens, strings, inline image
-// dictionaries and data; it interprets nothing, so a damaged stream is
-// counted as far as its bytes go.
+// bytes of text it shows (by the font it selected), the runs of text it
+// places and the lines they lie on, the forms, graphics states and shadings
+// it names, and the data of its inline images as their dictionaries declare
+// it. The scanner follows the content syntax far enough to find tokens,
+// strings, inline image dictionaries and data, and follows only the
+// operators that place text (pdf_text_placement.h); it interprets nothing
+// else, so a damaged stream is counted as far as its bytes go.
 //
 // One scanner per stream; not thread-safe, and scanners share nothing.
 #pragma once
