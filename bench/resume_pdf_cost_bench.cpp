@@ -25,6 +25,7 @@
 #include "resume/pdf_bomb_fixture.h"
 #include "resume/pdf_heavy_fixture.h"
 #include "resume/pdf_hidden_work_fixture.h"
+#include "resume/pdf_layout_work_fixture.h"
 #include "resume/pdf_reader.h"
 #include "support/temp_dir.h"
 
@@ -201,6 +202,40 @@ BENCHMARK_CAPTURE(costly, blanks_250_MiB, [] { return testing_support::pdf_of_bl
 BENCHMARK_CAPTURE(costly, comment_250_MiB, [] { return testing_support::pdf_of_blank_content(250 * kMiB, true); })
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Each costs a reader in layout or drawing beside its size: 8,000
+// characters at 0.05 pt set 0.05 pt apart, on one page and on 256; a string
+// set apart on a slant; 16,000 one-letter runs on one line; a mesh of 1,000
+// triangles and an axial shading with a 20,000-operator program, each
+// painted 200 times; 200 ink annotations sharing a path of 50,000 points
+// and 50 polygons sharing 200,000; 9,000 notes packed in one object stream.
+BENCHMARK_CAPTURE(costly, spaced_string_8000,
+                  [] { return testing_support::pdf_of_spaced_string(8000, 1, "0.05", "0.05"); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, spaced_string_8000_on_256_pages,
+                  [] { return testing_support::pdf_of_spaced_string(8000, 256, "0.05", "0.05"); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, slanted_string_8000,
+                  [] {
+                    return testing_support::pdf_of_spaced_string(8000, 1, "1", "0.3", "0.06 0.06 -0.001 0.001 20 20");
+                  })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, runs_16000_on_one_line, [] { return testing_support::pdf_of_runs_on_lines(16000, 1); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, mesh_1000_painted_200_times, [] { return testing_support::pdf_of_painted_mesh(1000, 200); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, program_20000_painted_200_times,
+                  [] { return testing_support::pdf_of_painted_program_shading(20000, 200); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, ink_200_sharing_50000_points,
+                  [] { return testing_support::pdf_of_annotations_sharing_path("Ink", 50000, 200, false); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, polygons_50_sharing_200000_points,
+                  [] { return testing_support::pdf_of_annotations_sharing_path("Polygon", 200000, 50, false); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(costly, notes_9000_in_one_object_stream,
+                  [] { return testing_support::pdf_of_notes_in_object_stream(9000); })
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(harmless, filled_in_form,
                   [] { return std::optional<std::string>(testing_support::pdf_of_filled_in_form()); })
     ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -214,6 +249,21 @@ BENCHMARK_CAPTURE(harmless, kilobyte_pages_10000,
     ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(harmless, logo_on_60_pages,
                   [] { return std::optional<std::string>(testing_support::pdf_of_logo_on_pages(60)); })
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(harmless, runs_16000_in_a_grid,
+                  [] { return std::optional<std::string>(testing_support::pdf_of_runs_on_lines(16000, 60)); })
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(harmless, words_placed_one_by_one_on_5_pages,
+                  [] { return std::optional<std::string>(testing_support::pdf_of_words_placed_one_by_one(5)); })
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(harmless, notes_300_in_an_object_stream,
+                  [] { return std::optional<std::string>(testing_support::pdf_of_notes_in_object_stream(300)); })
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(harmless, program_pattern_filling_200_paths,
+                  [] {
+                    return std::optional<std::string>(
+                        testing_support::pdf_of_paths_filled_with_program_pattern(20000, 200));
+                  })
     ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(harmless, drawing_beside_text,
                   [] { return std::optional<std::string>(testing_support::pdf_of_drawing_beside_text()); })

@@ -1,7 +1,9 @@
 #include "resume/pdf_content_tally.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "resume/saturating_count.h"
 
@@ -80,6 +82,27 @@ std::uint64_t whole_number(const std::string& word) {
   const double value = std::strtod(word.c_str(), nullptr);
   if (!(value > 0)) return 0;
   return value >= 9.0e18 ? kMostCount : static_cast<std::uint64_t>(value);
+}
+
+// A number as content writes it ("-12", "3.5", ".25"), read without the
+// cost of a general conversion, which every operand of a long drawing
+// would pay; anything else (an exponent, a stray sign) reads as far as it
+// goes.
+double number_of(std::string_view word) {
+  std::size_t at = 0;
+  double sign = 1;
+  while (at < word.size() && (word[at] == '-' || word[at] == '+')) {
+    if (word[at++] == '-') sign = -sign;
+  }
+  double value = 0;
+  for (; at < word.size() && word[at] >= '0' && word[at] <= '9'; ++at) value = value * 10 + (word[at] - '0');
+  if (at < word.size() && word[at] == '.') {
+    double place = 0.1;
+    for (++at; at < word.size() && word[at] >= '0' && word[at] <= '9'; ++at, place /= 10) {
+      value += (word[at] - '0') * place;
+    }
+  }
+  return sign * value;
 }
 
 bool is_operand_word(std::string_view word) {
@@ -200,6 +223,7 @@ void ContentScanner::take(unsigned char byte) {
       }
       state_ = State::HexText;
       hex_digits_ = 0;
+      string_start_ = pending_text_;
       take(byte);
       return;
     case State::AfterGreater:
@@ -226,6 +250,7 @@ void ContentScanner::take(unsigned char byte) {
       state_ = State::Text;
       text_depth_ = 1;
       escape_ = 0;
+      string_start_ = pending_text_;
       return;
     case '<':
       state_ = State::AfterLess;
@@ -261,8 +286,12 @@ void ContentScanner::end_word() {
     last_name_ = decoded_name(word_);
   } else if (!is_operand_word(word_)) {
     on_operator(word_);
-  } else if (array_depth_ > 0 && std::abs(std::strtod(word_.c_str(), nullptr)) >= kRunGap) {
-    gap_before_string_ = true;
+  } else if (array_depth_ == 0) {
+    placement_.on_number(number_of(word_));
+  } else {
+    const double gap = std::abs(std::strtod(word_.c_str(), nullptr));
+    if (gap >= kRunGap) gap_before_string_ = true;
+    if (gap >= array_shown_.parting_gap) array_piece_due_ = true;
   }
 }
 
@@ -276,7 +305,11 @@ void ContentScanner::on_bracket(unsigned char byte) {
     return;
   }
   if (byte == '[') {
-    if (array_depth_++ == 0) gap_before_string_ = true;
+    if (array_depth_++ == 0) {
+      gap_before_string_ = true;
+      array_shown_ = placement_.shown();
+      array_piece_due_ = true;
+    }
   } else if (array_depth_ > 0) {
     --array_depth_;
   }
@@ -287,12 +320,36 @@ void ContentScanner::on_shown_string() {
     if (image_nesting_ == 0) image_key_.clear();
     return;
   }
+  const std::uint64_t bytes = pending_text_ - string_start_;
   if (array_depth_ == 0) {
     ++pending_runs_;
-  } else if (gap_before_string_) {
+    ++pending_strings_;
+    pending_string_bytes_ += bytes;
+    return;
+  }
+  if (gap_before_string_) {
     ++pending_runs_;
     gap_before_string_ = false;
   }
+  if (array_shown_.characters_apart) {
+    pending_array_pieces_ += bytes;
+  } else if (array_piece_due_) {
+    ++pending_array_pieces_;
+    array_piece_due_ = false;
+  }
+}
+
+void ContentScanner::add_line_pieces(const ShownText& shown, std::uint64_t pieces) {
+  if (pieces == 0) return;
+  auto line = tally_.line_pieces.find(shown.line);
+  if (line == tally_.line_pieces.end()) {
+    const TextLineKey key = tally_.line_pieces.size() < kMostLines
+                                ? shown.line
+                                : TextLineKey{false, std::numeric_limits<std::int64_t>::min()};
+    line = tally_.line_pieces.try_emplace(key).first;
+  }
+  line->second.pieces = saturating_plus(line->second.pieces, pieces);
+  line->second.largest_size = std::max(line->second.largest_size, shown.size);
 }
 
 // The entries that size an image's data, under their full or abbreviated
@@ -333,10 +390,14 @@ void ContentScanner::end_image_dictionary() {
       saturating_plus(tally_.image_bytes, saturating_times(declared, saturating_plus(image_.filters, 1)));
 }
 
-void ContentScanner::on_operator(const std::string& name) {
+void ContentScanner::on_operator(std::string_view name) {
+  placement_.on_operator(name);
   if (name == "Tj" || name == "TJ" || name == "'" || name == "\"") {
     if (pending_text_ > 0) tally_.shown_bytes[font_] += pending_text_;
     tally_.text_runs += pending_runs_;
+    const ShownText shown = placement_.shown();
+    add_line_pieces(shown, shown.characters_apart ? pending_string_bytes_ : pending_strings_);
+    add_line_pieces(array_shown_, pending_array_pieces_);
   } else if (name == "Tf") {
     font_ = last_name_;
   } else if (name == "Do") {
@@ -345,6 +406,7 @@ void ContentScanner::on_operator(const std::string& name) {
     if (!last_name_.empty()) ++tally_.states_set[last_name_];
   } else if (name == "sh") {
     ++tally_.shading_fills;
+    if (!last_name_.empty()) ++tally_.shadings_painted[last_name_];
   } else if (name == "BI") {
     in_image_dictionary_ = true;
     image_nesting_ = 0;
@@ -360,6 +422,9 @@ void ContentScanner::on_operator(const std::string& name) {
   }
   pending_text_ = 0;
   pending_runs_ = 0;
+  pending_strings_ = 0;
+  pending_string_bytes_ = 0;
+  pending_array_pieces_ = 0;
   array_depth_ = 0;
   last_name_.clear();
 }

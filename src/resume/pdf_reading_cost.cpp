@@ -5,11 +5,15 @@
 #include <PDFDoc.h>
 #include <Page.h>
 #include <Stream.h>
+#include <XRef.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <limits>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -42,6 +46,26 @@ constexpr Count kWorkPerShadingFill = 512;
 constexpr Count kWorkPerBuiltAppearance = 1024;
 constexpr Count kWorkPerBuiltLine = 8;
 
+// A shading it paints is parsed again each time, its functions with it, and
+// cut into pieces whose colours the functions give: an axial or radial
+// shading into a few hundred bands, a function-based one into thousands of
+// cells, each a handful of evaluations; a mesh's triangles and patches
+// into dozens of pieces each. An evaluation costs what the function's
+// program holds in tokens (a sampled or simple function, about one). A
+// mesh costs per point, a point of it making about a triangle, and the
+// colour of each of its pieces an evaluation.
+constexpr Count kEvaluationsPerBandedFill = 64;
+constexpr Count kEvaluationsPerCellFill = 4096;
+constexpr Count kWorkPerMeshPoint = 512;
+constexpr Count kEvaluationsPerMeshPoint = 16;
+constexpr int kDeepestFunction = 8;
+
+// The path of an annotation whose appearance the reader builds from its
+// points (ink, polygons, lines of points, the quadrilaterals of marked
+// text) is read into memory, written out as content and read back: a point
+// costs it about three tokens and the numbers' text.
+constexpr Count kWorkPerPathPoint = 32;
+
 // A built appearance's lines hold at least this many ems of text each, as no
 // character is wider than two ems.
 constexpr double kWidestCharacter = 2;
@@ -59,6 +83,9 @@ constexpr int kDeepestForm = 100;
 // A font whose strings take two bytes a character (a composite font); the
 // others take one.
 constexpr const char* kCompositeFont = "Type0";
+
+// Where a page's lines past the most it keeps apart are counted together.
+constexpr TextLineKey kCrowdOfLines{false, std::numeric_limits<std::int64_t>::min()};
 
 Count work_of(const ContentTally& tally) {
   return saturating_plus(
@@ -144,11 +171,17 @@ Object find_resource(const Resources& resources, const char* category, const std
 class ReadingCostCounter {
  public:
   // form is the document's interactive form dictionary, when it has one.
-  ReadingCostCounter(const PdfReadingLimits& limits, const Object& form)
-      : limits_(limits), form_(form), chunk_(64 * 1024) {}
+  ReadingCostCounter(const PdfReadingLimits& limits, const Object& form, XRef* xref)
+      : limits_(limits), form_(form), chunk_(64 * 1024), xref_(xref) {}
 
   // Each is false as soon as a figure passes its limit.
   bool count_page(Page& page, XRef* xref);
+  // The objects the document packs in object streams: a reader parses a
+  // whole stream to take one object out of it, and again when it comes
+  // back to a stream it has let go, so each stream costs up to the square
+  // of the objects it holds. Counted from the cross-reference table and the
+  // streams' dictionaries, before any is parsed.
+  bool count_object_streams(XRef* xref);
 
   const PdfReadingCost& cost() const { return cost_; }
 
@@ -167,7 +200,13 @@ class ReadingCostCounter {
   bool add_work(Count work);
   bool add_characters(Count characters);
   bool add_runs(Count runs);
+  void add_line_pieces(const std::map<TextLineKey, TextLinePieces>& lines, Count copies);
+  bool end_page_lines();
   bool add_decoded(Count bytes);
+  bool paint_shadings(const ContentTally& tally, const Resources& resources, Count copies);
+  std::optional<Count> shading_work(const Object& shading, Ref ref);
+  std::optional<Count> function_work(const Object& function, int depth, Count& per_evaluation);
+  Count numbers_in(const Object& array_or_ref, int depth);
 
   const PdfReadingLimits limits_;
   const Object& form_;
@@ -176,12 +215,16 @@ class ReadingCostCounter {
   Count crowding_before_page_ = 0;
   Count page_runs_ = 0;
   Count run_crowding_before_page_ = 0;
+  std::map<TextLineKey, TextLinePieces> page_lines_;
   std::vector<unsigned char> chunk_;
   std::unordered_map<Ref, ContentTally> tallies_;
   std::deque<ContentTally> unnamed_tallies_;  // streams without a reference, which nothing can draw twice
   std::unordered_set<Ref> forms_drawing_;     // the reader draws no form inside itself
   std::unordered_map<Ref, Count> font_works_;
   std::unordered_map<Ref, Count> decoded_sizes_;
+  std::unordered_map<Ref, Count> shading_works_;
+  std::unordered_map<Ref, Count> numbers_;
+  XRef* xref_ = nullptr;
 };
 
 bool ReadingCostCounter::add_work(Count work) {
@@ -200,6 +243,49 @@ bool ReadingCostCounter::add_runs(Count runs) {
   page_runs_ = saturating_plus(page_runs_, runs);
   cost_.run_crowding = saturating_plus(run_crowding_before_page_, saturating_times(page_runs_, page_runs_));
   return cost_.run_crowding <= limits_.run_crowding;
+}
+
+void ReadingCostCounter::add_line_pieces(const std::map<TextLineKey, TextLinePieces>& lines, Count copies) {
+  for (const auto& [key, pieces] : lines) {
+    auto line = page_lines_.find(key);
+    if (line == page_lines_.end()) {
+      line = page_lines_.try_emplace(page_lines_.size() < ContentScanner::kMostLines ? key : kCrowdOfLines).first;
+    }
+    line->second.pieces = saturating_plus(line->second.pieces, saturating_times(pieces.pieces, copies));
+    line->second.largest_size = std::max(line->second.largest_size, pieces.largest_size);
+  }
+}
+
+// The page's lines, each line's pieces times those of the lines within its
+// largest font size of it, itself included.
+bool ReadingCostCounter::end_page_lines() {
+  std::vector<std::pair<TextLineKey, TextLinePieces>> lines(page_lines_.begin(), page_lines_.end());
+  page_lines_.clear();
+  std::vector<Count> before(lines.size() + 1, 0);
+  for (std::size_t i = 0; i < lines.size(); ++i) before[i + 1] = saturating_plus(before[i], lines[i].second.pieces);
+  const auto first_at_or_after = [&](const TextLineKey& key) {
+    return static_cast<std::size_t>(
+        std::lower_bound(lines.begin(), lines.end(), key,
+                         [](const auto& line, const TextLineKey& wanted) { return line.first < wanted; }) -
+        lines.begin());
+  };
+  constexpr std::int64_t kWidestReach = std::int64_t{1} << 50;
+  for (const auto& [key, pieces] : lines) {
+    const double bands = std::ceil(pieces.largest_size / TextPlacement::kBand);
+    const std::int64_t reach =
+        bands < static_cast<double>(kWidestReach) ? static_cast<std::int64_t>(bands) : kWidestReach;
+    const std::int64_t lowest = key.band < std::numeric_limits<std::int64_t>::min() + reach
+                                    ? std::numeric_limits<std::int64_t>::min()
+                                    : key.band - reach;
+    // Bands lie within a quadrillion of zero (or are the crowd's, at the
+    // lowest), so the highest neither overflows.
+    const std::size_t from = first_at_or_after({key.vertical, lowest});
+    const std::size_t to = first_at_or_after({key.vertical, key.band + reach + 1});
+    const Count near = before[to] - before[from];
+    cost_.line_crowding = saturating_plus(cost_.line_crowding, saturating_times(pieces.pieces, near));
+    if (cost_.line_crowding > limits_.line_crowding) return false;
+  }
+  return true;
 }
 
 bool ReadingCostCounter::add_decoded(Count bytes) {
@@ -315,6 +401,146 @@ bool ReadingCostCounter::load_fonts(const Object& fonts, Count copies) {
   return true;
 }
 
+// What painting a shading once costs beyond the fill itself; nullopt when
+// the count stopped while decoding it.
+std::optional<Count> ReadingCostCounter::shading_work(const Object& shading, Ref ref) {
+  if (ref != Ref::INVALID()) {
+    if (const auto known = shading_works_.find(ref); known != shading_works_.end()) return known->second;
+  }
+  const Object dictionary_holder =
+      shading.isStream() ? Object(shading.getStream()->getDictObject()->copy()) : shading.copy();
+  if (!dictionary_holder.isDict()) return 0;
+  const Object type = dictionary_holder.dictLookup("ShadingType");
+  const int shading_type = type.isInt() ? type.getInt() : 0;
+  Count per_evaluation = 0;
+  const std::optional<Count> parsing = function_work(dictionary_holder.dictLookup("Function"), 0, per_evaluation);
+  if (!parsing) return std::nullopt;
+  Count work = *parsing;
+  if (shading_type == 1) {
+    work = saturating_plus(work, saturating_times(std::max<Count>(per_evaluation, 1), kEvaluationsPerCellFill));
+  } else if (shading_type == 2 || shading_type == 3) {
+    work = saturating_plus(work, saturating_times(std::max<Count>(per_evaluation, 1), kEvaluationsPerBandedFill));
+  } else if (shading_type >= 4 && shading_type <= 7) {
+    const std::optional<Count> bytes = decoded_size(shading, ref);
+    if (!bytes) return std::nullopt;
+    const auto number = [&](const char* key) {
+      const Object value = dictionary_holder.dictLookup(key);
+      return value.isInt() && value.getInt() > 0 ? static_cast<Count>(value.getInt()) : Count{0};
+    };
+    const Object decode = dictionary_holder.dictLookup("Decode");
+    const Count decoded_components =
+        decode.isArray() && decode.arrayGetLength() > 4 ? static_cast<Count>(decode.arrayGetLength() - 4) / 2 : 1;
+    const Count components = per_evaluation > 0 ? 1 : decoded_components;
+    const Count flag_bits = shading_type == 5 ? 0 : number("BitsPerFlag");
+    const Count point_bits =
+        std::max<Count>(1, saturating_plus(saturating_plus(flag_bits, saturating_times(2, number("BitsPerCoordinate"))),
+                                           saturating_times(components, number("BitsPerComponent"))));
+    const Count points = saturating_times(*bytes, 8) / point_bits;
+    const Count per_point =
+        saturating_plus(kWorkPerMeshPoint, saturating_times(per_evaluation, kEvaluationsPerMeshPoint));
+    work = saturating_plus(work, saturating_plus(*bytes / kBytesPerWork, saturating_times(points, per_point)));
+  }
+  if (ref != Ref::INVALID()) shading_works_.emplace(ref, work);
+  return work;
+}
+
+// What parsing a function (or an array of them) costs, its programs and
+// samples by their decoded size; per_evaluation gains what evaluating it
+// once costs. nullopt when the count stopped while decoding.
+std::optional<Count> ReadingCostCounter::function_work(const Object& function, int depth, Count& per_evaluation) {
+  if (depth > kDeepestFunction) return 0;
+  if (function.isArray()) {
+    Count work = 0;
+    for (int i = 0; i < function.arrayGetLength(); ++i) {
+      const std::optional<Count> one = function_work(function.arrayGet(i), depth + 1, per_evaluation);
+      if (!one) return std::nullopt;
+      work = saturating_plus(work, *one);
+    }
+    return work;
+  }
+  const Object dictionary_holder =
+      function.isStream() ? Object(function.getStream()->getDictObject()->copy()) : function.copy();
+  if (!dictionary_holder.isDict()) return 0;
+  const Object type = dictionary_holder.dictLookup("FunctionType");
+  if (type.isInt() && type.getInt() == 3) {
+    per_evaluation = saturating_plus(per_evaluation, 1);
+    return function_work(dictionary_holder.dictLookup("Functions"), depth + 1, per_evaluation);
+  }
+  if (!function.isStream()) {
+    per_evaluation = saturating_plus(per_evaluation, 1);
+    return 0;
+  }
+  if (type.isInt() && type.getInt() == 4) {
+    // A program's tokens, each run at every evaluation.
+    const ContentTally* tally = tally_of(*function.getStream(), Ref::INVALID(), 1);
+    if (tally == nullptr) return std::nullopt;
+    per_evaluation = saturating_plus(per_evaluation, tally->tokens);
+    return work_of(*tally);
+  }
+  const std::optional<Count> bytes = decoded_size(function, Ref::INVALID());
+  if (!bytes) return std::nullopt;
+  per_evaluation = saturating_plus(per_evaluation, 1);
+  return *bytes / kBytesPerWork;
+}
+
+// The shadings a stream paints by name. (Paths filled with a shading
+// pattern cost the reader nothing: it paints no pattern when it looks only
+// for text.)
+bool ReadingCostCounter::paint_shadings(const ContentTally& tally, const Resources& resources, Count copies) {
+  for (const auto& [name, count] : tally.shadings_painted) {
+    Ref ref;
+    Object shading = find_resource(resources, "Shading", name, ref);
+    const std::optional<Count> work = shading_work(shading, ref);
+    if (!work || !add_work(saturating_times(*work, saturating_times(count, copies)))) return false;
+  }
+  return true;
+}
+
+// How many numbers an array holds, within arrays nested depth deep, each
+// array behind a reference read once.
+Count ReadingCostCounter::numbers_in(const Object& array_or_ref, int depth) {
+  if (depth > 2) return 0;
+  if (array_or_ref.isRef()) {
+    const Ref ref = array_or_ref.getRef();
+    if (const auto known = numbers_.find(ref); known != numbers_.end()) return known->second;
+    const Count numbers = numbers_in(array_or_ref.fetch(xref_), depth);
+    numbers_.emplace(ref, numbers);
+    return numbers;
+  }
+  if (!array_or_ref.isArray()) return array_or_ref.isNum() ? 1 : 0;
+  Count numbers = 0;
+  for (int i = 0; i < array_or_ref.arrayGetLength(); ++i) {
+    numbers = saturating_plus(numbers, numbers_in(array_or_ref.arrayGetNF(i), depth + 1));
+  }
+  return numbers;
+}
+
+bool ReadingCostCounter::count_object_streams(XRef* xref) {
+  std::unordered_map<int, Count> objects;
+  for (int number = 0; number < xref->getNumObjects(); ++number) {
+    const XRefEntry* entry = xref->getEntry(number, false);
+    if (entry != nullptr && entry->type == xrefEntryCompressed && entry->offset <= INT_MAX) {
+      ++objects[static_cast<int>(entry->offset)];
+    }
+  }
+  Count crowding = 0;
+  for (const auto& [stream_number, entries] : objects) {
+    // The stream's dictionary says how many objects the reader will parse
+    // in it, whatever the table says.
+    const XRefEntry* entry = xref->getEntry(stream_number, false);
+    Count declared = 0;
+    if (entry != nullptr && entry->type == xrefEntryUncompressed) {
+      const Object stream = xref->fetch(stream_number, entry->gen);
+      const Object count = stream.isStream() ? stream.streamGetDict()->lookup("N") : Object(objNull);
+      if (count.isInt() && count.getInt() > 0) declared = static_cast<Count>(count.getInt());
+    }
+    const Count held = std::max(entries, declared);
+    crowding = saturating_plus(crowding, saturating_times(held, held));
+  }
+  cost_.object_stream_crowding = crowding;
+  return crowding <= limits_.object_stream_crowding;
+}
+
 bool ReadingCostCounter::draw(const Object& stream, Ref ref, const Resources& outer, Count copies, Drawn drawn,
                               int depth) {
   if (!stream.isStream()) return true;
@@ -334,6 +560,8 @@ bool ReadingCostCounter::draw(const Object& stream, Ref ref, const Resources& ou
       !add_runs(saturating_times(tally->text_runs, copies))) {
     return false;
   }
+  add_line_pieces(tally->line_pieces, copies);
+  if (!paint_shadings(*tally, resources, copies)) return false;
   for (const auto& [font, bytes] : tally->shown_bytes) {
     Ref font_ref;
     Object found = font.empty() ? Object(objNull) : find_resource(resources, "Font", font, font_ref);
@@ -432,6 +660,17 @@ bool ReadingCostCounter::draw_appearances(Object annotation, const Resources& pa
   Object normal = appearances.isDict() ? appearances.getDict()->lookup("N", &ref) : Object(objNull);
   const bool asked = field && form_.isDict() && form_.dictLookup("NeedAppearances").isBool() &&
                      form_.dictLookup("NeedAppearances").getBool();
+  // The reader reads an annotation's points, appearance or none.
+  Count numbers = 0;
+  if (subtype.isName("Ink")) {
+    numbers = numbers_in(annotation.dictLookupNF("InkList").copy(), 0);
+  } else if (subtype.isName("Polygon") || subtype.isName("PolyLine")) {
+    numbers = numbers_in(annotation.dictLookupNF("Vertices").copy(), 1);
+  } else if (subtype.isName("Highlight") || subtype.isName("Underline") || subtype.isName("Squiggly") ||
+             subtype.isName("StrikeOut")) {
+    numbers = numbers_in(annotation.dictLookupNF("QuadPoints").copy(), 1);
+  }
+  if (!add_work(saturating_times(numbers / 2, kWorkPerPathPoint))) return false;
   if ((normal.isNull() && (field || subtype.isName("FreeText"))) || asked) {
     if (!build_appearance(annotation, subtype.getName())) return false;
   }
@@ -452,6 +691,7 @@ bool ReadingCostCounter::count_page(Page& page, XRef* xref) {
   page_characters_ = 0;
   run_crowding_before_page_ = cost_.run_crowding;
   page_runs_ = 0;
+  page_lines_.clear();
   Resources resources;
   if (Dict* page_resources = page.getResourceDict()) {
     resources.push_back(page_resources);
@@ -472,11 +712,10 @@ bool ReadingCostCounter::count_page(Page& page, XRef* xref) {
   }
 
   Object annotations = page.getAnnotsObject(xref);
-  if (!annotations.isArray()) return true;
-  for (int i = 0; i < annotations.arrayGetLength(); ++i) {
+  for (int i = 0; annotations.isArray() && i < annotations.arrayGetLength(); ++i) {
     if (!draw_appearances(annotations.arrayGet(i), resources)) return false;
   }
-  return true;
+  return end_page_lines();
 }
 
 }  // namespace
@@ -485,7 +724,8 @@ Result<PdfReadingCost> measure_pdf_reading_cost(std::string_view pdf_bytes, cons
   // The document reads the bytes in place; it owns only the stream around them.
   PDFDoc document(new MemStream(pdf_bytes.data(), 0, static_cast<Goffset>(pdf_bytes.size()), Object(objNull)));
   if (!document.isOk()) return error("the document could not be opened");
-  ReadingCostCounter counter(limits, *document.getCatalog()->getAcroForm());
+  ReadingCostCounter counter(limits, *document.getCatalog()->getAcroForm(), document.getXRef());
+  if (!counter.count_object_streams(document.getXRef())) return error(kPdfContentTooLarge);
   for (int number = 1; number <= document.getNumPages(); ++number) {
     Page* page = document.getPage(number);
     if (page != nullptr && !counter.count_page(*page, document.getXRef())) return error(kPdfContentTooLarge);

@@ -4,7 +4,10 @@
 // the inline image data it skips as the images declare it, the fonts it
 // loads (font programs and CMaps by their decoded size) each time a page or
 // a form loads them, the appearances it builds itself for form fields and
-// notes, and the characters and runs of text it would lay out, page by page.
+// notes, the shadings it works out each time one is painted, the points of
+// the annotation paths it reads, the objects it parses out of object
+// streams, and the characters, runs and lines of text it would lay out,
+// page by page.
 // A few kilobytes of a hostile document can ask for billions of operations,
 // or crowd a page with text whose layout costs far more than its size; the
 // reader refuses those at once, whatever the machine's speed, and reads what
@@ -40,9 +43,18 @@ struct PdfReadingLimits {
   // each run the reader may have to place against every other on its page,
   // however short it is.
   std::uint64_t run_crowding = std::uint64_t{16 * 1024} * (16 * 1024);
+  // The sum over the lines of each page of the pieces of text on a line
+  // times those on it or within a font size of it: a reader lays the pieces
+  // of a line out against one another, and a line of many pieces (strings,
+  // or characters set apart by their spacing) costs it far more than the
+  // same pieces over many lines.
+  std::uint64_t line_crowding = std::uint64_t{4 * 1024} * (4 * 1024);
   // Bytes the count decodes, each stream once: content, forms, font
   // programs and CMaps.
   std::uint64_t decoded_bytes = std::uint64_t{64} << 20;
+  // The sum over the object streams of the square of the objects each
+  // holds: a reader may parse a whole stream for each object it takes out.
+  std::uint64_t object_stream_crowding = std::uint64_t{2 * 1024} * (2 * 1024);
 };
 
 // What a document asks of the reader, each figure saturating at its maximum.
@@ -51,7 +63,9 @@ struct PdfReadingCost {
   std::uint64_t characters = 0;
   std::uint64_t crowding = 0;
   std::uint64_t run_crowding = 0;
+  std::uint64_t line_crowding = 0;
   std::uint64_t decoded_bytes = 0;
+  std::uint64_t object_stream_crowding = 0;
 };
 
 // The failure of a document that would cost more than a limit.

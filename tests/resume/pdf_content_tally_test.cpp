@@ -3,8 +3,10 @@
 // however the stream arrives in pieces.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "resume/pdf_content_tally.h"
 
@@ -119,3 +121,57 @@ INSTANTIATE_TEST_SUITE_P(
         DeclaredCase{"wide_gaps_part_runs", "[(a) -250 (b) 300 (c) -199 (d)] TJ [] TJ", 0, 3},
         DeclaredCase{"strings_of_other_operators_are_no_runs", "(a) (b) 3 d0 [(c) (d)] 0 d", 0, 0}),
     [](const ::testing::TestParamInfo<DeclaredCase>& info) { return std::string(info.param.name); });
+
+// Where shown text lands and how many pieces a reader's layout makes of it:
+// the lines follow the text and current matrices, and a string's characters
+// are pieces of their own when their spacing or a slant sets them apart.
+struct Piece {
+  bool vertical;
+  std::int64_t band;
+  std::uint64_t pieces;
+  auto operator<=>(const Piece&) const = default;
+};
+
+struct LineCase {
+  const char* name;
+  std::string content;
+  std::vector<Piece> lines;
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+
+class LinePiecesTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LinePiecesTest, PlacesEachPieceOnItsLine) {
+  for (const std::size_t piece : {GetParam().content.size() + 1, std::size_t{1}}) {
+    std::vector<Piece> lines;
+    for (const auto& [key, pieces] : tally_in_pieces(GetParam().content, piece).line_pieces) {
+      lines.push_back({key.vertical, key.band, pieces.pieces});
+    }
+    SCOPED_TRACE("pieces of " + std::to_string(piece));
+    EXPECT_EQ(lines, GetParam().lines);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LinePiecesTest,
+    ::testing::Values(
+        LineCase{"runs_on_two_lines",
+                 "BT /F1 10 Tf 72 700 Td (ab) Tj (cd) Tj 0 -20 Td (ef) Tj ET",
+                 {{false, 340, 1}, {false, 350, 2}}},
+        LineCase{"spacing_of_a_third_of_an_em_sets_characters_apart",
+                 "BT /F1 10 Tf 3 Tc (abcd) Tj 0.5 Tc 0 100 Td (efgh) Tj ET",
+                 {{false, 0, 4}, {false, 50, 1}}},
+        LineCase{"matrix_saved_and_restored",
+                 "q 1 0 0 1 0 100 cm BT /F1 10 Tf (a) Tj ET Q BT /F1 10 Tf (b) Tj ET",
+                 {{false, 0, 1}, {false, 50, 1}}},
+        LineCase{"wide_gaps_part_an_array", "BT /F1 10 Tf [(a) -50 (b) -150 (c)] TJ ET", {{false, 0, 2}}},
+        LineCase{"slanted_text_is_set_apart_by_its_spacing_alone",
+                 "BT /F1 10 Tf 0.7 0.7 -0.7 0.7 0 0 Tm (abc) Tj 2 Tc (def) Tj ET",
+                 {{false, 0, 4}}},
+        LineCase{"upright_text_lines_up_by_abscissa", "BT /F1 10 Tf 0 1 -1 0 300 100 Tm (ab) Tj ET", {{true, 150, 1}}},
+        LineCase{"quotes_move_to_the_next_line",
+                 "BT /F1 10 Tf 14 TL 0 100 Td (a) Tj (b) ' 0 3 (cd) \" ET",
+                 {{false, 36, 2}, {false, 43, 1}, {false, 50, 1}}}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+

@@ -7,11 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "resume/bounded_process.h"
 #include "resume/pdf_fixture.h"
 #include "resume/pdf_heavy_fixture.h"
 #include "resume/pdf_hidden_work_fixture.h"
+#include "resume/pdf_layout_text.h"
+#include "resume/pdf_layout_work_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -206,8 +211,80 @@ INSTANTIATE_TEST_SUITE_P(
                        false},
         HiddenWorkCase{"content_of_one_comment", [] { return testing_support::pdf_of_blank_content(250 * kMiB, true); },
                        false},
-        HiddenWorkCase{"drawing_beside_text", testing_support::pdf_of_drawing_beside_text, true}),
+        HiddenWorkCase{"drawing_beside_text", testing_support::pdf_of_drawing_beside_text, true},
+        // Layout and drawing whose cost is not in the bytes: characters set
+        // apart on one line by their spacing or a slant, runs crowding one
+        // line, shadings worked out at every paint, long shared paths and
+        // an object stream of thousands of notes.
+        HiddenWorkCase{"characters_spaced_apart_on_one_line",
+                       [] { return testing_support::pdf_of_spaced_string(8000, 1, "0.05", "0.05"); }, false},
+        HiddenWorkCase{"spaced_lines_on_many_pages",
+                       [] { return testing_support::pdf_of_spaced_string(2000, 16, "0.05", "0.05"); }, false},
+        HiddenWorkCase{
+            "characters_on_a_slant",
+            [] { return testing_support::pdf_of_spaced_string(8000, 1, "1", "0.3", "0.06 0.06 -0.001 0.001 20 20"); },
+            false},
+        HiddenWorkCase{
+            "characters_set_close_on_a_slant",
+            [] { return testing_support::pdf_of_spaced_string(8000, 1, "1", "0", "0.06 0.06 -0.001 0.001 20 20"); },
+            true},
+        HiddenWorkCase{"runs_crowding_one_line", [] { return testing_support::pdf_of_runs_on_lines(8000, 1); }, false},
+        HiddenWorkCase{"mesh_painted_often", [] { return testing_support::pdf_of_painted_mesh(1000, 20); }, false},
+        HiddenWorkCase{"program_shading_painted_often",
+                       [] { return testing_support::pdf_of_painted_program_shading(20000, 200); }, false},
+        HiddenWorkCase{"paths_filled_with_a_program_pattern_cost_nothing",
+                       [] { return testing_support::pdf_of_paths_filled_with_program_pattern(20000, 200); }, true},
+        HiddenWorkCase{"ink_sharing_a_long_path",
+                       [] { return testing_support::pdf_of_annotations_sharing_path("Ink", 50000, 20, false); }, false},
+        HiddenWorkCase{"polygons_sharing_a_long_path",
+                       [] { return testing_support::pdf_of_annotations_sharing_path("Polygon", 20000, 50, false); },
+                       false},
+        HiddenWorkCase{"notes_packed_in_one_object_stream",
+                       [] { return testing_support::pdf_of_notes_in_object_stream(9000); }, false},
+        HiddenWorkCase{"letter_spaced_headings", [] { return testing_support::pdf_of_spaced_string(40, 3, "12", "3"); },
+                       true},
+        HiddenWorkCase{"runs_in_a_grid", [] { return testing_support::pdf_of_runs_on_lines(16000, 60); }, true},
+        HiddenWorkCase{"words_placed_one_by_one", [] { return testing_support::pdf_of_words_placed_one_by_one(5); },
+                       true},
+        HiddenWorkCase{"letters_placed_one_by_one",
+                       [] { return testing_support::pdf_of_letters_placed_one_by_one(5); }, true},
+        HiddenWorkCase{"small_mesh_painted_twice", [] { return testing_support::pdf_of_painted_mesh(50, 2); }, true},
+        HiddenWorkCase{"gradient_program_painted_a_few_times",
+                       [] { return testing_support::pdf_of_painted_program_shading(40, 5); }, true},
+        HiddenWorkCase{"gradient_pattern_filling_a_few_paths",
+                       [] { return testing_support::pdf_of_paths_filled_with_program_pattern(40, 5); }, true},
+        HiddenWorkCase{"ink_signatures_with_appearances",
+                       [] { return testing_support::pdf_of_annotations_sharing_path("Ink", 500, 3, true); }, true},
+        HiddenWorkCase{"notes_in_an_object_stream", [] { return testing_support::pdf_of_notes_in_object_stream(300); },
+                       true}),
     [](const ::testing::TestParamInfo<HiddenWorkCase>& info) { return std::string(info.param.name); });
+
+// The honest neighbours of the shapes above are read, and read as
+// `pdftotext -layout` reads them.
+TEST(PdfReadingCostHonestTest, HonestLayoutsReadLikeTheConverter) {
+  const std::vector<std::pair<const char*, std::string>> documents = {
+      {"letter_spaced_headings", testing_support::pdf_of_spaced_string(40, 3, "12", "3")},
+      {"runs_in_a_grid", testing_support::pdf_of_runs_on_lines(2000, 60)},
+      {"words_placed_one_by_one", testing_support::pdf_of_words_placed_one_by_one(5)},
+      {"letters_placed_one_by_one", testing_support::pdf_of_letters_placed_one_by_one(5)},
+      {"characters_set_close_on_a_slant",
+       testing_support::pdf_of_spaced_string(8000, 1, "1", "0", "0.06 0.06 -0.001 0.001 20 20")},
+      {"small_mesh_painted_twice", testing_support::pdf_of_painted_mesh(50, 2)},
+      {"gradient_pattern_filling_a_few_paths", testing_support::pdf_of_paths_filled_with_program_pattern(40, 5)},
+      {"ink_signatures_with_appearances", testing_support::pdf_of_annotations_sharing_path("Ink", 500, 3, true)},
+      {"notes_in_an_object_stream", testing_support::pdf_of_notes_in_object_stream(300)},
+  };
+  const testing_support::TempDir folder;
+  for (const auto& [name, pdf] : documents) {
+    const std::string file = folder.write(std::string(name) + ".pdf", pdf).string();
+    const Result<resume::ProcessOutcome> converter =
+        resume::run_bounded_process({"pdftotext", "-layout", file, "-"}, resume::ProcessLimits{});
+    ASSERT_TRUE(converter && converter->succeeded()) << name;
+    const Result<std::string> text = resume::pdf_text_in_memory(pdf);
+    ASSERT_TRUE(text) << name << ": " << text.error();
+    EXPECT_EQ(*text, converter->standard_output) << name;
+  }
+}
 
 TEST(PdfReadingCostOpenTest, SaysWhenTheBytesAreNoDocument) {
   const Result<resume::PdfReadingCost> cost = resume::measure_pdf_reading_cost("not a pdf", {});
