@@ -43,6 +43,16 @@ class WindowCommandsTest : public ::testing::Test {
     return testing_support::invoke_raw(dispatcher, command, args, window).reply;
   }
 
+  // The audio pipeline as a running, muted capture leaves it: `running` in
+  // the task slot and the capturing flag set.
+  static void start_muted_capture(speaker::AudioState& audio, const runtime::TaskHandle& running) {
+    audio.transcription_muted->store(true);
+    **audio.is_capturing->lock() = true;
+    const auto generation = audio.task->reserve();
+    ASSERT_TRUE(generation && *generation);
+    ASSERT_TRUE(*audio.task->fill(**generation, running));
+  }
+
   std::vector<std::string> event_names() {
     std::vector<std::string> names;
     for (const auto& [event, payload] : app.events()) names.push_back(event);
@@ -104,12 +114,8 @@ TEST_F(WindowCommandsTest, AContextMissingAKeyIsRefusedWhole) {
 
 TEST_F(WindowCommandsTest, ClosingStopsTheAudioForgetsTheInterviewAndTellsBothPages) {
   auto audio = app.states().find<speaker::AudioState>();
-  audio->transcription_muted->store(true);
-  **audio->is_capturing->lock() = true;
   runtime::TaskHandle running(std::stop_source{});
-  const auto generation = audio->task->reserve();
-  ASSERT_TRUE(generation && *generation);
-  ASSERT_TRUE(*audio->task->fill(**generation, running));
+  ASSERT_NO_FATAL_FAILURE(start_muted_capture(*audio, running));
   ASSERT_TRUE(call("open_interview_overlay", {{"ctx", interview_context(1)}}).ok);
 
   ::testing::internal::CaptureStdout();
@@ -140,12 +146,8 @@ TEST_F(WindowCommandsTest, ClosingStopsTheAudioForgetsTheInterviewAndTellsBothPa
 // stays for the close command, which the message offers.
 TEST_F(WindowCommandsTest, OnlyTheOverlaysGivenUpPageStopsTheAudioAndTheRoundStaysForItsClosing) {
   auto audio = app.states().find<speaker::AudioState>();
-  audio->transcription_muted->store(true);
-  **audio->is_capturing->lock() = true;
   runtime::TaskHandle running(std::stop_source{});
-  const auto generation = audio->task->reserve();
-  ASSERT_TRUE(generation && *generation);
-  ASSERT_TRUE(*audio->task->fill(**generation, running));
+  ASSERT_NO_FATAL_FAILURE(start_muted_capture(*audio, running));
   ASSERT_TRUE(call("open_interview_overlay", {{"ctx", interview_context(1)}}).ok);
 
   ::testing::internal::CaptureStdout();
