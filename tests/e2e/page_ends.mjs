@@ -10,7 +10,7 @@
 const PAGE_END = /^\[quorel\] the (\S+) window's page .*$/m;
 
 // The failures of the applications of this test process that are still
-// running and whose page ended unexpected.
+// running and whose page ended unexpectedly.
 const unexpectedEnds = new Set();
 
 // The first such failure, or null.
