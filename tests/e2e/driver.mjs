@@ -7,6 +7,7 @@ import { tmpdir } from "node:os";
 import { basename, join, resolve } from "node:path";
 import { Builder, By, until as driverUntil, WebElementPromise } from "selenium-webdriver";
 import { backtracesOfCores, endGroup, endProcess, launchedPids, webProcesses } from "./app_process.mjs";
+import { pageEndedUnderTest, watchPageEnds } from "./page_ends.mjs";
 
 const here = import.meta.dirname;
 export const binary = resolve(process.env.QUOREL_BINARY ?? join(here, "../../build/quorel"));
@@ -62,9 +63,16 @@ function retryStaleSearches(driver) {
   driver.findElements = (locator) => again(() => findElements(locator));
 }
 
+// A session's commands fail once `ended` rejects, also one still waiting for
+// its answer.
+function failWhenPageEnds(driver, ended) {
+  const execute = driver.execute.bind(driver);
+  driver.execute = (command) => Promise.race([execute(command), ended]);
+}
+
 // Starts WebKitWebDriver on a free port with `args`; its output and the
-// application's go to output.text.
-async function startDriver(args, env, output) {
+// application's go to output.text, and heard() is told each time it grows.
+async function startDriver(args, env, output, heard) {
   const port = await freePort();
   const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`, ...args], {
     env,
@@ -72,25 +80,30 @@ async function startDriver(args, env, output) {
   });
   runningDrivers.add(driverProcess);
   driverProcess.on("exit", () => runningDrivers.delete(driverProcess));
-  driverProcess.stdout.on("data", (chunk) => (output.text += chunk));
-  driverProcess.stderr.on("data", (chunk) => (output.text += chunk));
+  const add = (chunk) => {
+    output.text += chunk;
+    heard(output.text);
+  };
+  driverProcess.stdout.on("data", add);
+  driverProcess.stderr.on("data", add);
   await waitForDriver(port, output);
   return { port, driverProcess };
 }
 
 // The driver waits for ever for an application that never connects (one
 // that ended as it started): the session fails instead.
-async function startSession(port, browserOptions) {
+async function startSession(port, browserOptions, pageEnded) {
   const driver = await within(patience, "the driver's new session", () => new Builder()
     .usingServer(`http://127.0.0.1:${port}`)
     .withCapabilities({ browserName: "quorel", ...(browserOptions && { "webkitgtk:browserOptions": browserOptions }) })
     .build());
   retryStaleSearches(driver);
+  failWhenPageEnds(driver, pageEnded);
   return driver;
 }
 
 // Gives a step `ms` to settle; a step that would hang fails instead.
-function within(ms, what, step) {
+export function within(ms, what, step) {
   let timer;
   const limit = new Promise((_, fail) => {
     timer = setTimeout(() => fail(new Error(`${what} took more than ${ms / 1000} s`)), ms);
@@ -168,11 +181,13 @@ export async function launch(extraEnv = {}) {
   };
   const drivers = [];
   const sessions = [];
+  const pageEnds = watchPageEnds();
   const pid = () => launchedPids(pidFile)?.application ?? null;
   runningGroups.add(pid);
   try {
-    drivers.push(await startDriver([], env, output));
-    sessions.push(await startSession(drivers[0].port, { binary: join(here, "record-exit.sh"), args: ["--automation"] }));
+    drivers.push(await startDriver([], env, output, pageEnds.heard));
+    sessions.push(await startSession(drivers[0].port, { binary: join(here, "record-exit.sh"), args: ["--automation"] },
+                                     pageEnds.ended));
   } catch (failure) {
     await endEverything().catch(() => {});
     throw failure;
@@ -192,6 +207,7 @@ export async function launch(extraEnv = {}) {
       },
       () => keepLog(name, output.text, backtracesOfCores(workingDirectory)),
       () => rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }),
+      () => pageEnds.close(),
     );
   }
 
@@ -207,6 +223,9 @@ export async function launch(extraEnv = {}) {
     driverPid: () => drivers[0].driverProcess.pid,
     // The engine's page processes of the application, [{ pid, ... }].
     webProcesses: () => webProcesses(pid()),
+    // Says that the test ends the application's pages itself, so that its
+    // commands go on after a page ends (see page_ends.mjs).
+    expectPageEnds: () => pageEnds.expect(),
     // A new driver session against the running application, as after a web
     // process ended (the driver ends its session then). It sees the same
     // windows; the session it replaces is not used again.
@@ -214,8 +233,8 @@ export async function launch(extraEnv = {}) {
       const inspector = readFileSync(`/proc/${pid()}/environ`, "utf8").split("\0")
         .find((variable) => variable.startsWith("WEBKIT_INSPECTOR_SERVER="))?.split("=")[1];
       if (!inspector) throw new Error("the application listens for no driver");
-      drivers.push(await startDriver([`--target=${inspector}`], process.env, output));
-      const again = await startSession(drivers.at(-1).port, null);
+      drivers.push(await startDriver([`--target=${inspector}`], process.env, output, pageEnds.heard));
+      const again = await startSession(drivers.at(-1).port, null, pageEnds.ended);
       sessions.push(again);
       return again;
     },
@@ -291,9 +310,12 @@ export async function invokeFromPage(driver, command, args = {}) {
 // so it is long enough for the slowest, busiest machine.
 export const patience = 60000;
 
+// A wait fails at once when a page ends under the test (see page_ends.mjs).
 export async function until(condition, what, timeoutMs = patience) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
+    const pageEnded = pageEndedUnderTest();
+    if (pageEnded) throw pageEnded;
     const value = await condition();
     if (value) return value;
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);

@@ -29,6 +29,7 @@ describe("a window whose page process ends", () => {
   let app;
   before(async () => {
     app = await launchAgainstFakeAiService();
+    app.expectPageEnds();
     await app.invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
   });
   after(() => closeAll(app));
@@ -111,6 +112,7 @@ describe("a page that keeps ending", () => {
   for (const [language, look] of LOOKS) {
     test(`is not loaded again after its third end within a minute: the window says so, also after the message's own page ends (${language}, ${look})`, async () => {
       const app = await launch();
+      app.expectPageEnds();
       try {
         await reloadIn(app.driver, language, look, "#/");
         await endOnlyPage(app, app.driver, "main");

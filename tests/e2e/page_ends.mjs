@@ -1,0 +1,51 @@
+// Notices, from what an application writes, that the page of one of its
+// windows ended under a test. The shell loads such a page again, or shows a
+// message in its place, and the driver may keep its session on the new page:
+// whatever the test set up there is gone, and a command the old page was to
+// answer can wait for ever. So unless the test said it ends pages itself,
+// every driver command of the application, and every until(), fails as soon
+// as the shell tells of the end.
+
+// The shell's line for a window whose page ended, whatever it does next.
+const PAGE_END = /^\[quorel\] the (\S+) window's page .*$/m;
+
+// The failures of the applications of this test process that are still
+// running and whose page ended unexpectedly.
+const unexpectedEnds = new Set();
+
+// The first such failure, or null.
+export function pageEndedUnderTest() {
+  return unexpectedEnds.values().next().value ?? null;
+}
+
+// A watch over one application's output. heard(text) is given the whole
+// output each time it grows; ended rejects with the failure once a page ends
+// unless expect() was called; close() forgets the application.
+export function watchPageEnds() {
+  let expected = false;
+  let failure = null;
+  let scanned = 0;
+  let fail;
+  const ended = new Promise((_, reject) => (fail = reject));
+  ended.catch(() => {});  // only the commands racing it report it
+  return {
+    ended,
+    expect() {
+      expected = true;
+    },
+    heard(text) {
+      if (expected || failure) return;
+      const lines = text.lastIndexOf("\n") + 1;
+      const end = PAGE_END.exec(text.slice(scanned, lines));
+      scanned = lines;
+      if (!end) return;
+      failure = new Error(`the ${end[1]} window's page ended while the test ran, which it did not expect ` +
+                          `("${end[0]}"); what the test set up in it is gone`);
+      unexpectedEnds.add(failure);
+      fail(failure);
+    },
+    close() {
+      unexpectedEnds.delete(failure);
+    },
+  };
+}
