@@ -34,6 +34,7 @@ describe("an overlay whose page keeps ending during live transcription", () => {
       ...sound.env, GROQ_API_KEY: "e2e-key", QUOREL_STT_BASE_URL: speech.baseUrl,
       QUOREL_AI_BASE_URL: ai.baseUrl, QUOREL_AI_API_KEY: "e2e-key",
     });
+    app.expectPageEnds();
   });
   after(async () => {
     await closeAll(app, ai, speech, sound);
