@@ -154,13 +154,16 @@ describe("the windows while a resume is read", () => {
       return outcome === "pending" ? null : outcome;
     }, "the parse to end");
 
-    // Ten calls from each window started once the reader was at work, and
-    // every call answered before the parse did.
+    // Ten calls from each window started once the reader was at work, each
+    // answered at once; and every call answered before the parse did. (The
+    // calls made before the reader started share the windows with the
+    // driver's switching and the overlay's first paint, so only their answer
+    // counts, not its time.)
     assert.equal(answers.filter(({ counts }) => counts).length, 20);
     for (const answer of answers) {
       const what = `${answer.command} from ${answer.window}`;
       assert.equal(answer.ok, true, `${what}: ${answer.error}`);
-      assert.ok(answer.ms < ANSWER_WITHIN_MS, `${what} took ${answer.ms.toFixed(1)} ms`);
+      if (answer.counts) assert.ok(answer.ms < ANSWER_WITHIN_MS, `${what} took ${answer.ms.toFixed(1)} ms`);
       assert.ok(answer.at < parsed.at, `${what} answered after the parse`);
     }
     assert.equal(answers.find(({ command }) => command === "get_app_version").value, "0.1.0");
