@@ -107,6 +107,14 @@ describe("the windows while a resume is read", () => {
     });
     const main = await switchToNewOverlay(driver, interviewContext());
     const overlay = await driver.getWindowHandle();
+    // The overlay's start-up (its first paint, its try at starting the
+    // audio, which has no sound here, and the banner that says so) is over
+    // before anything is timed, so that only waiting on the application
+    // shows in the times.
+    await until(() => driver.executeScript(
+      "return document.querySelector('.ov-status')?.dataset.status === 'live' || !!document.querySelector('.ov-error')"),
+    "the overlay's audio to start or fail");
+    await until(() => driver.executeScript("return !document.querySelector('.ov-error')"), "the error banner to clear");
     const calls = [
       ["get_app_version", {}],
       ["list_roles", {}],
