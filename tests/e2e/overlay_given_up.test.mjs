@@ -4,6 +4,7 @@ import { By } from "selenium-webdriver";
 import { closeAll, invokeFromPage, launchInOwnHome, reloadIn, saveScreenshot, switchToNewOverlay, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 import { startFakeSpeechService } from "./fake_speech_service.mjs";
+import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
 import { startSoundServer } from "./sound_server.mjs";
 
 const SAID = "The candidate explained the design.";
@@ -85,13 +86,7 @@ describe("an overlay whose page keeps ending during live transcription", () => {
 
   test("stops recording, says so, and closes so that the round goes on from the main window", async (t) => {
     if (!sound) return t.skip("no sound server could be started");
-    await app.invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
-    const role = await app.invoke("create_role", {
-      input: { title: "QA Lead", seniority: "Senior", jd_text: "Own the test strategy.", primary_language: "en" },
-    });
-    const candidate = await app.invoke("create_candidate", {
-      input: { role_id: role.id, name: "Kim", email: "", resume_text: "Ten years of test suites.", resume_file_path: "" },
-    });
+    const { role, candidate } = await seedQaLeadCandidate((command, args) => app.invoke(command, args));
     const context = await app.invoke("start_interview_session", { candidateId: candidate.id });
     const storedLines = async () => JSON.parse((await app.invoke("get_session", { sessionId: context.session_id })).transcript_json);
 
@@ -110,7 +105,7 @@ describe("an overlay whose page keeps ending during live transcription", () => {
     // Two ends are taken: the page comes back and records again.
     for (let end = 1; end <= 2; end++) {
       await endOverlayPage(mainPages);
-      await overlayAgain(async (driver) => (await text(driver, "#overlay-title")) === "Kim · QA Lead");
+      await overlayAgain(async (driver) => (await text(driver, "#overlay-title")) === "Dana Li · QA Lead");
       await until(() => listening(app.driver), "the overlay to listen again");
       await until(() => sound.recordingStreams() === 1, "the microphone to open again");
     }
