@@ -1,5 +1,5 @@
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -31,6 +31,11 @@ describe("a window in the stored dark look", () => {
     home = mkdtempSync(join(tmpdir(), "quorel-e2e-look-"));
     app = await launchInHome(home);
     await reloadIn(app.driver, "en", "dark", "#/");
+    // The page tells the shell its look once it has drawn it, after the
+    // reload has finished; the next start reads what the shell remembered,
+    // so the application is not closed before that.
+    const remembered = join(home, "data", "com.quorel.copilot", "window-look");
+    await until(() => existsSync(remembered) && readFileSync(remembered, "utf8") === "dark", "the dark look remembered");
   });
   after(async () => {
     if (app) await closeAndRemove(app, home);
