@@ -8,6 +8,7 @@
 
 #include "app/managed_state.h"
 #include "ipc/command_table.h"
+#include "support/captured_output.h"
 #include "support/database.h"
 #include "support/invoke.h"
 #include "support/main_thread_queue.h"
@@ -35,7 +36,7 @@ class StartupHookTest : public ::testing::Test, public testing_support::Database
 TEST_F(StartupHookTest, CommandsThatNeedTheDatabaseWaitForItsOpeningAndTheOthersDoNot) {
   testing_support::ScopedEnvironment environment;
   environment.set("QUOREL_ENABLE_ROLE_SWITCHER", "1");
-  ::testing::internal::CaptureStdout();
+  testing_support::CapturedOutput quiet(stdout);
   app::run_startup_hook(app, dispatcher, tasks, platform::system_microphone_permission(), main_thread.poster());
   log.send(dispatcher, "get_user_profile");
   log.send(dispatcher, "start_interview_session");
@@ -44,7 +45,7 @@ TEST_F(StartupHookTest, CommandsThatNeedTheDatabaseWaitForItsOpeningAndTheOthers
   EXPECT_EQ(log.replies(), std::vector<std::string>{R"(get_app_version -> <ok: "0.1.0">)"});
 
   const bool opened = main_thread.run_next(std::chrono::seconds(10));
-  ::testing::internal::GetCapturedStdout();
+  quiet.text();
   ASSERT_TRUE(opened);
   std::vector<std::string> replies = log.replies(4, std::chrono::seconds(10));
   const std::string asynchronous =

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "candidates/candidate_fixture.h"
+#include "support/captured_output.h"
 
 namespace {
 
@@ -16,9 +17,9 @@ class CandidateIntakeTest : public testing_support::CandidateFixture {
 
   // create_candidate's reply, its standard output kept in printed.
   ipc::Json create(const std::string& input) {
-    ::testing::internal::CaptureStdout();
+    testing_support::CapturedOutput captured(stdout);
     ipc::Json created = ok("create_candidate", R"({"input":)" + input + "}");
-    printed = ::testing::internal::GetCapturedStdout();
+    printed = captured.text();
     return created;
   }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dashboards/dashboard_fixture.h"
+#include "support/captured_output.h"
 
 namespace {
 
@@ -132,9 +133,9 @@ TEST_F(MainDashboardTest, ACountThatFailsReadsZeroAndIsReported) {
   decided_round(add_candidate(role, "Dana", "completed"), "yes");
   sql("ALTER TABLE sessions RENAME TO sessions_elsewhere");
 
-  testing::internal::CaptureStdout();
+  testing_support::CapturedOutput captured(stdout);
   const ipc::Json dashboard = main_dashboard();
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = captured.text();
 
   EXPECT_EQ(dashboard["roles"][0]["total_candidates"], 1);
   EXPECT_EQ(dashboard["roles"][0]["hired_candidates"], 0);
@@ -148,9 +149,9 @@ TEST_F(MainDashboardTest, StageCountsThatFailReadZeroTogetherAndTheRolesStillSho
   add_candidate(role, "Dana", "completed");
   sql("ALTER TABLE candidates RENAME TO candidates_elsewhere");
 
-  testing::internal::CaptureStdout();
+  testing_support::CapturedOutput captured(stdout);
   const ipc::Json dashboard = main_dashboard();
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = captured.text();
 
   ASSERT_EQ(dashboard["roles"].size(), 1u);
   const ipc::Json line = dashboard["roles"][0];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "support/captured_output.h"
 #include "support/database.h"
 #include "support/sql_process_end.h"
 
@@ -65,9 +66,10 @@ class DerivedValuesTest : public ::testing::Test, public DatabaseFixture {
   db::Connection start_quietly() { return start_quietly(app); }
 
   static db::Connection start_quietly(testing_support::FakeApp& on) {
-    ::testing::internal::CaptureStdout();
-    Result<db::Connection> connection = app::open_database(on);
-    ::testing::internal::GetCapturedStdout();
+    Result<db::Connection> connection = [&] {
+      testing_support::CapturedOutput quiet(stdout);
+      return app::open_database(on);
+    }();
     if (!connection) throw std::runtime_error(connection.error());
     return std::move(*connection);
   }

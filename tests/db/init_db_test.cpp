@@ -14,6 +14,7 @@
 #include "db/db_state.h"
 #include "ipc/command_table.h"
 #include "ipc/dispatcher.h"
+#include "support/captured_output.h"
 #include "support/database.h"
 #include "support/main_thread_queue.h"
 
@@ -26,9 +27,9 @@ using testing_support::scalar;
 class InitDbTest : public ::testing::Test, public DatabaseFixture {};
 
 TEST_F(InitDbTest, FirstStartCreatesAPrivateDirectoryAndTheWholeSchema) {
-  ::testing::internal::CaptureStdout();
+  testing_support::CapturedOutput captured(stdout);
   Result<db::Connection> connection = start();
-  const std::string printed = ::testing::internal::GetCapturedStdout();
+  const std::string printed = captured.text();
   ASSERT_TRUE(connection) << connection.error();
   EXPECT_EQ(printed, "DB: Opening " + file().string() + "\nDB: schema ready (roles, candidates, sessions)\n");
 
@@ -59,9 +60,7 @@ TEST_F(InitDbTest, AFolderAndFileLeftOpenByAnEarlierVersionAreTightened) {
   write_legacy_file("CREATE TABLE kept (v TEXT); INSERT INTO kept VALUES ('x');");
   ASSERT_EQ(chmod(file().parent_path().c_str(), 0755), 0);
   ASSERT_EQ(chmod(file().c_str(), 0644), 0);
-  ::testing::internal::CaptureStdout();
-  Result<db::Connection> connection = start();
-  ::testing::internal::GetCapturedStdout();
+  Result<db::Connection> connection = start_quietly();
   ASSERT_TRUE(connection) << connection.error();
 
   struct stat info {};
@@ -107,9 +106,7 @@ TEST_F(InitDbTest, AStartWaitsForAKilledInstanceThatHasNotEndedYet) {
   close(ready[0]);
   ASSERT_EQ(locked, '1');
 
-  ::testing::internal::CaptureStdout();
-  Result<db::Connection> connection = start();
-  ::testing::internal::GetCapturedStdout();
+  Result<db::Connection> connection = start_quietly();
   int status = 0;
   waitpid(holder, &status, 0);
   ASSERT_TRUE(connection) << connection.error();
@@ -143,10 +140,11 @@ TEST_F(InitDbTest, TheStartUpHookRegistersTheDatabase) {
   testing_support::MainThreadQueue main_thread;
   runtime::TaskPool tasks;
   ipc::Dispatcher dispatcher(ipc::command_table(), app, tasks);
-  ::testing::internal::CaptureStdout();
-  app::run_startup_hook(app, dispatcher, tasks, platform::system_microphone_permission(), main_thread.poster());
-  EXPECT_TRUE(main_thread.run_next(std::chrono::seconds(10)));
-  ::testing::internal::GetCapturedStdout();
+  {
+    testing_support::CapturedOutput quiet(stdout);
+    app::run_startup_hook(app, dispatcher, tasks, platform::system_microphone_permission(), main_thread.poster());
+    EXPECT_TRUE(main_thread.run_next(std::chrono::seconds(10)));
+  }
   std::shared_ptr<db::DbState> state = app.states().find<db::DbState>();
   ASSERT_NE(state, nullptr);
   auto locked = state->lock();

@@ -43,9 +43,7 @@ CREATE TABLE users (
 class MigrationTest : public ::testing::Test, public DatabaseFixture {
  protected:
   db::Connection start_or_fail() {
-    ::testing::internal::CaptureStdout();
-    Result<db::Connection> connection = start();
-    ::testing::internal::GetCapturedStdout();
+    Result<db::Connection> connection = start_quietly();
     if (!connection) throw std::runtime_error(connection.error());
     return std::move(*connection);
   }

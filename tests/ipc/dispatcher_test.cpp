@@ -14,6 +14,7 @@
 
 #include "ipc/command_table.h"
 #include "json/sample_record.h"
+#include "support/captured_output.h"
 #include "support/fake_app.h"
 #include "support/invoke.h"
 #include "text/log_line.h"
@@ -337,10 +338,10 @@ TEST_F(ApplicationCommandsTest, ExitAppAsksForStatusZero) {
 
 TEST_F(ApplicationCommandsTest, PipelineLogPrintsOneLineWhateverThePageSends) {
   const auto printed = [&](const std::string& message) {
-    ::testing::internal::CaptureStdout();
+    testing_support::CapturedOutput captured(stdout);
     const ipc::Reply reply = invoke(dispatcher, "pipeline_log", ipc::Json{{"message", message}}.dump());
     EXPECT_EQ(reply.json, "null");
-    return ::testing::internal::GetCapturedStdout();
+    return captured.text();
   };
   const std::string plain = "[pipeline] chunk 3: «مرحبا» \t{\"rms\":0.5}";
   EXPECT_EQ(printed(plain), plain + "\n");

@@ -15,6 +15,7 @@
 
 #include "ai/chat_client.h"
 #include "candidates/candidate_fixture.h"
+#include "support/captured_output.h"
 #include "support/fake_http_service.h"
 #include "support/scoped_environment.h"
 
@@ -81,9 +82,9 @@ class ResumeAnalysisTest : public testing_support::CandidateFixture {
 
 TEST_F(ResumeAnalysisTest, StoresBothAnalysesAndRepliesWithTheStoredShortOne) {
   fake.answer(chat_reply("Here is the analysis:\n```json\n" + kAnalysisReply + "\n```\nGood luck!"));
-  ::testing::internal::CaptureStdout();
+  testing_support::CapturedOutput captured(stdout);
   const ipc::Reply reply = testing_support::invoke(dispatcher, "analyze_resume", R"({"candidateId":" 1 "})");
-  const std::string printed = ::testing::internal::GetCapturedStdout();
+  const std::string printed = captured.text();
   ASSERT_TRUE(reply.ok) << reply.json;
 
   EXPECT_EQ(reply.json,
@@ -204,9 +205,10 @@ TEST_F(ResumeAnalysisTest, AStalledServiceEndsInTheClientsTimeOut) {
   const resume::ChatRequest chat = [&](const nlohmann::json& messages, double temperature, const std::stop_token& stop) {
     return ai::call_chat_service(quick, messages, temperature, stop);
   };
-  ::testing::internal::CaptureStdout();
-  const Result<resume::ResumeAnalysis> result = resume::analyze_resume_with(*state, "1", chat, std::stop_token());
-  ::testing::internal::GetCapturedStdout();
+  const Result<resume::ResumeAnalysis> result = [&] {
+    testing_support::CapturedOutput quiet(stdout);
+    return resume::analyze_resume_with(*state, "1", chat, std::stop_token());
+  }();
   ASSERT_FALSE(result);
   EXPECT_TRUE(result.error().starts_with("Failed to call Quorel AI proxy: Operation timed out after ")) << result.error();
   EXPECT_EQ(column("analysis_error", dana), result.error());

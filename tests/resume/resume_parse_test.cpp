@@ -16,6 +16,7 @@
 #include "resume/pdf_hidden_work_fixture.h"
 #include "resume/resume_parse.h"
 #include "resume/zip_writer.h"
+#include "support/captured_output.h"
 
 namespace {
 
@@ -145,9 +146,9 @@ TEST_F(ResumeParseTest, ALinkWithinTheFolderIsReadByItsTarget) {
 
 TEST_F(ResumeParseTest, APdfWithoutTextGetsTheAdvice) {
   store("1_scan.pdf", testing_support::pdf_document({{}}));
-  ::testing::internal::CaptureStdout();
+  testing_support::CapturedOutput captured(stdout);
   const std::string answer = parse();
-  const std::string printed = ::testing::internal::GetCapturedStdout();
+  const std::string printed = captured.text();
   EXPECT_EQ(answer, kNoTextLayer);
   EXPECT_NE(printed.find("RESUME: PDF extraction failed (PDF contained no extractable text)"), std::string::npos)
       << printed;
@@ -172,9 +173,9 @@ class UnreadablePdfTest : public ResumeParseTest, public ::testing::WithParamInt
 
 TEST_P(UnreadablePdfTest, SaysWhy) {
   store("1_cv.pdf", GetParam().make());
-  ::testing::internal::CaptureStdout();
+  testing_support::CapturedOutput captured(stdout);
   const std::string answer = parse();
-  const std::string printed = ::testing::internal::GetCapturedStdout();
+  const std::string printed = captured.text();
   EXPECT_EQ(answer, GetParam().error);
   // The reader's own refusal, not its address-space limit ("Out of memory").
   if (answer == kTooLarge) {

@@ -7,6 +7,7 @@
 
 #include "sessions/round_opening_fixture.h"
 #include "sessions/round_resume.h"
+#include "support/captured_output.h"
 
 namespace {
 
@@ -203,9 +204,9 @@ TEST_F(RoundCreationTest, ACreatedTechnicalRoundResumesWithItsDefaultLengthAndWr
                                  rows(connection(), "SELECT * FROM candidates"), audit()};
   sql("UPDATE roles SET status = 'closed'");
 
-  testing::internal::CaptureStdout();
+  testing_support::CapturedOutput captured(stdout);
   const ipc::Json context = ok("resume_interview_session", R"({"sessionId":)" + std::to_string(id) + "}");
-  EXPECT_THAT(testing::internal::GetCapturedStdout(),
+  EXPECT_THAT(captured.text(),
               HasSubstr("DB: Resuming interview session " + std::to_string(id) + " for candidate 1\n"));
 
   EXPECT_EQ(context["target_duration_minutes"].get<double>(), 45.0);

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "sessions/round_fixture.h"
+#include "support/captured_output.h"
 
 namespace {
 
@@ -91,9 +92,9 @@ TEST_F(RoundEndingTest, EndingGuardsWhatIsAlreadyStored) {
 TEST_F(RoundEndingTest, EndingCompletesTheCandidateAndItsHistoryWithoutAuditing) {
   const std::int64_t id = open_round();
   const std::size_t audited = audit().size();
-  ::testing::internal::CaptureStdout();
+  testing_support::CapturedOutput captured(stdout);
   ok("end_interview_session", end_args(id));
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "DB: Ended interview session " + std::to_string(id) + "\n");
+  EXPECT_EQ(captured.text(), "DB: Ended interview session " + std::to_string(id) + "\n");
 
   EXPECT_EQ(stage(), "completed");
   EXPECT_EQ(column("total_sessions_count", candidate_id), "1");

@@ -9,6 +9,7 @@
 #include <future>
 
 #include "sessions/round_opening_fixture.h"
+#include "support/captured_output.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ TEST_P(StartReplyTest, TheRoundTakesTheAiQuestionsOrTheBankOfItsQuestionMode) {
   const std::int64_t candidate = insert_candidate("resume_text", "'Ten years at ACME'");
   fake.answer(c.answer);
 
-  testing::internal::CaptureStderr();
+  testing_support::CapturedOutput captured(stderr);
   const ipc::Json context = ok("start_interview_session", start_args(candidate));
-  const std::string logged = testing::internal::GetCapturedStderr();
+  const std::string logged = captured.text();
 
   if (c.logged.empty()) {
     EXPECT_THAT(logged, Not(HasSubstr("GROQ:")));
@@ -265,10 +266,10 @@ TEST_F(RoundStartTest, TheContextIsWrittenKeyByKeyAndResumingGivesItBack) {
   become(add_user("Ivo", "interviewer"));
   fake.answer(kServiceDown);
 
-  testing::internal::CaptureStdout();
+  testing_support::CapturedOutput captured(stdout);
   const ipc::Reply started = testing_support::invoke(dispatcher, "start_interview_session",
                                                      start_args(1, R"(,"interviewerName":" Ivo K ")"));
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = captured.text();
   ASSERT_TRUE(started.ok) << started.json;
   EXPECT_THAT(printed, HasSubstr("DB: Started interview session 1 for candidate 1 (Dana)\n"));
 

@@ -10,6 +10,7 @@
 #include "ipc/command_table.h"
 #include "shortcuts/global_shortcut_service.h"
 #include "shortcuts/registry.h"
+#include "support/captured_output.h"
 #include "support/fake_app.h"
 #include "support/invoke.h"
 #include "text/log_line.h"
@@ -100,12 +101,12 @@ TEST_F(ShortcutsTest, AnInvalidBindingChangesNothing) {
 TEST_F(ShortcutsTest, LogLinesShowPageTextEscapedAndCut) {
   const std::string forged = "K\n[quorel] fatal: forged\x1b[2J";
   const std::string forged_json = ipc::Json(forged).dump();
-  ::testing::internal::CaptureStderr();
+  testing_support::CapturedOutput captured(stderr);
   testing_support::invoke(dispatcher, "validate_shortcut_key", ipc::Json{{"key", forged}}.dump());
   update(R"({"a":)" + binding("Ctrl+" + forged_json.substr(1, forged_json.size() - 2)) + "}");
   update("{" + forged_json + ":" + binding("Ctrl+Q") + "}");
   testing_support::invoke(dispatcher, "validate_shortcut_key", ipc::Json{{"key", std::string(1 << 20, 'K')}}.dump());
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = captured.text();
 
   EXPECT_EQ(log.find("\n[quorel]"), std::string::npos) << log;
   EXPECT_EQ(log.find('\x1b'), std::string::npos);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/capture_events.h"
+#include "support/captured_output.h"
 #include "support/fake_app.h"
 #include "support/sample_feed.h"
 
@@ -133,13 +134,13 @@ TEST_F(CaptureTaskTest, SettingsThatCannotBeHeldEndTheRunThroughItsEndStep) {
   recording.max_recording_duration_secs = std::numeric_limits<std::uint64_t>::max() / 1000;
   for (const VadConfig& config : {pre_roll, recording}) {
     feed_ = testing_support::SampleFeed();
-    testing::internal::CaptureStderr();
+    testing_support::CapturedOutput captured(stderr);
     // The run may end before the slot is filled: its end step then empties
     // the reservation, and the fill is refused.
     runtime::TaskHandle handle = launch(config);
     (void)*slot_->fill(generation_, handle);
     ASSERT_TRUE(wait_for_free_slot());
-    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    const std::string diagnostics = captured.text();
     EXPECT_EQ(diagnostics.rfind("[error] System-audio capture ended: ", 0), 0u) << diagnostics;
     EXPECT_FALSE(capturing());
     EXPECT_TRUE(feed_.dropped());

@@ -9,6 +9,7 @@
 
 #include "speaker/capture_modes.h"
 #include "support/capture_events.h"
+#include "support/captured_output.h"
 #include "support/fake_app.h"
 #include "support/sample_feed.h"
 
@@ -94,10 +95,10 @@ TEST_F(ContinuousCaptureTest, TheStreamsEndWarnsAndStillDelivers) {
     feed.push(0.2f, c.samples);
     feed.end();
     std::unique_ptr<speaker::SampleStream> stream = feed.stream(kContinuousRate);
-    testing::internal::CaptureStderr();
+    testing_support::CapturedOutput captured(stderr);
     EXPECT_EQ(speaker::run_continuous_capture(app, *stream, continuous(), kContinuousRate, std::stop_token()),
               CaptureEnd::finished);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.diagnostics);
+    EXPECT_EQ(captured.text(), c.diagnostics);
     EXPECT_EQ(event_names(app), c.events);
     if (c.samples == 0) {
       EXPECT_EQ(app.events().at(1).second, R"("No audio recorded")");

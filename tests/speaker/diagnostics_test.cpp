@@ -17,6 +17,7 @@
 
 #include "speaker/test_recording.h"
 #include "speaker/wav.h"
+#include "support/captured_output.h"
 #include "support/fake_http_service.h"
 #include "support/scripted_input.h"
 #include "support/temp_dir.h"
@@ -66,9 +67,9 @@ class TestRecordingTest : public ::testing::Test {
   }
 
   Result<std::string> send() {
-    ::testing::internal::CaptureStdout();
+    testing_support::CapturedOutput captured(stdout);
     Result<std::string> reply = speaker::send_test_recording(service(), file, "test-key", std::stop_token());
-    printed = ::testing::internal::GetCapturedStdout();
+    printed = captured.text();
     return reply;
   }
 

@@ -14,6 +14,7 @@
 #include "ipc/command_table.h"
 #include "ipc/dispatcher.h"
 #include "support/capture_events.h"
+#include "support/captured_output.h"
 #include "support/eventually.h"
 #include "support/fake_app.h"
 #include "support/invoke.h"
@@ -43,13 +44,13 @@ class SystemAudioOnTheServer {
 
 TEST(WithoutSources, WithoutAnOutputNothingCanBeTapped) {
   SystemAudioOnTheServer server;
-  testing::internal::CaptureStderr();
+  testing_support::CapturedOutput quiet(stderr);
   EXPECT_EQ(server.call("check_system_audio_access").json, "false");
   EXPECT_EQ(error_text(server.call("get_audio_sample_rate")),
             "Failed to access system audio: the sound server has no default output device");
   EXPECT_EQ(error_text(server.call("start_system_audio_capture")),
             "Failed to access system audio: the sound server has no default output device");
-  testing::internal::GetCapturedStderr();
+  quiet.text();
   EXPECT_EQ(server.call("get_capture_status").json, "false");
 }
 

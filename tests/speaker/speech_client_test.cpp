@@ -7,6 +7,7 @@
 #include <future>
 
 #include "speaker/wav.h"
+#include "support/captured_output.h"
 #include "support/fake_http_service.h"
 
 namespace {
@@ -34,9 +35,9 @@ class SpeechClientTest : public ::testing::Test {
 
   // The call's transcript, or "error: " and its error; printed lines in printed.
   std::string send(const std::optional<std::string>& language, const std::string& key = "test-key") {
-    ::testing::internal::CaptureStdout();
+    testing_support::CapturedOutput captured(stdout);
     Result<std::string> reply = speaker::send_to_groq(service(), wav, key, language, std::stop_token());
-    printed = ::testing::internal::GetCapturedStdout();
+    printed = captured.text();
     return reply ? *reply : "error: " + reply.error();
   }
 

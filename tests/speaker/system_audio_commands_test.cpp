@@ -23,6 +23,7 @@
 #include "json/json.h"
 #include "speaker/audio_state.h"
 #include "support/capture_events.h"
+#include "support/captured_output.h"
 #include "support/eventually.h"
 #include "support/fake_app.h"
 #include "support/fake_http_service.h"
@@ -130,9 +131,9 @@ TEST_P(StartFailures, LeaveNoFlagNoSlotEntryAndNothingOpen) {
   system_audio_->script(c.script);
   VadConfig given;
   given.hop_size = 512;
-  testing::internal::CaptureStderr();
+  testing_support::CapturedOutput captured(stderr);
   const ipc::Reply reply = call("start_system_audio_capture", R"({"vadConfig":)" + to_json(given) + "}");
-  const std::string diagnostics = testing::internal::GetCapturedStderr();
+  const std::string diagnostics = captured.text();
   EXPECT_EQ(error_text(reply), c.error);
   EXPECT_NE(diagnostics.find(c.diagnostic), std::string::npos) << diagnostics;
   expect_idle();
@@ -419,9 +420,9 @@ TEST_F(SystemAudioCommandsTest, TheAccessCheckOnlyChoosesTheDefaultDevice) {
   EXPECT_EQ(system_audio_->inputs_alive(), 0u);
 
   system_audio_->script({.create_error = "no sink"});
-  testing::internal::CaptureStderr();
+  testing_support::CapturedOutput captured(stderr);
   EXPECT_EQ(call("check_system_audio_access").json, "false");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[error] System audio access check failed: no sink\n");
+  EXPECT_EQ(captured.text(), "[error] System audio access check failed: no sink\n");
   EXPECT_EQ(system_audio_->requested_devices(), (std::vector<std::optional<std::string>>{std::nullopt, std::nullopt}));
 }
 
@@ -457,9 +458,9 @@ TEST_F(SystemAudioCommandsTest, TheAccessRequestStartsTheVolumeControlWithoutWai
   EXPECT_TRUE(eventually([&] { return file_text(ran) == "0\n"; })) << file_text(ran);
 
   environment.set("PATH", (bin.path() / "without").string());
-  testing::internal::CaptureStderr();
+  testing_support::CapturedOutput captured(stderr);
   EXPECT_EQ(error_text(call("request_system_audio_access")), "No such file or directory");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(captured.text(),
             "[error] Failed to open system preferences: No such file or directory\n");
 }
 

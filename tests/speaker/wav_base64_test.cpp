@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/captured_output.h"
 #include "support/wav_base64_reading.h"
 
 namespace {
@@ -29,9 +30,9 @@ TEST(SamplesToWavB64Test, RefusesRatesOutsideTheRangeAndEmptyAudio) {
       {48000, {}, "Empty audio buffer"},
   };
   for (const Case& c : cases) {
-    testing::internal::CaptureStderr();
+    testing_support::CapturedOutput captured(stderr);
     const Result<std::string> wav = samples_to_wav_b64(c.rate, c.samples);
-    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    const std::string diagnostics = captured.text();
     if (c.error) {
       ASSERT_FALSE(wav) << c.rate;
       EXPECT_EQ(wav.error(), c.error);

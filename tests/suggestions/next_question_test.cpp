@@ -15,6 +15,7 @@
 #include "sessions/questions_asked.h"
 #include "suggestions/next_question_prompt.h"
 #include "suggestions/suggestion_fixture.h"
+#include "support/captured_output.h"
 #include "support/fake_http_service.h"
 #include "support/scoped_environment.h"
 
@@ -407,9 +408,8 @@ TEST_F(NextQuestionTest, AnOwnQuestionIsLoggedWhileASuggestionAwaitsTheModel) {
   slow.delay = std::chrono::milliseconds(1500);
   fake.answer(slow);
 
-  // Both commands print; nothing is checked until the capture ends, since a
-  // failure's report would go into it.
-  ::testing::internal::CaptureStdout();
+  // Both commands print.
+  testing_support::CapturedOutput quiet(stdout);
   std::future<ipc::Reply> suggested = std::async(std::launch::async, [&] {
     return testing_support::invoke(dispatcher, "suggest_next_question", suggest_args(id));
   });
@@ -422,7 +422,7 @@ TEST_F(NextQuestionTest, AnOwnQuestionIsLoggedWhileASuggestionAwaitsTheModel) {
       dispatcher, "record_custom_question", ipc::Json{{"sessionId", id_text(id)}, {"questionText", kRollback}}.dump());
   const auto custom_done = std::chrono::steady_clock::now();
   const ipc::Reply suggestion_reply = suggested.get();
-  ::testing::internal::GetCapturedStdout();
+  quiet.text();
 
   ASSERT_TRUE(asked) << "the AI service was not asked";
   EXPECT_EQ(custom.json, "null");

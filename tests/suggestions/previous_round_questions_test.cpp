@@ -4,6 +4,7 @@
 
 #include "json/json.h"
 #include "suggestions/suggestion_fixture.h"
+#include "support/captured_output.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ TEST_F(PreviousRoundQuestionsTest, EarlierRoundsGiveEachAskedQuestionOnce) {
   round(candidate_id, 4, "[" + entry("A later round", "asked") + "]");
   round(insert_candidate(), 1, "[" + entry("Another candidate", "asked") + "]");
 
-  ::testing::internal::CaptureStderr();
+  testing_support::CapturedOutput captured(stderr);
   const auto questions = suggestions::load_previous_session_questions(connection(), current);
-  const std::string warned = ::testing::internal::GetCapturedStderr();
+  const std::string warned = captured.text();
   ASSERT_TRUE(questions) << questions.error();
   EXPECT_EQ(json::to_text(*questions),
             "[{\"text\":\"What\u2019s your C++ experience?\",\"status\":\"asked\",\"at\":\"\",\"rationale\":\"\","

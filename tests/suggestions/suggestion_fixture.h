@@ -9,6 +9,7 @@
 
 #include "sessions/round_fixture.h"
 #include "suggestions/session_cache.h"
+#include "support/captured_output.h"
 
 namespace testing_support {
 
@@ -29,10 +30,9 @@ class SuggestionFixture : public RoundFixture {
     std::string printed;
   };
   Outcome call(const std::string& command, const std::string& args) {
-    ::testing::internal::CaptureStdout();
+    CapturedOutput captured(stdout);
     const ipc::Reply reply = invoke(dispatcher, command, args);
-    std::string printed = ::testing::internal::GetCapturedStdout();
-    return {reply.ok ? reply.json : error_text(reply), std::move(printed)};
+    return {reply.ok ? reply.json : error_text(reply), captured.text()};
   }
 
   Outcome warm(const std::string& session_id) { return call("warm_suggestion_cache", text_id_arg(session_id)); }

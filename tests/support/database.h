@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/open_database.h"
+#include "support/captured_output.h"
 #include "support/fake_app.h"
 #include "support/temp_dir.h"
 
@@ -28,6 +29,12 @@ struct DatabaseFixture {
   }
 
   Result<db::Connection> start() { return app::open_database(app); }
+
+  // start() without its log lines.
+  Result<db::Connection> start_quietly() {
+    CapturedOutput quiet(stdout);
+    return start();
+  }
 
   TempDir dir;
   FakeApp app;

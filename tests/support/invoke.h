@@ -20,6 +20,12 @@ struct Answer {
   std::thread::id replied_on;
 };
 
+// How long a call waits for its reply before the test calls it lost. Commands
+// end by their own bounds (the resume reader's deadline is 20 s, and refusing
+// a costly PDF takes seconds of counting under the sanitizers), so only a
+// lost reply waits this long, whatever the machine's speed and load.
+constexpr std::chrono::seconds kReplyPatience{120};
+
 inline Answer invoke_raw(ipc::Dispatcher& dispatcher, const std::string& command, ipc::ArgumentBody body,
                          const std::string& window = "main") {
   auto promise = std::make_shared<std::promise<Answer>>();
@@ -30,7 +36,7 @@ inline Answer invoke_raw(ipc::Dispatcher& dispatcher, const std::string& command
   invocation.window = window;
   invocation.reply = [promise](ipc::Reply reply) { promise->set_value(Answer{std::move(reply), std::this_thread::get_id()}); };
   dispatcher.dispatch(std::move(invocation));
-  if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+  if (answer.wait_for(kReplyPatience) != std::future_status::ready) {
     throw std::runtime_error("no reply to " + command);
   }
   return answer.get();

@@ -14,9 +14,7 @@ namespace testing_support {
 class TeamFixture : public ::testing::Test, public DatabaseFixture {
  protected:
   void SetUp() override {
-    ::testing::internal::CaptureStdout();
-    Result<db::Connection> connection = start();
-    ::testing::internal::GetCapturedStdout();
+    Result<db::Connection> connection = start_quietly();
     ASSERT_TRUE(connection) << connection.error();
     state = std::make_shared<db::DbState>(std::move(*connection));
     app.states().manage(state);

@@ -7,6 +7,7 @@
 #include "json/json.h"
 #include "sessions/active_interview.h"
 #include "speaker/audio_state.h"
+#include "support/captured_output.h"
 #include "support/fake_app.h"
 #include "support/invoke.h"
 #include "window/main_window.h"
@@ -66,7 +67,7 @@ class WindowCommandsTest : public ::testing::Test {
 
 TEST_F(WindowCommandsTest, OpeningCreatesThePlacedOverlayOnceAndResendsTheContext) {
   windows().monitor = host::Monitor{0, 0, 3024, 1964, 2.0};
-  ::testing::internal::CaptureStdout();
+  testing_support::CapturedOutput captured(stdout);
   ASSERT_TRUE(call("open_interview_overlay", {{"ctx", interview_context(1)}}).ok);
   const auto overlay = windows().window("overlay");
   EXPECT_EQ(overlay.settings.title, "Interview Overlay");
@@ -79,7 +80,7 @@ TEST_F(WindowCommandsTest, OpeningCreatesThePlacedOverlayOnceAndResendsTheContex
   EXPECT_EQ(overlay.position, (host::Position{1776, 96}));
 
   ASSERT_TRUE(call("open_interview_overlay", {{"ctx", interview_context(2)}}).ok);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "UI: Overlay window opened\n");
+  EXPECT_EQ(captured.text(), "UI: Overlay window opened\n");
   EXPECT_EQ(windows().log(), (std::vector<std::string>{"create overlay", "set_position overlay", "show overlay",
                                                         "focus overlay"}));
   ASSERT_EQ(app.events().size(), 2u);
@@ -118,9 +119,9 @@ TEST_F(WindowCommandsTest, ClosingStopsTheAudioForgetsTheInterviewAndTellsBothPa
   ASSERT_NO_FATAL_FAILURE(start_muted_capture(*audio, running));
   ASSERT_TRUE(call("open_interview_overlay", {{"ctx", interview_context(1)}}).ok);
 
-  ::testing::internal::CaptureStdout();
+  testing_support::CapturedOutput captured(stdout);
   ASSERT_TRUE(call("close_interview_overlay", {{"reportId", 9}, {"candidateId", 7}}).ok);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "UI: Overlay closed, interview ended\n");
+  EXPECT_EQ(captured.text(), "UI: Overlay closed, interview ended\n");
   EXPECT_FALSE(audio->transcription_muted->load());
   EXPECT_FALSE(**audio->is_capturing->lock());
   EXPECT_TRUE(running.aborted());
@@ -150,17 +151,17 @@ TEST_F(WindowCommandsTest, OnlyTheOverlaysGivenUpPageStopsTheAudioAndTheRoundSta
   ASSERT_NO_FATAL_FAILURE(start_muted_capture(*audio, running));
   ASSERT_TRUE(call("open_interview_overlay", {{"ctx", interview_context(1)}}).ok);
 
-  ::testing::internal::CaptureStdout();
+  testing_support::CapturedOutput after_main(stdout);
   EXPECT_FALSE(window::stop_what_given_up_page_ran(app, "main"));
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(after_main.text(), "");
   EXPECT_FALSE(running.aborted());
   EXPECT_TRUE(**audio->is_capturing->lock());
   EXPECT_TRUE(audio->transcription_muted->load());
   EXPECT_EQ(event_names(), (std::vector<std::string>{"interview-context"}));
 
-  ::testing::internal::CaptureStdout();
+  testing_support::CapturedOutput after_overlay(stdout);
   EXPECT_TRUE(window::stop_what_given_up_page_ran(app, "overlay"));
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(after_overlay.text(),
             "AUDIO: Overlay page given up, capture and transcription stopped\n");
   EXPECT_TRUE(running.aborted());
   EXPECT_FALSE(**audio->is_capturing->lock());
