@@ -69,15 +69,17 @@ describe("the PDF reader when the application is ended during a read", () => {
         const pid = Number(readFileSync(`${reader}.started`, "utf8"));
         readers.push(pid);
         assert.ok(living(pid), "the reader runs");
-        // Its own bound, just above the application's 20 s deadline.
-        assert.equal(cpuTimeLimits(pid), "21 22");
+        const limits = cpuTimeLimits(pid);
 
-        const ended = Date.now();
+        const sent = Date.now();
         process.kill(app.pid(), signal);
         // The kernel ends it with the application; the bound only keeps a
         // fault from holding the test.
-        await until(() => !living(pid), "the reader to end", 10000);
-        t.diagnostic(`the reader ended ${Date.now() - ended} ms after ${signal} was sent`);
+        const ended = await until(() => !living(pid), "the reader to end", 10000).then(() => true, () => false);
+        assert.ok(ended, `the reader still ran 10 s after ${signal} ended the application`);
+        t.diagnostic(`the reader ended within ${Date.now() - sent} ms of ${signal} (looked at every 100 ms)`);
+        // Its own bound, just above the application's 20 s deadline.
+        assert.equal(limits, "21 22");
       } finally {
         await app.close();
       }

@@ -92,7 +92,7 @@ TEST_P(ChildProgramsTest, AProgramEndsWhenTheApplicationIsKilled) {
   ASSERT_TRUE(eventually([&] { return fs::exists(base.string() + ".ready") && fs::exists(base.string() + ".pid"); },
                          10s));
   const WatchedProcess program(pid_in(base.string() + ".pid"));
-  ASSERT_TRUE(program.watched());
+  ASSERT_TRUE(program.watched()) << "the program has already ended";
 
   // The program outlives the thread that asked for it while the application
   // runs.
