@@ -3,7 +3,7 @@ import { chmodSync, copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync,
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, describe, test } from "node:test";
-import { endProcess, processStatus } from "./app_process.mjs";
+import { endProcess, livingMembers, processStatus } from "./app_process.mjs";
 import { binary, launchInOwnHome, until } from "./driver.mjs";
 import { pdfWithLines } from "./resume_files.mjs";
 
@@ -71,13 +71,18 @@ describe("the PDF reader when the application is ended during a read", () => {
         assert.ok(living(pid), "the reader runs");
         const limits = cpuTimeLimits(pid);
 
+        const group = app.pid();
         const sent = Date.now();
-        process.kill(app.pid(), signal);
+        process.kill(group, signal);
         // The kernel ends it with the application; the bound only keeps a
         // fault from holding the test.
         const ended = await until(() => !living(pid), "the reader to end", 10000).then(() => true, () => false);
         assert.ok(ended, `the reader still ran 10 s after ${signal} ended the application`);
         t.diagnostic(`the reader ended within ${Date.now() - sent} ms of ${signal} (looked at every 100 ms)`);
+        // So do the engine's processes, which share the application's group.
+        const engineGone = await until(() => livingMembers(group).length === 0, "the engine's processes to end", 10000)
+          .then(() => true, () => false);
+        assert.ok(engineGone, `still running: ${livingMembers(group).map(({ name }) => name).join(", ")}`);
         // Its own bound, just above the application's 20 s deadline.
         assert.equal(limits, "21 22");
       } finally {
