@@ -57,7 +57,9 @@ class OpenedResume {
     if (descriptor_ >= 0) ::close(descriptor_);
   }
   OpenedResume(OpenedResume&& other) noexcept
-      : descriptor_(std::exchange(other.descriptor_, -1)), identity_(other.identity_), bytes_(std::move(other.bytes_)) {}
+      : descriptor_(std::exchange(other.descriptor_, -1)),
+        identity_(other.identity_),
+        bytes_(std::move(other.bytes_)) {}
   OpenedResume(const OpenedResume&) = delete;
   OpenedResume& operator=(const OpenedResume&) = delete;
   OpenedResume& operator=(OpenedResume&&) = delete;

@@ -53,7 +53,9 @@ describe("the PDF reader when the application is ended during a read", () => {
       const app = await launchInOwnHome({ QUOREL_BINARY: join(folder, "quorel") });
       try {
         await app.invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
-        const role = await app.invoke("create_role", { input: { title: "QA Lead", seniority: "Senior", jd_text: "-" } });
+        const role = await app.invoke("create_role", {
+          input: { title: "QA Lead", seniority: "Senior", jd_text: "-" },
+        });
         const candidate = await app.invoke("create_candidate", {
           input: { role_id: role.id, name: "Dana", email: "", resume_text: "", resume_file_path: "" },
         });
