@@ -3,7 +3,9 @@
 //
 // No shell is involved: the arguments reach the program as they are. The
 // program reads /dev/null, writes where the application writes, and gets
-// default signal handling; a thread of its own reaps it when it ends, so no
+// default signal handling. It lives while the application does and no
+// longer: it ends with the application, however that ends, never with the
+// thread that asked for it. A thread of its own reaps it when it ends, so no
 // zombie is left. Thread-safe.
 #pragma once
 

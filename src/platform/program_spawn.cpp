@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <system_error>
@@ -38,7 +40,12 @@ void close_inherited_descriptors_at_exec() {
 // Between fork and exec, in a copy of a process that may have had other
 // threads: only async-signal-safe calls, and nothing that allocates. glibc's
 // execvp searches PATH in a buffer on the stack.
-[[noreturn]] void become_program(char* const* argv, int null_fd, int report_fd, const SpawnOptions& options) {
+[[noreturn]] void become_program(char* const* argv, int null_fd, int report_fd, pid_t parent,
+                                 const SpawnOptions& options) {
+  // The signal holds across exec. Set after fork, it misses a parent that
+  // already went: then the child has a new parent, and ends here.
+  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail_in_child(report_fd);
+  if (::getppid() != parent) ::_exit(127);
   if (options.own_process_group && ::setpgid(0, 0) != 0) fail_in_child(report_fd);
   if (::dup2(null_fd, STDIN_FILENO) < 0) fail_in_child(report_fd);
   if (options.stdout_fd >= 0 && ::dup2(options.stdout_fd, STDOUT_FILENO) < 0) fail_in_child(report_fd);
@@ -52,6 +59,11 @@ void close_inherited_descriptors_at_exec() {
   if (options.address_space_limit > 0) {
     const rlimit limit{options.address_space_limit, options.address_space_limit};
     if (::setrlimit(RLIMIT_AS, &limit) != 0) fail_in_child(report_fd);
+  }
+  if (options.cpu_time_limit.soft.count() > 0) {
+    const auto soft = static_cast<rlim_t>(options.cpu_time_limit.soft.count());
+    const rlimit limit{soft, std::max(soft, static_cast<rlim_t>(options.cpu_time_limit.hard.count()))};
+    if (::setrlimit(RLIMIT_CPU, &limit) != 0) fail_in_child(report_fd);
   }
   sigset_t none;
   sigemptyset(&none);
@@ -95,12 +107,13 @@ Result<pid_t> spawn_program(const std::vector<std::string>& arguments, const Spa
     ::close(report[1]);
     return error(system_message(failure));
   }
+  const pid_t parent = ::getpid();
   pid_t pid = -1;
   int fork_failure = 0;
   {
     const AllSignalsBlocked blocked;
     pid = ::fork();
-    if (pid == 0) become_program(argv.data(), null_fd, report[1], options);
+    if (pid == 0) become_program(argv.data(), null_fd, report[1], parent, options);
     fork_failure = errno;
   }
   ::close(null_fd);

@@ -64,7 +64,8 @@ Result<pid_t> spawn(const std::vector<std::string>& arguments, const Pipe& out, 
   return platform::spawn_program(arguments, {.stdout_fd = out.write_end(),
                                              .stderr_fd = err.write_end(),
                                              .own_process_group = true,
-                                             .address_space_limit = limits.address_space_limit});
+                                             .address_space_limit = limits.address_space_limit,
+                                             .cpu_time_limit = limits.cpu_time_limit});
 }
 
 void stop_group(pid_t pid) {

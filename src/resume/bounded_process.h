@@ -2,7 +2,10 @@
 // standard output and standard error drained together (so a child filling
 // one pipe never stalls on it), their bytes capped, its address space capped
 // from its start, and the program (with every process it started) killed and
-// reaped once its time is up or its stop token fires.
+// reaped once its time is up or its stop token fires. Should the application
+// end first, however it ends, the kernel kills the program: the runner waits
+// for it on the thread that started it, which the program's parent-death
+// signal follows (program_spawn.h).
 //
 // Thread-safe; blocks the caller until the program has ended or was stopped.
 #pragma once
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "platform/program_spawn.h"
 
 namespace resume {
 
@@ -23,6 +27,9 @@ struct ProcessLimits {
   // What the program may map (RLIMIT_AS); it fails to allocate beyond. 0: no
   // limit of its own.
   std::size_t address_space_limit = std::size_t{1} << 30;
+  // The processor time the program may use, its own bound for when the
+  // application is no longer there to apply time_limit. None by default.
+  platform::CpuTimeLimit cpu_time_limit = {};
   // When it fires (the application is ending), the run ends as at its time
   // limit, within a few milliseconds.
   std::stop_token stop = {};

@@ -15,6 +15,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds kPdfReadingTimeLimit{20};
+// Each program of a reading also bounds its own processor time, just above
+// the reading's limit, so that a program the application can no longer stop
+// (it ended, or was killed) still ends. While the application lives, its
+// deadline comes first: a single-threaded reader uses at most as much
+// processor time as wall-clock time.
+constexpr platform::CpuTimeLimit kPdfProgramCpuTimeLimit{.soft = std::chrono::seconds(21),
+                                                         .hard = std::chrono::seconds(22)};
 
 constexpr const char* kNoTextLayer =
     "This PDF has no readable text layer (it may be a scan or image export). Paste the resume text manually, or "
@@ -87,8 +94,10 @@ Result<std::string> pdf_resume_text(const std::string& file, const PdfConverters
   const Clock::time_point deadline = Clock::now() + kPdfReadingTimeLimit;
   ProcessLimits reader_limits;
   reader_limits.stop = stop;
+  reader_limits.cpu_time_limit = kPdfProgramCpuTimeLimit;
   PdfConverters converters = given;
   if (stop.stop_possible()) converters.limits.stop = stop;
+  converters.limits.cpu_time_limit = kPdfProgramCpuTimeLimit;
   PdfReading read = read_pdf_with(pdf_reader_program(), file, limits_until(reader_limits, deadline));
   switch (read.end) {
     case PdfReading::End::Text:

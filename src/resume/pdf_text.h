@@ -39,7 +39,9 @@ PdfConverters default_pdf_converters();
 Result<std::string> pdf_text_from_converters(const std::string& file, const PdfConverters& converters);
 
 // The reader's text of file when it is not blank, else the converters' text;
-// the reader and the converters together take at most 20 s. When nothing gives
+// the reader and the converters together take at most 20 s, and each of them
+// bounds its own processor time just above that, should the application not
+// be there to stop it. When nothing gives
 // text, the error says why: a run stopped for time took too long; one stopped
 // at the output or address-space bound is too large to read; a document that
 // needs a password is protected; anything else gets the advice for a PDF

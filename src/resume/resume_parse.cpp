@@ -1,6 +1,7 @@
 #include "resume/resume_parse.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "candidates/candidate.h"
 #include "candidates/resume_folder.h"
@@ -29,36 +31,77 @@ constexpr const char* kNoResumeFile = "No resume file uploaded for this candidat
 // what uploads put there, so such a file is no resume of ours.
 constexpr std::size_t kMaxReadBytes = kMaxResumeBytes;
 
-Result<std::string> stored_path_of(db::DbState& db, std::int64_t id) {
+// The row as a read finds it when it begins: the stored path, and the text
+// that the read's own would replace.
+struct RowAtStart {
+  std::string resume_file_path;
+  std::string resume_text;
+};
+
+Result<RowAtStart> row_at_start(db::DbState& db, std::int64_t id) {
   auto locked = db.lock();
   if (!locked) return error(locked.error());
   Result<candidates::Candidate> candidate = candidates::fetch_candidate(**locked, id);
   if (!candidate) return error(candidate.error());
-  return std::move(candidate->resume_file_path);
+  return RowAtStart{std::move(candidate->resume_file_path), std::move(candidate->resume_text)};
 }
 
-Result<std::string> read_resume_file(const fs::path& file) {
-  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return error("Failed to read resume file: " + std::generic_category().message(errno));
-  std::string bytes;
+// The file a read opened: its bytes, and what tells it from any other file
+// later stored at the same name. Its descriptor stays open until the read has
+// stored its text, so that no other file can take over its inode number
+// meanwhile.
+class OpenedResume {
+ public:
+  explicit OpenedResume(int descriptor) : descriptor_(descriptor) {}
+  ~OpenedResume() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  OpenedResume(OpenedResume&& other) noexcept
+      : descriptor_(std::exchange(other.descriptor_, -1)),
+        identity_(other.identity_),
+        bytes_(std::move(other.bytes_)) {}
+  OpenedResume(const OpenedResume&) = delete;
+  OpenedResume& operator=(const OpenedResume&) = delete;
+  OpenedResume& operator=(OpenedResume&&) = delete;
+
+  int descriptor() const { return descriptor_; }
+  struct stat& identity() { return identity_; }
+  std::string& bytes() { return bytes_; }
+
+  // Whether path names this same file, unchanged since it was opened. Uploads
+  // replace a stored file by renaming a new one over its name, so a file
+  // stored since has another inode.
+  bool is_at(const std::string& path) const {
+    struct stat now {};
+    if (::stat(path.c_str(), &now) != 0) return false;
+    return now.st_dev == identity_.st_dev && now.st_ino == identity_.st_ino && now.st_size == identity_.st_size &&
+           now.st_mtim.tv_sec == identity_.st_mtim.tv_sec && now.st_mtim.tv_nsec == identity_.st_mtim.tv_nsec;
+  }
+
+ private:
+  int descriptor_ = -1;
+  struct stat identity_ {};
+  std::string bytes_;
+};
+
+std::string read_failure(int code) { return "Failed to read resume file: " + std::generic_category().message(code); }
+
+Result<OpenedResume> read_resume_file(const fs::path& file) {
+  OpenedResume opened(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (opened.descriptor() < 0) return error(read_failure(errno));
+  if (::fstat(opened.descriptor(), &opened.identity()) != 0) return error(read_failure(errno));
   std::array<char, 64 * 1024> chunk{};
   for (;;) {
-    const ssize_t count = ::read(descriptor, chunk.data(), chunk.size());
+    const ssize_t count = ::read(opened.descriptor(), chunk.data(), chunk.size());
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      const int failure = errno;
-      ::close(descriptor);
-      return error("Failed to read resume file: " + std::generic_category().message(failure));
-    }
+    if (count < 0) return error(read_failure(errno));
     if (count == 0) break;
-    if (bytes.size() + static_cast<std::size_t>(count) > kMaxReadBytes) {
-      ::close(descriptor);
+    if (opened.bytes().size() + static_cast<std::size_t>(count) > kMaxReadBytes) {
       return error("Failed to read resume file: larger than 5 MiB");
     }
-    bytes.append(chunk.data(), static_cast<std::size_t>(count));
+    opened.bytes().append(chunk.data(), static_cast<std::size_t>(count));
   }
-  ::close(descriptor);
-  return bytes;
+  return opened;
 }
 
 // Where the first byte that does not start a valid sequence lies.
@@ -77,13 +120,28 @@ std::size_t count_characters(std::string_view text) {
   return count;
 }
 
-Result<void> store_text(db::DbState& db, std::int64_t id, const std::string& text) {
+std::string not_found(std::int64_t id) { return "Candidate " + std::to_string(id) + " not found"; }
+
+// Stores text unless the row has moved on since the read began: another file
+// stored (a new upload, under the same name or another), or another text
+// (typed, or stored by a read that ended first). Then a read that ends late
+// would pair the row's file with an old file's text, or replace text the user
+// typed; it stores nothing, and false says so. Text typed that equals the text
+// the read began from changed nothing, and is no reason to stop.
+Result<bool> store_text_if_current(db::DbState& db, std::int64_t id, const RowAtStart& start,
+                                   const OpenedResume& file, const std::string& text) {
   auto locked = db.lock();
   if (!locked) return error(locked.error());
-  Result<std::int64_t> changed = (**locked).execute("UPDATE candidates SET resume_text = ?1 WHERE id = ?2", {text, id});
+  db::Connection& connection = **locked;
+  Result<std::int64_t> unchanged = connection.query_row<std::int64_t>(
+      "SELECT resume_file_path IS ?2 AND resume_text IS ?3 FROM candidates WHERE id = ?1",
+      {id, start.resume_file_path, start.resume_text}, [](const db::Row& row) { return row.integer(0); });
+  if (!unchanged) return error(not_found(id));
+  if (*unchanged == 0 || !file.is_at(start.resume_file_path)) return false;
+  Result<std::int64_t> changed = connection.execute("UPDATE candidates SET resume_text = ?1 WHERE id = ?2", {text, id});
   if (!changed) return error("Failed to save resume text: " + changed.error());
-  if (*changed == 0) return error("Candidate " + std::to_string(id) + " not found");
-  return {};
+  if (*changed == 0) return error(not_found(id));
+  return true;
 }
 
 }  // namespace
@@ -122,18 +180,24 @@ Result<std::string> parse_resume_file_with(host::AppHandle& app, db::DbState& db
                                            const PdfConverters& converters, const std::stop_token& stop) {
   Result<std::int64_t> id = text::parse_session_id(candidate_id);
   if (!id) return error(id.error());
-  Result<std::string> stored = stored_path_of(db, *id);
-  if (!stored) return error(stored.error());
-  const std::optional<fs::path> file = candidates::stored_resume_file(app, *stored);
+  Result<RowAtStart> start = row_at_start(db, *id);
+  if (!start) return error(start.error());
+  const std::optional<fs::path> file = candidates::stored_resume_file(app, start->resume_file_path);
   if (!file) return error(kNoResumeFile);
 
-  Result<std::string> bytes = read_resume_file(*file);
-  if (!bytes) return error(bytes.error());
-  Result<std::string> text = resume_file_text(resume_extension(*stored), *bytes, file->string(), converters, stop);
+  Result<OpenedResume> opened = read_resume_file(*file);
+  if (!opened) return error(opened.error());
+  Result<std::string> text = resume_file_text(resume_extension(start->resume_file_path), opened->bytes(),
+                                              file->string(), converters, stop);
   if (!text) return error(text.error());
-  if (Result<void> saved = store_text(db, *id, *text); !saved) return error(saved.error());
+  Result<bool> stored = store_text_if_current(db, *id, *start, *opened, *text);
+  if (!stored) return error(stored.error());
 
   std::cout << "RESUME: Parsed " << count_characters(*text) << " chars for candidate " << *id << std::endl;
+  if (!*stored) {
+    std::cout << "RESUME: candidate " << *id << "'s resume changed while it was read; the text read is not stored"
+              << std::endl;
+  }
   return std::move(*text);
 }
 

@@ -1,5 +1,6 @@
 // Extracting a candidate's resume text from the stored file and keeping it on
-// the candidate row (resume_text only; the status is left alone).
+// the candidate row (resume_text only; the status is left alone). Reads run
+// beside other commands, uploads and typed text included.
 //
 // Only a regular file inside the resumes folder is read, by its canonical
 // path: a row pointing anywhere else is treated as having no resume. The
@@ -29,7 +30,12 @@ std::string resume_extension(std::string_view path);
 Result<std::string> resume_file_text(std::string_view extension, std::string_view bytes, const std::string& file,
                                      const PdfConverters& converters, const std::stop_token& stop = {});
 
-// Extracts and stores the text; result the text. PDFs that need a converter
+// Extracts and stores the text; result the text. A read that ends after the
+// row has moved on stores nothing and replies the same: the text is stored
+// only while the row still names the very file read (not another stored at
+// its name since) and still holds the text it held when the read began, so
+// that neither a newer upload's text nor text the user typed is replaced by an
+// older file's. PDFs that need a converter
 // use default_pdf_converters(). A PDF's reading takes at most 20 s; the
 // command runs on a task, so no window waits for it. When stop fires, a
 // reader or converter still running is ended.

@@ -10,7 +10,7 @@ const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 // A process as /proc/<pid>/stat tells it, or null once it is gone:
 // "pid (name) state parent group ...", where the name may hold spaces and
 // parentheses. A zombie is not living: nothing it does can hold a test any more.
-function processStatus(pid) {
+export function processStatus(pid) {
   let stat;
   try {
     stat = readFileSync(`/proc/${pid}/stat`, "utf8");

@@ -150,6 +150,17 @@ TEST_F(PdfConvertersTest, AProgramRunsUnderTheAddressSpaceLimit) {
   EXPECT_EQ(convert({stub("limit", "ulimit -v")}), "1048576\n");
 }
 
+// In a resume's reading each program also bounds its own processor time,
+// just above the reading's 20 s, for when the application is no longer there
+// to stop it: the soft and the hard limit, in seconds.
+TEST_F(PdfConvertersTest, AReadingsProgramRunsUnderItsOwnProcessorTimeLimit) {
+  const fs::path drawing = dir.write("drawing.pdf", testing_support::pdf_document({{}}));
+  const Result<std::string> text =
+      resume::pdf_resume_text(drawing.string(), {{stub("limit", "ulimit -St; ulimit -Ht")}, {}});
+  ASSERT_TRUE(text) << text.error();
+  EXPECT_EQ(*text, "21\n22\n");
+}
+
 TEST(PdftotextCandidatesTest, ListsTheProgramsThatExistThenThePathLookUp) {
   const std::vector<std::string> candidates = resume::pdftotext_candidates();
   ASSERT_FALSE(candidates.empty());
