@@ -369,16 +369,15 @@ describe("the report PDF", () => {
   test("every name prints as it is written on the cover, in the header, in the notes and in a table cell", async () => {
     const plain = await exportFrom(await reportOf("Dana Li", "QA Lead"));
     for (const [index, name] of NAMES.entries()) {
-      const report = await reportOf(name, SIGNS, [name, SIGNS, PERCENT_LINE].join("\n"));
+      const report = await reportOf(name, SIGNS, [name, SIGNS].join("\n"));
       const id = Number(/sessions\/(\d+)\//.exec(report)[1]);
       const scores = JSON.stringify([{ label: name, score: 4, note: SIGNS }]);
       await invoke("update_report_custom_scores", { input: { session_id: id, custom_category_scores_json: scores } });
       const saved = await exportFrom(report);
-      const pages = pdfPageWords(saved);
       keepFirstPage(saved, `report-pdf-name-${index + 1}`);
-      pages.forEach((_, page) => keepPage(saved, `report-pdf-name-${index + 1}-page-${page + 1}`, page + 1, 80));
+      pdfPageWords(saved).forEach((_, page) => keepPage(saved, `report-pdf-name-${index + 1}-page-${page + 1}`, page + 1, 80));
       // What the reader finds as text is what was written, in whole words: nothing Helvetica could not print.
-      const written = new Set([name, SIGNS, PERCENT_LINE].flatMap((text) => text.split(" ")));
+      const written = new Set([name, SIGNS].flatMap((text) => text.split(" ")));
       const strays = wordsBeyond(saved, plain).filter((word) => !written.has(word));
       assert.deepEqual(strays, [], `${name}: the reader finds words that were not written`);
       // Every picture has ink: the page is drawn at 80 dpi, and a picture's box holds points unlike its ground.
@@ -392,15 +391,20 @@ describe("the report PDF", () => {
           assert.ok(inkIn(colourAt, box, 80) > 4, `${name}: page ${page}: the picture at ${JSON.stringify(box)} has no ink`);
         }
       }
-      // In the Arabic line, each number keeps its percent sign at its end, right of its Latin term.
-      const line = pages.flat();
-      for (const [term, number] of [["uptime", "99.9%"], ["CPU", "85%"]]) {
-        const termWords = line.filter(({ word }) => word === term);
-        assert.ok(termWords.length > 0, `${name}: "${term}" is printed`);
-        for (const found of termWords) {
-          const next = line.find(({ word, bottom, left }) => word === number && Math.abs(bottom - found.bottom) < 0.5 && left > found.right);
-          assert.ok(next && next.left - found.right < 3, `${name}: "${number}" follows "${term}" at ${found.right.toFixed(1)} mm on its line`);
-        }
+    }
+  });
+
+  test("a number keeps its percent sign at its end in a right-to-left line", async () => {
+    const saved = await exportFrom(await reportOf("Dana Li", "QA Lead", PERCENT_LINE));
+    keepPage(saved, "report-pdf-percent", 4, 80);
+    // The line is printed in the interviewer's notes and in the manager's.
+    const words = pdfPageWords(saved).flat();
+    for (const [term, number] of [["uptime", "99.9%"], ["CPU", "85%"]]) {
+      const terms = words.filter(({ word }) => word === term);
+      assert.ok(terms.length >= 2, `"${term}" is printed ${terms.length} times`);
+      for (const found of terms) {
+        const next = words.find(({ word, bottom, left }) => word === number && Math.abs(bottom - found.bottom) < 0.5 && left > found.right);
+        assert.ok(next && next.left - found.right < 3, `"${number}" follows "${term}", which ends at ${found.right.toFixed(1)} mm`);
       }
     }
   });
