@@ -375,12 +375,11 @@ describe("the report PDF", () => {
       await invoke("update_report_custom_scores", { input: { session_id: id, custom_category_scores_json: scores } });
       const saved = await exportFrom(report);
       keepFirstPage(saved, `report-pdf-name-${index + 1}`);
-      pdfPageWords(saved).forEach((_, page) => keepPage(saved, `report-pdf-name-${index + 1}-page-${page + 1}`, page + 1, 80));
       // What the reader finds as text is what was written, in whole words: nothing Helvetica could not print.
       const written = new Set([name, SIGNS].flatMap((text) => text.split(" ")));
       const strays = wordsBeyond(saved, plain).filter((word) => !written.has(word));
       assert.deepEqual(strays, [], `${name}: the reader finds words that were not written`);
-      // Every picture has ink: the page is drawn at 80 dpi, and a picture's box holds points unlike its ground.
+      // Every picture has ink: its page is drawn at 80 dpi, and the picture's box holds points unlike its ground.
       const pictures = pdfPictures(saved);
       const byPage = new Map();
       for (const box of pictures) byPage.set(box.page, [...(byPage.get(box.page) ?? []), box]);
