@@ -2,8 +2,10 @@
 // notes longer than their box continue on a page of their own instead of
 // running over the box's edge and the signature block, a decision written in
 // Arabic gets the box its meaning calls for, the pages' subtitles keep to
-// their box and to each part's own direction, and a line that mixes scripts
-// reads in its own order wherever the report prints free text.
+// their box, to each part's own direction and to one side through the file,
+// a line that mixes scripts reads in its own order wherever the report prints
+// free text, a number keeps its percent sign, and names in any script print
+// as they are written.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
@@ -12,7 +14,7 @@ import { By } from "selenium-webdriver";
 import { showIn, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
-import { keepFirstPage, keepPage, nextSavedPdf, pdfPageWords, savedPdfs } from "./saved_pdf.mjs";
+import { keepFirstPage, keepPage, nextSavedPdf, pdfPageWords, pdfPictures, savedPdfs } from "./saved_pdf.mjs";
 
 // Where the pages put things, in millimetres: the notes box's bottom edge, the
 // decision box on the cover, and the colours that box is filled with.
@@ -37,6 +39,12 @@ const LONG_MIXED = [
   "Walked through the payment flow end to end, named the idempotency key as مفتاح التكرار and explained how a retried request finds the first answer instead of charging twice.",
   "API الدفع يرجع timeout بعد ٣٠ ثانية، فنعيد المحاولة مع نفس المفتاح ونراقب الطابور في Grafana حتى تعود الرسائل إلى مسارها الطبيعي دون أي فقدان.",
 ];
+
+// Names whose letters Helvetica lacks, and a line of signs it lacks around an Arabic word.
+const NAMES = ["Şükrü Yılmaz", "Łukasz Nowak", "Antonín Dvořák", "Дмитрий Соколов", "Νίκος Παππάς", "王伟", "נועה כהן", "Nguyễn Văn An"];
+const SIGNS = "Latency ≤ 200 ms → مقبول ✓";
+// An Arabic line with Latin terms whose numbers end in a percent sign.
+const PERCENT_LINE = "نسبة uptime 99.9% ممتازة والحمل على CPU 85%";
 
 // The round's report as the AI service writes it: mixed lines in its summary,
 // lists, score notes and key moments.
@@ -113,6 +121,16 @@ describe("the report PDF", () => {
     };
   }
   const near = (colour, wanted) => colour.every((value, index) => Math.abs(value - wanted[index]) <= 6);
+  // The points of a box (in millimetres) of a page drawn at `dpi` whose colour is far from the box's most common one.
+  const inkIn = (colourAt, { left, top, right, bottom }, dpi) => {
+    const step = 25.4 / dpi;
+    const colours = [];
+    for (let y = top; y < bottom; y += step) for (let x = left; x < right; x += step) colours.push(colourAt(x, y));
+    const counts = new Map();
+    for (const colour of colours) counts.set(colour.join(), (counts.get(colour.join()) ?? 0) + 1);
+    const ground = [...counts].sort((a, b) => b[1] - a[1])[0][0].split(",").map(Number);
+    return colours.filter((colour) => colour.reduce((sum, value, at) => sum + Math.abs(value - ground[at]), 0) > 120).length;
+  };
 
   test("long manager notes stay in their box, clear of the signature block, and continue on a page of their own", async () => {
     const saved = await exportWith("Strong Yes");
@@ -340,6 +358,70 @@ describe("the report PDF", () => {
       assert.ok(ink(word.left - 60, word.left - 0.3) > 200, `page ${page}: the Arabic words stand left of "Kafka"`);
       assert.equal(ink(word.right + 0.4, word.right + 2.5), 0, `page ${page}: nothing is drawn right of "Kafka"`);
     }
+  });
+
+  // The words the reader finds in the file of `report` that it does not find in that of `plain`.
+  const wordsBeyond = (saved, plain) => {
+    const known = new Set(pdfPageWords(plain).flat().map(({ word }) => word));
+    return pdfPageWords(saved).flat().map(({ word }) => word).filter((word) => !known.has(word));
+  };
+
+  test("every name prints as it is written on the cover, in the header, in the notes and in a table cell", async () => {
+    const plain = await exportFrom(await reportOf("Dana Li", "QA Lead"));
+    for (const [index, name] of NAMES.entries()) {
+      const report = await reportOf(name, SIGNS, [name, SIGNS].join("\n"));
+      const id = Number(/sessions\/(\d+)\//.exec(report)[1]);
+      const scores = JSON.stringify([{ label: name, score: 4, note: SIGNS }]);
+      await invoke("update_report_custom_scores", { input: { session_id: id, custom_category_scores_json: scores } });
+      const saved = await exportFrom(report);
+      keepFirstPage(saved, `report-pdf-name-${index + 1}`);
+      // What the reader finds as text is what was written, in whole words: nothing Helvetica could not print.
+      const written = new Set([name, SIGNS].flatMap((text) => text.split(" ")));
+      const strays = wordsBeyond(saved, plain).filter((word) => !written.has(word));
+      assert.deepEqual(strays, [], `${name}: the reader finds words that were not written`);
+      // Every picture has ink: its page is drawn at 80 dpi, and the picture's box holds points unlike its ground.
+      const pictures = pdfPictures(saved);
+      const byPage = new Map();
+      for (const box of pictures) byPage.set(box.page, [...(byPage.get(box.page) ?? []), box]);
+      assert.ok(byPage.has(1) && byPage.has(2) && byPage.size >= 5, `${name}: pictures on pages ${[...byPage.keys()]}`);
+      for (const [page, boxes] of byPage) {
+        const colourAt = pixelsOf(keepPage(saved, `report-pdf-name-${index + 1}-page-${page}`, page, 80), 80);
+        for (const box of boxes) {
+          assert.ok(inkIn(colourAt, box, 80) > 4, `${name}: page ${page}: the picture at ${JSON.stringify(box)} has no ink`);
+        }
+      }
+    }
+  });
+
+  test("a number keeps its percent sign at its end in a right-to-left line", async () => {
+    const saved = await exportFrom(await reportOf("Dana Li", "QA Lead", PERCENT_LINE));
+    keepPage(saved, "report-pdf-percent", 4, 80);
+    // The line is printed in the interviewer's notes and in the manager's.
+    const words = pdfPageWords(saved).flat();
+    for (const [term, number] of [["uptime", "99.9%"], ["CPU", "85%"]]) {
+      const terms = words.filter(({ word }) => word === term);
+      assert.ok(terms.length >= 2, `"${term}" is printed ${terms.length} times`);
+      for (const found of terms) {
+        const next = words.find(({ word, bottom, left }) => word === number && Math.abs(bottom - found.bottom) < 0.5 && left > found.right);
+        assert.ok(next && next.left - found.right < 3, `"${number}" follows "${term}", which ends at ${found.right.toFixed(1)} mm`);
+      }
+    }
+  });
+
+  test("the page header keeps its side on every page", async () => {
+    // Beside its role the name reads left to right; beside "Collaborative view" or "Confidential" alone it would not.
+    const saved = await exportFrom(await reportOf("عبدالرحمن بن محمد القحطاني", "Senior Backend Engineer for the Payments Platform"));
+    const pages = pdfPageWords(saved);
+    pages.slice(1).forEach((words, index) => {
+      const page = index + 2;
+      const picture = keepPage(saved, `report-pdf-header-side-page-${page}`, page, FINE_DPI);
+      const band = words.filter(({ word, bottom, left }) => bottom < 27 && left > 80 && word !== "QUOREL");
+      const dot = band.find(({ word }) => word === "·");
+      assert.ok(dot, `page ${page}: the subtitle's separator is printed`);
+      const leftOfDot = band.filter(({ right }) => right <= dot.left).map(({ word }) => word);
+      assert.deepEqual(leftOfDot, [], `page ${page}: only the name stands left of the separator`);
+      assert.ok(whiteBetween(picture, 80, dot.left)?.count > 10, `page ${page}: the name is drawn left of the separator`);
+    });
   });
 
   for (const [decision, wanted, name] of [["توظيف بقوة", POSITIVE, "positive"], ["لا بشدة", NEGATIVE, "negative"]]) {

@@ -2,7 +2,8 @@
 // shell's "UI: download saved {path}" lines, read with poppler's tools, and
 // kept with pictures of their pages beside the screenshots.
 import { execFileSync } from "node:child_process";
-import { copyFileSync, existsSync, mkdirSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { artefacts, until } from "./driver.mjs";
 
@@ -30,6 +31,34 @@ export function pdfImages(path) {
     const [page, , type, width, height] = row.trim().split(/\s+/);
     return { page: Number(page), type, width: Number(width), height: Number(height) };
   });
+}
+
+/**
+ * Where the file draws its pictures: page and box in millimetres from the
+ * page's top left, as poppler's XML reading of the file places them.
+ */
+export function pdfPictures(path) {
+  const folder = mkdtempSync(join(tmpdir(), "quorel-pdf-pictures-"));
+  try {
+    execFileSync("pdftohtml", ["-xml", "-q", path, join(folder, "read")]);
+    const xml = readFileSync(join(folder, "read.xml"), "utf8");
+    return xml.split("<page ").slice(1).flatMap((page) => {
+      const [, number, height] = /number="(\d+)"[^>]*height="(\d+)"/.exec(page);
+      // The XML's units: the page's height in them against its 297 mm.
+      const mm = (value) => (Number(value) * 297) / Number(height);
+      return [...page.matchAll(/<image top="([\d.-]+)" left="([\d.-]+)" width="([\d.]+)" height="([\d.]+)"/g)].map(
+        ([, top, left, width, height]) => ({
+          page: Number(number),
+          left: mm(left),
+          top: mm(top),
+          right: mm(Number(left) + Number(width)),
+          bottom: mm(Number(top) + Number(height)),
+        }),
+      );
+    });
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 }
 
 /** Keeps page `page` of the file, at `dpi`, as <artefacts>/<name>.png, and answers that picture's path. */

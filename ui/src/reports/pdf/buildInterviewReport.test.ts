@@ -11,6 +11,7 @@ import { autoTable } from "jspdf-autotable";
 import { afterAll, describe, expect, it } from "vitest";
 import type { InterviewerNoteEntry, ReportExportInput } from "../reportExportInput";
 import { buildInterviewReport, type PdfLibrary } from "./buildInterviewReport";
+import { helveticaCanEncode } from "./helveticaEncoding";
 
 const folder = mkdtempSync(join(tmpdir(), "quorel-report-"));
 afterAll(() => rmSync(folder, { recursive: true, force: true }));
@@ -330,7 +331,7 @@ describe("the decision box", () => {
   });
 });
 
-describe("Arabic lines", () => {
+describe("lines drawn as pictures", () => {
   // A stand-in for the page's canvas that records how the line was drawn.
   function recordingCanvas(withContext: boolean) {
     const drawn: Record<string, unknown>[] = [];
@@ -650,5 +651,67 @@ describe("Arabic lines", () => {
     const pdf = readBack(buildInterviewReport({ ...library, makeCanvas }, record({ aiSummary })));
     expect(pictures(pdf)).toEqual([]);
     expect(pdf.text(2)).toMatch(/Answered steadily\.\nAsked good questions\./);
+  });
+
+  // A line with signs Helvetica lacks around an Arabic word.
+  const SIGNS = "Latency ≤ 200 ms → مقبول ✓";
+
+  it.each(["Şükrü Yılmaz", "Łukasz Nowak", "Antonín Dvořák", "Дмитрий Соколов", "Νίκος Παππάς", "王伟", "נועה כהן", "Nguyễn Văn An"])(
+    "draws %s in every place, the words Helvetica prints as text and the others as pictures",
+    (name) => {
+      const handedToHelvetica: string[] = [];
+      const SpyingPdf = spyingPdf((doc) => {
+        const text = doc.text.bind(doc);
+        doc.text = ((...call: Parameters<typeof doc.text>) => {
+          handedToHelvetica.push([call[0]].flat().join(" "));
+          return text(...call);
+        }) as typeof doc.text;
+      });
+      const { drawn, makeCanvas } = recordingCanvas(true);
+      const input = record({
+        candidateName: name,
+        scores: [{ category: name, score: 4, notes: SIGNS }],
+        aiSummary: SIGNS,
+        interviewerNotes: [{ role: "Lead", name, score: 4, recommendation: "Hire", notes: `${name}: ${SIGNS}` }],
+        managerNotes: SIGNS,
+      });
+      const pdf = readBack(buildInterviewReport({ jsPDF: SpyingPdf, autoTable, makeCanvas }, input));
+      const unprintable = handedToHelvetica.flatMap((line) => Array.from(line).filter((character) => !helveticaCanEncode(character) && character !== " "));
+      expect(unprintable).toEqual([]);
+      const read = Array.from({ length: pdf.pages }, (_, index) => pdf.text(index + 1)).join("\n");
+      const painted = drawn.map(({ text, direction }) => ({ words: String(text).split(" "), direction }));
+      for (const word of `${name} ${SIGNS}`.split(" ")) {
+        const inPictures = painted.filter(({ words }) => words.includes(word));
+        if (Array.from(word).every(helveticaCanEncode)) expect(read, word).toContain(word);
+        else expect(inPictures.length, word).toBeGreaterThan(0);
+      }
+      // A Hebrew name is drawn right to left; any other left to right. (A sign goes the way of its line.)
+      const direction = /[\u0590-\u05FF]/.test(name) ? "rtl" : "ltr";
+      const nameWord = name.split(" ").find((word) => !Array.from(word).every(helveticaCanEncode))!;
+      const namePictures = painted.filter(({ words }) => words.includes(nameWord));
+      expect(new Set(namePictures.map((picture) => picture.direction))).toEqual(new Set([direction]));
+    },
+  );
+
+  it("sets every page's subtitle in the one direction its name and role give", () => {
+    const { placed, SpyingPdf } = placingPdf();
+    const { makeCanvas } = recordingCanvas(true);
+    // Beside the role the name reads left to right; beside "Collaborative view"
+    // or "Confidential" alone it would read right to left.
+    const input = record({
+      candidateName: "عبدالرحمن بن محمد القحطاني",
+      roleTitle: "Senior Backend Engineer for the Payments Platform",
+      interviewerNotes: noteEntries(10),
+    });
+    const pages = readBack(buildInterviewReport({ ...library, jsPDF: SpyingPdf, makeCanvas }, input)).pageWords();
+    expect(pages.length).toBeGreaterThan(6);
+    pages.slice(1).forEach((words, index) => {
+      const page = index + 2;
+      const dot = words.find(({ word, bottom }) => word === "·" && bottom < 27);
+      const [name, ...others] = placed.filter((picture) => picture.page === page && picture.top < 27);
+      expect(others, `page ${page}`).toEqual([]);
+      // The name first, at the left of the separator.
+      expect(name!.right, `page ${page}`).toBeLessThanOrEqual(dot!.left);
+    });
   });
 });

@@ -6,6 +6,7 @@ import type { ReportExportInput } from "../reportExportInput";
 import { drawConsolidated } from "./consolidatedPage";
 import { drawCover } from "./coverPage";
 import type { Drawing } from "./drawing";
+import { headerDirection } from "./headerSubtitle";
 import { drawHighlights } from "./highlightsPage";
 import { drawInterviewerNotes } from "./interviewerNotesPage";
 import { acceptLineImages } from "./lineImage";
@@ -17,21 +18,22 @@ import { drawScoreBreakdown } from "./scoreBreakdownPage";
 export interface PdfLibrary {
   jsPDF: typeof jsPDF;
   autoTable: typeof autoTable;
-  /** Where Arabic lines are drawn; null leaves them out. */
+  /** Where pictures of text are drawn; null leaves them out. */
   makeCanvas: (() => HTMLCanvasElement) | null;
 }
 
 export function buildInterviewReport(library: PdfLibrary, input: ReportExportInput): jsPDF {
   acceptLineImages(library.jsPDF);
   const doc = new library.jsPDF({ unit: "mm", format: "a4", orientation: "portrait" });
+  const subtitle = [input.candidateName, input.roleTitle];
   const drawing: Drawing = {
     doc,
     autoTable: library.autoTable,
     makeCanvas: library.makeCanvas,
+    headerDirection: headerDirection(subtitle),
     continuation: null,
     contentBottom: CONTENT_BOTTOM,
   };
-  const subtitle = [input.candidateName, input.roleTitle];
   drawCover(drawing, input);
   drawScoreBreakdown(drawing, input, subtitle);
   drawHighlights(drawing, input, subtitle);

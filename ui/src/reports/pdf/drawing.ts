@@ -1,9 +1,13 @@
 // What every page of the report draws with: the document, the table plugin
-// and, where the page has one, a way to make the canvas Arabic lines are
-// drawn on. Without a canvas (as under Node) Arabic lines are left out.
+// and, where the page has one, a way to make the canvas pictures of text are
+// drawn on. Without a canvas (as under Node) pictures are left out.
 import type { jsPDF } from "jspdf";
 import type { autoTable } from "jspdf-autotable";
+import type { Direction } from "./lineRuns";
 import type { Rgb } from "./reportStyle";
+
+/** Where a line stands in its place. */
+export type LineAlign = "left" | "center" | "right";
 
 export interface PageTitle {
   title: string;
@@ -15,6 +19,8 @@ export interface Drawing {
   doc: jsPDF;
   autoTable: typeof autoTable;
   makeCanvas: (() => HTMLCanvasElement) | null;
+  /** The order of every page header's subtitle parts, one for the whole document. */
+  headerDirection: Direction;
   /**
    * The header a page continuing the current one gets when its content runs
    * past the footer; null where the page's content is held to its page.

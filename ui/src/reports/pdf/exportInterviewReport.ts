@@ -1,9 +1,10 @@
 // Writes the interview report PDF and hands it to the page's download. The
-// PDF library and its table plugin load together on the first export.
+// PDF library and its table plugin load together on the first export, with
+// the page faces pictures of text are drawn in.
 import type { ReportExportInput } from "../reportExportInput";
-import { loadArabicFace } from "./arabicLine";
 import { buildInterviewReport } from "./buildInterviewReport";
 import { reportFileName } from "./reportFileName";
+import { loadPictureFaces } from "./runPicture";
 
 function makeCanvas(): HTMLCanvasElement {
   return document.createElement("canvas");
@@ -13,7 +14,7 @@ export async function exportInterviewReport(input: ReportExportInput): Promise<v
   const [{ jsPDF }, { autoTable }] = await Promise.all([
     import("jspdf"),
     import("jspdf-autotable"),
-    loadArabicFace(),
+    loadPictureFaces(),
   ]);
   const doc = buildInterviewReport({ jsPDF, autoTable, makeCanvas }, input);
   doc.save(reportFileName(input.candidateName, input.interviewDate));

@@ -69,22 +69,26 @@ const inkedColumns = (pixels: ImageData) =>
   Array.from({ length: pixels.width }, (_, column) => pixels.data[column * 4 + 3]).filter((alpha) => alpha === 255).length;
 
 describe("the canvas lines are painted on", () => {
-  it("paints each line on a clear area, with its face and colour even after the canvas grew", () => {
+  it("paints each run on a clear area, in its own direction, face and colour even after the canvas grew", () => {
     const { makeCanvas, painted } = fakeCanvasMaker();
     const lineCanvas = lineCanvasOf(makeCanvas)!;
-    const long = lineCanvas.paint("abcdefgh", "20px A", "rgb(1, 2, 3)", 84, 10, 7)!;
-    const short = lineCanvas.paint("ab", "20px A", "rgb(1, 2, 3)", 84, 10, 7)!;
-    const taller = lineCanvas.paint("abc", "20px A", "rgb(1, 2, 3)", 84, 20, 14)!;
-    expect([long, short, taller].map(inkedColumns)).toEqual([80, 20, 30]);
-    expect(painted.map(({ font, fillStyle, direction }) => [font, fillStyle, direction])).toEqual(
-      Array(3).fill(["20px A", "rgb(1, 2, 3)", "rtl"]),
-    );
+    const long = lineCanvas.paint("abcdefgh", "rtl", "20px A", "rgb(1, 2, 3)", 84, 10, 7)!;
+    const short = lineCanvas.paint("ab", "ltr", "20px A", "rgb(1, 2, 3)", 84, 10, 7)!;
+    const taller = lineCanvas.paint("abc", "ltr", "20px A", "rgb(1, 2, 3)", 84, 20, 14)!;
+    const last = lineCanvas.paint("abcd", "rtl", "20px A", "rgb(1, 2, 3)", 84, 20, 14)!;
+    expect([long, short, taller, last].map(inkedColumns)).toEqual([80, 20, 30, 40]);
+    expect(painted.map(({ font, fillStyle, direction, textAlign }) => [font, fillStyle, direction, textAlign])).toEqual([
+      ["20px A", "rgb(1, 2, 3)", "rtl", "right"],
+      ["20px A", "rgb(1, 2, 3)", "ltr", "right"],
+      ["20px A", "rgb(1, 2, 3)", "ltr", "right"],
+      ["20px A", "rgb(1, 2, 3)", "rtl", "right"],
+    ]);
   });
 
   it("paints right to left, from the right, a first line that fits the size a new canvas starts with", () => {
     const { makeCanvas, painted } = fakeCanvasMaker(300, 150);
     const lineCanvas = lineCanvasOf(makeCanvas)!;
-    lineCanvas.paint("ab", "20px A", "rgb(1, 2, 3)", 84, 150, 100);
+    lineCanvas.paint("ab", "rtl", "20px A", "rgb(1, 2, 3)", 84, 150, 100);
     expect(painted.map(({ direction, textAlign }) => [direction, textAlign])).toEqual([["rtl", "right"]]);
   });
 

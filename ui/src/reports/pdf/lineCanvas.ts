@@ -1,8 +1,8 @@
-// The canvases Arabic lines are measured and painted on: one of each for a
-// canvas maker, kept between lines and between exports. Resizing a canvas
-// resets its state, and setting a face or measuring a line again is not free,
-// so the painting canvas only grows, and faces, colours and widths are set or
-// measured only when they change.
+// The canvases a line's pictures are measured and painted on: one of each for
+// a canvas maker, kept between runs and between exports. Resizing a canvas
+// resets its state, and setting a face or measuring a run again is not free,
+// so the painting canvas only grows, and directions, faces, colours and widths
+// are set or measured only when they change.
 import { setBounded } from "./boundedMap";
 
 const MOST_WIDTHS = 10_000;
@@ -11,9 +11,10 @@ export class LineCanvas {
   private readonly widths = new Map<string, number>();
   private measuringFace = "";
   private painting: { canvas: HTMLCanvasElement; context: CanvasRenderingContext2D | null } | null = null;
-  // Whether the painting context has been set to paint right to left: a new
-  // canvas (300 by 150) may already hold the first line, and a resize forgets it.
+  // Whether the painting context has been set to paint from the right: a new
+  // canvas (300 by 150) may already hold the first run, and a resize forgets it.
   private paintingReady = false;
+  private paintingDirection = "";
   private paintingFace = "";
   private paintingColour = "";
 
@@ -37,12 +38,20 @@ export class LineCanvas {
   }
 
   /**
-   * The text painted right to left, ending 2 pixels from the right of an area
+   * The text painted in `direction`, ending 2 pixels from the right of an area
    * `width` by `height` pixels with its baseline on row `baseline`, at most
    * `width` - 4 wide, and the area read back; null without a 2D context to
    * paint with.
    */
-  paint(text: string, face: string, colour: string, width: number, height: number, baseline: number): ImageData | null {
+  paint(
+    text: string,
+    direction: CanvasDirection,
+    face: string,
+    colour: string,
+    width: number,
+    height: number,
+    baseline: number,
+  ): ImageData | null {
     if (!this.painting) {
       const canvas = this.makeCanvas();
       // Read back at once: a canvas kept in main memory answers that fastest.
@@ -53,15 +62,19 @@ export class LineCanvas {
     if (!this.paintingReady || canvas.width < width || canvas.height < height) {
       canvas.width = Math.max(canvas.width, width);
       canvas.height = Math.max(canvas.height, height);
-      context.direction = "rtl";
       context.textAlign = "right";
       context.textBaseline = "alphabetic";
+      this.paintingDirection = "";
       this.paintingFace = "";
       this.paintingColour = "";
       this.paintingReady = true;
     } else {
       // Ink may have run past the last area, below it for instance.
       context.clearRect(0, 0, canvas.width, canvas.height);
+    }
+    if (this.paintingDirection !== direction) {
+      context.direction = direction;
+      this.paintingDirection = direction;
     }
     if (this.paintingColour !== colour) {
       context.fillStyle = colour;

@@ -1,9 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { breakLine, type Direction, lineRuns } from "./lineRuns";
+import { breakLine, type Direction, holdsPicture, lineRuns } from "./lineRuns";
 
-// A line's runs left to right as drawn: Latin text as it stands, a picture «…».
+// A line's runs left to right as drawn: Helvetica text as it stands, a
+// right-to-left picture «…», a left-to-right picture ‹…›.
 function drawn(text: string, direction: Direction): string[] {
-  return lineRuns(text, direction).map((run) => (run.rtl ? `«${run.text}»` : run.text));
+  return lineRuns(text, direction).map(({ text: runText, rtl, picture }) =>
+    picture ? (rtl ? `«${runText}»` : `‹${runText}›`) : runText,
+  );
 }
 
 describe("the runs of a line, left to right", () => {
@@ -55,10 +58,44 @@ describe("the runs of a line, left to right", () => {
     ["a number reads with the letters before it", "كلمة10 كلمة11", "rtl", ["«كلمة10 كلمة11»"]],
     ["a number after a Latin word in an Arabic line stays with it", "الجولة Round 2 انتهت", "rtl", ["« انتهت»", "Round 2", "«الجولة »"]],
     ["a line with no letters reads in its own direction", "4.5 / 5", "ltr", ["4.5 / 5"]],
-    ["a Latin accent goes with its letter", "Rene\u0301e ضعيف", "ltr", ["Rene\u0301e ", "«ضعيف»"]],
+    ["a Latin accent typed apart joins its letter, which Helvetica prints", "Rene\u0301e ضعيف", "ltr", ["Ren\u00E9e ", "«ضعيف»"]],
     ["an empty line has no runs", "", "rtl", []],
+    // Words with letters Helvetica cannot print are pictures, whole, the space between two of them inside.
+    ["a name beyond Helvetica is one picture in an English line", "Call Şükrü Yılmaz on Sunday.", "ltr", ["Call ", "‹Şükrü Yılmaz›", " on Sunday."]],
+    ["only the word that needs it is a picture", "Antonín Dvořák", "ltr", ["Antonín ", "‹Dvořák›"]],
+    ["Cyrillic, Greek and Chinese names are pictures", "Дмитрий Соколов, Νίκος, 王伟", "ltr", ["‹Дмитрий Соколов, Νίκος, 王伟›"]],
+    ["Vietnamese keeps the words Helvetica has as text", "Nguyễn Văn An", "ltr", ["‹Nguyễn Văn›", " An"]],
+    ["a Hebrew name reads right to left, as Arabic does", "Met נועה כהן today", "ltr", ["Met ", "«נועה כהן»", " today"]],
+    [
+      "signs beyond Helvetica are pictures in the line's order",
+      "Latency ≤ 200 ms → مقبول ✓",
+      "ltr",
+      ["Latency ", "‹≤›", " 200 ms ", "‹→›", " ", "«مقبول»", " ", "‹✓›"],
+    ],
+    [
+      "a Latin phrase of text and pictures keeps its own order in an Arabic line",
+      "قال Şükrü Yılmaz said",
+      "rtl",
+      ["‹Şükrü Yılmaz›", " said", "«قال »"],
+    ],
+    ["quotes, dashes, the euro and the bullet stay text", "“Fine” — €5 • ok", "ltr", ["“Fine” — €5 • ok"]],
+    // A number keeps its signs, as the page shows it.
+    ["a percent sign stays at the end of its number in an Arabic line", "نسبة uptime 99.9% ممتازة", "rtl", ["« ممتازة»", "uptime 99.9%", "«نسبة »"]],
+    ["a percent sign that ends an Arabic line stays with its number", "الحمل على CPU 85%", "rtl", ["CPU 85%", "«الحمل على »"]],
+    ["a number after Arabic letters keeps its sign in their picture", "نسبة الأخطاء 0.5%.", "rtl", ["«نسبة الأخطاء 0.5%.»"]],
   ])("%s", (_, text, direction, expected) => {
     expect(drawn(text, direction)).toEqual(expected);
+  });
+
+  it.each([
+    ["Calm under pressure — “steady”", false],
+    ["Rene\u0301e", false],
+    ["Şükrü", true],
+    ["ضعيف", true],
+    ["נועה", true],
+    ["≤ 200 ms", true],
+  ])("%j holds a picture: %s", (text, holds) => {
+    expect(holdsPicture(text)).toBe(holds);
   });
 });
 

@@ -1,22 +1,32 @@
-// A line of free text cut into runs of one direction, as the report draws it:
-// Latin runs as Helvetica text, right-to-left runs as pictures, set side by
-// side in the line's own order. The line's direction comes from the page's
-// one rule; here each character finds the run it belongs to, and a line too
-// wide for its place is broken into lines that are cut the same way.
+// A line of free text cut into runs, as the report draws it: Latin runs as
+// Helvetica text, right-to-left runs and words Helvetica cannot print as
+// pictures, set side by side in the line's own order. The line's direction
+// comes from the page's one rule; here each character finds the run it
+// belongs to, and a line too wide for its place is broken into lines that are
+// cut the same way.
 import { letterCounts } from "../../i18n/textDirection";
-import { hasArabicLetter } from "./arabicLine";
+import { hasArabicLetter } from "./runPicture";
+import { helveticaCanEncode } from "./helveticaEncoding";
 
 export type Direction = "ltr" | "rtl";
 
 export interface Run {
   text: string;
-  /** Drawn right to left, as a picture. */
+  /** Reads right to left; such a run is always a picture. */
   rtl: boolean;
+  /** Drawn as a picture by the page's text engine, not as Helvetica text. */
+  picture: boolean;
 }
 
 const MARK = /\p{M}/u;
 const LETTER = /\p{L}/u;
 const DIGIT = /\p{N}/u;
+// Signs that stand before or after a number as part of it: "85%", "$40", "30°".
+const NUMBER_SIGN = /[#%\u00B0\u00B1\u2030-\u2034\u2213\p{Sc}]/u;
+// White space Helvetica prints as nothing, as it does a space.
+const ASCII_SPACE = /[\t\n\v\f\r ]/;
+const WORDS_AND_SPACES = /\s+|\S+/gu;
+const SPACE = /^\s/u;
 const BRACKETS = new Map([
   ["(", ")"],
   ["[", "]"],
@@ -73,6 +83,27 @@ function resolveBrackets(characters: readonly string[], strong: (Direction | nul
 }
 
 /**
+ * Signs that touch a number (directly, or through other signs) read in the
+ * direction of its digits, so that "uptime 99.9%" keeps its percent sign at
+ * the number's end in a right-to-left line, as the page shows it.
+ */
+function attachNumberSigns(characters: readonly string[], strong: (Direction | null)[]): void {
+  const isSign = (at: number) => NUMBER_SIGN.test(characters[at]!) && strong[at] === null;
+  const digitDirection = (at: number) => (at >= 0 && at < characters.length && DIGIT.test(characters[at]!) ? strong[at]! : null);
+  for (let start = 0; start < characters.length; ) {
+    if (!isSign(start)) {
+      start++;
+      continue;
+    }
+    let end = start;
+    while (end < characters.length && isSign(end)) end++;
+    const number = digitDirection(start - 1) ?? digitDirection(end);
+    if (number) strong.fill(number, start, end);
+    start = end;
+  }
+}
+
+/**
  * The direction of each character (by code point) of a line that reads in
  * `direction`. Spaces and punctuation go with the letters on both sides when
  * those read the same way, else with the line; a mark goes with what it marks.
@@ -86,6 +117,7 @@ export function characterDirections(characters: readonly string[], direction: Di
     // A number reads with the letters before it: "كلمة10" is one right-to-left word.
     strong.push(letter ?? (DIGIT.test(character) ? (lastLetter ?? direction) : null));
   }
+  attachNumberSigns(characters, strong);
   resolveBrackets(characters, strong, direction);
   const resolved: Direction[] = [];
   characters.forEach((character, at) => {
@@ -103,16 +135,43 @@ export function characterDirections(characters: readonly string[], direction: Di
   return resolved;
 }
 
-/** The characters from `start` to `end` as runs of one direction, in reading order. */
-export function runsBetween(characters: readonly string[], directions: readonly Direction[], start: number, end: number): Run[] {
+/** Whether a character of a left-to-right run must be drawn as a picture. */
+function needsPicture(character: string): boolean {
+  return !helveticaCanEncode(character) && !ASCII_SPACE.test(character);
+}
+
+/**
+ * A left-to-right run as Helvetica text and pictures. A word (a run between
+ * white space) that holds a character Helvetica cannot print is drawn whole
+ * as a picture, so that a name is never cut into pieces of two kinds; the
+ * white space between two such words goes into one picture with them.
+ */
+function byEncoding(text: string): Run[] {
+  const pieces = Array.from(text.matchAll(WORDS_AND_SPACES), ([piece]) => ({
+    piece,
+    space: SPACE.test(piece),
+    picture: Array.from(piece).some(needsPicture),
+  }));
   const runs: Run[] = [];
+  pieces.forEach(({ piece, space, picture }, at) => {
+    const drawnAsPicture = picture || (space && Boolean(pieces[at - 1]?.picture && pieces[at + 1]?.picture));
+    const last = runs.at(-1);
+    if (last && last.picture === drawnAsPicture) last.text += piece;
+    else runs.push({ text: piece, rtl: false, picture: drawnAsPicture });
+  });
+  return runs;
+}
+
+/** The characters from `start` to `end` as runs of one direction and one kind, in reading order. */
+export function runsBetween(characters: readonly string[], directions: readonly Direction[], start: number, end: number): Run[] {
+  const byDirection: { text: string; rtl: boolean }[] = [];
   for (let at = start; at < end; at++) {
     const rtl = directions[at] === "rtl";
-    const last = runs.at(-1);
+    const last = byDirection.at(-1);
     if (last && last.rtl === rtl) last.text += characters[at]!;
-    else runs.push({ text: characters[at]!, rtl });
+    else byDirection.push({ text: characters[at]!, rtl });
   }
-  return runs;
+  return byDirection.flatMap((run) => (run.rtl ? [{ ...run, picture: true }] : byEncoding(run.text)));
 }
 
 /** Runs in reading order as they stand on the page, left to right. */
@@ -120,11 +179,37 @@ export function leftToRight<T>(runs: readonly T[], direction: Direction): T[] {
   return direction === "rtl" ? [...runs].reverse() : [...runs];
 }
 
+/**
+ * Runs in reading order as they stand on the page, left to right. In a
+ * right-to-left line each stretch of left-to-right runs (text and pictures
+ * of one Latin phrase) trades places with the others as one, and keeps its
+ * own order.
+ */
+export function runsLeftToRight(runs: readonly Run[], direction: Direction): Run[] {
+  if (direction === "ltr") return [...runs];
+  const stretches: Run[][] = [];
+  for (const run of runs) {
+    const last = stretches.at(-1);
+    if (last && !last[0]!.rtl && !run.rtl) last.push(run);
+    else stretches.push([run]);
+  }
+  return stretches.reverse().flat();
+}
+
+/**
+ * The characters (code points) of a line as it is drawn: an accent typed
+ * apart from its letter is joined to it where one character holds both, so
+ * "Rene\u0301e" is Helvetica's "Renée".
+ */
+export function lineCharacters(text: string): string[] {
+  return Array.from(text.normalize("NFC"));
+}
+
 /** The runs of a whole line that reads in `direction`, left to right as they are drawn. */
 export function lineRuns(text: string, direction: Direction): Run[] {
-  const characters = Array.from(text);
+  const characters = lineCharacters(text);
   const runs = runsBetween(characters, characterDirections(characters, direction), 0, characters.length);
-  return leftToRight(runs, direction);
+  return runsLeftToRight(runs, direction);
 }
 
 /**
@@ -167,7 +252,7 @@ export function breakLine(characters: readonly string[], fits: (start: number, e
   return lines;
 }
 
-/** Whether any of the text is drawn right to left, as a picture. */
-export function holdsRightToLeft(text: string): boolean {
-  return Array.from(text).some((character) => letterDirection(character) === "rtl");
+/** Whether any of the text is drawn as a picture: it reads right to left, or Helvetica cannot print it. */
+export function holdsPicture(text: string): boolean {
+  return lineCharacters(text).some((character) => letterDirection(character) === "rtl" || needsPicture(character));
 }

@@ -1,14 +1,14 @@
 // How every line of free text in the report is measured, wrapped and drawn:
-// cut into runs by direction, Latin runs set in Helvetica and right-to-left
-// runs as pictures, placed side by side in the line's own order. The line's
-// direction comes from the page's rule for free text.
+// cut into runs by direction and by what Helvetica can print, Latin runs set
+// in Helvetica and the others as pictures, placed side by side in the line's
+// own order. The line's direction comes from the page's rule for free text.
 import type { PageLanguage } from "../../i18n/languages";
 import { textDirection } from "../../i18n/textDirection";
-import { arabicLineWidth, drawArabicLine } from "./arabicLine";
 import { type Drawing, setFace, setTextColour } from "./drawing";
 import { helveticaWidth } from "./helveticaWidth";
-import { breakLine, characterDirections, type Direction, leftToRight, type Run, runsBetween } from "./lineRuns";
+import { breakLine, characterDirections, type Direction, lineCharacters, type Run, runsBetween, runsLeftToRight } from "./lineRuns";
 import type { Rgb } from "./reportStyle";
+import { drawRunPicture, runPictureWidth } from "./runPicture";
 
 // The document's own words are English: a line with as many letters of each
 // script as of the other reads as they do.
@@ -34,8 +34,8 @@ export interface Piece extends Run {
 
 /** The run's width; null for a picture where there is no canvas to draw it on. */
 function runWidth(drawing: Drawing, run: Run, face: Face): number | null {
-  return run.rtl
-    ? arabicLineWidth(drawing, run.text, face.size, face.bold)
+  return run.picture
+    ? runPictureWidth(drawing, run.text, face.size, face.bold)
     : helveticaWidth(drawing.doc, run.text, face.size, face.bold);
 }
 
@@ -47,12 +47,12 @@ export function measureRuns(drawing: Drawing, runs: readonly Run[], face: Face):
   });
 }
 
-/** The pieces with neighbouring Latin ones joined into one text, which Helvetica spaces as one. */
-export function joinLatin(pieces: readonly Piece[]): Piece[] {
+/** The pieces with neighbouring Helvetica ones joined into one text, which Helvetica spaces as one. */
+export function joinText(pieces: readonly Piece[]): Piece[] {
   const joined: Piece[] = [];
   for (const piece of pieces) {
     const last = joined.at(-1);
-    if (last && !last.rtl && !piece.rtl) {
+    if (last && !last.picture && !piece.picture) {
       last.text += piece.text;
       last.width += piece.width;
     } else {
@@ -72,12 +72,12 @@ export function piecesWidth(pieces: readonly Piece[]): number {
  * an Arabic sentence's second line still starts at the right.
  */
 export function wrapLine(drawing: Drawing, line: string, width: number, face: Face, direction = lineDirection(line)): Piece[][] {
-  const characters = Array.from(line);
+  const characters = lineCharacters(line);
   const directions = characterDirections(characters, direction);
   const runsOf = (start: number, end: number) => runsBetween(characters, directions, start, end);
   const fits = (start: number, end: number) =>
     runsOf(start, end).reduce((sum, run) => sum + (runWidth(drawing, run, face) ?? 0), 0) <= width;
-  return breakLine(characters, fits).map(([start, end]) => joinLatin(measureRuns(drawing, leftToRight(runsOf(start, end), direction), face)));
+  return breakLine(characters, fits).map(([start, end]) => joinText(measureRuns(drawing, runsLeftToRight(runsOf(start, end), direction), face)));
 }
 
 /**
@@ -89,8 +89,8 @@ export function drawPieces(drawing: Drawing, pieces: readonly Piece[], left: num
   let x = left;
   for (const piece of pieces) {
     const width = piece.width * scale;
-    if (piece.rtl) {
-      drawArabicLine(drawing, piece.text, x, y, width, face.size, face.colour, "left", face.bold);
+    if (piece.picture) {
+      drawRunPicture(drawing, piece.text, piece.rtl ? "rtl" : "ltr", x, y, width, face);
     } else {
       setFace(doc, face.size, face.bold);
       setTextColour(doc, face.colour);

@@ -38,7 +38,10 @@ function drawHeader(drawing: Drawing, page: PageTitle): void {
   doc.text("QUOREL", MARGIN, 12);
   setFace(doc, 12, true);
   doc.text(page.title, MARGIN, 21);
-  if (page.subtitle.length > 0) drawSubtitle(drawing, page.subtitle, CONTENT_RIGHT, 20.5, { size: 8, colour: WHITE, width: 110 });
+  if (page.subtitle.length > 0) {
+    const style = { size: 8, colour: WHITE, width: 110, direction: drawing.headerDirection };
+    drawSubtitle(drawing, page.subtitle, CONTENT_RIGHT, 20.5, style);
+  }
 }
 
 /** Dresses a page that already exists (the table plugin adds its own). */

@@ -4,7 +4,7 @@ import { type Drawing, setFace, setFillColour, setTextColour } from "./drawing";
 import type { ReportExportInput, ReportScoreRow } from "../reportExportInput";
 import { CONTENT_BOTTOM, CONTENT_TOP, continued, dressPage, makeRoom, startPage } from "./pageFlow";
 import { bulletList, sectionTitle } from "./pageParts";
-import { holdsRightToLeft } from "./lineRuns";
+import { holdsPicture } from "./lineRuns";
 import { singleLine } from "./singleLine";
 import {
   BRAND,
@@ -44,7 +44,8 @@ function drawTable(drawing: Drawing, scores: readonly ReportScoreRow[], top: num
     theme: "grid",
     margin: { left: MARGIN, right: MARGIN, top: CONTENT_TOP, bottom: PAGE_HEIGHT - CONTENT_BOTTOM },
     head: [["Category", "Score (1–5)", "Notes"]],
-    body: scores.map((row) => [row.category, oneDecimal(row.score), row.notes || "—"]),
+    // Composed, so that an accent typed apart from its letter is Helvetica's own letter.
+    body: scores.map((row) => [row.category, oneDecimal(row.score), row.notes || "—"].map((cell) => cell.normalize("NFC"))),
     styles: { font: "helvetica", fontSize: CELL_SIZE, textColor: [...INK], cellPadding: CELL_INSET },
     headStyles: { fillColor: [...BRAND], textColor: [...WHITE], fontStyle: "bold" },
     alternateRowStyles: { fillColor: [...ALTERNATE_ROW] },
@@ -53,12 +54,13 @@ function drawTable(drawing: Drawing, scores: readonly ReportScoreRow[], top: num
     willDrawPage: (data) => {
       if (data.pageNumber > 1 && drawing.continuation) dressPage(drawing, drawing.continuation);
     },
-    // A cell of free text holding right-to-left letters is drawn here, line by
-    // line in its own direction, on the lines the plugin makes room for: the
-    // plugin is given as many blank lines as the text wraps into.
+    // A cell of free text holding anything drawn as a picture (right-to-left
+    // letters, characters Helvetica cannot print) is drawn here, line by line
+    // in its own direction, on the lines the plugin makes room for: the plugin
+    // is given as many blank lines as the text wraps into.
     didParseCell: (data) => {
       const text = data.cell.text.join("\n");
-      if (data.section !== "body" || !holdsRightToLeft(text)) return;
+      if (data.section !== "body" || !holdsPicture(text)) return;
       freeText.set(data.cell, text);
       data.cell.styles.overflow = (_lines, space) => blockLines(drawing, text, space, CELL_FACE).map(() => "");
     },

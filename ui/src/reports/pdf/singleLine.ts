@@ -1,10 +1,9 @@
 // One line of text in a place that holds one line (a title, a label, a box):
 // drawn run by run in its own direction, standing at the anchor as the
 // place's alignment says, and narrowed to the place's width when wider.
-import type { LineAlign } from "./arabicLine";
-import type { Drawing } from "./drawing";
+import type { Drawing, LineAlign } from "./drawing";
 import { lineRuns } from "./lineRuns";
-import { drawPieces, joinLatin, lineDirection, measureRuns, piecesWidth } from "./mixedLine";
+import { drawPieces, joinText, lineDirection, measureRuns, piecesWidth } from "./mixedLine";
 import type { Rgb } from "./reportStyle";
 
 export interface LineStyle {
@@ -17,7 +16,7 @@ export interface LineStyle {
 }
 
 export function singleLine(drawing: Drawing, text: string, x: number, y: number, style: LineStyle): void {
-  const pieces = joinLatin(measureRuns(drawing, lineRuns(text, lineDirection(text)), style));
+  const pieces = joinText(measureRuns(drawing, lineRuns(text, lineDirection(text)), style));
   const natural = piecesWidth(pieces);
   const scale = natural > style.width ? style.width / natural : 1;
   const drawn = natural * scale;

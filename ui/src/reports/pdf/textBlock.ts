@@ -1,8 +1,7 @@
 // A block of text of any length: each of its lines wrapped to a width and
 // drawn run by run in the line's own direction, a right-to-left line standing
 // at the block's right.
-import type { LineAlign } from "./arabicLine";
-import type { Drawing } from "./drawing";
+import type { Drawing, LineAlign } from "./drawing";
 import { helveticaWidth } from "./helveticaWidth";
 import { drawPieces, lineDirection, type Piece, piecesWidth, wrapLine } from "./mixedLine";
 import { makeRoom } from "./pageFlow";
@@ -88,6 +87,6 @@ export function labelledTextBlock(
   if (lineDirection(value) === "ltr") return textBlock(drawing, label + value, x, y, width, style);
   const top = makeRoom(drawing, y, 0);
   const labelWidth = helveticaWidth(drawing.doc, label, style.size ?? 10, style.bold);
-  drawPieces(drawing, [{ text: label, rtl: false, width: labelWidth }], x, top, { size: style.size ?? 10, bold: style.bold, colour: style.colour ?? INK });
+  drawPieces(drawing, [{ text: label, rtl: false, picture: false, width: labelWidth }], x, top, { size: style.size ?? 10, bold: style.bold, colour: style.colour ?? INK });
   return textBlock(drawing, value, x + labelWidth, top, width - labelWidth, { ...style, rtlAlign: "left" });
 }
