@@ -103,7 +103,7 @@ describe("ReportView", () => {
     expect(moments.getAllByText(/Moment \d/).map((caption) => caption.textContent)).toEqual(["[EN] Moment 3 · AI suggestion context"]);
   });
 
-  it("reads a moment's words in the direction of its script with more letters, its box and caption as tagged", async () => {
+  it("reads a moment's words in the direction of its words' scripts, its box and caption as tagged", async () => {
     const switched = "نعيد المحاولة بمفتاح idempotency نفسه، ثم نراجع السجل.";
     // Tagged Arabic for its one Arabic word, as the overlay stores it.
     const english = "Let's retry with the same مفتاح idempotency key.";

@@ -3,7 +3,7 @@
 // side in the line's own order. The line's direction comes from the page's
 // one rule; here each character finds the run it belongs to, and a line too
 // wide for its place is broken into lines that are cut the same way.
-import { letterCounts } from "../../i18n/textDirection";
+import { isRightToLeftLetter } from "../../i18n/textDirection";
 import { hasArabicLetter } from "./arabicLine";
 
 export type Direction = "ltr" | "rtl";
@@ -29,7 +29,7 @@ const BRACKETS = new Map([
  * left, since Helvetica cannot draw it.
  */
 function letterDirection(character: string): Direction | null {
-  if (hasArabicLetter(character) || letterCounts(character).rightToLeft > 0) return "rtl";
+  if (hasArabicLetter(character) || isRightToLeftLetter(character)) return "rtl";
   return LETTER.test(character) ? "ltr" : null;
 }
 
