@@ -150,6 +150,24 @@ describe("ReportView", () => {
     );
   });
 
+  it("keeps the summary lists in the view's direction, each item reading in its own beside its bullet", async () => {
+    const items = {
+      key_strengths: ["Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.", "Clear on retries"],
+      key_weaknesses: ["الـ consumer group عندنا يسوي rebalance كل ما يطيح pod."],
+      resume_vs_reality_gaps: ["Call عبدالرحمن القحطاني on Sunday."],
+    };
+    await openReport(reportPayload({ final_scores_json: JSON.stringify({ overall: 4, ...items }) }));
+    await shownReport();
+    const summary = screen.getByRole("region", { name: "AI Summary" });
+    const lists = [...summary.querySelectorAll("ul")];
+    expect(lists.map((list) => [...list.querySelectorAll("li")].map((item) => item.textContent))).toEqual(Object.values(items));
+    // Only the view sets a direction above the items: the bullets stay on its side.
+    expect([...summary.querySelectorAll("ul, li")].filter((box) => box.closest("[dir]") !== summary.closest("[dir]"))).toEqual([]);
+    expect(Object.values(items).flat().map((item) => directionRunsOf(item, summary))).toEqual(
+      [RIGHT_TO_LEFT, LEFT_TO_RIGHT, RIGHT_TO_LEFT, LEFT_TO_RIGHT].map((run) => [run]),
+    );
+  });
+
   it("marks gaps only on scored fallback rows, a 0 showing no score", async () => {
     await openReport(reportPayload({ questions_asked_json: "[]" }));
     await shownReport();
