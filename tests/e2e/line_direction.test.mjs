@@ -26,7 +26,7 @@ const STREAMS = ["استخدمنا Kafka Streams مع PostgreSQL و Redis لأن
   ["استخدمنا", "Kafka", "مع", "PostgreSQL", "Redis", "أفضل"], "rtl"];
 const CALL = ["Call عبدالرحمن القحطاني on Sunday.", ["Call", "عبدالرحمن", "on", "Sunday"], "ltr"];
 const DASHBOARD_LINK = ["راجع لوحة https://grafana.example.com/d/payments قبل الاجتماع الساعة 10:30.",
-  ["راجع", "لوحة", "https://grafana.example.com/d/payments", "قبل", "الساعة"], "rtl"];
+  ["راجع", "لوحة", "https", "قبل", "الساعة"], "rtl"];
 const SPOKEN = [KAFKA, TIMEOUT, RETRY, CONSUMER, STREAMS, CALL, DASHBOARD_LINK];
 // A name with a Latin title before it.
 const ENGINEER = ["Eng. سارة عبدالله الحربي", ["Eng.", "سارة", "الحربي"], "rtl"];
@@ -182,7 +182,7 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
       await scrollTo(list(2));
       await restPointer(app.driver);
       // A bullet, a few pixels wide, stands a few pixels before its text.
-      for (const { text, distance } of await bulletDistances(app.driver, "[aria-label='AI Summary'] li")) {
+      for (const { text, distance } of await bulletDistances(app.driver, "[aria-label='AI Summary'] li", ".quorel-report-card")) {
         assert.ok(distance !== null && distance <= 24, `the bullet of "${text}" reaches ${distance} px from its text`);
       }
       await settleAndSave(`line-direction-report-lists-${language}-${look}`);

@@ -1,7 +1,8 @@
 // Where the page draws a list item's bullet, measured on a screenshot: the ink
-// on the item's first line, across the whole width of its list's box, that is
-// not the item's text. A bullet belongs beside its item's text; an item laid
-// out in the other direction than its list puts it at the box's far side.
+// on the item's first line, across the whole width of the box around its list,
+// that is not the item's text. A bullet belongs beside its item's text; an
+// item laid out in the other direction than its list puts it at the box's far
+// side.
 import { PNG } from "pngjs";
 import { takeScreenshot } from "./driver.mjs";
 
@@ -11,10 +12,11 @@ const INK_DIFFERENCE = 48;
 /**
  * For each element matching `css` (list items the caller has scrolled into
  * view), its text and the distance in pixels from its first line's text to
- * the farthest ink beside it on that line (its bullet's far edge); null when
- * nothing but the text is drawn on that line.
+ * the farthest ink beside it on that line, within the nearest element around
+ * it that matches `boxCss` (its bullet's far edge); null when nothing but the
+ * text is drawn there.
  */
-export async function bulletDistances(driver, css) {
+export async function bulletDistances(driver, css, boxCss) {
   const items = await driver.executeScript(
     `const opaque = (element) => {
        for (let at = element; at; at = at.parentElement) {
@@ -29,16 +31,17 @@ export async function bulletDistances(driver, css) {
        const boxes = [...range.getClientRects()].filter((box) => box.width > 0 && box.height > 0);
        const top = Math.min(...boxes.map((box) => box.top));
        const line = boxes.filter((box) => box.top < top + 2);
-       const list = item.parentElement.parentElement.getBoundingClientRect();
+       const box = item.closest(arguments[1]).getBoundingClientRect();
        return {
          text: item.textContent,
          top, bottom: Math.min(...line.map((box) => box.bottom)),
          left: Math.min(...line.map((box) => box.left)), right: Math.max(...line.map((box) => box.right)),
-         from: list.left, to: list.right,
+         from: box.left, to: box.right,
          background: opaque(item),
        };
      });`,
     css,
+    boxCss,
   );
   const shot = PNG.sync.read(Buffer.from(await takeScreenshot(driver), "base64"));
   return items.map(({ text, top, bottom, left, right, from, to, background }) => {
