@@ -22,6 +22,8 @@ const RIGHT_TO_LEFT = [
   "حدثني عن مشروعك الأخير",
   // Hebrew is written right to left too.
   "שלום abc",
+  // A known limit: four Arabic words of eight make an English sentence read right to left.
+  "Interview with عبدالرحمن بن محمد القحطاني went well.",
 ];
 const LEFT_TO_RIGHT = [
   "Let's retry with the same مفتاح idempotency key.",
