@@ -1,14 +1,17 @@
 // Lines that mix Arabic and Latin words, drawn where the application draws
-// them: an Arabic sentence that opens with a Latin term reads right to left
-// with the term at its right end, and an English sentence with one Arabic word
-// reads left to right, whatever the page's language and the line's stored
-// tag. Also what a score and the expert analysis's one-line summary look like
-// in every view that shows them. Four looks each, with screenshots.
+// them: an Arabic sentence full of Latin terms or holding a web address reads
+// right to left with its first term at its right end, and an English sentence
+// with an Arabic word or name reads left to right, whatever the page's
+// language and the line's stored tag; a list item that reads right to left
+// keeps its bullet beside it. Also what a score and the expert analysis's
+// one-line summary look like in every view that shows them. Four looks each,
+// with screenshots.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
 import { LOOKS, invokeFromPage, patience, restPointer, saveScreenshot, showIn, switchToNewOverlay, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
+import { bulletDistances } from "./list_bullets.mjs";
 import { placeholderFits } from "./placeholder_fits.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
 import { misplacedSentenceEnds, readInOrder, wordCentres } from "./reading_order.mjs";
@@ -17,6 +20,17 @@ import { misplacedSentenceEnds, readInOrder, wordCentres } from "./reading_order
 const KAFKA = ["Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.", ["Kafka", "الخيار", "أبداً"], "rtl"];
 const TIMEOUT = ["API الدفع يرجع timeout بعد ٣٠ ثانية، فنعيد المحاولة.", ["API", "timeout", "المحاولة"], "rtl"];
 const RETRY = ["Let's retry with the same مفتاح idempotency key.", ["Let's", "مفتاح", "idempotency", "key"], "ltr"];
+// Long Latin terms among short Arabic words: more letters are Latin, most words Arabic.
+const CONSUMER = ["الـ consumer group عندنا يسوي rebalance كل ما يطيح pod.", ["الـ", "consumer", "عندنا", "rebalance", "pod"], "rtl"];
+const STREAMS = ["استخدمنا Kafka Streams مع PostgreSQL و Redis لأن الأداء أفضل.",
+  ["استخدمنا", "Kafka", "مع", "PostgreSQL", "Redis", "أفضل"], "rtl"];
+const CALL = ["Call عبدالرحمن القحطاني on Sunday.", ["Call", "عبدالرحمن", "on", "Sunday"], "ltr"];
+const DASHBOARD_LINK = ["راجع لوحة https://grafana.example.com/d/payments قبل الاجتماع الساعة 10:30.",
+  ["راجع", "لوحة", "https", "قبل", "الساعة"], "rtl"];
+const SPOKEN = [KAFKA, TIMEOUT, RETRY, CONSUMER, STREAMS, CALL, DASHBOARD_LINK];
+// A name with a Latin title before it.
+const ENGINEER = ["Eng. سارة عبدالله الحربي", ["Eng.", "سارة", "الحربي"], "rtl"];
+const GAP = ["Kubernetes غير مثبت في الإنتاج", ["Kubernetes", "مثبت", "الإنتاج"], "rtl"];
 const DNA_SUMMARY = "يملك خبرة في أنظمة الدفع من البداية للنهاية.";
 const where = (centres) => centres.map(({ x, y }) => `(${Math.round(x)}, ${Math.round(y)})`).join(", ");
 
@@ -24,14 +38,32 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
   let app;
   let role;
   let candidate;
+  // A role whose one candidate has a scored round and its report.
+  let payments;
+  let engineer;
+  let engineerRound;
   const invoke = (command, args) => app.invoke(command, args);
 
   before(async () => {
     app = await launchAgainstFakeAiService({
-      changes: { resumeAnalysis: { role_dna: { domain: "Payments", summary: DNA_SUMMARY } } },
+      changes: {
+        resumeAnalysis: { role_dna: { domain: "Payments", summary: DNA_SUMMARY }, focus_areas: [KAFKA[0], "Mentoring"] },
+        report: { key_strengths: [KAFKA[0], RETRY[0]], key_weaknesses: [CONSUMER[0]], resume_vs_reality_gaps: [GAP[0]] },
+      },
     });
     ({ role, candidate } = await seedQaLeadCandidate(invoke));
     await invoke("analyze_resume", { candidateId: String(candidate.id) });
+
+    payments = await invoke("create_role", {
+      input: { title: "Payments Platform", seniority: "Senior", jd_text: "Run payments.", primary_language: "en" },
+    });
+    engineer = await invoke("create_candidate", {
+      input: { role_id: payments.id, name: ENGINEER[0], email: "", resume_text: "", resume_file_path: "" },
+    });
+    const { sessionId, lines } = await transcribedRound(invoke, engineer.id);
+    engineerRound = sessionId;
+    await invoke("save_rubric_score", { sessionId, questionText: "Why Kafka?", category: "Technical", score: 4, rationale: KAFKA[0] });
+    await invoke("generate_interview_report", { sessionId: String(sessionId), transcript: lines.join("\n"), scores: [4] });
   });
   after(async () => {
     await app?.close();
@@ -67,7 +99,7 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
       try {
         await until(async () => (await driver.executeScript(
           "return document.getElementById('overlay-title')?.textContent")) === `${other.name} · QA Lead`, "the round's context");
-        const lines = [KAFKA, TIMEOUT, RETRY];
+        const lines = SPOKEN;
         for (const [index, [line]] of lines.entries()) {
           await driver.executeScript("window.__QUOREL_DELIVER__('transcription-result', arguments[0])", line);
           await until(async () => (await driver.findElements(By.css(".ov-entry"))).length === index + 1, `line ${index + 1}`);
@@ -81,6 +113,8 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
         // The Latin term that opens an Arabic line stands at its right end.
         const [kafka, last] = await wordCentres(driver, ".ov-entry:nth-child(1) .ov-bubble", ["Kafka", "أبداً"]);
         assert.ok(Math.abs(kafka.y - last.y) <= 4 && kafka.x > last.x, `"Kafka" at ${where([kafka])}, "أبداً" at ${where([last])}`);
+        // The English line with an Arabic name ends with its full stop on the right.
+        assert.deepEqual(await misplacedSentenceEnds(driver, `.ov-entry:nth-child(${lines.indexOf(CALL) + 1}) .ov-bubble`), []);
         // The test has no sound; the banner that says so lies over the top bar until it goes.
         await until(() => driver.executeScript(
           "return document.querySelector('.ov-status')?.dataset.status === 'live' || !!document.querySelector('.ov-error')"),
@@ -107,7 +141,7 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
         input: { role_id: role.id, name: `Huda ${language} ${look}`, email: "", resume_text: "", resume_file_path: "" },
       });
       // Stored as the overlay stores them: every line with an Arabic letter is tagged AR.
-      const lines = [KAFKA, TIMEOUT, RETRY];
+      const lines = SPOKEN;
       const { sessionId } = await transcribedRound(invoke, other.id,
         ["[interviewer][EN] What if the payment call times out?", ...lines.map(([line]) => `[candidate][AR] ${line}`)]);
       await show(language, look, `#/roles/${role.id}/candidates/${other.id}/sessions/${sessionId}/report`,
@@ -120,8 +154,82 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
       const [first, term] = await wordCentres(app.driver, ".quorel-report-moment:nth-of-type(4) .quorel-report-text",
         ["Let's", "idempotency"]);
       assert.ok(first.x < term.x, `"Let's" at ${where([first])}, "idempotency" at ${where([term])}`);
+      assert.deepEqual(
+        await misplacedSentenceEnds(app.driver, `.quorel-report-moment:nth-of-type(${lines.indexOf(CALL) + 2}) .quorel-report-text`), []);
       await scrollTo(".quorel-report-moments");
       await settleAndSave(`line-direction-report-moments-${language}-${look}`);
+      // The moments scroll in a box of their own; the later ones at its end.
+      await app.driver.executeScript("const box = document.querySelector('.quorel-report-moments'); box.scrollTop = box.scrollHeight");
+      await settleAndSave(`line-direction-report-later-moments-${language}-${look}`);
+    });
+  }
+
+  for (const [language, look] of LOOKS) {
+    test(`the report view's lists keep each bullet beside its item, page in ${language}, ${look}`, async () => {
+      await show(language, look, `#/roles/${payments.id}/candidates/${engineer.id}/sessions/${engineerRound}/report`,
+        "[aria-label='AI Summary'] li");
+      // Strengths, Weaknesses, Resume vs Reality.
+      const list = (position) => `[aria-label='AI Summary'] > div:nth-of-type(${position}) ul`;
+      const items = [[KAFKA, RETRY], [CONSUMER], [GAP]];
+      for (const [at, lines] of items.entries()) {
+        assert.deepEqual(await app.driver.executeScript(
+          "return [...document.querySelector(arguments[0]).children].map((item) => item.textContent)", list(at + 1)),
+        lines.map(([line]) => line));
+        for (const [index, line] of lines.entries()) {
+          await assertReadInOrder(`${list(at + 1)} > li:nth-child(${index + 1})`, line, `item ${index + 1} of list ${at + 1}`);
+        }
+      }
+      await scrollTo(list(2));
+      await restPointer(app.driver);
+      // A bullet, a few pixels wide, stands a few pixels before its text.
+      for (const { text, distance } of await bulletDistances(app.driver, "[aria-label='AI Summary'] li", ".quorel-report-card")) {
+        assert.ok(distance !== null && distance <= 24, `the bullet of "${text}" reaches ${distance} px from its text`);
+      }
+      await settleAndSave(`line-direction-report-lists-${language}-${look}`);
+    });
+  }
+
+  for (const [language, look] of LOOKS) {
+    test(`the role's strongest candidate and common gaps, and a score's rationale, page in ${language}, ${look}`, async () => {
+      const { driver } = app;
+      await show(language, look, `#/roles/${payments.id}`, ".quorel-role-figure");
+      const figure = (position) => `.quorel-role-figure:nth-child(${position}) dd`;
+      await until(async () => (await textOf(figure(3))) === GAP[0], "the role's common gaps");
+      assert.equal(await textOf(figure(2)), ENGINEER[0]);
+      await assertReadInOrder(figure(2), ENGINEER, "the strongest candidate");
+      await assertReadInOrder(figure(3), GAP, "the common gaps");
+      await scrollTo(".quorel-role-figures");
+      await settleAndSave(`line-direction-role-figures-${language}-${look}`);
+
+      await driver.findElement(By.xpath("//button[contains(., '📊')]")).click();
+      await driver.wait(driverUntil.elementLocated(By.css(".quorel-compare-table")), patience);
+      await driver.findElement(By.css(".quorel-compare-row .quorel-compare-actions button:last-child")).click();
+      const rationale = ".quorel-compare-round__scores em";
+      await driver.wait(driverUntil.elementLocated(By.css(rationale)), patience);
+      assert.equal(await textOf(rationale), KAFKA[0]);
+      await assertReadInOrder(rationale, KAFKA, "the score's rationale");
+      await scrollTo(rationale);
+      await settleAndSave(`line-direction-comparison-rationale-${language}-${look}`);
+    });
+  }
+
+  for (const [language, look] of LOOKS) {
+    test(`the analysis chips of a candidate being added, page in ${language}, ${look}`, async () => {
+      const { driver } = app;
+      await show(language, look, `#/roles/${payments.id}`, ".quorel-role-action-bar .quorel-primary-btn");
+      const add = await driver.findElement(By.css(".quorel-role-action-bar .quorel-primary-btn"));
+      await driver.wait(driverUntil.elementIsEnabled(add), patience);
+      await add.click();
+      await driver.wait(driverUntil.elementLocated(By.css(".quorel-add-candidate")), patience);
+      await driver.findElement(By.css(".quorel-add-candidate input:not([type])")).sendKeys(`Lina ${language} ${look}`);
+      await driver.findElement(By.css(".quorel-add-candidate textarea")).sendKeys("Eight years of payment systems.");
+      await driver.findElement(By.xpath("//button[normalize-space(.) = 'Parse & Analyze']")).click();
+      const chip = ".quorel-add-candidate__chips:last-of-type li:first-child";
+      await driver.wait(driverUntil.elementLocated(By.css(chip)), patience);
+      assert.equal(await textOf(chip), KAFKA[0]);
+      await assertReadInOrder(chip, KAFKA, "the focus area's chip");
+      await scrollTo(".quorel-add-candidate__analysis");
+      await settleAndSave(`line-direction-analysis-chips-${language}-${look}`);
     });
   }
 

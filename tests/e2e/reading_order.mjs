@@ -134,11 +134,13 @@ export function wordCentres(driver, css, words) {
        const start = whole.indexOf(word, from);
        if (start < 0) throw new Error(JSON.stringify(word) + " is not in " + JSON.stringify(whole));
        from = start + word.length;
-       const boxes = places.slice(start, from).map(([node, at]) => {
+       // The first letter of a line also reports an empty box at the end of
+       // the line before; only the boxes of drawn letters count.
+       const boxes = places.slice(start, from).flatMap(([node, at]) => {
          const range = document.createRange();
          range.setStart(node, at);
          range.setEnd(node, at + 1);
-         return range.getBoundingClientRect();
+         return [...range.getClientRects()].filter((box) => box.width > 0);
        });
        const left = Math.min(...boxes.map((box) => box.left));
        const right = Math.max(...boxes.map((box) => box.right));

@@ -106,7 +106,7 @@ describe("text in its own direction, and scores in the page's digits", () => {
   }
 
   for (const [language, look] of LOOKS) {
-    test(`a moment that switches language reads in the direction of its script with more letters, its caption left to right, page in ${language}, ${look}`, async () => {
+    test(`a moment that switches language reads in the direction of its words, its caption left to right, page in ${language}, ${look}`, async () => {
       // A role of its own, so that the lists of the QA Lead role stay as the other tests expect them.
       const otherRole = await invoke("create_role", {
         input: { title: `Payments ${language} ${look}`, seniority: "Senior", jd_text: "Run payments.", primary_language: "en" },

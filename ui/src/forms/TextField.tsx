@@ -2,7 +2,7 @@
 // direction: Latin typed on an Arabic page ("Sam O.", an e-mail address) keeps
 // its order, and Arabic typed on an English page reads right to left, while
 // the page's layout keeps its own direction. A field follows the first letter
-// typed rather than the letter count that decides the direction of drawn text,
+// typed rather than the word count that decides the direction of drawn text,
 // so the line being typed does not turn round under the caret halfway through
 // a sentence; once saved, the text is drawn by that rule.
 import type { ComponentProps } from "react";

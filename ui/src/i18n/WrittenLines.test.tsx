@@ -6,8 +6,8 @@ import { WrittenLines } from "./WrittenLines";
 
 afterEach(cleanup);
 
-// Each line of a text is a run of its own; a line with as many letters of
-// each script goes by the stored tag, and only without one by the page.
+// Each line of a text is a run of its own; a line without a counted word (a
+// web address) goes by the stored tag, and only without one by the page.
 describe("WrittenLines", () => {
   it.each([
     ["en", undefined, ["rtl", "ltr", "ltr"]],
@@ -15,7 +15,7 @@ describe("WrittenLines", () => {
     ["en", "ar", ["rtl", "ltr", "rtl"]],
     ["ar", "en", ["rtl", "ltr", "ltr"]],
   ] as const)("on an %s page, tagged %s, gives its lines %j", (page: PageLanguage, tag, directions) => {
-    const text = "Kafka هو الخيار الأفضل.\r\nLet's retry with the same مفتاح.\nabcd ابتث";
+    const text = "Kafka هو الخيار الأفضل.\r\nLet's retry with the same مفتاح.\nhttps://grafana.example.com/d/payments";
     const { container } = render(
       <LanguageContext.Provider value={{ lang: page, setLang: () => {} }}>
         <p>

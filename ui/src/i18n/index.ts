@@ -12,7 +12,7 @@ export {
   type PageLanguage,
 } from "./languages";
 export { detectContentLanguage } from "./detect";
-export { letterCounts, textDirection } from "./textDirection";
+export { textDirection } from "./textDirection";
 export { EnglishText } from "./EnglishText";
 export { WrittenLines } from "./WrittenLines";
 export { formatNumber, formatPercent } from "./formatNumber";

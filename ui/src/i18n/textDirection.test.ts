@@ -1,30 +1,76 @@
 import { describe, expect, it } from "vitest";
-import { textDirection } from "./textDirection";
+import { isRightToLeftLetter, textDirection } from "./textDirection";
+
+// Lines as bilingual interviewers say and write them. Each is read on both
+// page languages and under both tags, none of which may change its direction.
+const RIGHT_TO_LEFT = [
+  "Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.",
+  "API الدفع يرجع timeout بعد ٣٠ ثانية، فنعيد المحاولة.",
+  // Long Latin terms outweigh short Arabic words by letters, not by words.
+  "الـ consumer group عندنا يسوي rebalance كل ما يطيح pod.",
+  "استخدمنا Kafka Streams مع PostgreSQL و Redis لأن الأداء أفضل.",
+  // A web address, an e-mail address and numbers are not words of either script.
+  "راجع لوحة https://grafana.example.com/d/payments قبل الاجتماع الساعة 10:30.",
+  "أرسل السيرة الذاتية إلى recruiting.team@paymentsplatform.example.com اليوم.",
+  "الحقل `user_id` يجب أن يكون فريداً في جدول payments_v2.",
+  "رقينا إلى الإصدار v2.3.1 ونسبة الأخطاء نزلت إلى 0.5%.",
+  // Five Latin words of nine: more than 40 % are Arabic.
+  'قال المدير: "we need this by Q3" ثم غادر.',
+  // A bracket before the first letter does not decide.
+  "(Kafka) هو الأساس في النظام.",
+  "Payments — يملك خبرة في أنظمة الدفع من البداية للنهاية.",
+  "حدثني عن مشروعك الأخير",
+  // Hebrew is written right to left too.
+  "שלום abc",
+  // A known limit: four Arabic words of eight make an English sentence read right to left.
+  "Interview with عبدالرحمن بن محمد القحطاني went well.",
+];
+const LEFT_TO_RIGHT = [
+  "Let's retry with the same مفتاح idempotency key.",
+  "Strong on retries; ضعيف في Terraform.",
+  // Two Arabic words of five: exactly 40 % is not more.
+  "Call عبدالرحمن القحطاني on Sunday.",
+  'She called it "مفتاح التكرار" twice.',
+  "The candidate said (بالعربي) that the ledger is the source of truth.",
+  "What if the payment call times out after the ledger write?",
+  "Visit www.example.com/عربي or https://example.com/مفتاح/قيمة today.",
+  "Tell me about your last project.",
+  // Greek and Chinese letters read left to right.
+  "Νίκος 王伟 مفتاح",
+];
+const EVERY_READING = (["en", "ar"] as const).flatMap((page) =>
+  [undefined, null, "ar", "en", "mixed"].map((tag) => [page, tag] as const),
+);
 
 describe("textDirection", () => {
+  it.each(RIGHT_TO_LEFT)("reads %j right to left, on either page and under any tag", (text) => {
+    for (const [page, tag] of EVERY_READING) expect(textDirection(text, page, tag), `${page} page, tag ${tag}`).toBe("rtl");
+  });
+
+  it.each(LEFT_TO_RIGHT)("reads %j left to right, on either page and under any tag", (text) => {
+    for (const [page, tag] of EVERY_READING) expect(textDirection(text, page, tag), `${page} page, tag ${tag}`).toBe("ltr");
+  });
+
+  // A line without a counted word: numbers, signs, addresses or nothing.
   it.each([
-    // Latin terms leading or inside an Arabic sentence.
-    ["Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.", "en", undefined, "rtl"],
-    ["API الدفع يرجع timeout بعد ٣٠ ثانية، فنعيد المحاولة.", "en", "ar", "rtl"],
-    ["Payments — يملك خبرة في أنظمة الدفع من البداية للنهاية.", "en", undefined, "rtl"],
-    // Arabic words inside an English sentence, whatever the line is tagged.
-    ["Let's retry with the same مفتاح idempotency key.", "ar", "ar", "ltr"],
-    ["Strong on retries; ضعيف في Terraform.", "ar", undefined, "ltr"],
-    // Pure lines.
-    ["Tell me about your last project.", "ar", "ar", "ltr"],
-    ["حدثني عن مشروعك الأخير", "en", "en", "rtl"],
-    // A Hebrew letter counts with the Arabic ones; digits and marks count with neither.
-    ["שלום abc", "en", undefined, "rtl"],
-    ["٣٠ ثانية 12345", "en", undefined, "rtl"],
-    // Ties, no letters included: the tag, else the page's language.
-    ["abcd ابتث", "en", "ar", "rtl"],
-    ["abcd ابتث", "ar", "en", "ltr"],
-    ["abcd ابتث", "ar", "mixed", "rtl"],
-    ["abcd ابتث", "en", "mixed", "ltr"],
-    ["12:30 — 5/5", "ar", undefined, "rtl"],
+    ["12:30 — 5/5", "en", "ar", "rtl"],
+    ["12:30 — 5/5", "ar", "en", "ltr"],
+    ["٣٠ ٪ 0.5%", "ar", "mixed", "rtl"],
+    ["٣٠ ٪ 0.5%", "en", "mixed", "ltr"],
+    ["https://grafana.example.com/d/payments", "ar", undefined, "rtl"],
+    ["(team@example.com)", "en", null, "ltr"],
     ["", "en", undefined, "ltr"],
     [null, "ar", null, "rtl"],
+    [undefined, "en", "ar", "rtl"],
   ] as const)("reads %j on an %s page, tagged %s, as %s", (text, page, tag, expected) => {
     expect(textDirection(text, page, tag)).toBe(expected);
+  });
+
+  it("tells letters of right-to-left scripts from everything else", () => {
+    expect(["ع", "ש", "ܐ", "ހ", "ߊ"].map(isRightToLeftLetter)).toEqual([true, true, true, true, true]);
+    // Latin and Greek letters, Arabic digits, marks and punctuation, a space.
+    expect(["a", "Ω", "٣", "\u064E", "،", "\u05BE", " "].map(isRightToLeftLetter)).toEqual([
+      false, false, false, false, false, false, false,
+    ]);
   });
 });

@@ -1,29 +1,46 @@
 // The direction of a line of free text (a transcript line, a moment, a note,
-// an AI summary, a name or a title), wherever the page draws it. An Arabic
-// sentence often starts with a Latin term ("Kafka هو الخيار …") and an English
-// note may hold an Arabic word, so neither the first letter nor the presence of
-// an Arabic letter decides: the script with more letters does. A tie, a line
-// without letters included, falls to the language the line is tagged with,
-// else to the page's. Only the text's own direction follows this rule; the
-// boxes, captions and layouts around it keep their own.
+// an AI summary, a name or a title), wherever the page draws it. Bilingual
+// people write Arabic sentences full of Latin terms ("الـ consumer group عندنا
+// يسوي rebalance …") and English sentences that hold an Arabic word or name,
+// so neither the first letter nor a count of letters decides (Latin terms are
+// long, Arabic words short): the words do. A word is a run between white
+// space, in the script of its first letter; words without a letter (numbers,
+// signs), web addresses and e-mail addresses are not counted. The line reads
+// right to left when more than 40 % of its counted words are in a
+// right-to-left script. A line with no counted word falls to the language the
+// line is tagged with, else to the page's. Only the text's own direction
+// follows this rule; the boxes, captions, list bullets and layouts around it
+// keep their own.
+//
+// Known limits: an English sentence that holds a long Arabic name reads right
+// to left ("Interview with عبدالرحمن بن محمد القحطاني went well.": four words
+// of eight), and an Arabic sentence that quotes a long English phrase reads
+// left to right once the quote holds more than 60 % of its words.
 import type { PageLanguage } from "./languages";
 
 type Direction = "ltr" | "rtl";
 
-// Letters of the scripts written right to left; every other letter is read
-// left to right. Marks and digits are no letters.
-const RIGHT_TO_LEFT_LETTER = /[\p{Script=Arabic}\p{Script=Hebrew}\p{Script=Syriac}\p{Script=Thaana}\p{Script=Nko}]/u;
-const LETTER = /\p{L}/gu;
+// The scripts written right to left; a letter of any other is read left to right.
+const RIGHT_TO_LEFT_SCRIPT = /[\p{Script=Arabic}\p{Script=Hebrew}\p{Script=Syriac}\p{Script=Thaana}\p{Script=Nko}]/u;
+const LETTER = /\p{L}/u;
+const WHITE_SPACE = /\s+/u;
+// "https://…", "www.…", after any opening bracket or quote.
+const WEB_ADDRESS = /^[^\p{L}\p{N}]*(?:[a-z][a-z0-9+.-]*:\/\/|www\.)/iu;
+const EMAIL_ADDRESS = /[^\s@]@[^\s@]+\.[^\s@]/u;
+// More than this share of counted words in a right-to-left script turns the line.
+const RIGHT_TO_LEFT_SHARE_PERCENT = 40;
 
-/** Counts the line's letters written right to left and left to right. */
-export function letterCounts(text: string): { rightToLeft: number; leftToRight: number } {
-  let rightToLeft = 0;
-  let leftToRight = 0;
-  for (const [letter] of text.matchAll(LETTER)) {
-    if (RIGHT_TO_LEFT_LETTER.test(letter)) rightToLeft++;
-    else leftToRight++;
-  }
-  return { rightToLeft, leftToRight };
+/** Whether one letter belongs to a script written right to left. */
+export function isRightToLeftLetter(character: string): boolean {
+  return LETTER.test(character) && RIGHT_TO_LEFT_SCRIPT.test(character);
+}
+
+/** The direction a word counts for, or null when it is not counted. */
+function wordDirection(word: string): Direction | null {
+  if (WEB_ADDRESS.test(word) || EMAIL_ADDRESS.test(word)) return null;
+  const letter = LETTER.exec(word)?.[0];
+  if (letter === undefined) return null;
+  return isRightToLeftLetter(letter) ? "rtl" : "ltr";
 }
 
 /**
@@ -35,8 +52,16 @@ export function textDirection(
   pageLanguage: PageLanguage,
   tag?: string | null,
 ): Direction {
-  const { rightToLeft, leftToRight } = letterCounts(text ?? "");
-  if (rightToLeft !== leftToRight) return rightToLeft > leftToRight ? "rtl" : "ltr";
+  let counted = 0;
+  let rightToLeft = 0;
+  for (const word of (text ?? "").split(WHITE_SPACE)) {
+    const direction = wordDirection(word);
+    if (direction === null) continue;
+    counted++;
+    if (direction === "rtl") rightToLeft++;
+  }
+  // Compared in whole numbers, so that exactly 40 % stays left to right.
+  if (counted > 0) return rightToLeft * 100 > counted * RIGHT_TO_LEFT_SHARE_PERCENT ? "rtl" : "ltr";
   if (tag === "ar") return "rtl";
   if (tag === "en") return "ltr";
   return pageLanguage === "ar" ? "rtl" : "ltr";

@@ -101,7 +101,7 @@ describe("OverlayScreen", () => {
     expect(screen.getAllByText(markup)).toHaveLength(1);
   });
 
-  it("reads each line in the direction of its script with more letters, whichever it starts with", async () => {
+  it("reads each line in the direction of its words, whichever it starts with", async () => {
     const { bridge } = show(interviewContext());
     // Every line here holds an Arabic letter, so every item is tagged Arabic.
     const lines: [string, DirectionRun][] = [

@@ -27,8 +27,8 @@ const EntryItem = memo(function EntryItem({ entry }: { entry: TranscriptEntry })
       {/* Lines read back from the round carry no time. */}
       <div className="ov-entry-head">{entry.at ? `${who} · ${localClock(entry.at)}` : who}</div>
       {/* The item's side and box follow its language tag; its words read in
-          the direction of the script with more letters ("Kafka هو …" right
-          to left, an English line with one Arabic word left to right). */}
+          the direction of the line's words ("Kafka هو …" right to left, an
+          English line with one Arabic word left to right, textDirection). */}
       <div className="ov-bubble">
         <WrittenLines text={entry.text} tag={entry.language} />
       </div>

@@ -1,6 +1,6 @@
 // The short AI analysis of a resume just added: its level and chip groups.
 // Every text came from the AI service and is shown as text.
-import { useLanguage } from "../../i18n";
+import { useLanguage, WrittenLines } from "../../i18n";
 import { analysisSummary } from "./analysisSummary";
 
 export function AnalysisChips({ reply }: { reply: unknown }) {
@@ -17,8 +17,8 @@ export function AnalysisChips({ reply }: { reply: unknown }) {
           <h4>{group.label}</h4>
           <ul className="quorel-chip-list">
             {group.items.map((item, index) => (
-              <li key={index} className="quorel-chip quorel-pre-wrap" dir="auto">
-                {item}
+              <li key={index} className="quorel-chip quorel-pre-wrap">
+                <WrittenLines text={item} />
               </li>
             ))}
           </ul>

@@ -1,6 +1,6 @@
 // Small pieces the analysis section is built of.
 import type { ReactNode } from "react";
-import { useLanguage } from "../../i18n";
+import { useLanguage, WrittenLines } from "../../i18n";
 
 export function Chip({ children, colour = "#3a3a3a" }: { children: ReactNode; colour?: string }) {
   return (
@@ -30,15 +30,15 @@ export function Para({ children }: { children: string }) {
   ) : null;
 }
 
+/** Each item reads in its own direction; its mark stays on the page's side, beside it. */
 export function MarkedList({ items, mark, empty }: { items: readonly string[]; mark: string; empty?: string }) {
-  const { directionOfText } = useLanguage();
   if (items.length === 0) return empty ? <p className="quorel-muted">{empty}</p> : null;
   return (
     <ul className="quorel-analysis-list">
       {items.map((item, index) => (
-        <li key={index} className="quorel-pre-wrap" dir={directionOfText(item)}>
+        <li key={index} className="quorel-pre-wrap">
           <span aria-hidden="true">{mark} </span>
-          {item}
+          <WrittenLines text={item} />
         </li>
       ))}
     </ul>

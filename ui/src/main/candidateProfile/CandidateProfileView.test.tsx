@@ -525,6 +525,15 @@ describe("CandidateProfileView", () => {
       expect(within(section).getByText("No gaps identified.")).toBeTruthy();
     });
 
+    it("keeps a list's marks on the page's side, each item reading in its own direction", async () => {
+      const strengths = ["Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.", "Call عبدالرحمن القحطاني on Sunday."];
+      const short = JSON.stringify({ strengths, confirmed_skills: [], gaps_vs_jd: [], red_flags: [], experience_level: "" });
+      await openProfile(payload([], { resume_analysis_json: short }));
+      const section = await screen.findByRole("region", { name: "AI Analysis" });
+      expect(within(section).getAllByRole("listitem").map((item) => item.getAttribute("dir"))).toEqual([null, null]);
+      expect(strengths.map((item) => directionRunsOf(item, section))).toEqual([[RIGHT_TO_LEFT], [LEFT_TO_RIGHT]]);
+    });
+
     it("re-analyzes with the id as text, then reloads", async () => {
       await openProfile(payload([]), ADA, { analyze_resume: () => ({}) });
       await shownProfile();

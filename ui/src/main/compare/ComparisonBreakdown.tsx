@@ -1,6 +1,6 @@
 // Every scored question of one candidate, round by round, with the weights
 // behind the final score and the core's rationale for the decision.
-import { EnglishText, useLanguage } from "../../i18n";
+import { EnglishText, useLanguage, WrittenLines } from "../../i18n";
 import { readStoredTime, formatStoredDate } from "../../time/storedTime";
 import type { ComparisonRow, ComparisonSession } from "./comparisonRow";
 import { rubricValue } from "./comparisonRow";
@@ -44,8 +44,8 @@ function SessionCard({ session }: { session: ComparisonSession }) {
                 </span>
               </span>
               {score.rationale ? (
-                <em className="quorel-pre-wrap quorel-muted" dir="auto">
-                  {score.rationale}
+                <em className="quorel-pre-wrap quorel-muted">
+                  <WrittenLines text={score.rationale} />
                 </em>
               ) : null}
             </li>

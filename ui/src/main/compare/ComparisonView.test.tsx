@@ -2,7 +2,7 @@ import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LanguageProvider } from "../../i18n";
-import { directionRunsOf, LEFT_TO_RIGHT } from "../../test/directionRuns";
+import { directionRunsOf, LEFT_TO_RIGHT, RIGHT_TO_LEFT } from "../../test/directionRuns";
 import { roleRecord } from "../../test/roleRecord";
 import { ComparisonView } from "./ComparisonView";
 import { COMPARISON_ROWS } from "./comparisonFixture";
@@ -131,6 +131,25 @@ describe("ComparisonView", () => {
     expect(within(breakdown).getByText("“Said \"ship it\" twice”")).toBeTruthy();
     await ui.click(within(zara).getByRole("button", { name: "Hide Breakdown" }));
     expect(document.querySelector(".quorel-compare-breakdown")).toBeNull();
+  });
+
+  it.each(["en", "ar"])("reads each line of a score's rationale in its own direction, page in %s", async (language) => {
+    localStorage.setItem("quorel-language", language);
+    const arabic = "Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.";
+    const english = "Strong on retries; ضعيف في Terraform.";
+    const rows = COMPARISON_ROWS.map((row) =>
+      row.candidate_id !== 3
+        ? row
+        : {
+            ...row,
+            sessions: row.sessions!.map((session, index) =>
+              index > 0 ? session : { ...session, scores: [{ ...session.scores![0]!, rationale: `${arabic}\n${english}` }] },
+            ),
+          },
+    );
+    const { ui } = open(rows);
+    await ui.click(document.querySelector("[data-candidate='3'] .quorel-compare-actions button:last-child")!);
+    expect([arabic, english].map((line) => directionRunsOf(line))).toEqual([[RIGHT_TO_LEFT], [LEFT_TO_RIGHT]]);
   });
 
   it("keeps the English sentences of an empty filter and of a round without scores one left-to-right run each", async () => {

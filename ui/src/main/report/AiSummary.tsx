@@ -1,10 +1,11 @@
 // The AI's summary of the round and its three lists.
-import { useLanguage, WrittenLines } from "../../i18n";
+import { WrittenLines } from "../../i18n";
 import { ReportCard } from "./ReportCard";
 import type { SummaryLists } from "./reportReading";
 
+// Each item reads in its own direction; the list and its bullets keep the
+// view's, so a bullet stays beside its item's text.
 function SummaryList({ title, items }: { title: string; items: string[] }) {
-  const { directionOfText } = useLanguage();
   return (
     <div>
       <h4 className="quorel-report-subtitle">{title}</h4>
@@ -13,8 +14,8 @@ function SummaryList({ title, items }: { title: string; items: string[] }) {
       ) : (
         <ul>
           {items.map((item, index) => (
-            <li key={index} dir={directionOfText(item)} className="quorel-report-text">
-              {item}
+            <li key={index} className="quorel-report-text">
+              <WrittenLines text={item} />
             </li>
           ))}
         </ul>

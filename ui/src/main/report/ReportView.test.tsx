@@ -103,7 +103,7 @@ describe("ReportView", () => {
     expect(moments.getAllByText(/Moment \d/).map((caption) => caption.textContent)).toEqual(["[EN] Moment 3 · AI suggestion context"]);
   });
 
-  it("reads a moment's words in the direction of its script with more letters, its box and caption as tagged", async () => {
+  it("reads a moment's words in the direction of its words' scripts, its box and caption as tagged", async () => {
     const switched = "نعيد المحاولة بمفتاح idempotency نفسه، ثم نراجع السجل.";
     // Tagged Arabic for its one Arabic word, as the overlay stores it.
     const english = "Let's retry with the same مفتاح idempotency key.";
@@ -147,6 +147,24 @@ describe("ReportView", () => {
     // The text itself, line breaks included, is unchanged.
     expect(screen.getByRole("region", { name: "AI Summary" }).querySelector("p")!.textContent).toBe(
       "A careful engineer.\r\nمهندس دقيق في عمله.",
+    );
+  });
+
+  it("keeps the summary lists in the view's direction, each item reading in its own beside its bullet", async () => {
+    const items = {
+      key_strengths: ["Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.", "Clear on retries"],
+      key_weaknesses: ["الـ consumer group عندنا يسوي rebalance كل ما يطيح pod."],
+      resume_vs_reality_gaps: ["Call عبدالرحمن القحطاني on Sunday."],
+    };
+    await openReport(reportPayload({ final_scores_json: JSON.stringify({ overall: 4, ...items }) }));
+    await shownReport();
+    const summary = screen.getByRole("region", { name: "AI Summary" });
+    const lists = [...summary.querySelectorAll("ul")];
+    expect(lists.map((list) => [...list.querySelectorAll("li")].map((item) => item.textContent))).toEqual(Object.values(items));
+    // Only the view sets a direction above the items: the bullets stay on its side.
+    expect([...summary.querySelectorAll("ul, li")].filter((box) => box.closest("[dir]") !== summary.closest("[dir]"))).toEqual([]);
+    expect(Object.values(items).flat().map((item) => directionRunsOf(item, summary))).toEqual(
+      [RIGHT_TO_LEFT, LEFT_TO_RIGHT, RIGHT_TO_LEFT, LEFT_TO_RIGHT].map((run) => [run]),
     );
   });
 

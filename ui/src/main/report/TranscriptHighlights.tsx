@@ -44,8 +44,8 @@ export function TranscriptHighlights({ highlights, lines, log }: TranscriptHighl
               {moment.suggestionContext && " · AI suggestion context"}
             </p>
             {/* The tagged language decides the box and its side; the words read
-                in the direction of the script with more letters, so an English
-                line tagged Arabic for one Arabic word reads left to right. */}
+                in the direction of the line's words (textDirection), so an
+                English line tagged Arabic for one Arabic word reads left to right. */}
             <p className="quorel-report-text">
               <WrittenLines text={moment.text} tag={moment.language} />
             </p>

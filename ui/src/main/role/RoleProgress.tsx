@@ -1,4 +1,5 @@
 // How far the role is towards its hiring target, and the figures of its pipeline.
+import { Fragment } from "react";
 import { useLanguage, type TextKey } from "../../i18n";
 import type { MainDashboard, Role, RolePipelineDashboard } from "../records";
 import { hiringTargetFrom } from "./roleDraft";
@@ -20,27 +21,28 @@ export interface RoleProgressProps {
 }
 
 export function RoleProgress({ role, row, pipeline }: RoleProgressProps) {
-  const { t, formatNumber, formatPercent, formatScoreOutOfFive } = useLanguage();
+  const { t, formatNumber, formatPercent, formatScoreOutOfFive, directionOfText } = useLanguage();
   const progress = row ? row.progress_percent : 0;
   const percent = Math.round(progress);
   const hired = row?.hired_candidates ?? 0;
   const gaps = pipeline?.common_gaps ?? [];
-  const figures: Array<{ label: TextKey; value: string }> = [
+  // Each figure is one or more texts (a name, the gaps) set apart by " · ".
+  const figures: Array<{ label: TextKey; parts: readonly string[] }> = [
     {
       label: "averageScore",
-      value:
-        typeof pipeline?.average_score === "number"
-          ? formatScoreOutOfFive(pipeline.average_score)
-          : t("noData"),
+      parts: [
+        typeof pipeline?.average_score === "number" ? formatScoreOutOfFive(pipeline.average_score) : t("noData"),
+      ],
     },
-    { label: "strongestCandidate", value: pipeline?.strongest_candidate || t("noData") },
-    { label: "commonGapsSummary", value: gaps.length > 0 ? gaps.join(" · ") : t("noData") },
+    { label: "strongestCandidate", parts: [pipeline?.strongest_candidate || t("noData")] },
+    { label: "commonGapsSummary", parts: gaps.length > 0 ? gaps : [t("noData")] },
     {
       label: "timeToHire",
-      value:
+      parts: [
         typeof pipeline?.time_to_hire_days === "number"
           ? `${formatNumber(pipeline.time_to_hire_days.toFixed(1))} days`
           : t("noData"),
+      ],
     },
   ];
 
@@ -68,11 +70,18 @@ export function RoleProgress({ role, row, pipeline }: RoleProgressProps) {
         </div>
       </div>
       <dl className="quorel-role-figures">
-        {figures.map(({ label, value }) => (
+        {figures.map(({ label, parts }) => (
           <div key={label} className="quorel-card quorel-role-figure">
             <dt className="quorel-muted">{t(label)}</dt>
-            <dd className="quorel-pre-wrap" dir="auto">
-              {value}
+            {/* The figure keeps the page's side; each text reads in its own
+                direction, and several stand in the page's reading order. */}
+            <dd className="quorel-pre-wrap">
+              {parts.map((part, index) => (
+                <Fragment key={index}>
+                  {index > 0 && " · "}
+                  <bdi dir={directionOfText(part)}>{part}</bdi>
+                </Fragment>
+              ))}
             </dd>
           </div>
         ))}

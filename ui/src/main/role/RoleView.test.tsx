@@ -2,7 +2,7 @@ import { act, fireEvent, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { BridgeHandlers, FakeBridge } from "../../test/fakeBridge";
-import { directionRunsOf, OWN_DIRECTION } from "../../test/directionRuns";
+import { directionRunsOf, LEFT_TO_RIGHT, OWN_DIRECTION, RIGHT_TO_LEFT } from "../../test/directionRuns";
 import { installMainBridge, leaveMainShell, renderMainShell } from "../../test/mainShell";
 import { roleRecord } from "../../test/roleRecord";
 import { installSystemScheme } from "../../theme/testSupport";
@@ -89,6 +89,28 @@ describe("RoleView", () => {
     expect(tiles.map((tile) => tile.textContent)).toEqual(["Not Started2", "In Progress0", "Pending Review0", "Completed1"]);
     const figures = Array.from(document.querySelectorAll(".quorel-role-figure dd")).map((dd) => dd.textContent);
     expect(figures).toEqual(["3.3/5", "Sam", "—", "—"]);
+  });
+
+  it.each(["en", "ar"])("reads the strongest candidate and each common gap in its own direction, page in %s", async (language) => {
+    localStorage.setItem("quorel-language", language);
+    const name = "Eng. سارة عبدالله الحربي";
+    const gaps = ["Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.", "Terraform state", "Kubernetes غير مثبت في الإنتاج"];
+    await openRoleView(role(), "recruiter", {
+      get_role_pipeline_dashboard: () => ({
+        stats: {},
+        average_score: null,
+        strongest_candidate: name,
+        common_gaps: gaps,
+        time_to_hire_days: null,
+      }),
+    });
+    const figures = Array.from(document.querySelectorAll(".quorel-role-figure dd"));
+    expect(figures[2]!.textContent).toBe(gaps.join(" · "));
+    // The figures keep the page's direction.
+    expect(figures.map((figure) => figure.getAttribute("dir"))).toEqual([null, null, null, null]);
+    expect([name, ...gaps].map((text) => directionRunsOf(text))).toEqual(
+      [RIGHT_TO_LEFT, RIGHT_TO_LEFT, LEFT_TO_RIGHT, RIGHT_TO_LEFT].map((run) => [run]),
+    );
   });
 
   describe("the question bank under Edit Role", () => {

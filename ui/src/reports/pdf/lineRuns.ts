@@ -4,7 +4,7 @@
 // comes from the page's one rule; here each character finds the run it
 // belongs to, and a line too wide for its place is broken into lines that are
 // cut the same way.
-import { letterCounts } from "../../i18n/textDirection";
+import { isRightToLeftLetter } from "../../i18n/textDirection";
 import { hasArabicLetter } from "./runPicture";
 import { helveticaCanEncode } from "./helveticaEncoding";
 
@@ -39,7 +39,7 @@ const BRACKETS = new Map([
  * left, since Helvetica cannot draw it.
  */
 function letterDirection(character: string): Direction | null {
-  if (hasArabicLetter(character) || letterCounts(character).rightToLeft > 0) return "rtl";
+  if (hasArabicLetter(character) || isRightToLeftLetter(character)) return "rtl";
   return LETTER.test(character) ? "ltr" : null;
 }
 
