@@ -222,7 +222,7 @@ describe("the report PDF", () => {
     assert.ok(left > titleEnd, `the subtitle starts at ${left} mm, inside the title, which ends at ${titleEnd} mm`);
   });
 
-  test("an Arabic name with more letters than its Latin role stands right of it, and the role keeps its own order and brackets", async () => {
+  test("an Arabic name of as many words as its Latin role stands right of it, and the role keeps its own order and brackets", async () => {
     const saved = await exportFrom(await reportOf("سارة عبدالله الحربي", "QA Lead (Payments)"));
     const header = highlightsHeader(saved);
     const picture = keepPage(saved, "report-pdf-arabic-name-subtitle", header.page, FINE_DPI);
@@ -261,7 +261,7 @@ describe("the report PDF", () => {
     const header = highlightsHeader(saved);
     const picture = keepPage(saved, "report-pdf-separator-spaces", header.page, FINE_DPI);
     const words = header.subtitle;
-    // The role's letters outnumber the name's, so the line reads left to right, the name first.
+    // Most of the line's words are the role's Latin ones, so it reads left to right, the name first.
     assert.equal(words.map(({ word }) => word).join(" "), `· ${role}`);
     const [dot, roleStart, after] = words;
     // The line is narrowed to its box, spaces and all: a space is what stands between two words of the role.
@@ -274,7 +274,7 @@ describe("the report PDF", () => {
     assert.ok(gaps.beforeDot > space - 0.1 && gaps.beforeDot < space + 0.6, `a space before the dot: ${JSON.stringify(gaps)}`);
   });
 
-  test("a role with more Latin letters reads left to right: its Latin words as text, its Arabic one between its brackets", async () => {
+  test("a role of mostly Latin words reads left to right: its Latin words as text, its Arabic one between its brackets", async () => {
     const saved = await exportFrom(await reportOf("Dana Li", "Lead Engineer (مهندس)"));
     const header = highlightsHeader(saved);
     const picture = keepPage(saved, "report-pdf-mixed-role-subtitle", header.page, FINE_DPI);
@@ -286,7 +286,7 @@ describe("the report PDF", () => {
     assert.equal(whiteBetween(picture, close.right + 0.2, 193), null, "nothing is drawn after the closing bracket");
   });
 
-  test("a role with more Arabic letters reads right to left: its leading Latin word at its right end", async () => {
+  test("a role of half Arabic words reads right to left: its leading Latin word at its right end", async () => {
     const saved = await exportFrom(await reportOf("Dana Li", "Lead (مهندس)"));
     const header = highlightsHeader(saved);
     const picture = keepPage(saved, "report-pdf-arabic-role-subtitle", header.page, FINE_DPI);

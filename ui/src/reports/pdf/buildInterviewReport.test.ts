@@ -398,7 +398,7 @@ describe("lines drawn as pictures", () => {
     return { placed, SpyingPdf };
   }
 
-  it("sets a Latin role in its own direction on the left of an Arabic name with more letters, in the page header", () => {
+  it("sets a Latin role in its own direction on the left of an Arabic name of as many words, in the page header", () => {
     const { placed, SpyingPdf } = placingPdf();
     const { makeCanvas } = recordingCanvas(true);
     const input = record({ candidateName: "سارة عبدالله الحربي", roleTitle: "QA Lead (Payments)" });
@@ -429,7 +429,7 @@ describe("lines drawn as pictures", () => {
   it("keeps one space on each side of the separator between an Arabic name and a long Latin role", () => {
     const role = "Senior Backend Engineer — Payments Platform (Riyadh, Hybrid)";
     const line = subtitleOf(record({ candidateName: "عبدالرحمن", roleTitle: role }));
-    // The role's letters outnumber the name's: the line reads left to right, the name first.
+    // Most of the line's words are the role's Latin ones: it reads left to right, the name first.
     expect(line.map(({ word }) => word).join(" ")).toBe(`picture · ${role}`);
     // The line is narrowed to its box, its spaces with it: one space is what stands between two words of the role.
     const [name, dot, roleStart, after] = line;
@@ -441,10 +441,10 @@ describe("lines drawn as pictures", () => {
 
   it.each([
     ["Lead Engineer (مهندس)", "Lead Engineer ( picture )"],
-    // More Arabic letters than Latin: the role reads right to left, "Lead" first, at its right.
+    // Half its words Arabic: the role reads right to left, "Lead" first, at its right.
     ["Lead (مهندس)", "picture Lead"],
     ["مهندس (Lead)", "picture Lead picture"],
-  ])("draws the role %s run by run, in the direction of the script with more letters", (roleTitle, drawn) => {
+  ])("draws the role %s run by run, in the direction its words give it", (roleTitle, drawn) => {
     const line = subtitleOf(record({ candidateName: "Dana Whitfield", roleTitle }));
     expect(line.map(({ word }) => word).join(" ")).toBe(`Dana Whitfield · ${drawn}`);
     // No run is drawn over its neighbour.

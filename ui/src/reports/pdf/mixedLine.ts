@@ -10,8 +10,8 @@ import { breakLine, characterDirections, type Direction, lineCharacters, type Ru
 import type { Rgb } from "./reportStyle";
 import { drawRunPicture, runPictureWidth } from "./runPicture";
 
-// The document's own words are English: a line with as many letters of each
-// script as of the other reads as they do.
+// The document's own words are English: a line without a word to count (only
+// numbers, signs or addresses) reads as they do.
 const DOCUMENT_LANGUAGE: PageLanguage = "en";
 
 export function lineDirection(text: string): Direction {
