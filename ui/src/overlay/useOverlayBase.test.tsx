@@ -406,7 +406,7 @@ describe("useOverlayBase", () => {
       expect(saves(bridge)).toEqual([{ session_id: 11, transcripts: [...stored, "[interviewer][EN] Last words"] }]);
       expect(waited).toHaveLength(1);
       let done = false;
-      void waited[0].then(() => (done = true));
+      void waited[0]?.then(() => (done = true));
       await settle();
       expect(done).toBe(false);
       await act(async () => stored11.answer(null));
