@@ -52,8 +52,8 @@ struct PageSave {
 gboolean on_save_bound(gpointer data) {
   auto* save = static_cast<PageSave*>(data);
   save->bound = 0;
-  std::cerr << "[quorel] the " << save->label << " window's page did not answer its save request within "
-            << kPageSaveBound.count() << " ms; closing it" << std::endl;
+  std::cerr << "[quorel] closing the " << save->label << " window: its page did not answer the request to save within "
+            << kPageSaveBound.count() << " ms" << std::endl;
   save->end_round();
   g_cancellable_cancel(save->cancellable);
   return G_SOURCE_REMOVE;

@@ -117,5 +117,22 @@ describe("an overlay closed from the desktop during live transcription", () => {
     await until(async () => (await bubbles()).length === 1, "the saved line in the resumed overlay");
     assert.deepEqual(await bubbles(), [SAID]);
     await until(listening, "the resumed overlay to listen");
+    await until(() => sound.recordingStreams() === 1, "the microphone to open again");
+
+    // A page that never answers the request to save (hung, or busy for
+    // good) keeps neither the recording nor the window.
+    await driver.executeScript(
+      `window.addEventListener("quorel-save-request", (event) => event.detail.waitUntil(new Promise(() => {})));`);
+    const closedAgainAt = Date.now();
+    closeFromTheDesktop("Interview Overlay");
+    await until(() => sound.recordingStreams() === 0, "the microphone to close again");
+    const stoppedAfterMs = Date.now() - closedAgainAt;
+    assert.ok(stoppedAfterMs <= RECORDING_STOPS_WITHIN_MS, `the microphone closed ${stoppedAfterMs} ms after the close`);
+    await until(async () => (await driver.getAllWindowHandles()).length === 1, "the unanswering overlay to close");
+    await driver.switchTo().window(main);
+    await until(() => /\[quorel\] closing the overlay window: its page did not answer the request to save within 2000 ms\n/
+      .test(app.output.text), "the log to say that the page did not answer");
+    assert.equal((await invokeFromPage(driver, "get_active_interview")).value, null);
+    assert.deepEqual(await storedLines(), [`[interviewer][EN] ${SAID}`]);
   });
 });

@@ -6,6 +6,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -105,6 +106,7 @@ class OverlayEndsTest : public ::testing::Test {
 struct StartCommand {
   const char* command;
   const char* started_event;
+  friend void PrintTo(const StartCommand& c, std::ostream* out) { *out << c.command; }
 };
 
 // What happens to the overlay's page while its start waits for a worker.
@@ -112,6 +114,7 @@ struct PageFate {
   const char* name;
   std::function<void(World)> happen;
   bool starts;  // the start still finds its page alive
+  friend void PrintTo(const PageFate& c, std::ostream* out) { *out << c.name; }
 };
 
 const std::vector<PageFate> kPageFates = {
@@ -186,6 +189,7 @@ struct WindowEnd {
   std::function<void(World)> go;
   Events events;
   std::string log;
+  friend void PrintTo(const WindowEnd& c, std::ostream* out) { *out << c.name; }
 };
 
 class WindowEnds : public OverlayEndsTest, public ::testing::WithParamInterface<WindowEnd> {};
