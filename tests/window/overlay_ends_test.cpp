@@ -99,6 +99,7 @@ class OverlayEndsTest : public ::testing::Test {
   std::shared_ptr<testing_support::ScriptedInput> microphone_ = std::make_shared<testing_support::ScriptedInput>();
   testing_support::FakeApp app_;
   host::PageLoads::Id overlay_page_ = 0;
+  testing_support::Gate gate_;  // outlives the tasks that wait at it
   runtime::TaskPool tasks_{runtime::TaskPool::Limits{.max_workers = 1}};
   ipc::Dispatcher dispatcher_{ipc::command_table(), app_, tasks_};
 };
@@ -144,12 +145,11 @@ class LateStarts : public OverlayEndsTest,
 // start from a page that still lives starts.
 TEST_P(LateStarts, StartOnlyForTheirPageIfItStillLives) {
   const auto& [start, fate] = GetParam();
-  testing_support::Gate gate;
-  tasks_.spawn([&gate](std::stop_token stop) { (void)gate.pass(stop); });  // takes the one worker
+  tasks_.spawn([this](std::stop_token stop) { (void)gate_.pass(stop); });  // takes the one worker
   std::future<ipc::Reply> reply =
       testing_support::send_for_reply(dispatcher_, start.command, "{}", "overlay", overlay_page_);
   fate.happen(world());
-  gate.open();
+  gate_.open();
   ASSERT_EQ(reply.wait_for(10s), std::future_status::ready);
   const ipc::Reply answer = reply.get();
 
