@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
 import { By } from "selenium-webdriver";
-import { closeAll, invokeFromPage, launchInOwnHome, reloadIn, switchToNewOverlay, until } from "./driver.mjs";
+import { closeAll, invokeFromPage, launchInOwnHome, patience, reloadIn, switchToNewOverlay, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 import { startFakeSpeechService } from "./fake_speech_service.mjs";
 import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
@@ -24,12 +24,13 @@ const UNHEARD_SPAN_MS = 6000;
 // The desktop's close of the window titled `title`, as a person gives it:
 // Alt+F4 to the window manager (the suite runs openbox, whose Alt+F4 is its
 // Close), which asks the window to close with WM_DELETE_WINDOW. Returns when
-// the key went out.
+// the key went out; a step that never ends fails after `patience`.
 function closeFromTheDesktop(title) {
-  const found = execFileSync("xdotool", ["search", "--onlyvisible", "--name", `^${title}$`]).toString().trim().split("\n");
+  const xdotool = (...args) => execFileSync("xdotool", args, { timeout: patience }).toString();
+  const found = xdotool("search", "--onlyvisible", "--name", `^${title}$`).trim().split("\n");
   assert.equal(found.length, 1, `one visible window titled ${title}`);
-  execFileSync("xdotool", ["windowactivate", "--sync", found[0]]);
-  execFileSync("xdotool", ["key", "--clearmodifiers", "alt+F4"]);
+  xdotool("windowactivate", "--sync", found[0]);
+  xdotool("key", "--clearmodifiers", "alt+F4");
 }
 
 describe("an overlay closed from the desktop during live transcription", () => {
