@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "host/page_loads.h"
 #include "sessions/active_interview.h"
 #include "sessions/language_hint.h"
 #include "shortcuts/registry.h"
@@ -19,6 +20,7 @@ void register_managed_state(host::StateRegistry& states) {
   states.manage(std::make_shared<shortcuts::RegisteredShortcuts>());
   states.manage(std::make_shared<shortcuts::MoveWindowState>());
   states.manage(std::make_shared<suggestions::SessionCache>());
+  states.manage(std::make_shared<host::PageLoads>());
 }
 
 }  // namespace app

@@ -11,7 +11,7 @@ namespace ipc {
 std::vector<Command> audio_commands() {
   return {
       command("start_groq_transcription", CommandKind::Async, speaker::commands::start_groq_transcription, App{},
-              State<speaker::AudioState>{"audio"}),
+              State<speaker::AudioState>{"audio"}, SendingPage{}),
       command("stop_groq_transcription", CommandKind::Async, speaker::commands::stop_groq_transcription, App{},
               State<speaker::AudioState>{"audio"}, Stop{}),
       command("set_transcription_muted", CommandKind::Sync, speaker::commands::set_transcription_muted,

@@ -22,6 +22,7 @@
 
 #include "common/result.h"
 #include "host/app_handle.h"
+#include "host/page_loads.h"
 #include "ipc/argument_index.h"
 #include "json/json.h"
 #include "ipc/invocation.h"
@@ -40,6 +41,8 @@ struct CommandCall {
   // Fires when an asynchronous command's task is cancelled; never for a
   // synchronous one.
   std::stop_token stop = {};
+  // The page that sent it (Invocation::page).
+  host::PageLoads::Id page = host::PageLoads::kNoPage;
   // Made by the first page value read from an ArgumentText body. A call is
   // decoded on one thread, so building it on demand needs no lock.
   mutable std::optional<ArgumentIndex> argument_index = {};
@@ -162,6 +165,15 @@ struct App {
 struct CallingWindow {
   using Value = std::string;
   std::string fetch(const CommandCall& call) const { return call.window; }
+};
+
+// The page that sent the invocation, for operations that must not start work
+// for a page that has gone by the time they run.
+struct SendingPage {
+  using Value = host::CallingPage;
+  host::CallingPage fetch(const CommandCall& call) const {
+    return host::CallingPage(call.app.states().find<host::PageLoads>(), call.page);
+  }
 };
 
 // The stop token of the command's task, for operations that wait on the network.

@@ -67,13 +67,13 @@ bool Dispatcher::hold_if_awaited(const Command& command, Invocation& invocation,
 
 void Dispatcher::run(const Command& command, Invocation invocation) {
   if (command.kind == CommandKind::Sync) {
-    const CommandCall call{invocation.command, invocation.body, invocation.window, app_};
+    const CommandCall call{invocation.command, invocation.body, invocation.window, app_, {}, invocation.page};
     invocation.reply(command.run(call));
     return;
   }
   auto moved = std::make_shared<Invocation>(std::move(invocation));
   auto task = [run = command.run, &app = app_, moved](std::stop_token stop) {
-    const CommandCall call{moved->command, moved->body, moved->window, app, stop};
+    const CommandCall call{moved->command, moved->body, moved->window, app, stop, moved->page};
     moved->reply(run(call));
   };
   if (!command.service.empty()) {

@@ -42,6 +42,9 @@ struct Invocation {
   std::string window = "main";  // label of the window whose page sent it
   // Receives the reply exactly once, possibly from a worker thread.
   std::function<void(Reply)> reply;
+  // The page that sent it, as host::PageLoads numbers the pages; kNoPage for
+  // calls from within the process.
+  std::uint64_t page = 0;
 };
 
 }  // namespace ipc

@@ -13,7 +13,8 @@ std::vector<Command> system_audio_commands() {
   using speaker::commands::VadConfig;
   return {
       command("start_system_audio_capture", CommandKind::Async, speaker::commands::start_system_audio_capture, App{},
-              State<AudioState>{"audio"}, OptionalArg<VadConfig>{"vadConfig"}, OptionalArg<std::string>{"deviceId"}),
+              State<AudioState>{"audio"}, SendingPage{}, OptionalArg<VadConfig>{"vadConfig"},
+              OptionalArg<std::string>{"deviceId"}),
       command("stop_system_audio_capture", CommandKind::Async, speaker::commands::stop_system_audio_capture, App{},
               State<AudioState>{"audio"}, Stop{}),
       command("manual_stop_continuous", CommandKind::Async, speaker::commands::manual_stop_continuous, App{}, Stop{}),

@@ -137,4 +137,13 @@ std::string event_delivery_script(const std::string& event, const std::string& p
          ");";
 }
 
+std::string save_request_script() {
+  return std::string(R"JS(const saves = [];
+window.dispatchEvent(new CustomEvent()JS") +
+         json_literal(kSaveRequestEvent) + R"JS(, { detail: { waitUntil: (done) => saves.push(done) } }));
+await Promise.allSettled(saves);
+return saves.length;
+)JS";
+}
+
 }  // namespace shell

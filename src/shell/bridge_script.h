@@ -26,4 +26,13 @@ std::string reply_text(bool ok, std::string json);
 // A script that hands one event to the page's listeners.
 std::string event_delivery_script(const std::string& event, const std::string& payload_json);
 
+// The DOM event through which the shell asks a page to store what it holds
+// before its window closes; the page's bridge module listens for it. Its
+// detail is { waitUntil(promise) }, for each save the page starts.
+inline constexpr const char* kSaveRequestEvent = "quorel-save-request";
+
+// The body of an async function that sends the page kSaveRequestEvent and
+// returns once every save it started has settled.
+std::string save_request_script();
+
 }  // namespace shell

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "host/fatal_stop.h"
+#include "host/page_loads.h"
 #include "ipc/message.h"
 #include "platform/paths.h"
 #include "shell/asset_scheme.h"
@@ -19,9 +20,10 @@
 #include "shell/shell_operations.h"
 #include "shell/web_settings.h"
 #include "shell/window_background.h"
+#include "shell/window_close.h"
 #include "shell/x11_shortcuts.h"
 #include "shortcuts/shortcuts.h"
-#include "window/overlay.h"
+#include "window/overlay_window_ends.h"
 
 namespace shell {
 namespace {
@@ -258,6 +260,7 @@ void GtkApp::handle_message(std::uint64_t window_id, const std::string& text,
   invocation.window = window->label;
   invocation.reply = std::move(reply);
   invocation.body = std::move(message->body);
+  invocation.page = window->page;
   dispatcher_->dispatch(std::move(invocation));
 }
 
@@ -302,17 +305,32 @@ WebKitWebView* GtkApp::open_window(const host::WindowSettings& settings) {
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   // A page (or the automation driver) that closes its view closes the window.
   g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
+  follow_close_requests(*this, window, view, settings.label);
 
-  struct Closing {
+  struct Source {
     GtkApp* app;
     std::uint64_t id;
   };
+  const auto delete_source = [](gpointer data, GClosure*) { delete static_cast<Source*>(data); };
   g_signal_connect_data(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
-                          auto* closing = static_cast<Closing*>(data);
-                          closing->app->forget_window(closing->id);
+                          auto* source = static_cast<Source*>(data);
+                          source->app->forget_window(source->id);
                         }),
-                        new Closing{this, id}, [](gpointer data, GClosure*) { delete static_cast<Closing*>(data); },
-                        GConnectFlags(0));
+                        new Source{this, id}, delete_source, GConnectFlags(0));
+  // Each page the view commits is numbered, so that what a page asked for
+  // can be refused once it has gone; before the page's own recovery below,
+  // so that an ended page is ended before anything else hears of it.
+  g_signal_connect_data(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+                          auto* source = static_cast<Source*>(data);
+                          if (event == WEBKIT_LOAD_COMMITTED) source->app->page_began(source->id);
+                        }),
+                        new Source{this, id}, delete_source, GConnectFlags(0));
+  g_signal_connect_data(view, "web-process-terminated",
+                        G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+                          auto* source = static_cast<Source*>(data);
+                          source->app->page_ended(source->id);
+                        }),
+                        new Source{this, id}, delete_source, GConnectFlags(0));
 
   // Before the first frame, so that neither GTK's nor WebKit's own background
   // shows before the page paints in the look it last applied.
@@ -337,8 +355,30 @@ WebKitWebView* GtkApp::open_main_window() {
 }
 
 void GtkApp::forget_window(std::uint64_t id) {
-  windows_.erase(id);
+  auto found = windows_.find(id);
+  if (found == windows_.end()) return;
+  const std::string label = found->second.label;
+  windows_.erase(found);
+  // Forgotten first, so that what the core does for the window's going finds
+  // it gone.
+  window::window_gone(*this, label);
   if (windows_.empty() && loop_running_) gtk_main_quit();
+}
+
+void GtkApp::page_began(std::uint64_t id) {
+  auto found = windows_.find(id);
+  if (found == windows_.end()) return;
+  if (const std::shared_ptr<host::PageLoads> pages = states_.find<host::PageLoads>()) {
+    found->second.page = pages->begin(found->second.label);
+  }
+}
+
+void GtkApp::page_ended(std::uint64_t id) {
+  auto found = windows_.find(id);
+  if (found == windows_.end()) return;
+  if (const std::shared_ptr<host::PageLoads> pages = states_.find<host::PageLoads>()) {
+    pages->end(found->second.label);
+  }
 }
 
 void GtkApp::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, void* self) {

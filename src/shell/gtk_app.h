@@ -56,6 +56,8 @@ struct OpenWindow {
   std::uint64_t id = 0;  // never reused, so a late reply can tell a new window from a closed one
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
+  // The page it shows, as host::PageLoads numbers it; what its messages carry.
+  std::uint64_t page = 0;
 };
 
 class GtkApp final : public host::AppHandle {
@@ -101,6 +103,9 @@ class GtkApp final : public host::AppHandle {
  private:
   WebKitWebView* open_main_window();
   void forget_window(std::uint64_t id);
+  // The window's view has committed a new page, or its page has ended.
+  void page_began(std::uint64_t id);
+  void page_ended(std::uint64_t id);
   static WebKitWebView* on_automation_create_view(WebKitAutomationSession* session, void* self);
   static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, void* self);
 

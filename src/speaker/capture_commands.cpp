@@ -62,12 +62,12 @@ void clear_capturing(AudioState& audio) {
 
 }  // namespace
 
-Result<void> start_system_audio_capture(host::AppHandle& app, AudioState& audio, std::optional<VadConfig> vad_config,
-                                        std::optional<std::string> device_id) {
+Result<void> start_system_audio_capture(host::AppHandle& app, AudioState& audio, const host::CallingPage& page,
+                                        std::optional<VadConfig> vad_config, std::optional<std::string> device_id) {
   if (vad_config) {
     if (Result<void> checked = check_vad_config(*vad_config); !checked) return checked;
   }
-  Result<std::optional<TaskSlot::Generation>> reserved = audio.task->reserve();
+  Result<std::optional<TaskSlot::Generation>> reserved = audio.task->reserve([&] { return page.still_live(); });
   if (!reserved) return error(reserved.error());
   if (!*reserved) {
     raise_diagnostic(DiagnosticLevel::warning, "Capture already running");

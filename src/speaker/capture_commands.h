@@ -15,6 +15,7 @@
 
 #include "common/result.h"
 #include "host/app_handle.h"
+#include "host/page_loads.h"
 #include "speaker/audio_state.h"
 #include "speaker/vad_config.h"
 
@@ -24,18 +25,19 @@ namespace speaker::commands {
 // names (absent, "" or "default": the default output device), sets the
 // capturing flag, sends "capture-started" and starts the capture task in the
 // slot. Nothing is stored or opened for settings that check_vad_config
-// refuses; any other refusal hands the slot back and drops what was opened,
-// leaving the flag as it was. Errors: check_vad_config's texts, "Failed to
-// acquire lock: {}", "Capture already running" (the slot holds a run of
-// either kind or another start's reservation), "Failed to acquire VAD config
+// refuses, nor for a page that has ended (checked as the slot is claimed);
+// any other refusal hands the slot back and drops what was opened, leaving
+// the flag as it was. Errors: check_vad_config's texts, "Failed to acquire
+// lock: {}", host::kPageGone, "Capture already running" (the slot holds a run
+// of either kind or another start's reservation), "Failed to acquire VAD config
 // lock: {}", "Failed to access system audio: {}", "Invalid sample rate: {}.
 // Expected 8000-96000 Hz", "Failed to read VAD config: {}", "Failed to set
 // capturing state: {}", and "Failed to store task: {}" (the task is aborted
 // and the flag cleared first).
 // A run that ends, or is stopped, before its handle is stored is no failure:
 // whoever ended it has settled flag and slot.
-Result<void> start_system_audio_capture(host::AppHandle& app, AudioState& audio, std::optional<VadConfig> vad_config,
-                                        std::optional<std::string> device_id);
+Result<void> start_system_audio_capture(host::AppHandle& app, AudioState& audio, const host::CallingPage& page,
+                                        std::optional<VadConfig> vad_config, std::optional<std::string> device_id);
 
 // Takes whatever task the slot holds out and aborts it, waits 300 ms, clears
 // the capturing flag unless a start has reserved the slot since (the flag is

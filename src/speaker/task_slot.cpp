@@ -4,9 +4,12 @@
 
 namespace speaker {
 
-Result<std::optional<TaskSlot::Generation>> TaskSlot::reserve() {
+Result<std::optional<TaskSlot::Generation>> TaskSlot::reserve(const std::function<Result<void>()>& may_start) {
   auto contents = contents_.lock("Failed to acquire lock: ");
   if (!contents) return error(contents.error());
+  if (may_start) {
+    if (Result<void> allowed = may_start(); !allowed) return error(allowed.error());
+  }
   if ((*contents)->occupant) return std::optional<Generation>();
   const Generation generation = ++(*contents)->last_generation;
   (*contents)->occupant = Occupant{generation, std::nullopt};

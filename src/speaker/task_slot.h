@@ -28,9 +28,15 @@ class TaskSlot {
 
   // Claims the empty slot for a new run. Nothing when the slot is already
   // reserved or holds a task (the caller words the refusal); a poisoned lock
-  // fails with "Failed to acquire lock: {}".
+  // fails with "Failed to acquire lock: {}". may_start, when given, is asked
+  // first under the slot's lock, and its error is returned as it is, with
+  // nothing claimed: so whoever makes it fail and then empties the slot (the
+  // overlay's end ends its page, then stops the audio) misses no start, which
+  // either fails the check or holds a reservation that the emptying voids.
   // A caller that gives up before fill() hands the slot back with release_if().
-  Result<std::optional<Generation>> reserve();
+  // REQUIRES: may_start takes no lock that anyone holds while calling into
+  // this slot.
+  Result<std::optional<Generation>> reserve(const std::function<Result<void>()>& may_start = {});
 
   // Stores task as the run of generation. False when that reservation was
   // voided meanwhile: nothing is stored and the caller must abort task. A

@@ -20,12 +20,12 @@ constexpr std::chrono::milliseconds kStopSettle{150};
 
 }  // namespace
 
-Result<void> start_groq_transcription(host::AppHandle& app, AudioState& audio) {
+Result<void> start_groq_transcription(host::AppHandle& app, AudioState& audio, const host::CallingPage& page) {
   std::cout << "AUDIO: Capture start requested" << std::endl;
   const char* key = std::getenv("GROQ_API_KEY");
   if (!key) return error("GROQ_API_KEY not found. Add it to a .env file in the project root.");
 
-  Result<std::optional<TaskSlot::Generation>> reserved = audio.task->reserve();
+  Result<std::optional<TaskSlot::Generation>> reserved = audio.task->reserve([&] { return page.still_live(); });
   if (!reserved) return error(reserved.error());
   if (!*reserved) return error("Transcription already running");
   const TaskSlot::Generation generation = **reserved;

@@ -12,19 +12,22 @@
 
 #include "common/result.h"
 #include "host/app_handle.h"
+#include "host/page_loads.h"
 #include "speaker/audio_state.h"
 
 namespace speaker::commands {
 
-// Reads GROQ_API_KEY, claims the empty slot, sets the capturing flag, clears
-// the muted flag and starts the run. Errors: "GROQ_API_KEY not found. Add it
-// to a .env file in the project root." (before anything else), "Transcription
-// already running" (the slot holds a task of either kind), "Failed to acquire
-// lock: {}", "Failed to update capturing state: {}", "Failed to store task:
-// {}" (the run is aborted and the flag cleared first), and "Transcription was
-// stopped before it started" when a stop or the overlay's closing emptied the
-// slot while this start was under way (the run is aborted).
-Result<void> start_groq_transcription(host::AppHandle& app, AudioState& audio);
+// Reads GROQ_API_KEY, claims the empty slot for a page that still lives, sets
+// the capturing flag, clears the muted flag and starts the run. Errors:
+// "GROQ_API_KEY not found. Add it to a .env file in the project root." (before
+// anything else), host::kPageGone (the page that sent the start has ended,
+// checked as the slot is claimed), "Transcription already running" (the slot
+// holds a task of either kind), "Failed to acquire lock: {}", "Failed to
+// update capturing state: {}", "Failed to store task: {}" (the run is aborted
+// and the flag cleared first), and "Transcription was stopped before it
+// started" when a stop or the overlay's closing emptied the slot while this
+// start was under way (the run is aborted).
+Result<void> start_groq_transcription(host::AppHandle& app, AudioState& audio, const host::CallingPage& page);
 
 // Takes whatever task the slot holds and aborts it, then clears the capturing
 // flag unless a start has reserved the slot since (the flag is that start's),

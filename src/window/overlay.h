@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "host/app_handle.h"
 #include "sessions/active_interview.h"
@@ -18,23 +17,13 @@ namespace window {
 Result<void> open_interview_overlay(host::AppHandle& app, sessions::ActiveInterview& interview,
                                     const sessions::InterviewContext& ctx);
 
-// Stops the audio pipeline's capture and transcription, forgets the active
-// interview, closes the overlay and sends "interview-ended", then
-// "transcription-stopped".
+// Ends the overlay's page and stops the audio pipeline's capture and
+// transcription (as every end of the overlay does, see overlay_window_ends.h),
+// forgets the active interview, closes the overlay and sends
+// "interview-ended", then "transcription-stopped".
 Result<void> close_interview_overlay(host::AppHandle& app, sessions::ActiveInterview& interview,
                                      speaker::AudioState& audio, std::optional<std::int64_t> report_id,
                                      std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id);
-
-// Window `label`'s page was given up (see PageRestarts): the window shows only
-// the shell's message from now on, so nothing that page ran may go on
-// unseen. For the overlay that is capture and transcription, which stop as
-// closing the overlay stops them, with "transcription-stopped" sent and a line
-// logged; the interview stays active and the window open, so that closing
-// the overlay from its message ends it the usual way. Any other window's
-// give-up changes nothing. Returns whether `label` is the overlay's.
-// Never waits: it takes only the audio state's own short locks, so the shell
-// may call it on the main thread.
-bool stop_what_given_up_page_ran(host::AppHandle& app, std::string_view label);
 
 Result<std::optional<sessions::InterviewContext>> get_active_interview(sessions::ActiveInterview& state);
 

@@ -21,7 +21,7 @@
 #include "support/scoped_environment.h"
 #include "support/scripted_input.h"
 #include "support/speech_samples.h"
-#include "window/overlay.h"
+#include "window/overlay_window_ends.h"
 
 namespace {
 

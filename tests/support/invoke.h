@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -48,15 +49,18 @@ inline ipc::Reply invoke(ipc::Dispatcher& dispatcher, const std::string& command
   return invoke_raw(dispatcher, command, ipc::ArgumentText{args_json}).reply;
 }
 
-// Sends command with args_json without waiting: its reply, if it ever comes,
-// goes to the future.
+// Sends command with args_json without waiting, as the page `page` of window
+// `window` sends it: its reply, if it ever comes, goes to the future.
 inline std::future<ipc::Reply> send_for_reply(ipc::Dispatcher& dispatcher, const std::string& command,
-                                              const std::string& args_json = "{}") {
+                                              const std::string& args_json = "{}",
+                                              const std::string& window = "main", std::uint64_t page = 0) {
   auto promise = std::make_shared<std::promise<ipc::Reply>>();
   std::future<ipc::Reply> reply = promise->get_future();
   ipc::Invocation invocation;
   invocation.command = command;
   invocation.body = ipc::ArgumentText{args_json};
+  invocation.window = window;
+  invocation.page = page;
   invocation.reply = [promise](ipc::Reply answer) { promise->set_value(std::move(answer)); };
   dispatcher.dispatch(std::move(invocation));
   return reply;

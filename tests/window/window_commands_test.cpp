@@ -12,6 +12,7 @@
 #include "support/invoke.h"
 #include "window/main_window.h"
 #include "window/overlay.h"
+#include "window/overlay_window_ends.h"
 
 namespace {
 

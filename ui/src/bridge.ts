@@ -54,6 +54,28 @@ export function listen<T>(
   return bridge.listen(event, handler as (e: BridgeEvent<unknown>) => void);
 }
 
+/** The DOM event through which the shell asks the page to store what it holds before its window closes. */
+export const SAVE_REQUEST_EVENT = "quorel-save-request";
+
+interface SaveRequest {
+  waitUntil?: (saved: Promise<unknown>) => void;
+}
+
+/**
+ * Runs `save` whenever the shell asks the page to store what it holds,
+ * because its window is about to close; the window waits for the promise, a
+ * short while at most. Returns the function that stops listening.
+ */
+export function onSaveRequest(save: () => Promise<void>): () => void {
+  if (typeof window === "undefined") return () => {};
+  const handler = (event: Event) => {
+    const saved = save();
+    (event as CustomEvent<SaveRequest | null>).detail?.waitUntil?.(saved);
+  };
+  window.addEventListener(SAVE_REQUEST_EVENT, handler);
+  return () => window.removeEventListener(SAVE_REQUEST_EVENT, handler);
+}
+
 /** Which window this page is running in: "main" or "overlay". */
 export function windowLabel(): string {
   try {

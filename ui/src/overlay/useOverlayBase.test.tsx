@@ -1,5 +1,6 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { SAVE_REQUEST_EVENT } from "../bridge";
 import { installFakeBridge, type FakeBridge, type BridgeHandlers } from "../test/fakeBridge";
 import type { InterviewContext } from "./records";
 import { heldReply, interviewContext, settle, storedRound } from "./testSupport";
@@ -385,6 +386,32 @@ describe("useOverlayBase", () => {
       await act(async () => leave(hook));
       await settle();
       expect(saves(bridge)).toEqual([{ session_id: 11, transcripts: [...stored, "[interviewer][EN] Goodbye"] }]);
+      await advance(10000);
+      expect(saves(bridge)).toHaveLength(1);
+    });
+
+    // The shell asks before a close from the desktop and closes the window
+    // once every promise handed to waitUntil has settled.
+    it("sends the waiting save at once when the shell asks before closing, and lets it wait for the core's answer", async () => {
+      const stored11 = heldReply();
+      const { bridge } = start({ get_session: () => storedRound(11, stored), update_session_transcript: () => stored11.promise });
+      await settle();
+      await deliver(bridge, "transcription-result", "Last words");
+      const waited: Promise<unknown>[] = [];
+      await act(async () => {
+        window.dispatchEvent(
+          new CustomEvent(SAVE_REQUEST_EVENT, { detail: { waitUntil: (saved: Promise<unknown>) => waited.push(saved) } }),
+        );
+      });
+      expect(saves(bridge)).toEqual([{ session_id: 11, transcripts: [...stored, "[interviewer][EN] Last words"] }]);
+      expect(waited).toHaveLength(1);
+      let done = false;
+      void waited[0]?.then(() => (done = true));
+      await settle();
+      expect(done).toBe(false);
+      await act(async () => stored11.answer(null));
+      await settle();
+      expect(done).toBe(true);
       await advance(10000);
       expect(saves(bridge)).toHaveLength(1);
     });

@@ -12,9 +12,10 @@
 // get_session: its stored lines come before anything said meanwhile, and
 // until they are in, nothing is saved, so a resumed round never has its
 // stored transcript replaced by a fragment. A save still waiting when another
-// context arrives, or when the page goes away, is sent at once.
+// context arrives, when the page goes away, or when the shell asks because
+// the window is closing, is sent at once.
 import { useCallback, useEffect, useMemo, useRef, useState, type RefObject, type UIEvent } from "react";
-import { errorText, invoke, listen } from "../bridge";
+import { errorText, invoke, listen, onSaveRequest } from "../bridge";
 import { startCapture } from "./captureStart";
 import { interviewLanguageOf } from "./interviewLanguage";
 import { SaveScheduler, type SaveJob } from "./saveScheduler";
@@ -213,12 +214,15 @@ export function useOverlayBase(ending: boolean): { base: OverlayBase; view: Over
     else saves.cancel();
   }, [transcript.entries, sessionId, ending, seededArrival, saves, unsavedLines]);
 
-  // The page going away must not take the waiting save with it.
+  // The page going away must not take the waiting save with it, nor must the
+  // window's closing: the shell asks first and waits for the save.
   useEffect(() => {
     const leave = () => void flushSave();
     window.addEventListener("pagehide", leave);
+    const stopListening = onSaveRequest(flushSave);
     return () => {
       window.removeEventListener("pagehide", leave);
+      stopListening();
       leave();
     };
   }, [flushSave]);

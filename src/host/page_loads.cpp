@@ -1,0 +1,31 @@
+#include "host/page_loads.h"
+
+namespace host {
+
+PageLoads::Id PageLoads::begin(std::string_view window) {
+  std::lock_guard lock(mutex_);
+  const Id page = ++last_;
+  shown_.insert_or_assign(std::string(window), page);
+  return page;
+}
+
+void PageLoads::end(std::string_view window) {
+  std::lock_guard lock(mutex_);
+  if (auto shown = shown_.find(window); shown != shown_.end()) shown_.erase(shown);
+}
+
+bool PageLoads::live(Id page) const {
+  if (page == kNoPage) return true;
+  std::lock_guard lock(mutex_);
+  for (const auto& [window, shown] : shown_) {
+    if (shown == page) return true;
+  }
+  return false;
+}
+
+Result<void> CallingPage::still_live() const {
+  if (page_ == PageLoads::kNoPage || loads_ == nullptr || loads_->live(page_)) return {};
+  return error(kPageGone);
+}
+
+}  // namespace host

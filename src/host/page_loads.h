@@ -1,0 +1,59 @@
+// PageLoads: which page each window shows, so that work a page asked for can
+// be refused once that page is gone.
+//
+// The shell numbers every page a window loads (begin) and says when one ends
+// without a successor yet (end: its web process ended, its window went). The
+// core ends a window's page itself when it takes the window from that page
+// (the overlay's close, its give-up), before it stops what the page ran, so a
+// check made after that stop finds the page ended. A page that ended never
+// comes back: the window's next page gets a new number. Thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "common/result.h"
+
+namespace host {
+
+class PageLoads {
+ public:
+  using Id = std::uint64_t;
+  // What calls from no page carry (the process itself, tests): always live.
+  static constexpr Id kNoPage = 0;
+
+  // Window `window` shows a new page, and the one it showed, if any, has ended.
+  Id begin(std::string_view window);
+  // The page window `window` shows now has ended; a later begin() numbers the next.
+  void end(std::string_view window);
+  bool live(Id page) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::string, Id, std::less<>> shown_;  // by window: its live page
+  Id last_ = kNoPage;
+};
+
+// What a start refuses with when the page that asked for it is gone.
+inline constexpr const char* kPageGone = "Not started: the page that asked for it is gone";
+
+// The page a command came from, as the command sees it.
+class CallingPage {
+ public:
+  CallingPage() = default;  // no page: always live
+  CallingPage(std::shared_ptr<const PageLoads> loads, PageLoads::Id page) : loads_(std::move(loads)), page_(page) {}
+
+  // Nothing while the page lives; kPageGone once it has ended.
+  Result<void> still_live() const;
+
+ private:
+  std::shared_ptr<const PageLoads> loads_;
+  PageLoads::Id page_ = PageLoads::kNoPage;
+};
+
+}  // namespace host

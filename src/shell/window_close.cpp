@@ -1,0 +1,92 @@
+#include "shell/window_close.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <iostream>
+#include <memory>
+#include <utility>
+
+#include "host/app_handle.h"
+#include "shell/bridge_script.h"
+#include "window/overlay_window_ends.h"
+
+namespace shell {
+namespace {
+
+struct CloseWatch {
+  host::AppHandle* app;
+  WebKitWebView* view;
+  std::string label;
+  // While its page saves, the window stays: a second request changes nothing.
+  // Shared with the save, which may outlive the window.
+  std::shared_ptr<bool> saving = std::make_shared<bool>(false);
+};
+
+// One request to a page to save before its window closes. Its answer and the
+// bound race; the first ends the round, once. The engine always answers the
+// request (cancelled at the bound, failed when the page goes), and that
+// answer frees it.
+struct PageSave {
+  PageSave(host::AppHandle* app, std::string label, std::shared_ptr<bool> saving)
+      : app(app), label(std::move(label)), saving(std::move(saving)) {}
+  PageSave(const PageSave&) = delete;
+  PageSave& operator=(const PageSave&) = delete;
+  ~PageSave() { g_object_unref(cancellable); }
+
+  void end_round() {
+    if (ended) return;
+    ended = true;
+    *saving = false;  // the close that ending the round asks for must pass
+    window::end_round_after_save(*app);
+  }
+
+  host::AppHandle* app;
+  std::string label;
+  std::shared_ptr<bool> saving;
+  GCancellable* cancellable = g_cancellable_new();
+  guint bound = 0;
+  bool ended = false;
+};
+
+gboolean on_save_bound(gpointer data) {
+  auto* save = static_cast<PageSave*>(data);
+  save->bound = 0;
+  std::cerr << "[quorel] closing the " << save->label << " window: its page did not answer the request to save within "
+            << kPageSaveBound.count() << " ms" << std::endl;
+  save->end_round();
+  g_cancellable_cancel(save->cancellable);
+  return G_SOURCE_REMOVE;
+}
+
+void on_page_saved(GObject* view, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<PageSave> save(static_cast<PageSave*>(data));
+  GError* failure = nullptr;
+  JSCValue* answer = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &failure);
+  if (answer != nullptr) g_object_unref(answer);
+  if (failure != nullptr) g_error_free(failure);
+  if (save->bound != 0) g_source_remove(std::exchange(save->bound, 0));
+  save->end_round();
+}
+
+gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* watch = static_cast<CloseWatch*>(data);
+  if (*watch->saving) return TRUE;
+  if (window::window_close_requested(*watch->app, watch->label) == window::CloseRequest::close) return FALSE;
+  *watch->saving = true;
+  auto* save = new PageSave(watch->app, watch->label, watch->saving);
+  save->bound = g_timeout_add(static_cast<guint>(kPageSaveBound.count()), on_save_bound, save);
+  const std::string script = save_request_script();
+  webkit_web_view_call_async_javascript_function(watch->view, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                                 save->cancellable, on_page_saved, save);
+  return TRUE;
+}
+
+}  // namespace
+
+void follow_close_requests(host::AppHandle& app, GtkWidget* window, WebKitWebView* view, const std::string& label) {
+  g_signal_connect_data(window, "delete-event", G_CALLBACK(on_delete_event), new CloseWatch{&app, view, label},
+                        [](gpointer data, GClosure*) { delete static_cast<CloseWatch*>(data); }, GConnectFlags(0));
+}
+
+}  // namespace shell

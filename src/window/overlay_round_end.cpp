@@ -1,0 +1,68 @@
+#include "window/overlay_round_end.h"
+
+#include <iostream>
+#include <memory>
+#include <utility>
+
+#include "host/page_loads.h"
+#include "json/json.h"
+#include "speaker/capture_flag.h"
+
+namespace window {
+namespace {
+
+struct InterviewEndedPayload {
+  std::optional<std::int64_t> report_id;
+  std::optional<std::int64_t> candidate_id;
+  std::optional<std::int64_t> role_id;
+};
+
+}  // namespace
+}  // namespace window
+
+template <>
+struct json::Record<window::InterviewEndedPayload> {
+  static constexpr std::string_view name = "InterviewEndedPayload";
+  static constexpr auto fields = std::make_tuple(json::optional("reportId", &window::InterviewEndedPayload::report_id),
+                                                 json::optional("candidateId", &window::InterviewEndedPayload::candidate_id),
+                                                 json::optional("roleId", &window::InterviewEndedPayload::role_id));
+};
+
+namespace window {
+
+void stop_overlay_audio(host::AppHandle& app, speaker::AudioState& audio) {
+  // The page ends first: a start checks its page as it claims the slot, so
+  // one that claims it after the take below finds the page ended, and one
+  // that claimed it before has its reservation voided by the take.
+  if (const std::shared_ptr<host::PageLoads> pages = app.states().find<host::PageLoads>()) pages->end(kOverlay);
+
+  audio.transcription_muted->store(false, std::memory_order_release);
+  // The run leaves the slot before the flag is cleared, as a stop does: a
+  // start landing between the two would otherwise set the flag after it was
+  // cleared and then lose its run. Taking the slot also voids a start still
+  // between its reservation and its task, which then aborts that task itself.
+  speaker::TaskSlot::Generation ended = 0;
+  auto taken = audio.task->take(&ended);
+  if (taken && *taken) (*taken)->abort();
+  if (taken) {
+    (void)speaker::clear_capturing_unless_restarted(audio, ended);
+  } else if (auto capturing = audio.is_capturing->lock()) {
+    **capturing = false;  // a poisoned slot starts nothing that could own the flag
+  }
+}
+
+Result<std::optional<sessions::InterviewContext>> take_active_round(sessions::ActiveInterview& interview) {
+  auto active = interview.context.lock(runtime::kInterviewLockPoisoned);
+  if (!active) return error(active.error());
+  return std::exchange(**active, std::nullopt);
+}
+
+void announce_round_end(host::AppHandle& app, std::optional<std::int64_t> report_id,
+                        std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id) {
+  if (app.windows().exists(kOverlay)) (void)app.windows().close(kOverlay);
+  app.emit("interview-ended", json::to_text(InterviewEndedPayload{report_id, candidate_id, role_id}));
+  app.emit("transcription-stopped", "null");
+  std::cout << "UI: Overlay closed, interview ended" << std::endl;
+}
+
+}  // namespace window

@@ -1,0 +1,34 @@
+// The steps that every end of the overlay shares: the page's own close, its
+// give-up, a close asked by the desktop and the window's going.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "common/result.h"
+#include "host/app_handle.h"
+#include "sessions/active_interview.h"
+#include "speaker/audio_state.h"
+
+namespace window {
+
+inline constexpr const char* kOverlay = "overlay";
+
+// Ends the overlay's page, so that a start it sent that has not yet claimed
+// the audio slot starts nothing, then ends whatever capture or transcription
+// runs and clears the muted flag. Never waits: it takes only short locks, so
+// the shell may call it on the main thread; a poisoned lock only skips its
+// own step.
+void stop_overlay_audio(host::AppHandle& app, speaker::AudioState& audio);
+
+// The active round, which is forgotten; nothing when none was active. Fails
+// with the interview lock's poisoned text.
+Result<std::optional<sessions::InterviewContext>> take_active_round(sessions::ActiveInterview& interview);
+
+// Closes the overlay's window if it is open, sends "interview-ended" with the
+// ids given, then "transcription-stopped", and logs the end.
+// REQUIRES: the round is forgotten and stop_overlay_audio() has run.
+void announce_round_end(host::AppHandle& app, std::optional<std::int64_t> report_id,
+                        std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id);
+
+}  // namespace window

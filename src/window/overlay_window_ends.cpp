@@ -1,0 +1,80 @@
+#include "window/overlay_window_ends.h"
+
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "host/page_loads.h"
+#include "sessions/active_interview.h"
+#include "speaker/audio_state.h"
+#include "window/overlay_round_end.h"
+
+namespace window {
+namespace {
+
+void stop_overlay_audio_of(host::AppHandle& app) {
+  if (const std::shared_ptr<speaker::AudioState> audio = app.states().find<speaker::AudioState>()) {
+    stop_overlay_audio(app, *audio);
+  } else if (const std::shared_ptr<host::PageLoads> pages = app.states().find<host::PageLoads>()) {
+    pages->end(kOverlay);
+  }
+}
+
+bool round_active(host::AppHandle& app) {
+  const std::shared_ptr<sessions::ActiveInterview> interview = app.states().find<sessions::ActiveInterview>();
+  if (!interview) return false;
+  auto active = interview->context.lock();
+  return active && (*active)->has_value();
+}
+
+// The active round, forgotten; nothing when none was active. Fails with the
+// interview lock's poisoned text.
+Result<std::optional<sessions::InterviewContext>> take_round(host::AppHandle& app) {
+  const std::shared_ptr<sessions::ActiveInterview> interview = app.states().find<sessions::ActiveInterview>();
+  if (!interview) return std::optional<sessions::InterviewContext>();
+  return take_active_round(*interview);
+}
+
+}  // namespace
+
+bool stop_what_given_up_page_ran(host::AppHandle& app, std::string_view label) {
+  if (label != kOverlay) return false;
+  stop_overlay_audio_of(app);
+  app.emit("transcription-stopped", "null");
+  std::cout << "AUDIO: Overlay page given up, capture and transcription stopped" << std::endl;
+  return true;
+}
+
+CloseRequest window_close_requested(host::AppHandle& app, std::string_view label) {
+  if (label != kOverlay || !round_active(app)) return CloseRequest::close;
+  stop_overlay_audio_of(app);
+  app.emit("transcription-stopped", "null");
+  std::cout << "AUDIO: Overlay window asked to close, capture and transcription stopped" << std::endl;
+  return CloseRequest::save_then_end;
+}
+
+void end_round_after_save(host::AppHandle& app) {
+  Result<std::optional<sessions::InterviewContext>> round = take_round(app);
+  if (round && *round) {
+    stop_overlay_audio_of(app);
+    announce_round_end(app, std::nullopt, (*round)->candidate_id, (*round)->role_id);
+  } else if (app.windows().exists(kOverlay)) {
+    (void)app.windows().close(kOverlay);
+  }
+}
+
+void window_gone(host::AppHandle& app, std::string_view label) {
+  if (const std::shared_ptr<host::PageLoads> pages = app.states().find<host::PageLoads>()) pages->end(label);
+  if (label != kOverlay) return;
+  Result<std::optional<sessions::InterviewContext>> round = take_round(app);
+  if (round && !*round) return;  // the close that ended the round stopped the audio
+  stop_overlay_audio_of(app);
+  std::cout << "AUDIO: Overlay window gone, capture and transcription stopped" << std::endl;
+  if (round) {
+    announce_round_end(app, std::nullopt, (*round)->candidate_id, (*round)->role_id);
+  } else {
+    std::cerr << "[quorel] the overlay's round could not be ended: " << round.error() << std::endl;
+  }
+}
+
+}  // namespace window

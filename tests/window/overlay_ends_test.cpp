@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "app/managed_state.h"
+#include "host/page_loads.h"
+#include "ipc/command_table.h"
+#include "sessions/active_interview.h"
+#include "speaker/audio_state.h"
+#include "support/capture_events.h"
+#include "support/eventually.h"
+#include "support/fake_app.h"
+#include "support/fake_http_service.h"
+#include "support/gate.h"
+#include "support/invoke.h"
+#include "support/scoped_environment.h"
+#include "support/scripted_input.h"
+#include "support/scripted_system_audio.h"
+#include "window/overlay.h"
+#include "window/overlay_window_ends.h"
+
+namespace {
+
+using testing_support::error_text;
+using testing_support::event_names;
+using Events = std::vector<std::pair<std::string, std::string>>;
+using Names = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+constexpr const char* kEndedWithoutReport = R"({"reportId":null,"candidateId":7,"roleId":3})";
+
+// What the shell and the pages act on when a window or its page ends.
+struct World {
+  host::AppHandle& app;
+  sessions::ActiveInterview& interview;
+  speaker::AudioState& audio;
+  host::PageLoads& pages;
+};
+
+// The overlay of a running round, its page numbered as the shell numbers it,
+// with scripted audio. The dispatcher has one worker, so that a test can hold
+// a command behind a task waiting at a gate, as a busy pool holds it.
+class OverlayEndsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    environment_.set("GROQ_API_KEY", "test-key");
+    environment_.set("QUOREL_STT_BASE_URL", speech_.base_url());
+    app::register_managed_state(app_.states());
+    app_.fake_windows().add("main");
+    app_.fake_windows().add("overlay");
+    audio().system_audio = system_audio_->source();
+    microphone_->config = speaker::InputConfig{1, 16'000, speaker::SampleFormat::f32, "f32"};
+    audio().microphone = [microphone = microphone_] { return microphone; };
+    sessions::InterviewContext round;
+    round.session_id = 1;
+    round.candidate_id = 7;
+    round.role_id = 3;
+    **interview().context.lock() = round;
+    overlay_page_ = pages().begin("overlay");
+  }
+
+  speaker::AudioState& audio() { return *app_.states().find<speaker::AudioState>(); }
+  sessions::ActiveInterview& interview() { return *app_.states().find<sessions::ActiveInterview>(); }
+  host::PageLoads& pages() { return *app_.states().find<host::PageLoads>(); }
+  World world() { return World{app_, interview(), audio(), pages()}; }
+
+  bool capturing() { return **audio().is_capturing->lock(); }
+  bool round_active() { return (*interview().context.lock())->has_value(); }
+  bool slot_free() {
+    Result<std::optional<speaker::TaskSlot::Generation>> reserved = audio().task->reserve();
+    if (!reserved || !*reserved) return false;
+    EXPECT_TRUE(audio().task->release_if(**reserved));
+    return true;
+  }
+
+  // The slot and flag as a running capture or transcription leaves them,
+  // with `running` as the run.
+  void hold_running_capture(const runtime::TaskHandle& running) {
+    **audio().is_capturing->lock() = true;
+    const auto generation = audio().task->reserve();
+    ASSERT_TRUE(generation && *generation);
+    ASSERT_TRUE(*audio().task->fill(**generation, running));
+  }
+
+  testing_support::FakeHttpService speech_;
+  testing_support::ScopedEnvironment environment_;
+  std::shared_ptr<testing_support::ScriptedSystemAudio> system_audio_ =
+      std::make_shared<testing_support::ScriptedSystemAudio>();
+  std::shared_ptr<testing_support::ScriptedInput> microphone_ = std::make_shared<testing_support::ScriptedInput>();
+  testing_support::FakeApp app_;
+  host::PageLoads::Id overlay_page_ = 0;
+  testing_support::Gate gate_;  // outlives the tasks that wait at it
+  runtime::TaskPool tasks_{runtime::TaskPool::Limits{.max_workers = 1}};
+  ipc::Dispatcher dispatcher_{ipc::command_table(), app_, tasks_};
+};
+
+struct StartCommand {
+  const char* command;
+  const char* started_event;
+  friend void PrintTo(const StartCommand& c, std::ostream* out) { *out << c.command; }
+};
+
+// What happens to the overlay's page while its start waits for a worker.
+struct PageFate {
+  const char* name;
+  std::function<void(World)> happen;
+  bool starts;  // the start still finds its page alive
+  friend void PrintTo(const PageFate& c, std::ostream* out) { *out << c.name; }
+};
+
+const std::vector<PageFate> kPageFates = {
+    {"ItsPageEndedAndTheWindowLoadedItAgain",
+     [](World w) {
+       w.pages.end("overlay");          // its web process ended
+       (void)w.pages.begin("overlay");  // and the window loaded the page again
+     },
+     false},
+    {"ItsPageWasGivenUp", [](World w) { EXPECT_TRUE(window::stop_what_given_up_page_ran(w.app, "overlay")); }, false},
+    {"TheDesktopAskedToCloseTheWindow",
+     [](World w) {
+       EXPECT_EQ(window::window_close_requested(w.app, "overlay"), window::CloseRequest::save_then_end);
+     },
+     false},
+    {"TheWindowWentAway", [](World w) { window::window_gone(w.app, "overlay"); }, false},
+    {"ThePageClosedTheWindow",
+     [](World w) { EXPECT_TRUE(window::close_interview_overlay(w.app, w.interview, w.audio, 9, 7, 3)); }, false},
+    {"OnlyTheMainWindowsPageEnded", [](World w) { w.pages.end("main"); }, true},
+};
+
+class LateStarts : public OverlayEndsTest,
+                   public ::testing::WithParamInterface<std::tuple<StartCommand, PageFate>> {};
+
+// A start the overlay's page sent while it lived, run by its task only after
+// that page ended one way or another, starts nothing and says why; the same
+// start from a page that still lives starts.
+TEST_P(LateStarts, StartOnlyForTheirPageIfItStillLives) {
+  const auto& [start, fate] = GetParam();
+  tasks_.spawn([this](std::stop_token stop) { (void)gate_.pass(stop); });  // takes the one worker
+  std::future<ipc::Reply> reply =
+      testing_support::send_for_reply(dispatcher_, start.command, "{}", "overlay", overlay_page_);
+  fate.happen(world());
+  gate_.open();
+  ASSERT_EQ(reply.wait_for(10s), std::future_status::ready);
+  const ipc::Reply answer = reply.get();
+
+  const Names names = event_names(app_);
+  const bool started = std::find(names.begin(), names.end(), start.started_event) != names.end();
+  if (fate.starts) {
+    EXPECT_EQ(error_text(answer), "<ok: null>");
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(capturing());
+    ASSERT_EQ(testing_support::invoke(dispatcher_, "stop_groq_transcription").json, "null");
+  } else {
+    EXPECT_EQ(error_text(answer), host::kPageGone);
+    EXPECT_FALSE(started) << ::testing::PrintToString(names);
+    EXPECT_FALSE(capturing());
+    EXPECT_TRUE(slot_free());
+    EXPECT_EQ(system_audio_->streams_made(), 0u);
+    EXPECT_EQ(microphone_->streams_built(), 0u);
+  }
+  EXPECT_TRUE(testing_support::eventually([&] { return system_audio_->streams_alive() == 0; }, 5s));
+  EXPECT_TRUE(testing_support::eventually([&] { return !microphone_->running(); }, 5s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overlay, LateStarts,
+    ::testing::Combine(::testing::Values(StartCommand{"start_system_audio_capture", "capture-started"},
+                                         StartCommand{"start_groq_transcription", "transcription-started"}),
+                       ::testing::ValuesIn(kPageFates)),
+    [](const auto& info) {
+      const std::string command = std::get<0>(info.param).command;
+      return std::string(command == "start_groq_transcription" ? "Transcription" : "SystemAudio") + "When" +
+             std::get<1>(info.param).name;
+    });
+
+// One way the overlay's window goes, as the shell and the page report it.
+struct WindowEnd {
+  const char* name;
+  std::function<void(World)> go;
+  Events events;
+  std::string log;
+  friend void PrintTo(const WindowEnd& c, std::ostream* out) { *out << c.name; }
+};
+
+class WindowEnds : public OverlayEndsTest, public ::testing::WithParamInterface<WindowEnd> {};
+
+// Every way the window goes stops the audio and ends the round once, with
+// the events in the order the page's own close sends them; the window's
+// destruction that follows each (which the shell reports) adds nothing.
+TEST_P(WindowEnds, StopTheAudioAndEndTheRoundOnce) {
+  const WindowEnd& c = GetParam();
+  audio().transcription_muted->store(true);
+  runtime::TaskHandle running(std::stop_source{});
+  ASSERT_NO_FATAL_FAILURE(hold_running_capture(running));
+
+  ::testing::internal::CaptureStdout();
+  c.go(world());
+  window::window_gone(app_, "overlay");
+  const std::string log = ::testing::internal::GetCapturedStdout();
+
+  EXPECT_EQ(log, c.log);
+  EXPECT_TRUE(running.aborted());
+  EXPECT_FALSE(capturing());
+  EXPECT_FALSE(audio().transcription_muted->load());
+  EXPECT_TRUE(slot_free());
+  EXPECT_FALSE(round_active());
+  EXPECT_FALSE(app_.fake_windows().exists("overlay"));
+  EXPECT_FALSE(pages().live(overlay_page_));
+  EXPECT_EQ(app_.events(), c.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overlay, WindowEnds,
+    ::testing::Values(
+        WindowEnd{"ClosedFromTheDesktopThenSaved",
+                  [](World w) {
+                    EXPECT_EQ(window::window_close_requested(w.app, "overlay"), window::CloseRequest::save_then_end);
+                    // The page saves while the round is still there.
+                    EXPECT_TRUE(window::get_active_interview(w.interview)->has_value());
+                    window::end_round_after_save(w.app);
+                  },
+                  {{"transcription-stopped", "null"},
+                   {"interview-ended", kEndedWithoutReport},
+                   {"transcription-stopped", "null"}},
+                  "AUDIO: Overlay window asked to close, capture and transcription stopped\n"
+                  "UI: Overlay closed, interview ended\n"},
+        WindowEnd{"DestroyedWithoutAClose",
+                  [](World w) {
+                    (void)w.app.windows().close("overlay");  // as the window's own destruction leaves it
+                  },
+                  {{"interview-ended", kEndedWithoutReport}, {"transcription-stopped", "null"}},
+                  "AUDIO: Overlay window gone, capture and transcription stopped\n"
+                  "UI: Overlay closed, interview ended\n"},
+        WindowEnd{"ClosedByItsPage",
+                  [](World w) { EXPECT_TRUE(window::close_interview_overlay(w.app, w.interview, w.audio, 9, 7, 3)); },
+                  {{"interview-ended", R"({"reportId":9,"candidateId":7,"roleId":3})"},
+                   {"transcription-stopped", "null"}},
+                  "UI: Overlay closed, interview ended\n"},
+        WindowEnd{"GivenUpThenClosedFromItsMessage",
+                  [](World w) {
+                    EXPECT_TRUE(window::stop_what_given_up_page_ran(w.app, "overlay"));
+                    EXPECT_TRUE(window::close_interview_overlay(w.app, w.interview, w.audio, std::nullopt, 7, 3));
+                  },
+                  {{"transcription-stopped", "null"},
+                   {"interview-ended", kEndedWithoutReport},
+                   {"transcription-stopped", "null"}},
+                  "AUDIO: Overlay page given up, capture and transcription stopped\n"
+                  "UI: Overlay closed, interview ended\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A second request from the desktop while the page saves is the shell's to
+// ignore; once the round has ended, a request lets the window go at once.
+TEST_F(OverlayEndsTest, WithoutARoundTheDesktopsCloseLetsTheWindowGoAndEndsNothing) {
+  ASSERT_TRUE(window::close_interview_overlay(app_, interview(), audio(), std::nullopt, 7, 3));
+  const Events ended = app_.events();
+  EXPECT_EQ(window::window_close_requested(app_, "overlay"), window::CloseRequest::close);
+  window::end_round_after_save(app_);
+  window::window_gone(app_, "overlay");
+  EXPECT_EQ(app_.events(), ended);
+}
+
+// The main window's going ends its page and nothing of the overlay's round.
+TEST_F(OverlayEndsTest, TheMainWindowsEndsLeaveTheOverlayAlone) {
+  runtime::TaskHandle running(std::stop_source{});
+  ASSERT_NO_FATAL_FAILURE(hold_running_capture(running));
+  const host::PageLoads::Id main_page = pages().begin("main");
+  EXPECT_FALSE(window::stop_what_given_up_page_ran(app_, "main"));
+  EXPECT_EQ(window::window_close_requested(app_, "main"), window::CloseRequest::close);
+  window::window_gone(app_, "main");
+  EXPECT_FALSE(pages().live(main_page));
+  EXPECT_TRUE(pages().live(overlay_page_));
+  EXPECT_FALSE(running.aborted());
+  EXPECT_TRUE(capturing());
+  EXPECT_TRUE(round_active());
+  EXPECT_TRUE(app_.events().empty());
+}
+
+}  // namespace
