@@ -18,6 +18,7 @@
 #include "sessions/active_interview.h"
 #include "speaker/audio_state.h"
 #include "support/capture_events.h"
+#include "support/captured_output.h"
 #include "support/eventually.h"
 #include "support/fake_app.h"
 #include "support/fake_http_service.h"
@@ -203,10 +204,10 @@ TEST_P(WindowEnds, StopTheAudioAndEndTheRoundOnce) {
   runtime::TaskHandle running(std::stop_source{});
   ASSERT_NO_FATAL_FAILURE(hold_running_capture(running));
 
-  ::testing::internal::CaptureStdout();
+  testing_support::CapturedOutput captured(stdout);
   c.go(world());
   window::window_gone(app_, "overlay");
-  const std::string log = ::testing::internal::GetCapturedStdout();
+  const std::string log = captured.text();
 
   EXPECT_EQ(log, c.log);
   EXPECT_TRUE(running.aborted());
