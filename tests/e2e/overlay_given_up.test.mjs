@@ -1,44 +1,24 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By } from "selenium-webdriver";
-import { closeAll, invokeFromPage, launchInOwnHome, reloadIn, saveScreenshot, switchToNewOverlay, until } from "./driver.mjs";
-import { startFakeAiService } from "./fake_ai_service.mjs";
-import { startFakeSpeechService } from "./fake_speech_service.mjs";
+import { invokeFromPage, reloadIn, saveScreenshot, switchToNewOverlay, until } from "./driver.mjs";
+import {
+  continueFromTheRole, expectNothingMoreHeard, msUntilRecordingStops, overlayLines, SAID, startLiveRound,
+} from "./live_round.mjs";
 import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
-import { startSoundServer } from "./sound_server.mjs";
-
-const SAID = "The candidate explained the design.";
-
-// The bound the overlay's give-up must keep: the microphone is let go within
-// 2 s of the page's last end. The wait is for that condition only; a machine
-// too busy to notice an ended process in 2 s would fail it, and that would
-// be a finding.
-const RECORDING_STOPS_WITHIN_MS = 2000;
-
-// How long a phrase played after the give-up is given to reach the speech
-// service, had the microphone still been open: the phrase itself plays to its
-// end first, and a heard phrase is sent once 3 s of silence after it show
-// that it ended; the rest is room for a busy machine.
-const UNHEARD_SPAN_MS = 6000;
 
 describe("an overlay whose page keeps ending during live transcription", () => {
+  let round;
   let sound;
   let speech;
-  let ai;
   let app;
   before(async () => {
-    sound = await startSoundServer();
-    if (!sound) return;
-    speech = await startFakeSpeechService(` ${SAID} `);
-    ai = await startFakeAiService();
-    app = await launchInOwnHome({
-      ...sound.env, GROQ_API_KEY: "e2e-key", QUOREL_STT_BASE_URL: speech.baseUrl,
-      QUOREL_AI_BASE_URL: ai.baseUrl, QUOREL_AI_API_KEY: "e2e-key",
-    });
-    app.expectPageEnds();
+    round = await startLiveRound();
+    ({ sound, speech, app } = round);
+    app?.expectPageEnds();
   });
   after(async () => {
-    await closeAll(app, ai, speech, sound);
+    await round?.close();
   });
 
   const text = (driver, css) => driver.executeScript("return document.querySelector(arguments[0])?.textContent", css);
@@ -111,24 +91,13 @@ describe("an overlay whose page keeps ending during live transcription", () => {
     }
 
     const thirdEnd = await endOverlayPage(mainPages);
-    let closedAfterMs = null;
-    while (Date.now() - thirdEnd <= RECORDING_STOPS_WITHIN_MS) {
-      if (sound.recordingStreams() === 0) {
-        closedAfterMs = Date.now() - thirdEnd;
-        break;
-      }
-      await new Promise((done) => setTimeout(done, 20));
-    }
-    assert.notEqual(closedAfterMs, null, `the microphone was still recording ${RECORDING_STOPS_WITHIN_MS} ms after the third end`);
+    const closedAfterMs = await msUntilRecordingStops(sound, thirdEnd, "the third end");
     t.diagnostic(`the recording stream closed ${closedAfterMs} ms after the third end`);
     assert.match(app.output.text, /\[quorel\] the overlay window's page crashed; it ended too often to be loaded again\n/);
     assert.match(app.output.text, /AUDIO: Overlay page given up, capture and transcription stopped\n/);
 
     const sent = speech.requests.length;
-    sound.playPhrase();
-    await new Promise((done) => setTimeout(done, UNHEARD_SPAN_MS));
-    assert.equal(speech.requests.length, sent, "nothing more reached the speech service");
-    assert.equal(sound.recordingStreams(), 0);
+    await expectNothingMoreHeard(sound, speech, sent);
 
     // The message, in each language and look. The language is the page's, in
     // the storage both windows share; the look the one the main window's page
@@ -170,20 +139,8 @@ describe("an overlay whose page keeps ending during live transcription", () => {
     await driver.switchTo().window(main);
     assert.match(app.output.text, /UI: Overlay closed, interview ended\n/);
     assert.equal((await invokeFromPage(driver, "get_active_interview")).value, null);
-    const resume = By.xpath(
-      `//li[contains(@class,'quorel-pipeline-card')][@data-candidate-id='${candidate.id}']//button[normalize-space(.)='Continue']`);
-    await until(async () => (await driver.findElements(resume)).length === 1, "the round's Continue");
-    assert.match(await driver.getCurrentUrl(), new RegExp(`#/roles/${role.id}$`));
-    await (await driver.findElement(resume)).click();
-    const overlay = await until(async () => {
-      const handles = await driver.getAllWindowHandles();
-      return handles.length === 2 && handles.find((handle) => handle !== main);
-    }, "the overlay again");
-    await driver.switchTo().window(overlay);
-    const bubbles = () => driver.executeScript(
-      "return [...document.querySelectorAll('.ov-entry .ov-bubble')].map((bubble) => bubble.textContent)");
-    await until(async () => (await bubbles()).length === saved.length, "the saved lines in the resumed overlay");
-    assert.deepEqual(await bubbles(), [SAID]);
+    await continueFromTheRole(driver, main, role, candidate, saved.length);
+    assert.deepEqual(await overlayLines(driver), [SAID]);
     await until(() => listening(driver), "the resumed overlay to listen");
   });
 });

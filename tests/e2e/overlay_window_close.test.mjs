@@ -1,25 +1,12 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
-import { By } from "selenium-webdriver";
-import { closeAll, invokeFromPage, launchInOwnHome, patience, reloadIn, switchToNewOverlay, until } from "./driver.mjs";
-import { startFakeAiService } from "./fake_ai_service.mjs";
-import { startFakeSpeechService } from "./fake_speech_service.mjs";
+import { invokeFromPage, patience, reloadIn, switchToNewOverlay, until } from "./driver.mjs";
+import {
+  continueFromTheRole, expectNothingMoreHeard, msUntilRecordingStops, overlayLines, RECORDING_STOPS_WITHIN_MS, SAID,
+  startLiveRound,
+} from "./live_round.mjs";
 import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
-import { startSoundServer } from "./sound_server.mjs";
-
-const SAID = "The candidate explained the design.";
-
-// The bound a close from the desktop must keep: the microphone is let go
-// within 2 s of the request. The wait is for that condition only; a machine
-// too busy to notice it in 2 s would fail it, and that would be a finding.
-const RECORDING_STOPS_WITHIN_MS = 2000;
-
-// How long a phrase played after the close is given to reach the speech
-// service, had the microphone still been open: the phrase plays to its end,
-// and a heard phrase is sent once 3 s of silence after it show that it
-// ended; the rest is room for a busy machine.
-const UNHEARD_SPAN_MS = 6000;
 
 // The desktop's close of the window titled `title`, as a person gives it:
 // Alt+F4 to the window manager (the suite runs openbox, whose Alt+F4 is its
@@ -34,22 +21,16 @@ function closeFromTheDesktop(title) {
 }
 
 describe("an overlay closed from the desktop during live transcription", () => {
+  let round;
   let sound;
   let speech;
-  let ai;
   let app;
   before(async () => {
-    sound = await startSoundServer();
-    if (!sound) return;
-    speech = await startFakeSpeechService(` ${SAID} `);
-    ai = await startFakeAiService();
-    app = await launchInOwnHome({
-      ...sound.env, GROQ_API_KEY: "e2e-key", QUOREL_STT_BASE_URL: speech.baseUrl,
-      QUOREL_AI_BASE_URL: ai.baseUrl, QUOREL_AI_API_KEY: "e2e-key",
-    });
+    round = await startLiveRound();
+    ({ sound, speech, app } = round);
   });
   after(async () => {
-    await closeAll(app, ai, speech, sound);
+    await round?.close();
   });
 
   test("stops recording at once, keeps the lines heard so far, and the round goes on from the main window", async (t) => {
@@ -63,8 +44,7 @@ describe("an overlay closed from the desktop during live transcription", () => {
     const main = await switchToNewOverlay(driver, context);
     const listening = async () =>
       (await driver.executeScript("return document.querySelector('.ov-status')?.dataset.status")) === "live";
-    const bubbles = () => driver.executeScript(
-      "return [...document.querySelectorAll('.ov-entry .ov-bubble')].map((bubble) => bubble.textContent)");
+    const bubbles = () => overlayLines(driver);
     await until(listening, "the overlay to listen");
     await until(() => sound.recordingStreams() === 1, "the microphone to open");
 
@@ -77,25 +57,13 @@ describe("an overlay closed from the desktop during live transcription", () => {
     const closedAt = Date.now();
     closeFromTheDesktop("Interview Overlay");
 
-    let closedAfterMs = null;
-    while (Date.now() - closedAt <= RECORDING_STOPS_WITHIN_MS) {
-      if (sound.recordingStreams() === 0) {
-        closedAfterMs = Date.now() - closedAt;
-        break;
-      }
-      await new Promise((done) => setTimeout(done, 20));
-    }
-    assert.notEqual(closedAfterMs, null,
-      `the microphone was still recording ${RECORDING_STOPS_WITHIN_MS} ms after the desktop closed the overlay`);
+    const closedAfterMs = await msUntilRecordingStops(sound, closedAt, "the desktop closed the overlay");
     t.diagnostic(`the recording stream closed ${closedAfterMs} ms after the close; ` +
                  `${storedBeforeClose} line(s) had been stored before it`);
     await until(() => /AUDIO: Overlay window asked to close, capture and transcription stopped\n/.test(app.output.text),
       "the log to say that recording stopped");
 
-    sound.playPhrase();
-    await new Promise((done) => setTimeout(done, UNHEARD_SPAN_MS));
-    assert.equal(speech.requests.length, sentBeforeClose, "nothing more reached the speech service");
-    assert.equal(sound.recordingStreams(), 0);
+    await expectNothingMoreHeard(sound, speech, sentBeforeClose);
 
     // The window closed once its page had saved; the main window shows the
     // round's role, where the round goes on with the saved line.
@@ -105,17 +73,7 @@ describe("an overlay closed from the desktop during live transcription", () => {
     assert.deepEqual(await storedLines(), [`[interviewer][EN] ${SAID}`]);
     assert.equal((await invokeFromPage(driver, "get_active_interview")).value, null);
     assert.equal((await invokeFromPage(driver, "get_capture_status")).value, false);
-    const resume = By.xpath(
-      `//li[contains(@class,'quorel-pipeline-card')][@data-candidate-id='${candidate.id}']//button[normalize-space(.)='Continue']`);
-    await until(async () => (await driver.findElements(resume)).length === 1, "the round's Continue");
-    assert.match(await driver.getCurrentUrl(), new RegExp(`#/roles/${role.id}$`));
-    await (await driver.findElement(resume)).click();
-    const overlay = await until(async () => {
-      const handles = await driver.getAllWindowHandles();
-      return handles.length === 2 && handles.find((handle) => handle !== main);
-    }, "the overlay again");
-    await driver.switchTo().window(overlay);
-    await until(async () => (await bubbles()).length === 1, "the saved line in the resumed overlay");
+    await continueFromTheRole(driver, main, role, candidate, 1);
     assert.deepEqual(await bubbles(), [SAID]);
     await until(listening, "the resumed overlay to listen");
     await until(() => sound.recordingStreams() === 1, "the microphone to open again");
