@@ -24,7 +24,7 @@ bool PageLoads::live(Id page) const {
 }
 
 Result<void> CallingPage::still_live() const {
-  if (page_ == PageLoads::kNoPage || loads_ == nullptr || loads_->live(page_)) return {};
+  if (loads_ == nullptr || loads_->live(page_)) return {};
   return error(kPageGone);
 }
 
