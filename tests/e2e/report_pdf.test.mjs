@@ -286,8 +286,8 @@ describe("the report PDF", () => {
     assert.equal(whiteBetween(picture, close.right + 0.2, 193), null, "nothing is drawn after the closing bracket");
   });
 
-  test("a role of half Arabic words reads right to left: its leading Latin word at its right end", async () => {
-    const saved = await exportFrom(await reportOf("Dana Li", "Lead (مهندس)"));
+  test("a role of mostly Arabic words reads right to left: its leading Latin word at its right end", async () => {
+    const saved = await exportFrom(await reportOf("Dana Li", "Lead (مهندس أول)"));
     const header = highlightsHeader(saved);
     const picture = keepPage(saved, "report-pdf-arabic-role-subtitle", header.page, FINE_DPI);
     const words = header.subtitle;
@@ -409,8 +409,9 @@ describe("the report PDF", () => {
   });
 
   test("the page header keeps its side on every page", async () => {
-    // Beside its role the name reads left to right; beside "Collaborative view" or "Confidential" alone it would not.
-    const saved = await exportFrom(await reportOf("عبدالرحمن بن محمد القحطاني", "Senior Backend Engineer for the Payments Platform"));
+    // Beside its role the name reads left to right (two Arabic words of nine); beside
+    // "Collaborative view" or "Confidential" alone, where it opens the line, it would not.
+    const saved = await exportFrom(await reportOf("سلطان العتيبي", "Senior Backend Engineer for the Payments Platform"));
     const pages = pdfPageWords(saved);
     pages.slice(1).forEach((words, index) => {
       const page = index + 2;

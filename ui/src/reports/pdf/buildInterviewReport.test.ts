@@ -441,8 +441,8 @@ describe("lines drawn as pictures", () => {
 
   it.each([
     ["Lead Engineer (مهندس)", "Lead Engineer ( picture )"],
-    // Half its words Arabic: the role reads right to left, "Lead" first, at its right.
-    ["Lead (مهندس)", "picture Lead"],
+    // Two of its three words Arabic: the role reads right to left, "Lead" first, at its right.
+    ["Lead (مهندس أول)", "picture Lead"],
     ["مهندس (Lead)", "picture Lead picture"],
   ])("draws the role %s run by run, in the direction its words give it", (roleTitle, drawn) => {
     const line = subtitleOf(record({ candidateName: "Dana Whitfield", roleTitle }));
@@ -696,10 +696,11 @@ describe("lines drawn as pictures", () => {
   it("sets every page's subtitle in the one direction its name and role give", () => {
     const { placed, SpyingPdf } = placingPdf();
     const { makeCanvas } = recordingCanvas(true);
-    // Beside the role the name reads left to right; beside "Collaborative view"
-    // or "Confidential" alone it would read right to left.
+    // Beside the role the name reads left to right (two Arabic words of nine);
+    // beside "Collaborative view" or "Confidential" alone, where it opens the
+    // line, it would read right to left.
     const input = record({
-      candidateName: "عبدالرحمن بن محمد القحطاني",
+      candidateName: "سلطان العتيبي",
       roleTitle: "Senior Backend Engineer for the Payments Platform",
       interviewerNotes: noteEntries(10),
     });
