@@ -4,8 +4,9 @@
 // Arabic gets the box its meaning calls for, the pages' subtitles keep to
 // their box, to each part's own direction and to one side through the file,
 // a line that mixes scripts reads in its own order wherever the report prints
-// free text, a number keeps its percent sign, and names in any script print
-// as they are written.
+// free text, a number keeps its percent sign and its unit, each line orders
+// its Latin words and numbers as the page draws it, and names in any script
+// print as they are written.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
@@ -14,7 +15,8 @@ import { By } from "selenium-webdriver";
 import { showIn, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
-import { keepFirstPage, keepPage, nextSavedPdf, pdfPageWords, pdfPictures, savedPdfs } from "./saved_pdf.mjs";
+import { linesAsDrawn } from "./reading_order.mjs";
+import { keepFirstPage, keepPage, nextSavedPdf, pdfPageLines, pdfPageWords, pdfPictures, savedPdfs } from "./saved_pdf.mjs";
 
 // Where the pages put things, in millimetres: the notes box's bottom edge, the
 // decision box on the cover, and the colours that box is filled with.
@@ -45,6 +47,38 @@ const NAMES = ["Şükrü Yılmaz", "Łukasz Nowak", "Antonín Dvořák", "Дми
 const SIGNS = "Latency ≤ 200 ms → مقبول ✓";
 // An Arabic line with Latin terms whose numbers end in a percent sign.
 const PERCENT_LINE = "نسبة uptime 99.9% ممتازة والحمل على CPU 85%";
+
+// Right-to-left lines in which a number meets a Latin unit or word, the
+// everyday tokens of a technical interview.
+const NUMBER_LINES = [
+  "الـ p99 وصل 800ms وقت الذروة",
+  "وكان حجمه 4GB",
+  "كان €2.5M سنوياً",
+  "وصلنا 10k مستخدم في أول شهر",
+  "فعّلنا 2FA لكل الحسابات",
+  "صار الاستعلام أسرع 3x بعد الفهرس",
+  "الخدمة تشتغل 24h بدون توقف",
+];
+// Lines of Latin phrases in Arabic sentences, and Arabic names in English ones.
+const PHRASE_LINES = [
+  "عنده شهادة AWS Certified Solutions Architect – Associate.",
+  "Kafka Connect ما اشتغلت عليه كثير بصراحة",
+  "Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.",
+  "استخدمنا Spring Boot مع Spring Cloud Gateway و Redis Cluster و Elasticsearch.",
+  "يستخدم React Native و Flutter.",
+  "سوينا load testing بـ k6 ووصلنا 10k RPS بدون errors.",
+  "نقاط القوة: Docker, CI/CD, monitoring",
+  "Interview with عبدالرحمن بن محمد القحطاني went well.",
+  "Offer approved by سلطان العتيبي yesterday.",
+  "Panel: ريم الحربي and Tom Baker.",
+  "Interviewed by عبدالله بن سعيد الغامدي and Sarah.",
+];
+// Heads the lines in the notes, so that the test finds where they start.
+const ORDER_HEAD = "Lines in their drawn order:";
+// The words Helvetica prints of a line, as the reader finds them: Latin
+// letters and digits, with the signs inside a word ("2.5M", "CI/CD").
+const LATIN_WORD = /[A-Za-z0-9]+(?:[.,/:'-][A-Za-z0-9]+)*/g;
+const latinWords = (text) => text.match(LATIN_WORD) ?? [];
 
 // The round's report as the AI service writes it: mixed lines in its summary,
 // lists, score notes and key moments.
@@ -357,6 +391,31 @@ describe("the report PDF", () => {
       const ink = inkOf(page, word);
       assert.ok(ink(word.left - 60, word.left - 0.3) > 200, `page ${page}: the Arabic words stand left of "Kafka"`);
       assert.equal(ink(word.right + 0.4, word.right + 2.5), 0, `page ${page}: nothing is drawn right of "Kafka"`);
+    }
+  });
+
+  test("each line of the notes prints its Latin words and numbers in the order the page draws them", async () => {
+    const lines = [...NUMBER_LINES, ...PHRASE_LINES];
+    const report = await reportOf("Dana Li", "QA Lead", [ORDER_HEAD, ...lines].join("\n"));
+    // The report view shows a custom score's note line by line, each in the direction the page's rule gives it.
+    const id = Number(/sessions\/(\d+)\//.exec(report)[1]);
+    const scores = JSON.stringify([{ label: "Mixed lines", score: 4, note: lines.join("\n") }]);
+    await invoke("update_report_custom_scores", { input: { session_id: id, custom_category_scores_json: scores } });
+    const saved = await exportFrom(report);
+    const drawn = await linesAsDrawn(app.driver, ".quorel-report-score .quorel-report-text span[dir]", lines);
+    const wanted = lines.map((line, index) => ({ line, words: latinWords(drawn[index]) }));
+    keepFirstPage(saved, "report-pdf-drawn-order");
+    // The notes print on the interviewer notes page and in the manager's box, each line on a line of its own.
+    const pages = pdfPageLines(saved);
+    const places = pages.flatMap((pageLines, index) => {
+      const head = pageLines.findIndex((words) => words.map(({ word }) => word).join(" ") === ORDER_HEAD);
+      return head < 0 ? [] : [{ page: index + 1, printed: pageLines.slice(head + 1, head + 1 + lines.length) }];
+    });
+    assert.equal(places.length, 2, `the notes are printed on pages ${places.map(({ page }) => page)}`);
+    for (const { page, printed } of places) {
+      keepPage(saved, `report-pdf-drawn-order-page-${page}`, page, 100);
+      const found = lines.map((line, index) => ({ line, words: latinWords((printed[index] ?? []).map(({ word }) => word).join(" ")) }));
+      assert.deepEqual(found, wanted, `page ${page}: the Latin words and numbers of each line, left to right`);
     }
   });
 

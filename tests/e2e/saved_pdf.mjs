@@ -69,10 +69,14 @@ export function keepPage(path, name, page, dpi = 60) {
   return `${root}.png`;
 }
 
-/** Every word of each page as `pdftotext -bbox` places it, its box in millimetres from the page's top left. */
-export function pdfPageWords(path) {
+/**
+ * Every word of each page as `pdftotext -bbox` places it, its box in
+ * millimetres from the page's top left; `upright` leaves out words set at a
+ * slant (the watermark's letters).
+ */
+export function pdfPageWords(path, { upright = false } = {}) {
   const mm = (points) => (Number(points) * 25.4) / 72;
-  return execFileSync("pdftotext", ["-bbox", path, "-"], { encoding: "utf8" })
+  return execFileSync("pdftotext", ["-bbox", ...(upright ? ["-nodiag"] : []), path, "-"], { encoding: "utf8" })
     .split("<page ")
     .slice(1)
     .map((page) =>
@@ -87,4 +91,21 @@ export function keepFirstPage(path, name) {
   mkdirSync(artefacts, { recursive: true });
   copyFileSync(path, join(artefacts, `${name}.pdf`));
   execFileSync("pdftoppm", ["-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", path, join(artefacts, name)]);
+}
+
+/**
+ * The lines of upright words of each page, top to bottom, as `pdftotext
+ * -bbox` places them: words whose bottoms lie within half a millimetre of one
+ * another, each line's words left to right.
+ */
+export function pdfPageLines(path) {
+  return pdfPageWords(path, { upright: true }).map((words) => {
+    const lines = [];
+    for (const word of [...words].sort((a, b) => a.bottom - b.bottom)) {
+      const line = lines.at(-1);
+      if (line && word.bottom - line[0].bottom < 0.5) line.push(word);
+      else lines.push([word]);
+    }
+    return lines.map((line) => line.sort((a, b) => a.left - b.left));
+  });
 }
