@@ -6,7 +6,7 @@
 // a line that mixes scripts reads in its own order wherever the report prints
 // free text, a number keeps its percent sign and its unit, each line orders
 // its Latin words and numbers as the page draws it, and names in any script
-// print as they are written.
+// print as they are written, in a face that has their letters.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
@@ -15,8 +15,11 @@ import { By } from "selenium-webdriver";
 import { showIn, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
+import { boxLikeness, missingGlyphBoxes } from "./missing_glyphs.mjs";
 import { linesAsDrawn } from "./reading_order.mjs";
-import { keepFirstPage, keepPage, nextSavedPdf, pdfPageLines, pdfPageWords, pdfPictures, savedPdfs } from "./saved_pdf.mjs";
+import {
+  keepFirstPage, keepPage, nextSavedPdf, pdfPageLines, pdfPageWords, pdfPictureInk, pdfPictures, savedPdfs,
+} from "./saved_pdf.mjs";
 
 // Where the pages put things, in millimetres: the notes box's bottom edge, the
 // decision box on the cover, and the colours that box is filled with.
@@ -43,8 +46,13 @@ const LONG_MIXED = [
 ];
 
 // Names whose letters Helvetica lacks, and a line of signs it lacks around an Arabic word.
-const NAMES = ["Şükrü Yılmaz", "Łukasz Nowak", "Antonín Dvořák", "Дмитрий Соколов", "Νίκος Παππάς", "王伟", "נועה כהן", "Nguyễn Văn An"];
+const NAMES = [
+  "Şükrü Yılmaz", "Łukasz Nowak", "Antonín Dvořák", "Дмитрий Соколов", "Νίκος Παππάς", "王伟", "נועה כהן", "Nguyễn Văn An",
+  "अर्जुन शर्मा", "สมชาย ใจดี",
+];
 const SIGNS = "Latency ≤ 200 ms → مقبول ✓";
+// A picture this like the box a face draws for a character it lacks shows one.
+const MISSING_GLYPH_LIKENESS = 0.85;
 // An Arabic line with Latin terms whose numbers end in a percent sign.
 const PERCENT_LINE = "نسبة uptime 99.9% ممتازة والحمل على CPU 85%";
 
@@ -427,6 +435,8 @@ describe("the report PDF", () => {
 
   test("every name prints as it is written on the cover, in the header, in the notes and in a table cell", async () => {
     const plain = await exportFrom(await reportOf("Dana Li", "QA Lead"));
+    // The box a face draws for a character it lacks, by the height of the pictures it is looked for in.
+    const missingBoxes = new Map();
     for (const [index, name] of NAMES.entries()) {
       const report = await reportOf(name, SIGNS, [name, SIGNS].join("\n"));
       const id = Number(/sessions\/(\d+)\//.exec(report)[1]);
@@ -448,6 +458,13 @@ describe("the report PDF", () => {
         for (const box of boxes) {
           assert.ok(inkIn(colourAt, box, 80) > 4, `${name}: page ${page}: the picture at ${JSON.stringify(box)} has no ink`);
         }
+      }
+      // Every picture's ink is its letters: none shows the box of a character no installed face has.
+      for (const picture of pdfPictureInk(saved)) {
+        if (!missingBoxes.has(picture.height)) missingBoxes.set(picture.height, await missingGlyphBoxes(app.driver, picture.height));
+        const likeness = Math.max(...missingBoxes.get(picture.height).map((box) => boxLikeness(picture, box)));
+        assert.ok(likeness < MISSING_GLYPH_LIKENESS,
+          `${name}: a picture on page ${picture.page} shows the box of a missing character (likeness ${likeness.toFixed(2)})`);
       }
     }
   });

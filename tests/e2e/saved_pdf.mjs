@@ -5,6 +5,7 @@ import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { PNG } from "pngjs";
 import { artefacts, until } from "./driver.mjs";
 
 const SAVED_PDF = /^UI: download saved (.+\.pdf)$/gm;
@@ -55,6 +56,28 @@ export function pdfPictures(path) {
           bottom: mm(Number(top) + Number(height)),
         }),
       );
+    });
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+/**
+ * The ink of every picture the file draws, in the order `pdfimages -list`
+ * gives them: its soft mask (the alpha of the canvas it was painted on), one
+ * byte a pixel, with its page and size in pixels.
+ */
+export function pdfPictureInk(path) {
+  const folder = mkdtempSync(join(tmpdir(), "quorel-pdf-ink-"));
+  try {
+    execFileSync("pdfimages", ["-png", path, join(folder, "image")]);
+    // pdfimages numbers the files as it lists the images, masks included.
+    return pdfImages(path).flatMap(({ page, type }, index) => {
+      if (type !== "smask") return [];
+      const png = PNG.sync.read(readFileSync(join(folder, `image-${String(index).padStart(3, "0")}.png`)));
+      const ink = new Uint8Array(png.width * png.height);
+      for (let at = 0; at < ink.length; at++) ink[at] = png.data[at * 4];
+      return [{ page, width: png.width, height: png.height, ink }];
     });
   } finally {
     rmSync(folder, { recursive: true, force: true });
