@@ -20,7 +20,7 @@ const ASCII_SPACE = /[\t\n\v\f\r ]/;
 const WORDS_AND_SPACES = /\s+|\S+/gu;
 const SPACE = /^\s/u;
 
-/** Whether a character of a left-to-right run must be drawn as a picture. */
+/** Whether the character must be drawn in a picture: Helvetica cannot print it, and it is not white space. */
 function needsPicture(character: string): boolean {
   return !helveticaCanEncode(character) && !ASCII_SPACE.test(character);
 }
