@@ -166,3 +166,41 @@ export function readInOrder(centres, direction) {
     return centre.y > before.y + 4 || (Math.abs(centre.y - before.y) <= 4 && (centre.x - before.x) * onward > 0);
   });
 }
+
+/**
+ * How the page draws each of `lines`, as its characters from left to right.
+ * Each line is one the page shows in an element matching `css` (a run of its
+ * own, in the direction the page's rule gives it); it is laid out again alone,
+ * in that direction and face, on one unwrapped line, so that its order is the
+ * page's own and not that of where the view happens to wrap it. Characters
+ * drawn with no width (a mark inside a ligature) are left out. Throws when a
+ * line is not shown.
+ */
+export function linesAsDrawn(driver, css, lines) {
+  return driver.executeScript(
+    `const shown = [...document.querySelectorAll(arguments[0])];
+     return arguments[1].map((line) => {
+       const own = shown.find((element) => element.textContent === line);
+       if (!own) throw new Error(JSON.stringify(line) + " is not shown under " + arguments[0]);
+       const scratch = document.createElement("div");
+       scratch.dir = getComputedStyle(own).direction;
+       scratch.style.cssText = "position: absolute; left: 0; top: 0; width: max-content; white-space: pre";
+       scratch.style.font = getComputedStyle(own).font;
+       scratch.textContent = line;
+       document.body.append(scratch);
+       const text = scratch.firstChild;
+       const placed = [];
+       for (let at = 0; at < line.length; at++) {
+         const range = document.createRange();
+         range.setStart(text, at);
+         range.setEnd(text, at + 1);
+         // A character at the edge of a run also reports an empty box where the run meets the next one.
+         for (const box of range.getClientRects()) if (box.width > 0) placed.push([box.left + box.width / 2, line[at]]);
+       }
+       scratch.remove();
+       return placed.sort((a, b) => a[0] - b[0]).map(([, character]) => character).join("");
+     });`,
+    css,
+    lines,
+  );
+}

@@ -4,8 +4,9 @@
 // Arabic gets the box its meaning calls for, the pages' subtitles keep to
 // their box, to each part's own direction and to one side through the file,
 // a line that mixes scripts reads in its own order wherever the report prints
-// free text, a number keeps its percent sign, and names in any script print
-// as they are written.
+// free text, a number keeps its percent sign and its unit, each line orders
+// its Latin words and numbers as the page draws it, and names in any script
+// print as they are written, in a face that has their letters.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
@@ -14,7 +15,11 @@ import { By } from "selenium-webdriver";
 import { showIn, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
-import { keepFirstPage, keepPage, nextSavedPdf, pdfPageWords, pdfPictures, savedPdfs } from "./saved_pdf.mjs";
+import { boxLikeness, missingGlyphBoxes } from "./missing_glyphs.mjs";
+import { linesAsDrawn } from "./reading_order.mjs";
+import {
+  keepFirstPage, keepPage, nextSavedPdf, pdfPageLines, pdfPageWords, pdfPictureInk, pdfPictures, savedPdfs,
+} from "./saved_pdf.mjs";
 
 // Where the pages put things, in millimetres: the notes box's bottom edge, the
 // decision box on the cover, and the colours that box is filled with.
@@ -41,10 +46,47 @@ const LONG_MIXED = [
 ];
 
 // Names whose letters Helvetica lacks, and a line of signs it lacks around an Arabic word.
-const NAMES = ["Şükrü Yılmaz", "Łukasz Nowak", "Antonín Dvořák", "Дмитрий Соколов", "Νίκος Παππάς", "王伟", "נועה כהן", "Nguyễn Văn An"];
+const NAMES = [
+  "Şükrü Yılmaz", "Łukasz Nowak", "Antonín Dvořák", "Дмитрий Соколов", "Νίκος Παππάς", "王伟", "נועה כהן", "Nguyễn Văn An",
+  "अर्जुन शर्मा", "สมชาย ใจดี",
+];
 const SIGNS = "Latency ≤ 200 ms → مقبول ✓";
+// A picture this like the box a face draws for a character it lacks shows one.
+const MISSING_GLYPH_LIKENESS = 0.85;
 // An Arabic line with Latin terms whose numbers end in a percent sign.
 const PERCENT_LINE = "نسبة uptime 99.9% ممتازة والحمل على CPU 85%";
+
+// Right-to-left lines in which a number meets a Latin unit or word, the
+// everyday tokens of a technical interview.
+const NUMBER_LINES = [
+  "الـ p99 وصل 800ms وقت الذروة",
+  "وكان حجمه 4GB",
+  "كان €2.5M سنوياً",
+  "وصلنا 10k مستخدم في أول شهر",
+  "فعّلنا 2FA لكل الحسابات",
+  "صار الاستعلام أسرع 3x بعد الفهرس",
+  "الخدمة تشتغل 24h بدون توقف",
+];
+// Lines of Latin phrases in Arabic sentences, and Arabic names in English ones.
+const PHRASE_LINES = [
+  "عنده شهادة AWS Certified Solutions Architect – Associate.",
+  "Kafka Connect ما اشتغلت عليه كثير بصراحة",
+  "Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.",
+  "استخدمنا Spring Boot مع Spring Cloud Gateway و Redis Cluster و Elasticsearch.",
+  "يستخدم React Native و Flutter.",
+  "سوينا load testing بـ k6 ووصلنا 10k RPS بدون errors.",
+  "نقاط القوة: Docker, CI/CD, monitoring",
+  "Interview with عبدالرحمن بن محمد القحطاني went well.",
+  "Offer approved by سلطان العتيبي yesterday.",
+  "Panel: ريم الحربي and Tom Baker.",
+  "Interviewed by عبدالله بن سعيد الغامدي and Sarah.",
+];
+// Heads the lines in the notes, so that the test finds where they start.
+const ORDER_HEAD = "Lines in their drawn order:";
+// The words Helvetica prints of a line, as the reader finds them: Latin
+// letters and digits, with the signs inside a word ("2.5M", "CI/CD").
+const LATIN_WORD = /[A-Za-z0-9]+(?:[.,/:'-][A-Za-z0-9]+)*/g;
+const latinWords = (text) => text.match(LATIN_WORD) ?? [];
 
 // The round's report as the AI service writes it: mixed lines in its summary,
 // lists, score notes and key moments.
@@ -360,6 +402,31 @@ describe("the report PDF", () => {
     }
   });
 
+  test("each line of the notes prints its Latin words and numbers in the order the page draws them", async () => {
+    const lines = [...NUMBER_LINES, ...PHRASE_LINES];
+    const report = await reportOf("Dana Li", "QA Lead", [ORDER_HEAD, ...lines].join("\n"));
+    // The report view shows a custom score's note line by line, each in the direction the page's rule gives it.
+    const id = Number(/sessions\/(\d+)\//.exec(report)[1]);
+    const scores = JSON.stringify([{ label: "Mixed lines", score: 4, note: lines.join("\n") }]);
+    await invoke("update_report_custom_scores", { input: { session_id: id, custom_category_scores_json: scores } });
+    const saved = await exportFrom(report);
+    const drawn = await linesAsDrawn(app.driver, ".quorel-report-score .quorel-report-text span[dir]", lines);
+    const wanted = lines.map((line, index) => ({ line, words: latinWords(drawn[index]) }));
+    keepFirstPage(saved, "report-pdf-drawn-order");
+    // The notes print on the interviewer notes page and in the manager's box, each line on a line of its own.
+    const pages = pdfPageLines(saved);
+    const places = pages.flatMap((pageLines, index) => {
+      const head = pageLines.findIndex((words) => words.map(({ word }) => word).join(" ") === ORDER_HEAD);
+      return head < 0 ? [] : [{ page: index + 1, printed: pageLines.slice(head + 1, head + 1 + lines.length) }];
+    });
+    assert.equal(places.length, 2, `the notes are printed on pages ${places.map(({ page }) => page)}`);
+    for (const { page, printed } of places) {
+      keepPage(saved, `report-pdf-drawn-order-page-${page}`, page, 100);
+      const found = lines.map((line, index) => ({ line, words: latinWords((printed[index] ?? []).map(({ word }) => word).join(" ")) }));
+      assert.deepEqual(found, wanted, `page ${page}: the Latin words and numbers of each line, left to right`);
+    }
+  });
+
   // The words the reader finds in the file of `report` that it does not find in that of `plain`.
   const wordsBeyond = (saved, plain) => {
     const known = new Set(pdfPageWords(plain).flat().map(({ word }) => word));
@@ -368,6 +435,8 @@ describe("the report PDF", () => {
 
   test("every name prints as it is written on the cover, in the header, in the notes and in a table cell", async () => {
     const plain = await exportFrom(await reportOf("Dana Li", "QA Lead"));
+    // The box a face draws for a character it lacks, by the height of the pictures it is looked for in.
+    const missingBoxes = new Map();
     for (const [index, name] of NAMES.entries()) {
       const report = await reportOf(name, SIGNS, [name, SIGNS].join("\n"));
       const id = Number(/sessions\/(\d+)\//.exec(report)[1]);
@@ -389,6 +458,13 @@ describe("the report PDF", () => {
         for (const box of boxes) {
           assert.ok(inkIn(colourAt, box, 80) > 4, `${name}: page ${page}: the picture at ${JSON.stringify(box)} has no ink`);
         }
+      }
+      // Every picture's ink is its letters: none shows the box of a character no installed face has.
+      for (const picture of pdfPictureInk(saved)) {
+        if (!missingBoxes.has(picture.height)) missingBoxes.set(picture.height, await missingGlyphBoxes(app.driver, picture.height));
+        const likeness = Math.max(...missingBoxes.get(picture.height).map((box) => boxLikeness(picture, box)));
+        assert.ok(likeness < MISSING_GLYPH_LIKENESS,
+          `${name}: a picture on page ${picture.page} shows the box of a missing character (likeness ${likeness.toFixed(2)})`);
       }
     }
   });

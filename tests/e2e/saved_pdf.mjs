@@ -5,6 +5,7 @@ import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { PNG } from "pngjs";
 import { artefacts, until } from "./driver.mjs";
 
 const SAVED_PDF = /^UI: download saved (.+\.pdf)$/gm;
@@ -61,6 +62,28 @@ export function pdfPictures(path) {
   }
 }
 
+/**
+ * The ink of every picture the file draws, in the order `pdfimages -list`
+ * gives them: its soft mask (the alpha of the canvas it was painted on), one
+ * byte a pixel, with its page and size in pixels.
+ */
+export function pdfPictureInk(path) {
+  const folder = mkdtempSync(join(tmpdir(), "quorel-pdf-ink-"));
+  try {
+    execFileSync("pdfimages", ["-png", path, join(folder, "image")]);
+    // pdfimages numbers the files as it lists the images, masks included.
+    return pdfImages(path).flatMap(({ page, type }, index) => {
+      if (type !== "smask") return [];
+      const png = PNG.sync.read(readFileSync(join(folder, `image-${String(index).padStart(3, "0")}.png`)));
+      const ink = new Uint8Array(png.width * png.height);
+      for (let at = 0; at < ink.length; at++) ink[at] = png.data[at * 4];
+      return [{ page, width: png.width, height: png.height, ink }];
+    });
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 /** Keeps page `page` of the file, at `dpi`, as <artefacts>/<name>.png, and answers that picture's path. */
 export function keepPage(path, name, page, dpi = 60) {
   mkdirSync(artefacts, { recursive: true });
@@ -69,10 +92,14 @@ export function keepPage(path, name, page, dpi = 60) {
   return `${root}.png`;
 }
 
-/** Every word of each page as `pdftotext -bbox` places it, its box in millimetres from the page's top left. */
-export function pdfPageWords(path) {
+/**
+ * Every word of each page as `pdftotext -bbox` places it, its box in
+ * millimetres from the page's top left; `upright` leaves out words set at a
+ * slant (the watermark's letters).
+ */
+export function pdfPageWords(path, { upright = false } = {}) {
   const mm = (points) => (Number(points) * 25.4) / 72;
-  return execFileSync("pdftotext", ["-bbox", path, "-"], { encoding: "utf8" })
+  return execFileSync("pdftotext", ["-bbox", ...(upright ? ["-nodiag"] : []), path, "-"], { encoding: "utf8" })
     .split("<page ")
     .slice(1)
     .map((page) =>
@@ -87,4 +114,21 @@ export function keepFirstPage(path, name) {
   mkdirSync(artefacts, { recursive: true });
   copyFileSync(path, join(artefacts, `${name}.pdf`));
   execFileSync("pdftoppm", ["-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", path, join(artefacts, name)]);
+}
+
+/**
+ * The lines of upright words of each page, top to bottom, as `pdftotext
+ * -bbox` places them: words whose bottoms lie within half a millimetre of one
+ * another, each line's words left to right.
+ */
+export function pdfPageLines(path) {
+  return pdfPageWords(path, { upright: true }).map((words) => {
+    const lines = [];
+    for (const word of [...words].sort((a, b) => a.bottom - b.bottom)) {
+      const line = lines.at(-1);
+      if (line && word.bottom - line[0].bottom < 0.5) line.push(word);
+      else lines.push([word]);
+    }
+    return lines.map((line) => line.sort((a, b) => a.left - b.left));
+  });
 }

@@ -518,7 +518,8 @@ describe("lines drawn as pictures", () => {
 
   it("wraps a long Arabic line at spaces into pictures that each fit the width", () => {
     const { drawn, makeCanvas } = recordingCanvas(true);
-    const line = Array.from({ length: 20 }, (_, index) => `كلمة${index}`).join(" ");
+    // Twenty words told apart by their last letter (a digit after them would be left-to-right text).
+    const line = Array.from("ابتثجحخدذرزسشصضطظعغف", (letter) => `كلمة${letter}`).join(" ");
     const pdf = readBack(buildInterviewReport({ ...library, makeCanvas }, record({ aiSummary: line })));
     const pieces = drawn.map((call) => String(call.text));
     expect(pieces.length).toBeGreaterThan(1);

@@ -3,7 +3,7 @@
 // drawn on. Without a canvas (as under Node) pictures are left out.
 import type { jsPDF } from "jspdf";
 import type { autoTable } from "jspdf-autotable";
-import type { Direction } from "./lineRuns";
+import type { Direction } from "./lineOrder";
 import type { Rgb } from "./reportStyle";
 
 /** Where a line stands in its place. */

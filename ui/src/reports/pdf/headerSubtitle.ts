@@ -7,7 +7,8 @@
 // than its box is narrowed to fit, text and pictures alike, so it never runs
 // into the page title on its left.
 import type { Drawing } from "./drawing";
-import { type Direction, leftToRight, lineRuns } from "./lineRuns";
+import type { Direction } from "./lineOrder";
+import { lineRuns } from "./lineRuns";
 import { drawPieces, joinText, lineDirection, measureRuns, type Piece, piecesWidth } from "./mixedLine";
 import type { Rgb } from "./reportStyle";
 
@@ -37,7 +38,7 @@ function linePieces(drawing: Drawing, parts: readonly string[], size: number, di
     .map((part) => measureRuns(drawing, lineRuns(part, lineDirection(part)), face))
     .filter((group) => group.length > 0);
   const [separator] = measureRuns(drawing, [{ text: SUBTITLE_SEPARATOR, rtl: false, picture: false }], face);
-  const ordered = leftToRight(groups, direction);
+  const ordered = direction === "rtl" ? [...groups].reverse() : groups;
   return joinText(ordered.flatMap((group, index) => (index > 0 ? [separator!, ...group] : group)));
 }
 

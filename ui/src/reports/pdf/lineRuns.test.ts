@@ -1,12 +1,16 @@
 import { describe, expect, it } from "vitest";
-import { breakLine, type Direction, holdsPicture, lineRuns } from "./lineRuns";
+import { type Direction, LevelledLine } from "./lineOrder";
+import { breakLine, holdsPicture, lineRuns, type Run, runsBetween } from "./lineRuns";
 
-// A line's runs left to right as drawn: Helvetica text as it stands, a
-// right-to-left picture «…», a left-to-right picture ‹…›.
+// A run as drawn: Helvetica text as it stands, a right-to-left picture «…»,
+// a left-to-right picture ‹…›.
+function shown({ text, rtl, picture }: Run): string {
+  return picture ? (rtl ? `«${text}»` : `‹${text}›`) : text;
+}
+
+// A line's runs left to right as drawn.
 function drawn(text: string, direction: Direction): string[] {
-  return lineRuns(text, direction).map(({ text: runText, rtl, picture }) =>
-    picture ? (rtl ? `«${runText}»` : `‹${runText}›`) : runText,
-  );
+  return lineRuns(text, direction).map(shown);
 }
 
 describe("the runs of a line, left to right", () => {
@@ -24,10 +28,10 @@ describe("the runs of a line, left to right", () => {
       ["« هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.»", "Kafka"],
     ],
     [
-      "two Latin terms in an Arabic line, its Arabic digits and comma in the pictures",
+      "two Latin terms in an Arabic line, its comma in a picture and its Arabic digits a left-to-right one",
       "API الدفع يرجع timeout بعد ٣٠ ثانية، فنعيد المحاولة.",
       "rtl",
-      ["« بعد ٣٠ ثانية، فنعيد المحاولة.»", "timeout", "« الدفع يرجع »", "API"],
+      ["« ثانية، فنعيد المحاولة.»", "‹٣٠›", "« بعد »", "timeout", "« الدفع يرجع »", "API"],
     ],
     [
       "an Arabic line's full stop after a closing Latin word goes to the line's left end",
@@ -55,7 +59,7 @@ describe("the runs of a line, left to right", () => {
       "rtl",
       ["«)»", "Lead", "«مهندس (»"],
     ],
-    ["a number reads with the letters before it", "كلمة10 كلمة11", "rtl", ["«كلمة10 كلمة11»"]],
+    ["a number after Arabic letters stands on their left, as text", "كلمة10 كلمة11", "rtl", ["11", "« كلمة»", "10", "«كلمة»"]],
     ["a number after a Latin word in an Arabic line stays with it", "الجولة Round 2 انتهت", "rtl", ["« انتهت»", "Round 2", "«الجولة »"]],
     ["a line with no letters reads in its own direction", "4.5 / 5", "ltr", ["4.5 / 5"]],
     ["a Latin accent typed apart joins its letter, which Helvetica prints", "Rene\u0301e ضعيف", "ltr", ["Ren\u00E9e ", "«ضعيف»"]],
@@ -82,7 +86,21 @@ describe("the runs of a line, left to right", () => {
     // A number keeps its signs, as the page shows it.
     ["a percent sign stays at the end of its number in an Arabic line", "نسبة uptime 99.9% ممتازة", "rtl", ["« ممتازة»", "uptime 99.9%", "«نسبة »"]],
     ["a percent sign that ends an Arabic line stays with its number", "الحمل على CPU 85%", "rtl", ["CPU 85%", "«الحمل على »"]],
-    ["a number after Arabic letters keeps its sign in their picture", "نسبة الأخطاء 0.5%.", "rtl", ["«نسبة الأخطاء 0.5%.»"]],
+    // After Arabic letters a number is an Arabic number, which takes no sign to itself.
+    ["a percent sign after a number that follows Arabic letters stands on its left", "نسبة الأخطاء 0.5%.", "rtl", ["«%.»", "0.5", "«نسبة الأخطاء »"]],
+    ["a currency sign before a number that follows Arabic letters stands on its right", "كان €2.5M سنوياً", "rtl", ["« سنوياً»", "2.5M", "«كان €»"]],
+    // A number and the Latin unit after it are one left-to-right word.
+    [
+      "a Latin unit stays on its number's right in an Arabic line",
+      "الـ p99 وصل 800ms وقت الذروة",
+      "rtl",
+      ["« وقت الذروة»", "800ms", "« وصل »", "p99", "«الـ »"],
+    ],
+    ["a number and its unit that end an Arabic line stand at its left end", "وكان حجمه 4GB", "rtl", ["4GB", "«وكان حجمه »"]],
+    ["a number after a Hebrew name in an English line stands on the name's left", "Met נועה 12 today", "ltr", ["Met 12", "«נועה »", " today"]],
+    // Characters of two UTF-16 units are typed as themselves.
+    ["an emoji between an Arabic and a Latin word reads with the line", "ممتاز 👍 Kafka", "rtl", ["Kafka", "«ممتاز 👍 »"]],
+    ["a name in Adlam reads right to left", "Met 𞤀𞤣𞤢𞤥𞤢 today", "ltr", ["Met ", "«𞤀𞤣𞤢𞤥𞤢»", " today"]],
   ])("%s", (_, text, direction, expected) => {
     expect(drawn(text, direction)).toEqual(expected);
   });
@@ -96,6 +114,35 @@ describe("the runs of a line, left to right", () => {
     ["≤ 200 ms", true],
   ])("%j holds a picture: %s", (text, holds) => {
     expect(holdsPicture(text)).toBe(holds);
+  });
+});
+
+describe("the runs of the parts of a broken line, each set as a line of its own", () => {
+  it.each<[string, string, Direction, [number, number][], string[][]]>([
+    [
+      "each part of an Arabic line reads right to left",
+      "قال Kafka Streams انتهى",
+      "rtl",
+      [
+        [0, 9],
+        [10, 23],
+      ],
+      [["Kafka", "«قال »"], ["« انتهى»", "Streams"]],
+    ],
+    [
+      "a part after an emoji starts at its own first character",
+      "👍 Kafka قال",
+      "rtl",
+      [
+        [0, 1],
+        [2, 7],
+        [8, 11],
+      ],
+      [["«👍»"], ["Kafka"], ["«قال»"]],
+    ],
+  ])("%s", (_, text, direction, parts, expected) => {
+    const line = new LevelledLine(text, direction);
+    expect(parts.map(([start, end]) => runsBetween(line, start, end).map(shown))).toEqual(expected);
   });
 });
 

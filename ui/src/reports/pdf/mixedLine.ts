@@ -1,12 +1,14 @@
 // How every line of free text in the report is measured, wrapped and drawn:
 // cut into runs by direction and by what Helvetica can print, Latin runs set
-// in Helvetica and the others as pictures, placed side by side in the line's
-// own order. The line's direction comes from the page's rule for free text.
+// in Helvetica and the others as pictures, placed side by side in the order
+// the page's text engine gives the line. The line's direction comes from the
+// page's rule for free text.
 import type { PageLanguage } from "../../i18n/languages";
 import { textDirection } from "../../i18n/textDirection";
 import { type Drawing, setFace, setTextColour } from "./drawing";
 import { helveticaWidth } from "./helveticaWidth";
-import { breakLine, characterDirections, type Direction, lineCharacters, type Run, runsBetween, runsLeftToRight } from "./lineRuns";
+import { type Direction, LevelledLine } from "./lineOrder";
+import { breakLine, type Run, runsBetween } from "./lineRuns";
 import type { Rgb } from "./reportStyle";
 import { drawRunPicture, runPictureWidth } from "./runPicture";
 
@@ -72,12 +74,11 @@ export function piecesWidth(pieces: readonly Piece[]): number {
  * an Arabic sentence's second line still starts at the right.
  */
 export function wrapLine(drawing: Drawing, line: string, width: number, face: Face, direction = lineDirection(line)): Piece[][] {
-  const characters = lineCharacters(line);
-  const directions = characterDirections(characters, direction);
-  const runsOf = (start: number, end: number) => runsBetween(characters, directions, start, end);
+  const levelled = new LevelledLine(line, direction);
+  const runsOf = (start: number, end: number) => runsBetween(levelled, start, end);
   const fits = (start: number, end: number) =>
     runsOf(start, end).reduce((sum, run) => sum + (runWidth(drawing, run, face) ?? 0), 0) <= width;
-  return breakLine(characters, fits).map(([start, end]) => joinText(measureRuns(drawing, runsLeftToRight(runsOf(start, end), direction), face)));
+  return breakLine(levelled.characters, fits).map(([start, end]) => joinText(measureRuns(drawing, runsOf(start, end), face)));
 }
 
 /**

@@ -14,7 +14,6 @@ import { type LineCanvas, lineCanvasOf } from "./lineCanvas";
 import { hasLineImage, keepLineImage, LINE_IMAGE_BYTES, LINE_IMAGE_FORMAT } from "./lineImage";
 import { MM_PER_POINT, type Rgb } from "./reportStyle";
 
-const ARABIC_LETTER = /[\u0600-\u06FF\u0750-\u077F\u08A0-\u08FF]/;
 const PIXELS_PER_MM = 16;
 const FONT_PIXELS_PER_POINT = PIXELS_PER_MM * MM_PER_POINT;
 // The picture's room above and below the baseline, in ems of its face: marks
@@ -32,10 +31,6 @@ const PAGE_FACES = ['16px "Noto Sans Arabic"', 'bold 16px "Noto Sans Arabic"'];
 const PAGE_FACE_RANGES = "\u0628a\u015F\u2264\u2713";
 
 export type PictureDirection = "ltr" | "rtl";
-
-export function hasArabicLetter(text: string): boolean {
-  return ARABIC_LETTER.test(text);
-}
 
 /**
  * Resolves once every part of the page's face (normal and bold) is loaded, so
