@@ -534,6 +534,26 @@ describe("CandidateProfileView", () => {
       expect(strengths.map((item) => directionRunsOf(item, section))).toEqual([[RIGHT_TO_LEFT], [LEFT_TO_RIGHT]]);
     });
 
+    it.each([
+      ["an Arabic line full of Latin terms", "يعني basically الـ cache invalidation هي أصعب شي.", RIGHT_TO_LEFT],
+      ["an English line that holds an Arabic name", "Ref: Nasser Al-Qahtani (ناصر القحطاني), ex-Careem.", LEFT_TO_RIGHT],
+    ])("reads every title, tool, domain and evidence of the expert analysis by the line rule: %s", async (_, line, run) => {
+      const analysis = {
+        match_percentage: 68,
+        role_dna: { tools_required: [line], core_activities: [{ activity: line }] },
+        tools_found: [{ tool: line }],
+        hard_skills_verified: [{ skill: line }],
+        transferable_skills: [{ candidate_skill: line, role_requirement: line }],
+        domain_mismatch: { candidate_domain: line, role_domain: line, severity: "high" },
+        gaps: [{ gap: line }],
+        red_flags: [{ flag: line }],
+        hidden_strengths: [{ strength: line, evidence: line }],
+      };
+      await openProfile(payload([], { sme_analysis_json: JSON.stringify(analysis) }));
+      const section = await screen.findByRole("region", { name: "AI Analysis" });
+      expect(directionRunsOf(line, section)).toEqual(Array(12).fill(run));
+    });
+
     it("re-analyzes with the id as text, then reloads", async () => {
       await openProfile(payload([]), ADA, { analyze_resume: () => ({}) });
       await shownProfile();
