@@ -1,4 +1,4 @@
-import { act, screen, within } from "@testing-library/react";
+import { act, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { PAGE_LANGUAGE_KEY } from "../../i18n";
@@ -112,6 +112,7 @@ async function openProfile(
 const shownProfile = () => screen.findByRole("region", { name: "Interview History" });
 const buttons = (name: string | RegExp) => screen.queryAllByRole("button", { name });
 const errorLine = () => screen.queryByRole("alert")?.textContent ?? null;
+const insightLine = () => screen.queryByText(/^AI insight:/)?.closest("p")?.textContent ?? null;
 
 function deferred<T>() {
   let resolve!: (value: T) => void;
@@ -189,7 +190,7 @@ describe("CandidateProfileView", () => {
     await userEvent.click(screen.getByRole("checkbox", { name: "Select session 2 for comparison" }));
     await userEvent.click(screen.getByRole("checkbox", { name: "Select session 1 for comparison" }));
     expect(bridge.argsOf("compare_interview_sessions")).toEqual([{ sessionIds: [1, 2] }]);
-    expect(await screen.findByText("AI insight: Round 2 was sharper.")).toBeTruthy();
+    await waitFor(() => expect(insightLine()).toBe("AI insight: Round 2 was sharper."));
   });
 
   describe("the start round dialog", () => {
@@ -259,12 +260,12 @@ describe("CandidateProfileView", () => {
     const pick = (n: number) => userEvent.click(screen.getByRole("checkbox", { name: `Select session ${n} for comparison` }));
     await pick(3);
     await pick(1);
-    expect(screen.getByText("AI insight: Comparing sessions…")).toBeTruthy();
+    expect(insightLine()).toBe("AI insight: Comparing sessions…");
     await pick(2);
     expect(bridge.argsOf("compare_interview_sessions")).toEqual([{ sessionIds: [1, 3] }, { sessionIds: [1, 2, 3] }]);
     await act(async () => replies[1]!.resolve("All three agree."));
     await act(async () => replies[0]!.resolve("Only one and three."));
-    expect(screen.getByText("AI insight: All three agree.")).toBeTruthy();
+    expect(insightLine()).toBe("AI insight: All three agree.");
     expect(screen.queryByText(/Only one and three/)).toBeNull();
     await pick(2);
     await pick(1);
@@ -403,6 +404,33 @@ describe("CandidateProfileView", () => {
     await shownProfile();
     expect(document.querySelector("img[src='x']")).toBeNull();
     expect(screen.getAllByText(markup).length).toBeGreaterThanOrEqual(3);
+  });
+
+  it("reads the candidate's name, a round's interviewer, the rounds' comparison and a role to move to by the line rule", async () => {
+    // Each reads right to left by its words, left to right by its first letter.
+    const name = "Eng. سارة عبدالله الحربي";
+    const interviewer = "Dr. خالد بن فهد";
+    const insight = "Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.";
+    const title = "Lead مهندس المنصات والبنية";
+    await openProfile(payload([round(1, { interviewer_name: interviewer }), round(2)], { name }), ADA, {
+      compare_interview_sessions: () => insight,
+      list_roles: () => [roleRecord({ id: 9, title })],
+    });
+    await shownProfile();
+    for (const session of [1, 2]) {
+      await userEvent.click(screen.getByRole("checkbox", { name: `Select session ${session} for comparison` }));
+    }
+    await waitFor(() => expect(insightLine()).toBe(`AI insight: ${insight}`));
+    expect(document.querySelector(".quorel-round p")!.textContent).toBe(
+      `Interviewer: ${interviewer} (hiring manager) · You · Technical · 40 Duration`,
+    );
+    expect([name, interviewer, insight].map((text) => directionRunsOf(text))).toEqual([
+      [RIGHT_TO_LEFT],
+      [RIGHT_TO_LEFT],
+      [RIGHT_TO_LEFT],
+    ]);
+    await userEvent.click(screen.getByRole("button", { name: "Move to Another Role" }));
+    expect(screen.getByRole("option", { name: title }).getAttribute("dir")).toBe("rtl");
   });
 
   it("lays out each line of the resume and of a round's summary in its own direction", async () => {

@@ -34,7 +34,8 @@ export function RoundComparison({ sessions, comparison }: { sessions: readonly P
         })}
       </div>
       <p className="quorel-pre-wrap">
-        <EnglishText>AI insight: {comparison.comparing ? "Comparing sessions…" : comparison.insight}</EnglishText>
+        <EnglishText>AI insight:</EnglishText>{" "}
+        {comparison.comparing ? <EnglishText>Comparing sessions…</EnglishText> : <WrittenLines text={comparison.insight} />}
       </p>
     </section>
   );
