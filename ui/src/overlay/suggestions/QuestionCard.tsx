@@ -7,7 +7,7 @@
 // Props: `flow` from useSuggestions; `listening` from the base (Next
 // suggestion needs it); `contextTargetMinutes`, the context's target length,
 // used when a suggestion does not carry one.
-import { useLanguage, WrittenLines } from "../../i18n";
+import { EnglishText, useLanguage, WrittenLines } from "../../i18n";
 import type { SuggestionFlow } from "./useSuggestions";
 import { questionDirection } from "./questionDirection";
 import { REVISIONS, type Suggestion } from "./suggestion";
@@ -58,11 +58,11 @@ function QuestionText({ text }: { text: string }) {
   );
 }
 
-/** The focus area (the AI's or the role's) after its English label, in its own direction. */
+/** The focus area (the AI's or the role's) after its English label, each in its own direction. */
 function FocusArea({ area }: { area: string }) {
   return (
     <>
-      Testing: <WrittenLines text={area} />
+      <EnglishText>Testing:</EnglishText> <WrittenLines text={area} />
     </>
   );
 }
