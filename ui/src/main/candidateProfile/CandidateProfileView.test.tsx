@@ -260,7 +260,7 @@ describe("CandidateProfileView", () => {
     const pick = (n: number) => userEvent.click(screen.getByRole("checkbox", { name: `Select session ${n} for comparison` }));
     await pick(3);
     await pick(1);
-    expect(insightLine()).toBe("AI insight: Comparing sessions…");
+    expect(screen.getByText("AI insight: Comparing sessions…")).toBeTruthy();
     await pick(2);
     expect(bridge.argsOf("compare_interview_sessions")).toEqual([{ sessionIds: [1, 3] }, { sessionIds: [1, 2, 3] }]);
     await act(async () => replies[1]!.resolve("All three agree."));

@@ -58,12 +58,12 @@ function QuestionText({ text }: { text: string }) {
   );
 }
 
-/** The focus area (the AI's or the role's) after its English label, each in its own direction. */
+/** The focus area (the AI's or the role's) in its own direction, inside its English label's line. */
 function FocusArea({ area }: { area: string }) {
   return (
-    <>
-      <EnglishText>Testing:</EnglishText> <WrittenLines text={area} />
-    </>
+    <EnglishText>
+      Testing: <WrittenLines text={area} />
+    </EnglishText>
   );
 }
 
