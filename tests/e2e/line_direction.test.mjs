@@ -3,15 +3,16 @@
 // right to left with its first term at its right end, and an English sentence
 // with an Arabic word or name reads left to right, whatever the page's
 // language and the line's stored tag; a list item that reads right to left
-// keeps its bullet beside it. Also what a score and the expert analysis's
-// one-line summary look like in every view that shows them. Four looks each,
-// with screenshots.
+// keeps its bullet beside it, and a mark of the expert analysis stands on the
+// page's side of its item. Also what a score and the expert analysis's
+// one-line summary and titles look like in every view that shows them. Four
+// looks each, with screenshots.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
 import { LOOKS, invokeFromPage, patience, restPointer, saveScreenshot, showIn, switchToNewOverlay, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
-import { bulletDistances } from "./list_bullets.mjs";
+import { bulletDistances, markPlaces } from "./list_bullets.mjs";
 import { placeholderFits } from "./placeholder_fits.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
 import { misplacedSentenceEnds, readInOrder, wordCentres } from "./reading_order.mjs";
@@ -27,11 +28,20 @@ const STREAMS = ["استخدمنا Kafka Streams مع PostgreSQL و Redis لأن
 const CALL = ["Call عبدالرحمن القحطاني on Sunday.", ["Call", "عبدالرحمن", "on", "Sunday"], "ltr"];
 const DASHBOARD_LINK = ["راجع لوحة https://grafana.example.com/d/payments قبل الاجتماع الساعة 10:30.",
   ["راجع", "لوحة", "https", "قبل", "الساعة"], "rtl"];
-const SPOKEN = [KAFKA, TIMEOUT, RETRY, CONSUMER, STREAMS, CALL, DASHBOARD_LINK];
+// An Arabic sentence framed by its first word though most of its words are
+// Latin names, and an English one that holds a long Arabic name.
+const GATEWAY = ["استخدمنا Spring Boot مع Spring Cloud Gateway و Redis Cluster و Elasticsearch.",
+  ["استخدمنا", "Spring", "مع", "Gateway", "Redis", "Elasticsearch"], "rtl"];
+const INTERVIEWED = ["Interviewed by عبدالله بن سعيد الغامدي and Sarah.", ["Interviewed", "عبدالله", "and", "Sarah"], "ltr"];
+const SPOKEN = [KAFKA, TIMEOUT, RETRY, CONSUMER, STREAMS, CALL, DASHBOARD_LINK, GATEWAY, INTERVIEWED];
 // A name with a Latin title before it.
 const ENGINEER = ["Eng. سارة عبدالله الحربي", ["Eng.", "سارة", "الحربي"], "rtl"];
 const GAP = ["Kubernetes غير مثبت في الإنتاج", ["Kubernetes", "مثبت", "الإنتاج"], "rtl"];
 const DNA_SUMMARY = "يملك خبرة في أنظمة الدفع من البداية للنهاية.";
+// Titles of the expert analysis: an Arabic one full of Latin terms, an English
+// one that holds an Arabic name.
+const CACHE = ["يعني basically الـ cache invalidation هي أصعب شي.", ["يعني", "basically", "cache", "هي", "شي"], "rtl"];
+const REFERENCE = ["Ref: Nasser Al-Qahtani (ناصر القحطاني), ex-Careem.", ["Ref", "Nasser", "ناصر", "ex-Careem"], "ltr"];
 const where = (centres) => centres.map(({ x, y }) => `(${Math.round(x)}, ${Math.round(y)})`).join(", ");
 
 describe("mixed lines in their own direction, and scores to one decimal", () => {
@@ -47,7 +57,13 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
   before(async () => {
     app = await launchAgainstFakeAiService({
       changes: {
-        resumeAnalysis: { role_dna: { domain: "Payments", summary: DNA_SUMMARY }, focus_areas: [KAFKA[0], "Mentoring"] },
+        resumeAnalysis: {
+          role_dna: { domain: "Payments", summary: DNA_SUMMARY, must_haves: [STREAMS[0]] },
+          focus_areas: [KAFKA[0], "Mentoring"],
+          interview_strategy: { confidence_level: "medium", focus_areas: [CALL[0]] },
+          hidden_strengths: [{ strength: CACHE[0], evidence: TIMEOUT[0], value: "Knows audited releases" }],
+          red_flags: [{ flag: REFERENCE[0], evidence: GAP[0], severity: "medium", actual_assessment: "Likely counts earlier tools." }],
+        },
         report: { key_strengths: [KAFKA[0], RETRY[0]], key_weaknesses: [CONSUMER[0]], resume_vs_reality_gaps: [GAP[0]] },
       },
     });
@@ -80,6 +96,17 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
     await app.driver.sleep(300);
     await saveScreenshot(app.driver, name);
   };
+  // Scrolls the element that holds exactly `text`, under the element matching `css`, into the middle of the window.
+  const scrollToText = (css, text) =>
+    app.driver.executeScript(
+      `const walker = document.createTreeWalker(document.querySelector(arguments[0]), NodeFilter.SHOW_TEXT);
+       for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+         if (node.data === arguments[1]) return node.parentElement.scrollIntoView({ block: "center" });
+       }
+       throw new Error(JSON.stringify(arguments[1]) + " is not under " + arguments[0]);`,
+      css,
+      text,
+    );
   const assertReadInOrder = async (css, [, words, direction], what) => {
     const centres = await wordCentres(app.driver, css, words);
     assert.ok(readInOrder(centres, direction), `${what} draws ${words.join(", ")} at ${where(centres)}`);
@@ -113,8 +140,10 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
         // The Latin term that opens an Arabic line stands at its right end.
         const [kafka, last] = await wordCentres(driver, ".ov-entry:nth-child(1) .ov-bubble", ["Kafka", "أبداً"]);
         assert.ok(Math.abs(kafka.y - last.y) <= 4 && kafka.x > last.x, `"Kafka" at ${where([kafka])}, "أبداً" at ${where([last])}`);
-        // The English line with an Arabic name ends with its full stop on the right.
-        assert.deepEqual(await misplacedSentenceEnds(driver, `.ov-entry:nth-child(${lines.indexOf(CALL) + 1}) .ov-bubble`), []);
+        // The English lines with an Arabic name end with their full stop on the right.
+        for (const line of [CALL, INTERVIEWED]) {
+          assert.deepEqual(await misplacedSentenceEnds(driver, `.ov-entry:nth-child(${lines.indexOf(line) + 1}) .ov-bubble`), []);
+        }
         // The test has no sound; the banner that says so lies over the top bar until it goes.
         await until(() => driver.executeScript(
           "return document.querySelector('.ov-status')?.dataset.status === 'live' || !!document.querySelector('.ov-error')"),
@@ -154,8 +183,10 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
       const [first, term] = await wordCentres(app.driver, ".quorel-report-moment:nth-of-type(4) .quorel-report-text",
         ["Let's", "idempotency"]);
       assert.ok(first.x < term.x, `"Let's" at ${where([first])}, "idempotency" at ${where([term])}`);
-      assert.deepEqual(
-        await misplacedSentenceEnds(app.driver, `.quorel-report-moment:nth-of-type(${lines.indexOf(CALL) + 2}) .quorel-report-text`), []);
+      for (const line of [CALL, INTERVIEWED]) {
+        assert.deepEqual(
+          await misplacedSentenceEnds(app.driver, `.quorel-report-moment:nth-of-type(${lines.indexOf(line) + 2}) .quorel-report-text`), []);
+      }
       await scrollTo(".quorel-report-moments");
       await settleAndSave(`line-direction-report-moments-${language}-${look}`);
       // The moments scroll in a box of their own; the later ones at its end.
@@ -234,12 +265,29 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
   }
 
   for (const [language, look] of LOOKS) {
-    test(`the expert analysis's summary ends with its full stop, page in ${language}, ${look}`, async () => {
+    test(`the expert analysis's summary, titles, quotes and marks, page in ${language}, ${look}`, async () => {
       await show(language, look, `#/roles/${role.id}/candidates/${candidate.id}/profile`, ".quorel-match-card__figure");
       assert.ok((await textOf(".quorel-match-card")).includes(`Payments — ${DNA_SUMMARY}`));
       assert.deepEqual(await misplacedSentenceEnds(app.driver, ".quorel-match-card"), []);
       await scrollTo(".quorel-match-card");
       await settleAndSave(`line-direction-expert-analysis-${language}-${look}`);
+
+      // The hidden strength's and the red flag's titles, the strength's evidence and the flag's quote.
+      for (const line of [CACHE, REFERENCE, TIMEOUT, GAP]) await assertReadInOrder(".quorel-analysis", line, `"${line[0]}"`);
+      assert.deepEqual(await misplacedSentenceEnds(app.driver, ".quorel-analysis"), []);
+      await scrollToText(".quorel-analysis", CACHE[0]);
+      await settleAndSave(`line-direction-expert-analysis-titles-${language}-${look}`);
+
+      // Must-haves, tools missing, focus areas and the interview strategy: each
+      // mark before its item's text, on the page's side, whichever way the text reads.
+      const side = language === "ar" ? "right" : "left";
+      const marks = await markPlaces(app.driver, ".quorel-analysis-list > li");
+      assert.equal(marks.length, 5);
+      for (const { text, place, gap } of marks) {
+        assert.ok(place === side && gap <= 24, `the mark of "${text}" stands ${gap} px ${place} of its text`);
+      }
+      await scrollTo(".quorel-analysis > .quorel-analysis-block:last-child");
+      await settleAndSave(`line-direction-expert-analysis-marks-${language}-${look}`);
     });
   }
 

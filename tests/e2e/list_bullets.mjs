@@ -2,7 +2,7 @@
 // on the item's first line, across the whole width of the box around its list,
 // that is not the item's text. A bullet belongs beside its item's text; an
 // item laid out in the other direction than its list puts it at the box's far
-// side.
+// side. A mark written as text of the item's own is measured on the layout.
 import { PNG } from "pngjs";
 import { takeScreenshot } from "./driver.mjs";
 
@@ -61,4 +61,39 @@ export async function bulletDistances(driver, css, boxCss) {
     // From the text to the farthest ink: a bullet's far edge, and anything else drawn on the line.
     return { text, distance: Math.round(Math.max(left - inkLeft, inkRight - right)) };
   });
+}
+
+/**
+ * For each element matching `css` (a list item whose mark is a text of its
+ * own, "📌 ", in its element hidden from assistive technology), its text, the
+ * side of the item's text its mark is drawn on ("left", "right", or "within"
+ * when the text surrounds it on its line), and the gap in pixels between the
+ * mark and the nearest letter of that line. Measured on the page's layout: the
+ * mark is a letter like the others.
+ */
+export function markPlaces(driver, css) {
+  return driver.executeScript(
+    `const drawn = (range) => [...range.getClientRects()].filter((box) => box.width > 0 && box.height > 0);
+     return [...document.querySelectorAll(arguments[0])].map((item) => {
+       const mark = item.querySelector("[aria-hidden='true']");
+       const markRange = document.createRange();
+       markRange.setStart(mark.firstChild, 0);
+       markRange.setEnd(mark.firstChild, mark.firstChild.data.trimEnd().length);
+       const [markBox] = drawn(markRange);
+       const textRange = document.createRange();
+       textRange.setStartAfter(mark);
+       textRange.setEndAfter(item.lastChild);
+       const middle = (markBox.top + markBox.bottom) / 2;
+       const line = drawn(textRange).filter((box) => box.top < middle && box.bottom > middle);
+       const left = Math.min(...line.map((box) => box.left));
+       const right = Math.max(...line.map((box) => box.right));
+       const place = markBox.right <= left + 1 ? "left" : markBox.left >= right - 1 ? "right" : "within";
+       return {
+         text: textRange.toString(),
+         place,
+         gap: Math.round(place === "left" ? left - markBox.right : place === "right" ? markBox.left - right : 0),
+       };
+     });`,
+    css,
+  );
 }

@@ -19,6 +19,12 @@ const SWITCHED_WORDS = ["نعيد", "idempotency", "السجل"];
 // One that starts in English.
 const SWITCHED_FROM_ENGLISH = "Let's retry with the same مفتاح idempotency key.";
 const FROM_ENGLISH_WORDS = ["Let's", "مفتاح", "key"];
+// A suggestion's focus area and pacing, and their words in reading order:
+// right to left by their words, left to right by their first letter.
+const FOCUS_AREA = "Kafka والتخزين المؤقت الموزع";
+const FOCUS_AREA_WORDS = ["Kafka", "والتخزين", "الموزع"];
+const PACING = "Q&A بعد خمس دقائق من الآن";
+const PACING_WORDS = ["Q&A", "بعد", "الآن"];
 const where = (centres) => centres.map(({ x, y }) => `(${Math.round(x)}, ${Math.round(y)})`).join(", ");
 
 describe("text in its own direction, and scores in the page's digits", () => {
@@ -32,7 +38,12 @@ describe("text in its own direction, and scores in the page's digits", () => {
     app = await launchAgainstFakeAiService({
       changes: {
         report: { rationale: `Knows how to keep a suite trustworthy.\n${ARABIC_SUMMARY_LINE}` },
-        nextQuestion: { rationale: "السيرة تذكر عشر سنوات دون معدل للتعثر.", current_topic: "الاختبارات المتقطعة" },
+        nextQuestion: {
+          rationale: "السيرة تذكر عشر سنوات دون معدل للتعثر.",
+          current_topic: "الاختبارات المتقطعة",
+          focus_area: FOCUS_AREA,
+          pacing_note: PACING,
+        },
       },
     });
     ({ role, candidate } = await seedQaLeadCandidate(invoke, {
@@ -247,6 +258,10 @@ describe("text in its own direction, and scores in the page's digits", () => {
         await driver.wait(driverUntil.elementLocated(By.css(".qc-rationale")), patience);
         assert.deepEqual(await misplacedSentenceEnds(driver, ".qc-card"), []);
         assert.equal(await directionOf(".qc-card", "السيرة تذكر عشر سنوات دون معدل للتعثر."), "rtl");
+        for (const [css, words] of [[".flow-focus-chip", FOCUS_AREA_WORDS], [".qc-pacing", PACING_WORDS]]) {
+          const centres = await wordCentres(driver, css, words);
+          assert.ok(readInOrder(centres, "rtl"), `${css} draws ${words.join(", ")} at ${where(centres)}`);
+        }
         await driver.executeScript("document.querySelector('.qc-card').scrollIntoView({ block: 'start' })");
         await settleAndSave(`text-direction-overlay-suggestion-${language}-${look}`);
       } finally {

@@ -1,6 +1,7 @@
 import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { directionRunsOf, RIGHT_TO_LEFT } from "../test/directionRuns";
 import { installFakeBridge, type FakeBridge } from "../test/fakeBridge";
 import type { UserProfile } from "../types";
 import { AdminPanel } from "./AdminPanel";
@@ -41,7 +42,9 @@ async function openPanel() {
 }
 
 const commands = () => bridge.calls.map((call) => call.command);
-const rowOf = (text: string) => screen.getByText(text, { exact: false }).closest(".quorel-admin-row") as HTMLElement;
+const archivedRows = () => [...document.querySelectorAll<HTMLElement>(".quorel-admin-row")];
+const rowOf = (text: string) => archivedRows().find((row) => row.textContent!.includes(text))!;
+const archivedLines = () => archivedRows().map((row) => row.querySelector(".quorel-admin-text")!.textContent);
 
 describe("AdminPanel", () => {
   it("opens with exactly the three loads and shows what they return", async () => {
@@ -50,7 +53,7 @@ describe("AdminPanel", () => {
     expect(bridge.calls).toEqual(LOADS.map((command) => ({ command, args: {} })));
     expect(screen.getAllByRole("textbox", { name: "Member name" }).map((field) => (field as HTMLInputElement).value))
       .toEqual(["Huda", "Omar"]);
-    expect(screen.getByText("Sami · sami@example.sa")).toBeTruthy();
+    expect(archivedLines()).toEqual(["Sami · sami@example.sa"]);
     expect(screen.getAllByRole("textbox").every((field) => field.getAttribute("dir") === "auto")).toBe(true);
   });
 
@@ -84,7 +87,7 @@ describe("AdminPanel", () => {
     auditRefused = true;
     await user.click(within(rowOf("Sami")).getByRole("button", { name: "Restore" }));
     expect(screen.getByRole("alert").textContent).toBe("Failed to read audit log");
-    expect(screen.getByText("Sami · sami@example.sa")).toBeTruthy();
+    expect(archivedLines()).toEqual(["Sami · sami@example.sa"]);
     expect(screen.getAllByRole("listitem")).toHaveLength(2);
   });
 
@@ -186,7 +189,7 @@ describe("AdminPanel", () => {
     await user.click(screen.getAllByRole("button", { name: button })[0]!);
     expect(screen.getByRole("alert").textContent).toBe(text);
     expect(commands()).toEqual([...LOADS, command]);
-    expect(screen.getByText("Sami · sami@example.sa")).toBeTruthy();
+    expect(archivedLines()).toEqual(["Sami · sami@example.sa"]);
   });
 
   it("shows where the export went", async () => {
@@ -213,6 +216,18 @@ describe("AdminPanel", () => {
       "<img src=x onerror=alert(1)> · x · user #0 · t",
     ]);
     expect(container.querySelector("img")).toBeNull();
+  });
+
+  it("reads the names of archived candidates and of audit lines by the line rule", async () => {
+    // Right to left by its words, left to right by its first letter.
+    const name = "Eng. سارة عبدالله الحربي";
+    installPanelBridge({
+      list_archived_candidates: () => [{ id: 9, name, email: "sara@example.sa" }],
+      get_audit_log: () => [{ ...AUDIT[0]!, user_name: name }],
+    });
+    await openPanel();
+    expect(archivedLines()).toEqual([`${name} · sara@example.sa`]);
+    expect(directionRunsOf(name)).toEqual([RIGHT_TO_LEFT, RIGHT_TO_LEFT]);
   });
 
   it("closes from its button and from Escape", async () => {

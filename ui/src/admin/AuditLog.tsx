@@ -1,4 +1,5 @@
 // The newest audit entries, one line each, times as the core stored them.
+import { WrittenLines } from "../i18n";
 import type { AuditLogEntry } from "./records";
 
 function hasEntityId(id: AuditLogEntry["entity_id"]): boolean {
@@ -12,7 +13,9 @@ export function AuditLog({ entries }: { entries: AuditLogEntry[] }) {
       <ul className="quorel-admin-audit">
         {entries.map((entry) => (
           <li key={entry.id} className="quorel-admin-text">
-            <strong>{entry.user_name || "System"}</strong>
+            <strong>
+              <WrittenLines text={entry.user_name || "System"} />
+            </strong>
             {` · ${entry.action} · ${entry.entity_type}`}
             {hasEntityId(entry.entity_id) && ` #${entry.entity_id}`}
             {` · ${entry.created_at}`}

@@ -2,7 +2,7 @@
 // back for each: Restore undoes both archiving and soft deletion; with the
 // right, a candidate can also be deleted for good.
 import { errorText, invoke } from "../bridge";
-import { EnglishText, useLanguage } from "../i18n";
+import { EnglishText, useLanguage, WrittenLines } from "../i18n";
 import { hasPermission } from "../permissions";
 import { ModalDialog } from "../shell/ModalDialog";
 import type { UserProfile } from "../types";
@@ -26,7 +26,14 @@ export function ArchivedCandidatesDialog({ list, shell, profile }: ArchivedCandi
   const { t, directionOfText } = useLanguage();
   const close = () => shell.setArchived(null);
 
-  const title = list.forCurrentRole && shell.role ? `${t("archive")} · ${shell.role.title}` : t("archivedCandidates");
+  const title =
+    list.forCurrentRole && shell.role ? (
+      <>
+        {t("archive")} · <WrittenLines text={shell.role.title} />
+      </>
+    ) : (
+      t("archivedCandidates")
+    );
   const removeRow = (candidate: Candidate) =>
     shell.setArchived((open) => open && { ...open, candidates: open.candidates.filter((c) => c.id !== candidate.id) });
 

@@ -1,5 +1,6 @@
 import { render, screen, within } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
+import { directionRunsOf, RIGHT_TO_LEFT } from "../test/directionRuns";
 import { readRoleProfile } from "./roleProfile";
 import { RoleProfileDisplay } from "./RoleProfileDisplay";
 
@@ -30,5 +31,22 @@ describe("RoleProfileDisplay", () => {
     expect(screen.queryByRole("heading", { name: "Screening" })).toBeNull();
     expect(within(sectionOf("Deep dive")).getByText("Queues")).toBeTruthy();
     expect(within(sectionOf("Cultural")).getByText("Candour")).toBeTruthy();
+  });
+
+  it("reads the title and every entry by the line rule", () => {
+    // Right to left by their words, left to right by their first letters.
+    const entries = ["Kafka وقواعد البيانات الموزعة", "SLA للخدمات الداخلية والخارجية", "Go مع فريق صغير ومستقل", "On-call بدون توثيق واضح"];
+    const title = "Lead مهندس المنصات والبنية";
+    show(
+      {
+        role_category: "backend",
+        primary_skills: [entries[0]],
+        key_responsibilities: [entries[1]],
+        interview_focus_areas: [entries[2]],
+        suggested_interview_structure: { screening: [entries[3]], deep_dive: [], cultural: [] },
+      },
+      title,
+    );
+    expect([title, ...entries].map((text) => directionRunsOf(text))).toEqual([title, ...entries].map(() => [RIGHT_TO_LEFT]));
   });
 });

@@ -1,8 +1,10 @@
 // A role profile laid out for reading: the level and kind of the role, its
 // skill lists and the suggested shape of the interview. The new role form
 // shows it under the editable JSON and the role view as its "Role DNA".
-// Every value is untrusted model output and is drawn as text only.
+// Every value is untrusted model output, drawn as text only, each line in its
+// own direction by the line rule.
 import type { ReactNode } from "react";
+import { WrittenLines } from "../i18n";
 import { profileLabel, type RoleProfile } from "./roleProfile";
 import "./roles.css";
 
@@ -17,7 +19,7 @@ function ChipList({ items }: { items: string[] }) {
     <ul className="quorel-chip-list">
       {items.map((item, index) => (
         <li key={index} className="quorel-chip">
-          {item}
+          <WrittenLines text={item} />
         </li>
       ))}
     </ul>
@@ -29,7 +31,9 @@ function BulletList({ items }: { items: string[] }) {
   return (
     <ul className="quorel-bullet-list">
       {items.map((item, index) => (
-        <li key={index}>{item}</li>
+        <li key={index}>
+          <WrittenLines text={item} />
+        </li>
       ))}
     </ul>
   );
@@ -58,7 +62,9 @@ export function RoleProfileDisplay({ profile, titleLabel }: RoleProfileDisplayPr
           {profileLabel(profile.seniority_level)} · {profileLabel(profile.role_category)}
         </span>
         <span className="quorel-chip">{profileLabel(profile.question_complexity)}</span>
-        <strong className="quorel-untrusted-text">{titleLabel}</strong>
+        <strong className="quorel-untrusted-text">
+          <WrittenLines text={titleLabel} />
+        </strong>
       </div>
       <ProfileSection heading="Primary skills">
         <ChipList items={profile.primary_skills} />

@@ -30,6 +30,15 @@ export function Para({ children }: { children: string }) {
   ) : null;
 }
 
+/** An item's title of the AI's, in its own direction; the item's mark and chips keep the view's. */
+export function Title({ text }: { text: string }) {
+  return (
+    <strong className="quorel-pre-wrap">
+      <WrittenLines text={text} />
+    </strong>
+  );
+}
+
 /** Each item reads in its own direction; its mark stays on the page's side, beside it. */
 export function MarkedList({ items, mark, empty }: { items: readonly string[]; mark: string; empty?: string }) {
   if (items.length === 0) return empty ? <p className="quorel-muted">{empty}</p> : null;

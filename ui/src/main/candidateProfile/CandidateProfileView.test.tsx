@@ -1,4 +1,4 @@
-import { act, screen, within } from "@testing-library/react";
+import { act, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { PAGE_LANGUAGE_KEY } from "../../i18n";
@@ -112,6 +112,7 @@ async function openProfile(
 const shownProfile = () => screen.findByRole("region", { name: "Interview History" });
 const buttons = (name: string | RegExp) => screen.queryAllByRole("button", { name });
 const errorLine = () => screen.queryByRole("alert")?.textContent ?? null;
+const insightLine = () => screen.queryByText(/^AI insight:/)?.closest("p")?.textContent ?? null;
 
 function deferred<T>() {
   let resolve!: (value: T) => void;
@@ -189,7 +190,7 @@ describe("CandidateProfileView", () => {
     await userEvent.click(screen.getByRole("checkbox", { name: "Select session 2 for comparison" }));
     await userEvent.click(screen.getByRole("checkbox", { name: "Select session 1 for comparison" }));
     expect(bridge.argsOf("compare_interview_sessions")).toEqual([{ sessionIds: [1, 2] }]);
-    expect(await screen.findByText("AI insight: Round 2 was sharper.")).toBeTruthy();
+    await waitFor(() => expect(insightLine()).toBe("AI insight: Round 2 was sharper."));
   });
 
   describe("the start round dialog", () => {
@@ -264,7 +265,7 @@ describe("CandidateProfileView", () => {
     expect(bridge.argsOf("compare_interview_sessions")).toEqual([{ sessionIds: [1, 3] }, { sessionIds: [1, 2, 3] }]);
     await act(async () => replies[1]!.resolve("All three agree."));
     await act(async () => replies[0]!.resolve("Only one and three."));
-    expect(screen.getByText("AI insight: All three agree.")).toBeTruthy();
+    expect(insightLine()).toBe("AI insight: All three agree.");
     expect(screen.queryByText(/Only one and three/)).toBeNull();
     await pick(2);
     await pick(1);
@@ -405,6 +406,33 @@ describe("CandidateProfileView", () => {
     expect(screen.getAllByText(markup).length).toBeGreaterThanOrEqual(3);
   });
 
+  it("reads the candidate's name, a round's interviewer, the rounds' comparison and a role to move to by the line rule", async () => {
+    // Each reads right to left by its words, left to right by its first letter.
+    const name = "Eng. سارة عبدالله الحربي";
+    const interviewer = "Dr. خالد بن فهد";
+    const insight = "Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.";
+    const title = "Lead مهندس المنصات والبنية";
+    await openProfile(payload([round(1, { interviewer_name: interviewer }), round(2)], { name }), ADA, {
+      compare_interview_sessions: () => insight,
+      list_roles: () => [roleRecord({ id: 9, title })],
+    });
+    await shownProfile();
+    for (const session of [1, 2]) {
+      await userEvent.click(screen.getByRole("checkbox", { name: `Select session ${session} for comparison` }));
+    }
+    await waitFor(() => expect(insightLine()).toBe(`AI insight: ${insight}`));
+    expect(document.querySelector(".quorel-round p")!.textContent).toBe(
+      `Interviewer: ${interviewer} (hiring manager) · You · Technical · 40 Duration`,
+    );
+    expect([name, interviewer, insight].map((text) => directionRunsOf(text))).toEqual([
+      [RIGHT_TO_LEFT],
+      [RIGHT_TO_LEFT],
+      [RIGHT_TO_LEFT],
+    ]);
+    await userEvent.click(screen.getByRole("button", { name: "Move to Another Role" }));
+    expect(screen.getByRole("option", { name: title }).getAttribute("dir")).toBe("rtl");
+  });
+
   it("lays out each line of the resume and of a round's summary in its own direction", async () => {
     const resume = "سيرة ذاتية مختصرة.\nTen years of platform work.";
     const summary = "Good on incidents.\nجيد في إدارة الحوادث.";
@@ -532,6 +560,26 @@ describe("CandidateProfileView", () => {
       const section = await screen.findByRole("region", { name: "AI Analysis" });
       expect(within(section).getAllByRole("listitem").map((item) => item.getAttribute("dir"))).toEqual([null, null]);
       expect(strengths.map((item) => directionRunsOf(item, section))).toEqual([[RIGHT_TO_LEFT], [LEFT_TO_RIGHT]]);
+    });
+
+    it.each([
+      ["an Arabic line full of Latin terms", "يعني basically الـ cache invalidation هي أصعب شي.", RIGHT_TO_LEFT],
+      ["an English line that holds an Arabic name", "Ref: Nasser Al-Qahtani (ناصر القحطاني), ex-Careem.", LEFT_TO_RIGHT],
+    ])("reads every title, tool, domain and evidence of the expert analysis by the line rule: %s", async (_, line, run) => {
+      const analysis = {
+        match_percentage: 68,
+        role_dna: { tools_required: [line], core_activities: [{ activity: line }] },
+        tools_found: [{ tool: line }],
+        hard_skills_verified: [{ skill: line }],
+        transferable_skills: [{ candidate_skill: line, role_requirement: line }],
+        domain_mismatch: { candidate_domain: line, role_domain: line, severity: "high" },
+        gaps: [{ gap: line }],
+        red_flags: [{ flag: line }],
+        hidden_strengths: [{ strength: line, evidence: line }],
+      };
+      await openProfile(payload([], { sme_analysis_json: JSON.stringify(analysis) }));
+      const section = await screen.findByRole("region", { name: "AI Analysis" });
+      expect(directionRunsOf(line, section)).toEqual(Array(12).fill(run));
     });
 
     it("re-analyzes with the id as text, then reloads", async () => {

@@ -1,7 +1,7 @@
 // The expert resume analysis: the match card first, then each block whose
 // data the stored record holds.
 import type { ReactNode } from "react";
-import { useLanguage } from "../../i18n";
+import { useLanguage, WrittenLines } from "../../i18n";
 import {
   evidenceColour,
   experienceLevel,
@@ -17,7 +17,7 @@ import {
   textsOf,
   type JsonRecord,
 } from "./analysisReading";
-import { Block, Chip, MarkedList, Para, Quote } from "./AnalysisParts";
+import { Block, Chip, MarkedList, Para, Quote, Title } from "./AnalysisParts";
 
 const text = (record: unknown, key: string) => textOf(field(record, key));
 
@@ -74,7 +74,7 @@ function RoleDna({ dna }: { dna: unknown }) {
           Tools required (JD):{" "}
           {tools.map((tool, index) => (
             <Chip key={index} colour="#2a3a4a">
-              {tool}
+              <WrittenLines text={tool} />
             </Chip>
           ))}
         </p>
@@ -84,7 +84,7 @@ function RoleDna({ dna }: { dna: unknown }) {
         const score = finiteNumber(field(activity, "score"));
         return (
           <div key={index} className="quorel-analysis-item">
-            <strong className="quorel-pre-wrap">{text(activity, "activity")}</strong>{" "}
+            <Title text={text(activity, "activity")} />{" "}
             <Chip>{text(activity, "importance") || "important"}</Chip>{" "}
             <Chip colour={evidenceColour(strength)}>
               {strength}
@@ -158,7 +158,7 @@ export function ExpertAnalysis({ analysis, short }: { analysis: JsonRecord; shor
             items={tools}
             render={(tool) => (
               <>
-                <strong>{text(tool, "tool")}</strong>{" "}
+                <Title text={text(tool, "tool")} />{" "}
                 <Chip colour={proficiencyColour(text(tool, "proficiency") || "known")}>{text(tool, "proficiency") || "known"}</Chip>
                 <Para>{text(tool, "context")}</Para>
               </>
@@ -177,7 +177,7 @@ export function ExpertAnalysis({ analysis, short }: { analysis: JsonRecord; shor
             items={skills}
             render={(skill) => (
               <>
-                <strong>{text(skill, "skill")}</strong> <Chip>{text(skill, "claimed_level") || t("claimed")}</Chip>{" "}
+                <Title text={text(skill, "skill")} /> <Chip>{text(skill, "claimed_level") || t("claimed")}</Chip>{" "}
                 <Chip colour="#444">evidence: {text(skill, "evidence_strength") || "n/a"}</Chip>
                 <div>
                   <Quote text={text(skill, "evidence_quote")} />
@@ -195,7 +195,7 @@ export function ExpertAnalysis({ analysis, short }: { analysis: JsonRecord; shor
             items={transferable}
             render={(item) => (
               <>
-                <strong>{text(item, "candidate_skill")}</strong> → <strong>{text(item, "role_requirement")}</strong>{" "}
+                <Title text={text(item, "candidate_skill")} /> → <Title text={text(item, "role_requirement")} />{" "}
                 <Chip>{text(item, "transferability")}</Chip>
                 <Para>{text(item, "reasoning")}</Para>
                 <Para>{text(item, "risk") && `Risk: ${text(item, "risk")}`}</Para>
@@ -208,7 +208,8 @@ export function ExpertAnalysis({ analysis, short }: { analysis: JsonRecord; shor
       {severity !== "" && severity.toLowerCase() !== "none" && (
         <Block title="Domain Mismatch">
           <p>
-            {text(mismatch, "candidate_domain") || "Candidate domain"} → {text(mismatch, "role_domain") || "Role domain"}{" "}
+            <WrittenLines text={text(mismatch, "candidate_domain") || "Candidate domain"} /> →{" "}
+            <WrittenLines text={text(mismatch, "role_domain") || "Role domain"} />{" "}
             <Chip colour="#7c2d12">{severity}</Chip>
           </p>
           <Para>{text(mismatch, "reasoning")}</Para>
@@ -220,7 +221,7 @@ export function ExpertAnalysis({ analysis, short }: { analysis: JsonRecord; shor
             items={gaps}
             render={(gap) => (
               <>
-                🟡 <strong>{text(gap, "gap")}</strong> <Chip>{text(gap, "role_importance")}</Chip>{" "}
+                🟡 <Title text={text(gap, "gap")} /> <Chip>{text(gap, "role_importance")}</Chip>{" "}
                 <Chip colour="#333">{text(gap, "recoverability") || "n/a"}</Chip>
                 <Para>{text(gap, "interview_focus") && `Interview focus: ${text(gap, "interview_focus")}`}</Para>
               </>
@@ -234,7 +235,7 @@ export function ExpertAnalysis({ analysis, short }: { analysis: JsonRecord; shor
             items={flags}
             render={(flag) => (
               <>
-                🔴 <strong>{text(flag, "flag")}</strong> <Chip colour="#7f1d1d">{text(flag, "severity")}</Chip>
+                🔴 <Title text={text(flag, "flag")} /> <Chip colour="#7f1d1d">{text(flag, "severity")}</Chip>
                 <div>
                   <Quote text={text(flag, "evidence")} />
                 </div>
@@ -250,9 +251,13 @@ export function ExpertAnalysis({ analysis, short }: { analysis: JsonRecord; shor
             items={strengths}
             render={(item) => (
               <>
-                ✨ <strong>{text(item, "strength")}</strong>
+                ✨ <Title text={text(item, "strength")} />
                 <Para>{text(item, "value")}</Para>
-                {text(item, "evidence") && <em className="quorel-pre-wrap">{text(item, "evidence")}</em>}
+                {text(item, "evidence") && (
+                  <em className="quorel-pre-wrap">
+                    <WrittenLines text={text(item, "evidence")} />
+                  </em>
+                )}
               </>
             )}
           />

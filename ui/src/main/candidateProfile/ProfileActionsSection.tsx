@@ -21,7 +21,7 @@ export interface ProfileActionsSectionProps {
 
 export function ProfileActionsSection(props: ProfileActionsSectionProps) {
   const { profile, actions, moveTargets, initialFollowUp, busy, readOnly, editLocked, startLocked, onStart } = props;
-  const { t } = useLanguage();
+  const { t, directionOfText } = useLanguage();
   const [followUpOpen, setFollowUpOpen] = useState(false);
   const [followUp, setFollowUp] = useState(initialFollowUp);
   const [moveOpen, setMoveOpen] = useState(false);
@@ -68,7 +68,7 @@ export function ProfileActionsSection(props: ProfileActionsSectionProps) {
           <select aria-label={t("moveToAnotherRole")} value={moveTarget} onChange={(e) => setMoveTarget(e.target.value)}>
             <option value="">Select role…</option>
             {moveTargets.map((role) => (
-              <option key={role.id} value={role.id}>
+              <option key={role.id} value={role.id} dir={directionOfText(role.title)}>
                 {role.title}
               </option>
             ))}

@@ -2,7 +2,7 @@
 // candidate's status and stage, and the candidate-level buttons.
 import { useState } from "react";
 import { TextInput } from "../../forms/TextField";
-import { useLanguage } from "../../i18n";
+import { useLanguage, WrittenLines } from "../../i18n";
 import { hasPermission } from "../../permissions";
 import type { UserProfile } from "../../types";
 import type { ProfileActions } from "./profileActions";
@@ -52,7 +52,9 @@ export function ProfileHeader(props: ProfileHeaderProps) {
           </div>
         ) : (
           <>
-            <h2 className="quorel-cprofile-header__name quorel-pre-wrap">{candidate.name}</h2>
+            <h2 className="quorel-cprofile-header__name quorel-pre-wrap">
+              <WrittenLines text={candidate.name} />
+            </h2>
             <p className="quorel-muted quorel-pre-wrap">{candidate.email || "No email"}</p>
           </>
         )}

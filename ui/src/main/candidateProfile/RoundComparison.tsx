@@ -34,7 +34,10 @@ export function RoundComparison({ sessions, comparison }: { sessions: readonly P
         })}
       </div>
       <p className="quorel-pre-wrap">
-        <EnglishText>AI insight: {comparison.comparing ? "Comparing sessions…" : comparison.insight}</EnglishText>
+        {/* The AI's insight in its own direction, inside the English line that names it. */}
+        <EnglishText>
+          AI insight: {comparison.comparing ? "Comparing sessions…" : <WrittenLines text={comparison.insight} />}
+        </EnglishText>
       </p>
     </section>
   );

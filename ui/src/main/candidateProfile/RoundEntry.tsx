@@ -34,9 +34,9 @@ export function RoundEntry(props: RoundEntryProps) {
   const when =
     state === "archived" ? t("archived") : state === "completed" ? formatStoredDate(session.completed_at, lang) : t("inProgress");
 
-  const details = [
-    `${t("interviewer")}: ${session.interviewer_name || t("noData")} (${(session.interviewer_type || "interviewer").replace(/_/g, " ")})`,
-  ];
+  const interviewerType = (session.interviewer_type || "interviewer").replace(/_/g, " ");
+  // What follows the interviewer, each after " · ".
+  const details: string[] = [];
   if (session.interviewer_id === profile.id) details.push(t("you"));
   details.push(sessionTypeLabel(session.session_type, t));
   const minutes = Number(session.duration_minutes) || 0;
@@ -61,7 +61,10 @@ export function RoundEntry(props: RoundEntryProps) {
             {t("round")} {formatNumber(session.session_number)} — {when}
           </strong>
         </div>
-        <p className="quorel-muted quorel-pre-wrap">{details.join(" · ")}</p>
+        <p className="quorel-muted quorel-pre-wrap">
+          {t("interviewer")}: <WrittenLines text={session.interviewer_name || t("noData")} /> ({interviewerType})
+          {details.map((detail) => ` · ${detail}`).join("")}
+        </p>
         {showsVerdict && (
           <p className="quorel-round__verdict">
             <span className="quorel-cprofile-chip" style={{ color: scoreColour }}>

@@ -2,7 +2,7 @@
 // decision counts, a decision filter, the sortable table and the CSV export of
 // every row. It works on the rows it is given and calls no command.
 import { useState } from "react";
-import { EnglishText, type TextKey, useLanguage } from "../../i18n";
+import { EnglishText, type TextKey, useLanguage, WrittenLines } from "../../i18n";
 import { downloadFile } from "../../shell/downloadFile";
 import { ModalDialog } from "../../shell/ModalDialog";
 import { decisionLabel } from "../decisionLabel";
@@ -53,7 +53,11 @@ export function ComparisonView({ role, rows, onClose, onViewProfile }: Compariso
 
   return (
     <ModalDialog
-      title={`${role.title} — ${t("candidateComparison")}`}
+      title={
+        <>
+          <WrittenLines text={role.title} /> — {t("candidateComparison")}
+        </>
+      }
       subtitle="Weighted rubric evidence across all interview rounds"
       onClose={onClose}
       closeText="Close"

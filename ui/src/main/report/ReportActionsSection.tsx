@@ -1,5 +1,6 @@
 // The follow-up actions on the round, each panel opened by its own button.
 import { useState } from "react";
+import { useLanguage } from "../../i18n";
 import { hasPermission } from "../../permissions";
 import type { UserProfile } from "../../types";
 import type { Role } from "../records";
@@ -21,6 +22,7 @@ export interface ReportActionsSectionProps {
 export function ReportActionsSection({ state, actions, moveTargets, profile, locked }: ReportActionsSectionProps) {
   const [panel, setPanel] = useState<Panel>(null);
   const [moveTo, setMoveTo] = useState<number | null>(null);
+  const { directionOfText } = useLanguage();
   const { busy } = state;
   const toggle = (next: Panel) => setPanel((open) => (open === next ? null : next));
   const may = (action: Parameters<typeof hasPermission>[1]) => hasPermission(profile.role, action);
@@ -91,7 +93,7 @@ export function ReportActionsSection({ state, actions, moveTargets, profile, loc
           >
             <option value="">Select role…</option>
             {moveTargets.map((role) => (
-              <option key={role.id} value={role.id}>
+              <option key={role.id} value={role.id} dir={directionOfText(role.title)}>
                 {role.title}
               </option>
             ))}

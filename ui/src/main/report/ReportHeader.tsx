@@ -1,8 +1,8 @@
 // Who and what the report is about, with the way to the candidate's profile.
-import { useLanguage } from "../../i18n";
+import { useLanguage, WrittenLines } from "../../i18n";
 import { profileHash } from "../routes";
 import { navigate } from "../useMainShell";
-import { sessionLine } from "./reportFacts";
+import { interviewerName, interviewerTypeLabel, sessionLine } from "./reportFacts";
 import type { CandidateReportPayload } from "./reportRecords";
 
 export function ReportHeader({ payload }: { payload: CandidateReportPayload }) {
@@ -15,7 +15,9 @@ export function ReportHeader({ payload }: { payload: CandidateReportPayload }) {
           <span dir={directionOfText(candidate.name)}>{candidate.name}</span> <span className="quorel-report-muted">|</span>{" "}
           <span dir={directionOfText(role.title)}>{role.title}</span>
         </h2>
-        <p className="quorel-report-muted">{sessionLine(session)}</p>
+        <p className="quorel-report-muted">
+          {sessionLine(session)} · By <WrittenLines text={interviewerName(session)} /> ({interviewerTypeLabel(session)})
+        </p>
       </div>
       <button type="button" onClick={() => navigate(profileHash(role.id, candidate.id))}>
         View Full Profile

@@ -66,7 +66,7 @@ describe("ReportView", () => {
     await shownReport();
     expect(bridge.argsOf(command)).toEqual([args]);
     expect(bridge.argsOf("list_roles")).toEqual([{ includeClosed: false }]);
-    expect(screen.getByText("Session 2 · technical deep dive · By Ivan (hiring manager)")).toBeTruthy();
+    expect(screen.getByText("Ivan").closest("p")!.textContent).toBe("Session 2 · technical deep dive · By Ivan (hiring manager)");
     await userEvent.click(button("Move to Another Role"));
     const choice = screen.getByRole("combobox", { name: "Move to Another Role" });
     expect(within(choice).getAllByRole("option").map((option) => option.textContent)).toEqual(["Select role…", "Data Engineer"]);
@@ -168,6 +168,21 @@ describe("ReportView", () => {
     );
   });
 
+  it("reads the interviewer's name, a custom category and a role to move to by the line rule", async () => {
+    // Rule and first letter disagree on both: the title and the category read right to left.
+    const name = "Eng. سارة عبدالله الحربي";
+    const category = "Ownership والقيادة في الفريق";
+    const title = "Lead مهندس المنصات والبنية";
+    await openReport(reportPayload({ interviewer_name: name, custom_category_scores_json: JSON.stringify([{ label: category, score: 4 }]) }), ADA, {
+      list_roles: () => [roleRecord({ id: 9, title })],
+    });
+    await shownReport();
+    expect(directionRunsOf(name)).toEqual([RIGHT_TO_LEFT]);
+    expect(directionRunsOf(category)).toEqual([RIGHT_TO_LEFT]);
+    await userEvent.click(button("Move to Another Role"));
+    expect(screen.getByRole("option", { name: title }).getAttribute("dir")).toBe("rtl");
+  });
+
   it("marks gaps only on scored fallback rows, a 0 showing no score", async () => {
     await openReport(reportPayload({ questions_asked_json: "[]" }));
     await shownReport();
@@ -190,6 +205,8 @@ describe("ReportView", () => {
       expect(screen.getByRole("note").textContent).toBe(
         "Read-only report · Only Ivan or an admin can edit these scores and notes.",
       );
+      // The name in the header and in the note, each a run of its own.
+      expect(directionRunsOf("Ivan")).toEqual([LEFT_TO_RIGHT, LEFT_TO_RIGHT]);
       for (const name of ["Edit Decision", "Schedule Follow-up", "Move to Another Role", "Reject & Send Email", "Add Score", "Save Notes"]) {
         expect(button(name).disabled, name).toBe(true);
       }

@@ -1,6 +1,7 @@
 // The main window's page for one interview round's report. English only, in
 // its own fixed dark palette whatever the page's language and theme.
 import { useEffect, useMemo, type ReactNode } from "react";
+import { WrittenLines } from "../../i18n";
 import type { UserProfile } from "../../types";
 import { roleHash, type ReportTarget } from "../routes";
 import { navigate, type MainShellState } from "../useMainShell";
@@ -102,8 +103,8 @@ export function ReportView({ target, profile, shell }: ReportViewProps) {
       {errorLine}
       {readOnly && (
         <p className="quorel-report-readonly" role="note">
-          Read-only report · Only {(sessionRecord.interviewer_name ?? "").trim() || "the interviewer"} or an admin can edit
-          these scores and notes.
+          Read-only report · Only <WrittenLines text={(sessionRecord.interviewer_name ?? "").trim() || "the interviewer"} /> or
+          an admin can edit these scores and notes.
         </p>
       )}
       <ScoreCard session={sessionRecord} overall={overallScore(scores)} />

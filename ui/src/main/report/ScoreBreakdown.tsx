@@ -32,7 +32,7 @@ export function ScoreBreakdown({ entries, locked, busy, onAdd }: ScoreBreakdownP
         <div key={index} className="quorel-report-score">
           <div className="quorel-report-score-head">
             <span>
-              {entry.label}
+              <WrittenLines text={entry.label} />
               {entry.addedByManager && <span className="quorel-report-badge"> (added by manager)</span>}
             </span>
             <span>{scoreText(entry.score)}</span>

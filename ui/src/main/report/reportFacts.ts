@@ -27,10 +27,14 @@ export function interviewerTypeLabel(session: ReportSession): string {
   return spaced(session.interviewer_type, "interviewer");
 }
 
-/** "Session 2 · technical deep dive · By Omar (hiring manager)". */
+/** "Session 2 · technical deep dive". */
 export function sessionLine(session: ReportSession): string {
-  const name = (session.interviewer_name ?? "").trim() === "" ? "Unknown" : session.interviewer_name;
-  return `Session ${session.session_number} · ${spaced(session.session_type, "interview")} · By ${name} (${interviewerTypeLabel(session)})`;
+  return `Session ${session.session_number} · ${spaced(session.session_type, "interview")}`;
+}
+
+/** Who ran the round, "Unknown" when no one is named. */
+export function interviewerName(session: ReportSession): string {
+  return (session.interviewer_name ?? "").trim() === "" ? "Unknown" : session.interviewer_name!;
 }
 
 export function decisionText(session: ReportSession): string {

@@ -65,7 +65,11 @@ export function RoleHiringReportDialog({ report, onClose }: RoleHiringReportDial
   return (
     <ModalDialog
       title="Role Hiring Report"
-      subtitle={`${report.role_title} · ${report.role_status} · generated ${report.generated_at}`}
+      subtitle={
+        <>
+          <WrittenLines text={report.role_title} /> · {report.role_status} · generated {report.generated_at}
+        </>
+      }
       actions={
         <button type="button" onClick={() => window.print()}>
           Print

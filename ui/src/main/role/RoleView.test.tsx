@@ -368,7 +368,9 @@ describe("RoleView", () => {
       await ui.click(button("📊 Generate Report"));
       const dialog = await screen.findByRole("dialog", { name: "Role Hiring Report" });
       expect(bridge.argsOf("generate_role_report")).toEqual([{ roleId: 7 }]);
-      expect(within(dialog).getByText("Platform Engineer · active · generated 2026-12-12 21:00:00")).toBeTruthy();
+      expect(within(dialog).getByText("Platform Engineer").closest("p")!.textContent).toBe(
+        "Platform Engineer · active · generated 2026-12-12 21:00:00",
+      );
       const blocks = Array.from(dialog.querySelectorAll("article")).map((block) =>
         Array.from(block.children).map((line) => line.textContent),
       );
@@ -433,6 +435,35 @@ describe("RoleView", () => {
     await ui.click(button("Archived Candidates"));
     expect((await screen.findByRole("alert")).textContent).toBe("Role 7 not found");
     expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
+  it("reads the role's title in the headings of the comparison, the hiring report and the archived list by the line rule", async () => {
+    // Right to left by its words, left to right by its first letter.
+    const title = "Lead مهندس المنصات والبنية";
+    await openRoleView(role({ title }), "recruiter", {
+      get_candidates_for_comparison: () => [],
+      generate_role_report: () => ({
+        role_id: 7,
+        role_title: title,
+        role_status: "active",
+        generated_at: "2026-12-12 21:00:00",
+        total_candidates: 0,
+        active_candidates: 0,
+        archived_candidates: 0,
+        hired_count: 0,
+        rejected_count: 0,
+        candidates: [],
+      }),
+      list_archived_candidates_for_role: () => [],
+    });
+    const ui = userEvent.setup();
+    const titleRunsOfDialog = () => directionRunsOf(title, screen.getByRole("dialog"));
+    for (const opener of ["📊 Compare Candidates", "📊 Generate Report", "Archived Candidates"]) {
+      await ui.click(button(opener));
+      await screen.findByRole("dialog");
+      expect(titleRunsOfDialog(), opener).toEqual([RIGHT_TO_LEFT]);
+      await ui.click(within(screen.getByRole("dialog")).getByRole("button", { name: /Close/ }));
+    }
   });
 
   it("deletes the role without asking and returns to the dashboard", async () => {

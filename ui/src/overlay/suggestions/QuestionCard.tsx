@@ -1,12 +1,13 @@
 // The current question: the AI suggestion on show with its actions, or the
 // question last asked / the prepared one with Prev and Next. Every text is
-// drawn as text; line breaks in questions are kept. The AI's topic and
-// rationale each read in their own direction, whatever the page's language.
+// drawn as text; line breaks in questions are kept. The AI's topic, focus
+// area, rationale and pacing each read in their own direction, whatever the
+// page's language.
 //
 // Props: `flow` from useSuggestions; `listening` from the base (Next
 // suggestion needs it); `contextTargetMinutes`, the context's target length,
 // used when a suggestion does not carry one.
-import { useLanguage, WrittenLines } from "../../i18n";
+import { EnglishText, useLanguage, WrittenLines } from "../../i18n";
 import type { SuggestionFlow } from "./useSuggestions";
 import { questionDirection } from "./questionDirection";
 import { REVISIONS, type Suggestion } from "./suggestion";
@@ -57,6 +58,15 @@ function QuestionText({ text }: { text: string }) {
   );
 }
 
+/** The focus area (the AI's or the role's) in its own direction, inside its English label's line. */
+function FocusArea({ area }: { area: string }) {
+  return (
+    <EnglishText>
+      Testing: <WrittenLines text={area} />
+    </EnglishText>
+  );
+}
+
 function SuggestionBody({
   flow,
   suggestion,
@@ -68,7 +78,11 @@ function SuggestionBody({
   const revisionsDisabled = flow.loading || flow.coolingDown || flow.revisionInFlight !== null;
   return (
     <>
-      {suggestion.focus_area !== "" && <span className="flow-chip flow-focus-chip">Testing: {suggestion.focus_area}</span>}
+      {suggestion.focus_area !== "" && (
+        <span className="flow-chip flow-focus-chip">
+          <FocusArea area={suggestion.focus_area} />
+        </span>
+      )}
       {suggestion.current_topic !== "" && (
         <p className="qc-muted">
           <bdi dir={directionOfText(suggestion.current_topic)}>{suggestion.current_topic}</bdi>
@@ -81,7 +95,11 @@ function SuggestionBody({
         </p>
       )}
       {timeLine !== null && <p className="qc-time">{timeLine}</p>}
-      {suggestion.pacing_note && <p className="qc-pacing">{suggestion.pacing_note}</p>}
+      {suggestion.pacing_note && (
+        <p className="qc-pacing">
+          <WrittenLines text={suggestion.pacing_note} />
+        </p>
+      )}
       {!suggestion.exhausted && (
         <div className="qc-actions">
           <button type="button" className="flow-button flow-confirm" disabled={flow.loading} onClick={() => void flow.takeSuggestion()}>
@@ -122,7 +140,7 @@ function CurrentQuestionBody({ flow }: { flow: SuggestionFlow }) {
   return (
     <>
       <p className="qc-muted">
-        <bdi>{flow.focusArea !== "" ? `Testing: ${flow.focusArea}` : flow.topicLine}</bdi>
+        {flow.focusArea !== "" ? <FocusArea area={flow.focusArea} /> : <WrittenLines text={flow.topicLine} />}
       </p>
       <QuestionText text={flow.currentQuestionText} />
       <div className="qc-actions">

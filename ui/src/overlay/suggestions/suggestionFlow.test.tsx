@@ -255,7 +255,7 @@ describe("the question card", () => {
     await suggestNow();
     expect(screen.getByText("Phase: about candidate · 12 min left of 45")).toBeTruthy();
     expect(screen.getByText("Move on soon")).toBeTruthy();
-    expect(screen.getByText("Testing: Databases")).toBeTruthy();
+    expect(screen.getByText("Databases").closest(".flow-focus-chip")!.textContent).toBe("Testing: Databases");
   });
 
   it("shows a wrap-up with its texts and no action buttons", async () => {
@@ -280,16 +280,29 @@ describe("the question card", () => {
     expect(screen.getByText("Probes the claimed scale").getAttribute("dir")).toBe("ltr");
   });
 
-  it("reads the AI's topic and rationale and the round's earlier questions in their own direction", async () => {
+  // The focus area and the pacing read right to left by their words, left to right by their first letter.
+  const FOCUS_AREA = "Kafka والتخزين المؤقت الموزع";
+  const PACING = "Q&A بعد خمس دقائق من الآن";
+
+  it("reads the AI's topic, focus area, rationale and pacing and the round's earlier questions in their own direction", async () => {
     const skipped = { text: "كيف قسمت جداول الفوترة؟", status: "skipped", at: "", rationale: "", category: "" };
     const view = await live({
-      suggest_next_question: () => answer({ current_topic: "الفوترة", rationale: "يختبر الحجم المزعوم." }),
+      suggest_next_question: () =>
+        answer({ current_topic: "الفوترة", rationale: "يختبر الحجم المزعوم.", focus_area: FOCUS_AREA, pacing_note: PACING }),
       list_question_history: () => [skipped],
     });
     bridge = view.bridge;
     await suggestNow();
-    const texts = ["الفوترة", "يختبر الحجم المزعوم.", skipped.text];
+    const texts = ["الفوترة", FOCUS_AREA, "يختبر الحجم المزعوم.", PACING, skipped.text];
     expect(texts.map((text) => directionRunsOf(text))).toEqual(texts.map(() => [RIGHT_TO_LEFT]));
+    expect(screen.getByText(FOCUS_AREA).closest(".flow-focus-chip")!.textContent).toBe(`Testing: ${FOCUS_AREA}`);
+  });
+
+  it("reads the prepared question's focus area in its own direction before any suggestion", async () => {
+    const view = await live({}, interviewContext({ questions: [preparedQuestion({ focus_area: FOCUS_AREA })] }));
+    bridge = view.bridge;
+    expect(screen.getByText(FOCUS_AREA).closest("p")!.textContent).toBe(`Testing: ${FOCUS_AREA}`);
+    expect(directionRunsOf(FOCUS_AREA)).toEqual([RIGHT_TO_LEFT]);
   });
 
   it("draws a suggestion's markup as text", async () => {
