@@ -54,6 +54,7 @@ class CallingPage {
   // Nothing while the page is the one window `window` shows; kPageGone once
   // it has ended, and for a page of any other window.
   Result<void> still_shown_in(std::string_view window) const;
+  PageLoads::Id id() const { return page_; }
 
  private:
   std::shared_ptr<const PageLoads> loads_;
