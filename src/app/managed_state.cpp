@@ -8,6 +8,7 @@
 #include "shortcuts/registry.h"
 #include "speaker/audio_state.h"
 #include "speaker/language_hint_source.h"
+#include "speaker/transcript_relay.h"
 #include "suggestions/session_cache.h"
 
 namespace app {
@@ -21,6 +22,7 @@ void register_managed_state(host::StateRegistry& states) {
   states.manage(std::make_shared<shortcuts::MoveWindowState>());
   states.manage(std::make_shared<suggestions::SessionCache>());
   states.manage(std::make_shared<host::PageLoads>());
+  states.manage(std::make_shared<speaker::TranscriptRelay>());
 }
 
 }  // namespace app

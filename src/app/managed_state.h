@@ -8,7 +8,8 @@ namespace app {
 // Registers, in this order: AudioState (voice-activity defaults, nothing
 // capturing), ActiveInterview (none), the speaker's LanguageHintSource (the
 // language of that interview), then RegisteredShortcuts, MoveWindowState,
-// the suggestions' SessionCache and the windows' PageLoads (all empty).
+// the suggestions' SessionCache, the windows' PageLoads and the speaker's
+// TranscriptRelay (all empty).
 void register_managed_state(host::StateRegistry& states);
 
 }  // namespace app

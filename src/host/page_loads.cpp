@@ -23,8 +23,15 @@ bool PageLoads::live(Id page) const {
   return false;
 }
 
-Result<void> CallingPage::still_live() const {
-  if (loads_ == nullptr || loads_->live(page_)) return {};
+bool PageLoads::shows(std::string_view window, Id page) const {
+  if (page == kNoPage) return true;
+  std::lock_guard lock(mutex_);
+  const auto shown = shown_.find(window);
+  return shown != shown_.end() && shown->second == page;
+}
+
+Result<void> CallingPage::still_shown_in(std::string_view window) const {
+  if (loads_ == nullptr || loads_->shows(window, page_)) return {};
   return error(kPageGone);
 }
 

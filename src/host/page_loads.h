@@ -32,6 +32,8 @@ class PageLoads {
   // The page window `window` shows now has ended; a later begin() numbers the next.
   void end(std::string_view window);
   bool live(Id page) const;
+  // Whether `page` is the live page of window `window`; kNoPage is everywhere.
+  bool shows(std::string_view window, Id page) const;
 
  private:
   mutable std::mutex mutex_;
@@ -39,7 +41,8 @@ class PageLoads {
   Id last_ = kNoPage;
 };
 
-// What a start refuses with when the page that asked for it is gone.
+// What a start refuses with when the page that asked for it is gone, or is not
+// a page of the window that may ask for it.
 inline constexpr const char* kPageGone = "Not started: the page that asked for it is gone";
 
 // The page a command came from, as the command sees it.
@@ -48,8 +51,10 @@ class CallingPage {
   CallingPage() = default;  // no page: always live
   CallingPage(std::shared_ptr<const PageLoads> loads, PageLoads::Id page) : loads_(std::move(loads)), page_(page) {}
 
-  // Nothing while the page lives; kPageGone once it has ended.
-  Result<void> still_live() const;
+  // Nothing while the page is the one window `window` shows; kPageGone once
+  // it has ended, and for a page of any other window.
+  Result<void> still_shown_in(std::string_view window) const;
+  PageLoads::Id id() const { return page_; }
 
  private:
   std::shared_ptr<const PageLoads> loads_;

@@ -16,6 +16,10 @@
 
 namespace host {
 
+// The label of the interview overlay's window, the one window whose page may
+// start recording.
+inline constexpr const char* kOverlay = "overlay";
+
 struct Monitor {
   std::int32_t x = 0;
   std::int32_t y = 0;

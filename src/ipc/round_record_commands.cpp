@@ -11,7 +11,7 @@ std::vector<Command> round_record_commands() {
   const State<db::DbState> database{"db"};
   const Arg<std::int64_t> session_id{"sessionId"};
   return {
-      command("update_session_transcript", CommandKind::Sync, sessions::update_session_transcript, database,
+      command("update_session_transcript", CommandKind::Sync, sessions::save_overlay_transcript, App{}, database,
               Arg<sessions::UpdateSessionTranscriptInput>{"input"}),
       command("get_previous_sessions_summary", CommandKind::Sync, sessions::get_previous_sessions_summary, database,
               Arg<std::int64_t>{"candidateId"}, OptionalArg<std::int64_t>{"excludeSessionId"}),

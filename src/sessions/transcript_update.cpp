@@ -1,9 +1,13 @@
 #include "sessions/transcript_update.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
 
+#include "json/json.h"
+#include "sessions/heard_lines.h"
 #include "sessions/round_owner.h"
+#include "speaker/transcript_relay.h"
 #include "sessions/stored_transcript.h"
 #include "text/text.h"
 
@@ -42,11 +46,35 @@ Result<void> refuse_closed_round(const RoundState& round) {
   return {};
 }
 
+const std::string& transcript_update() {
+  static const std::string kUpdate =
+      "UPDATE sessions SET transcript_json = " + std::string(kTranscriptUnlessEmptied) + " WHERE id = ?2";
+  return kUpdate;
+}
+
+// The round's stored lines, for a round that may still change.
+Result<std::vector<std::string>> open_round_lines(db::Connection& connection, std::int64_t session_id) {
+  Result<std::optional<RoundState>> round = round_state(connection, session_id);
+  if (!round) return error("Failed to update transcript: " + round.error());
+  if (!*round) return error(session_not_found(session_id));
+  if (Result<void> open = refuse_closed_round(**round); !open) return error(open.error());
+  Result<db::Statement> query =
+      connection.prepare("SELECT COALESCE(transcript_json, '') FROM sessions WHERE id = ?1", {session_id});
+  if (!query) return error("Failed to update transcript: " + query.error());
+  if (Result<bool> found = query->step(); !found || !*found) {
+    return error(found ? session_not_found(session_id) : "Failed to update transcript: " + found.error());
+  }
+  Result<std::string> stored = query->row().text(0);
+  if (!stored) return error("Failed to update transcript: " + stored.error());
+  if (text::is_blank(*stored)) return std::vector<std::string>{};
+  Result<std::vector<std::string>> lines = json::from_text<std::vector<std::string>>(*stored);
+  if (!lines) return error("Failed to update transcript: " + lines.error());
+  return lines;
+}
+
 }  // namespace
 
 Result<Session> update_session_transcript(db::DbState& db, const UpdateSessionTranscriptInput& input) {
-  static const std::string kUpdate =
-      "UPDATE sessions SET transcript_json = " + std::string(kTranscriptUnlessEmptied) + " WHERE id = ?2";
   const std::string transcript_json = stored_transcript(input.transcripts);
 
   return as_round_owner<Session>(
@@ -56,11 +84,36 @@ Result<Session> update_session_transcript(db::DbState& db, const UpdateSessionTr
         if (!*round) return error(session_not_found(input.session_id));
         if (Result<void> open = refuse_closed_round(**round); !open) return error(open.error());
 
-        Result<std::int64_t> changed = connection.execute(kUpdate, {transcript_json, input.session_id});
+        Result<std::int64_t> changed = connection.execute(transcript_update(), {transcript_json, input.session_id});
         if (!changed) return error("Failed to update transcript: " + changed.error());
         if (*changed == 0) return error(session_not_found(input.session_id));
         return fetch_session(connection, input.session_id);
       });
+}
+
+Result<Session> save_overlay_transcript(host::AppHandle& app, db::DbState& db, const UpdateSessionTranscriptInput& input) {
+  Result<Session> saved = update_session_transcript(db, input);
+  const std::shared_ptr<speaker::TranscriptRelay> relay = app.states().find<speaker::TranscriptRelay>();
+  if (saved && relay) {
+    std::vector<std::string> spoken;
+    for (const std::string& line : input.transcripts) spoken.push_back(spoken_text(line));
+    relay->saved(spoken);
+  }
+  return saved;
+}
+
+Result<void> append_heard_transcripts(db::DbState& db, std::int64_t session_id, const std::vector<std::string>& heard) {
+  if (heard.empty()) return {};
+  return as_round_owner<void>(db, session_id, "score_candidate",
+                              [&](db::Connection& connection, const team::UserProfile&) -> Result<void> {
+                                Result<std::vector<std::string>> lines = open_round_lines(connection, session_id);
+                                if (!lines) return error(lines.error());
+                                for (std::string& line : heard_lines(*lines, heard)) lines->push_back(std::move(line));
+                                Result<std::int64_t> changed = connection.execute(
+                                    transcript_update(), {stored_transcript(*lines), session_id});
+                                if (!changed) return error("Failed to update transcript: " + changed.error());
+                                return {};
+                              });
 }
 
 }  // namespace sessions

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/db_state.h"
+#include "host/app_handle.h"
 #include "json/record.h"
 #include "sessions/session.h"
 
@@ -29,6 +30,17 @@ struct UpdateSessionTranscriptInput {
 // autosave never rewrites a closed record; "Session {} not found" for an id
 // without a row.
 Result<Session> update_session_transcript(db::DbState& db, const UpdateSessionTranscriptInput& input);
+
+// update_session_transcript as the overlay's page saves: the transcripts the
+// stored lines hold are no longer the application's speaker::TranscriptRelay's
+// to keep.
+Result<Session> save_overlay_transcript(host::AppHandle& app, db::DbState& db, const UpdateSessionTranscriptInput& input);
+
+// Adds lines for transcripts heard (see heard_lines.h) at the end of round
+// session_id's stored transcript, for those that no page stored; nothing
+// for none. Refused as update_session_transcript refuses, and with "Failed to
+// update transcript: {}" when the stored transcript is not a list of lines.
+Result<void> append_heard_transcripts(db::DbState& db, std::int64_t session_id, const std::vector<std::string>& heard);
 
 }  // namespace sessions
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "host/windows.h"
 #include "runtime/task_pool.h"
 #include "speaker/capture_flag.h"
 #include "speaker/capture_task.h"
@@ -67,7 +68,7 @@ Result<void> start_system_audio_capture(host::AppHandle& app, AudioState& audio,
   if (vad_config) {
     if (Result<void> checked = check_vad_config(*vad_config); !checked) return checked;
   }
-  Result<std::optional<TaskSlot::Generation>> reserved = audio.task->reserve([&] { return page.still_live(); });
+  Result<std::optional<TaskSlot::Generation>> reserved = audio.task->reserve([&] { return page.still_shown_in(host::kOverlay); });
   if (!reserved) return error(reserved.error());
   if (!*reserved) {
     raise_diagnostic(DiagnosticLevel::warning, "Capture already running");

@@ -25,9 +25,9 @@ namespace speaker::commands {
 // names (absent, "" or "default": the default output device), sets the
 // capturing flag, sends "capture-started" and starts the capture task in the
 // slot. Nothing is stored or opened for settings that check_vad_config
-// refuses, nor for a page that has ended (checked as the slot is claimed);
-// any other refusal hands the slot back and drops what was opened, leaving
-// the flag as it was. Errors: check_vad_config's texts, "Failed to acquire
+// refuses, nor for a page that has ended or is not the overlay's (checked as
+// the slot is claimed); any other refusal hands the slot back and drops what
+// was opened, leaving the flag as it was. Errors: check_vad_config's texts, "Failed to acquire
 // lock: {}", host::kPageGone, "Capture already running" (the slot holds a run
 // of either kind or another start's reservation), "Failed to acquire VAD config
 // lock: {}", "Failed to access system audio: {}", "Invalid sample rate: {}.

@@ -1,5 +1,6 @@
 #include "speaker/frontend_events.h"
 
+#include "host/windows.h"
 #include "json/json.h"
 
 namespace speaker {
@@ -7,7 +8,7 @@ namespace speaker {
 void emit_to_frontend(host::AppHandle& app, const std::string& event, const std::optional<std::string>& payload) {
   const std::string payload_json = payload ? json::to_text(*payload) : "null";
   app.emit(event, payload_json);
-  if (app.windows().exists("overlay")) app.emit(event, payload_json);
+  if (app.windows().exists(host::kOverlay)) app.emit(event, payload_json);
 }
 
 }  // namespace speaker

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "host/windows.h"
 #include "runtime/task_pool.h"
 #include "speaker/capture_flag.h"
 #include "speaker/frontend_events.h"
@@ -25,7 +26,7 @@ Result<void> start_groq_transcription(host::AppHandle& app, AudioState& audio, c
   const char* key = std::getenv("GROQ_API_KEY");
   if (!key) return error("GROQ_API_KEY not found. Add it to a .env file in the project root.");
 
-  Result<std::optional<TaskSlot::Generation>> reserved = audio.task->reserve([&] { return page.still_live(); });
+  Result<std::optional<TaskSlot::Generation>> reserved = audio.task->reserve([&] { return page.still_shown_in(host::kOverlay); });
   if (!reserved) return error(reserved.error());
   if (!*reserved) return error("Transcription already running");
   const TaskSlot::Generation generation = **reserved;

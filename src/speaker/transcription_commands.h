@@ -17,11 +17,11 @@
 
 namespace speaker::commands {
 
-// Reads GROQ_API_KEY, claims the empty slot for a page that still lives, sets
+// Reads GROQ_API_KEY, claims the empty slot for the overlay's live page, sets
 // the capturing flag, clears the muted flag and starts the run. Errors:
 // "GROQ_API_KEY not found. Add it to a .env file in the project root." (before
-// anything else), host::kPageGone (the page that sent the start has ended,
-// checked as the slot is claimed), "Transcription already running" (the slot
+// anything else), host::kPageGone (the page that sent the start has ended, or
+// is not the overlay's, checked as the slot is claimed), "Transcription already running" (the slot
 // holds a task of either kind), "Failed to acquire lock: {}", "Failed to
 // update capturing state: {}", "Failed to store task: {}" (the run is aborted
 // and the flag cleared first), and "Transcription was stopped before it

@@ -10,6 +10,7 @@
 #include "speaker/language_hint_source.h"
 #include "speaker/live_transcription.h"
 #include "speaker/mic_capture.h"
+#include "speaker/transcript_relay.h"
 
 namespace speaker {
 namespace {
@@ -49,9 +50,7 @@ std::optional<Result<void>> run_transcription_loop(host::AppHandle& app, const A
                                const std::stop_token& request_stop) {
             return send_to_groq(run.service, wav, run.api_key, language, request_stop);
           },
-          .deliver = [&app](const std::string& transcript) {
-            emit_to_frontend(app, "transcription-result", transcript);
-          },
+          .deliver = [&app](const std::string& transcript) { deliver_transcript(app, transcript); },
           .receive_timeout = kReceiveTimeout,
       };
       return run_live_transcription(live);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "json/json.h"
+#include "window/heard_transcripts.h"
 #include "window/overlay_round_end.h"
 #include "window/placement.h"
 
@@ -58,6 +59,7 @@ Result<void> close_interview_overlay(host::AppHandle& app, sessions::ActiveInter
   if (Result<std::optional<sessions::InterviewContext>> taken = take_active_round(interview); !taken) {
     return error(taken.error());
   }
+  forget_heard_transcripts(app);
   announce_round_end(app, report_id, candidate_id, role_id);
   return {};
 }
@@ -66,6 +68,15 @@ Result<std::optional<sessions::InterviewContext>> get_active_interview(sessions:
   auto active = state.context.lock(runtime::kInterviewLockPoisoned);
   if (!active) return error(active.error());
   return **active;
+}
+
+Result<std::optional<sessions::InterviewContext>> read_active_interview(host::AppHandle& app,
+                                                                        sessions::ActiveInterview& state,
+                                                                        const std::string& window,
+                                                                        const host::CallingPage& page) {
+  Result<std::optional<sessions::InterviewContext>> round = get_active_interview(state);
+  if (round) page_asked_for_round(app, window, page);
+  return round;
 }
 
 }  // namespace window

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "host/app_handle.h"
+#include "host/page_loads.h"
 #include "sessions/active_interview.h"
 #include "speaker/audio_state.h"
 
@@ -26,5 +28,12 @@ Result<void> close_interview_overlay(host::AppHandle& app, sessions::ActiveInter
                                      std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id);
 
 Result<std::optional<sessions::InterviewContext>> get_active_interview(sessions::ActiveInterview& state);
+
+// get_active_interview as a page asks: the overlay's page that asks listens
+// for transcripts from then on (see heard_transcripts.h).
+Result<std::optional<sessions::InterviewContext>> read_active_interview(host::AppHandle& app,
+                                                                        sessions::ActiveInterview& state,
+                                                                        const std::string& window,
+                                                                        const host::CallingPage& page);
 
 }  // namespace window

@@ -7,12 +7,13 @@
 
 #include "common/result.h"
 #include "host/app_handle.h"
+#include "host/windows.h"
 #include "sessions/active_interview.h"
 #include "speaker/audio_state.h"
 
 namespace window {
 
-inline constexpr const char* kOverlay = "overlay";
+using host::kOverlay;
 
 // Ends the overlay's page, so that a start it sent that has not yet claimed
 // the audio slot starts nothing, then ends whatever capture or transcription

@@ -7,7 +7,8 @@
 // sent starts nothing, a line is logged, and the round ends once, with
 // "interview-ended" naming its candidate and role and no report, so that the
 // main window shows the role, where the round goes on from its saved
-// transcript. For any other window they change nothing but the end of its
+// transcript. What was heard in the round that no page stored is stored
+// first (window/heard_transcripts.h). For any other window they change nothing but the end of its
 // page. None waits: each takes only short locks, so the shell calls them on
 // the main thread.
 #pragma once

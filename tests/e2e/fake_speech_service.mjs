@@ -1,6 +1,7 @@
 // A stand-in for the hosted speech-to-text service on 127.0.0.1: records each
 // request's raw body and answers it with the transcript, or with what the
-// transcript function gives at that moment.
+// transcript function gives at that moment (once it resolves, when it gives a
+// promise: a test holds an answer back that way).
 import { createServer } from "node:http";
 import { closeServer } from "./http_server.mjs";
 
@@ -11,8 +12,10 @@ export async function startFakeSpeechService(transcript) {
     request.on("data", (chunk) => chunks.push(chunk));
     request.on("end", () => {
       requests.push({ path: request.url, headers: request.headers, body: Buffer.concat(chunks) });
-      response.writeHead(200, { "Content-Type": "application/json" });
-      response.end(JSON.stringify({ text: typeof transcript === "function" ? transcript() : transcript }));
+      Promise.resolve(typeof transcript === "function" ? transcript() : transcript).then((text) => {
+        response.writeHead(200, { "Content-Type": "application/json" });
+        response.end(JSON.stringify({ text }));
+      });
     });
   });
   await new Promise((done) => server.listen(0, "127.0.0.1", done));

@@ -26,15 +26,16 @@ const UNHEARD_SPAN_MS = 6000;
 /**
  * The sound server, the services and the application started in its own
  * home, and `close`, which ends whatever of them started; only `close` when
- * no sound server could be started.
+ * no sound server could be started. The speech service hears SAID in every
+ * phrase unless `transcript` (as startFakeSpeechService takes it) says otherwise.
  */
-export async function startLiveRound() {
+export async function startLiveRound({ transcript = ` ${SAID} ` } = {}) {
   const round = {};
   round.close = () => closeAll(round.app, round.ai, round.speech, round.sound);
   try {
     round.sound = await startSoundServer();
     if (!round.sound) return round;
-    round.speech = await startFakeSpeechService(` ${SAID} `);
+    round.speech = await startFakeSpeechService(transcript);
     round.ai = await startFakeAiService();
     round.app = await launchInOwnHome({
       ...round.sound.env, GROQ_API_KEY: "e2e-key", QUOREL_STT_BASE_URL: round.speech.baseUrl,

@@ -2,9 +2,10 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { closeAll, invokeFromPage, launch, until } from "./driver.mjs";
 import { startFakeSpeechService } from "./fake_speech_service.mjs";
+import { PAGE_GONE, switchToQuietOverlay } from "./recording_page.mjs";
 import { startSoundServer } from "./sound_server.mjs";
 
-describe("live transcription from the page", () => {
+describe("live transcription from the overlay's page", () => {
   let sound;
   let speech;
   let app;
@@ -21,6 +22,12 @@ describe("live transcription from the page", () => {
   test("a phrase spoken into the microphone arrives as one transcript", async (t) => {
     if (!sound) return t.skip("no sound server could be started");
     const { driver } = app;
+    // The main window's page starts nothing: the refusal comes before any stream is opened.
+    assert.deepEqual(await invokeFromPage(driver, "start_groq_transcription"), { ok: false, error: PAGE_GONE });
+    assert.equal(sound.recordingStreams(), 0);
+    assert.deepEqual(await invokeFromPage(driver, "get_capture_status"), { ok: true, value: false });
+
+    await switchToQuietOverlay(driver, sound);
     await driver.executeScript(
       `window.__heard = [];
        for (const name of ["transcription-started", "transcription-result", "transcription-error", "transcription-stopped"]) {
@@ -36,8 +43,11 @@ describe("live transcription from the page", () => {
       const events = await driver.executeScript("return window.__heard");
       return events.some(([name]) => name === "transcription-result") && events;
     }, "the transcript");
+    // While the overlay is open each event reaches its page twice, back to back.
     assert.deepEqual(heard, [
       ["transcription-started", null],
+      ["transcription-started", null],
+      ["transcription-result", "The candidate explained the design."],
       ["transcription-result", "The candidate explained the design."],
     ]);
     assert.equal(speech.requests.length, 1);

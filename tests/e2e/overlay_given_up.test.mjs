@@ -3,17 +3,30 @@ import { after, before, describe, test } from "node:test";
 import { By } from "selenium-webdriver";
 import { invokeFromPage, reloadIn, saveScreenshot, switchToNewOverlay, until } from "./driver.mjs";
 import {
-  continueFromTheRole, expectNothingMoreHeard, msUntilRecordingStops, overlayLines, SAID, startLiveRound,
+  continueFromTheRole, expectNothingMoreHeard, msUntilRecordingStops, overlayLines, startLiveRound,
 } from "./live_round.mjs";
 import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
+
+// How long the overlay's page that comes back may take to store what was
+// heard around the end of the page before it: its autosave waits 4 s.
+const STORED_WITHIN_MS = 10000;
 
 describe("an overlay whose page keeps ending during live transcription", () => {
   let round;
   let sound;
   let speech;
   let app;
+  // The speech service hears "Spoken line number {n}." in the n-th phrase; an
+  // answer waits while `held` is set, until the test lets it go.
+  let phrases = 0;
+  let held = null;
+  const spoken = (n) => `Spoken line number ${n}.`;
+  const transcript = () => {
+    const text = spoken(++phrases);
+    return held ? held.then(() => text) : text;
+  };
   before(async () => {
-    round = await startLiveRound();
+    round = await startLiveRound({ transcript });
     ({ sound, speech, app } = round);
     app?.expectPageEnds();
   });
@@ -64,11 +77,13 @@ describe("an overlay whose page keeps ending during live transcription", () => {
     background: await driver.executeScript("return getComputedStyle(document.body).backgroundColor"),
   });
 
-  test("stops recording, says so, and closes so that the round goes on from the main window", async (t) => {
+  test("keeps every line heard around each end, stops recording, says so, and closes so that the round goes on from the main window", async (t) => {
     if (!sound) return t.skip("no sound server could be started");
     const { role, candidate } = await seedQaLeadCandidate((command, args) => app.invoke(command, args));
     const context = await app.invoke("start_interview_session", { candidateId: candidate.id });
-    const storedLines = async () => JSON.parse((await app.invoke("get_session", { sessionId: context.session_id })).transcript_json);
+    // Through the driver's newest session: the one the application was launched with ends with the first page end.
+    const storedLines = async () => JSON.parse(
+      (await invokeFromPage(app.driver, "get_session", { sessionId: context.session_id })).value.transcript_json);
 
     await reloadIn(app.driver, "en", "light", "#/dashboard");
     const mainPages = app.webProcesses().map((page) => page.pid);
@@ -77,19 +92,47 @@ describe("an overlay whose page keeps ending during live transcription", () => {
       (await driver.executeScript("return document.querySelector('.ov-status')?.dataset.status")) === "live";
     await until(() => listening(app.driver), "the overlay to listen");
     await until(() => sound.recordingStreams() === 1, "the microphone to open");
+    const linesUpTo = (count) => Array.from({ length: count }, (_, at) => spoken(at + 1));
+    const storedUpTo = (count) => linesUpTo(count).map((line) => `[interviewer][EN] ${line}`);
     sound.playPhrase();
     await until(async () => (await storedLines()).length === 1, "the first line, saved");
-    const saved = await storedLines();
-    assert.deepEqual(saved, [`[interviewer][EN] ${SAID}`]);
+    assert.deepEqual(await storedLines(), storedUpTo(1));
 
-    // Two ends are taken: the page comes back and records again.
+    // Two ends are taken: the page comes back and records again, and shows
+    // and stores what was heard around its end, in order and once. At the
+    // first end a line is shown but not yet stored (its autosave waits 4 s);
+    // at the second a speech request is in flight, answered while no page is
+    // there to take it.
     for (let end = 1; end <= 2; end++) {
-      await endOverlayPage(mainPages);
+      if (end === 1) {
+        sound.playPhrase();
+        await until(async () => (await overlayLines(app.driver)).length === 2, "the second line, shown");
+        await endOverlayPage(mainPages);
+      } else {
+        let answer;
+        held = new Promise((done) => (answer = done));
+        const asked = speech.requests.length;
+        sound.playPhrase();
+        await until(() => speech.requests.length > asked, "the third phrase, sent");
+        await endOverlayPage(mainPages);
+        held = null;
+        answer();
+      }
       await overlayAgain(async (driver) => (await text(driver, "#overlay-title")) === "Dana Li · QA Lead");
+      const back = Date.now();
+      await until(async () => (await storedLines()).length >= end + 1, `the lines heard around end ${end}, stored`,
+        STORED_WITHIN_MS);
+      t.diagnostic(`end ${end}: every line stored ${Date.now() - back} ms after the page came back`);
+      assert.deepEqual(await storedLines(), storedUpTo(end + 1));
+      assert.deepEqual(await overlayLines(app.driver), linesUpTo(end + 1));
       await until(() => listening(app.driver), "the overlay to listen again");
       await until(() => sound.recordingStreams() === 1, "the microphone to open again");
     }
 
+    // A line shown before the third end, when the page is given up and no
+    // page comes back, is stored by the application itself.
+    sound.playPhrase();
+    await until(async () => (await overlayLines(app.driver)).length === 4, "the fourth line, shown");
     const thirdEnd = await endOverlayPage(mainPages);
     const closedAfterMs = await msUntilRecordingStops(sound, thirdEnd, "the third end");
     t.diagnostic(`the recording stream closed ${closedAfterMs} ms after the third end`);
@@ -139,8 +182,9 @@ describe("an overlay whose page keeps ending during live transcription", () => {
     await driver.switchTo().window(main);
     assert.match(app.output.text, /UI: Overlay closed, interview ended\n/);
     assert.equal((await invokeFromPage(driver, "get_active_interview")).value, null);
-    await continueFromTheRole(driver, main, role, candidate, saved.length);
-    assert.deepEqual(await overlayLines(driver), [SAID]);
+    assert.deepEqual(await storedLines(), storedUpTo(4));
+    await continueFromTheRole(driver, main, role, candidate, 4);
+    assert.deepEqual(await overlayLines(driver), linesUpTo(4));
     await until(() => listening(driver), "the resumed overlay to listen");
   });
 });

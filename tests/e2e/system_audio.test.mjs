@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { closeAll, invokeFromPage, launch, until } from "./driver.mjs";
+import { PAGE_GONE, switchToQuietOverlay } from "./recording_page.mjs";
 import { startSoundServer } from "./sound_server.mjs";
 
 const events = ["capture-started", "speech-start", "speech-detected", "speech-discarded", "capture-stopped"];
@@ -12,7 +13,7 @@ function wavRate(base64) {
   return wav.readUInt32LE(24);
 }
 
-describe("system-audio capture from the page", () => {
+describe("system-audio capture from the overlay's page", () => {
   let sound;
   let app;
   before(async () => {
@@ -27,6 +28,12 @@ describe("system-audio capture from the page", () => {
   test("a phrase the computer plays arrives as detected speech", async (t) => {
     if (!sound) return t.skip("no sound server could be started");
     const { driver } = app;
+    // The main window's page starts nothing: the refusal comes before the monitor is opened.
+    assert.deepEqual(await invokeFromPage(driver, "start_system_audio_capture"), { ok: false, error: PAGE_GONE });
+    assert.equal(sound.recordingStreams(), 0);
+    assert.deepEqual(await invokeFromPage(driver, "get_capture_status"), { ok: true, value: false });
+
+    await switchToQuietOverlay(driver, sound);
     await driver.executeScript(
       `window.__heard = [];
        for (const name of arguments[0]) {

@@ -82,6 +82,8 @@ TEST_F(TranscriptUpdateTest, AClosedRoundIsRefusedAndLeftUnchanged) {
     const std::vector<std::string> before = round(id, "*");
     EXPECT_EQ(fails("update_session_transcript", transcript_args(id, R"(["late autosave"])")), c.refusal);
     EXPECT_EQ(fails("update_session_transcript", transcript_args(id, "[]")), c.refusal);
+    const Result<void> appended = sessions::append_heard_transcripts(*state, id, {"heard after the end"});
+    EXPECT_EQ(appended ? "<ok>" : appended.error(), c.refusal);
     EXPECT_EQ(round(id, "*"), before);
   }
 }
@@ -114,6 +116,58 @@ TEST_F(TranscriptUpdateTest, AMalformedInputChangesNothing) {
     EXPECT_FALSE(testing_support::invoke(dispatcher, "update_session_transcript", R"({"input":)" + input + "}").ok);
   }
   EXPECT_EQ(round(id, "transcript_json")[0], R"(["kept"])");
+}
+
+// A sentence of `count` words.
+std::string sentence_of(int count) {
+  std::string words = "I";
+  for (int i = 1; i < count; ++i) words += " built";
+  return words + ".";
+}
+
+struct HeardCase {
+  std::string name;
+  std::string stored;                  // transcript_json before
+  std::vector<std::string> heard;      // transcripts no page stored
+  std::vector<std::string> expected;   // the stored lines after
+};
+
+// What no page stored follows the stored lines, written as the overlay writes
+// a line nobody marked: its language tag by its letters, its speaker by its
+// length and whether it asks, after the line before.
+TEST_F(TranscriptUpdateTest, HeardTranscriptsFollowTheStoredLinesInTheOverlaysForm) {
+  const HeardCase cases[] = {
+      {"into an empty transcript the interviewer speaks first", "[]", {"Tell me about Kafka?"},
+       {"[interviewer][EN] Tell me about Kafka?"}},
+      {"a blank column is an empty transcript", " ", {"Hello."}, {"[interviewer][EN] Hello."}},
+      {"a long answer after the interviewer is the candidate's, a short line after it the interviewer's",
+       R"(["[interviewer][EN] Why?"])",
+       {sentence_of(51), "Thanks."},
+       {"[interviewer][EN] Why?", "[candidate][EN] " + sentence_of(51), "[interviewer][EN] Thanks."}},
+      {"an Arabic letter anywhere tags the line AR", R"(["[interviewer][EN] Sure."])", {"استخدمنا Kafka"},
+       {"[interviewer][EN] Sure.", "[interviewer][AR] استخدمنا Kafka"}},
+      {"where neither rule decides, the speaker before goes on", R"(["[candidate][AR/EN] Yes"])",
+       {sentence_of(12)},
+       {"[candidate][AR/EN] Yes", "[candidate][EN] " + sentence_of(12)}},
+      {"a line in no form counts as the interviewer's", R"(["legacy line"])", {sentence_of(12)},
+       {"legacy line", "[interviewer][EN] " + sentence_of(12)}},
+      {"nothing heard changes nothing", R"(["[interviewer][EN] Hi"])", {}, {"[interviewer][EN] Hi"}},
+  };
+  for (const HeardCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::int64_t id = open_round("transcript_json", "'" + c.stored + "'");
+    const Result<void> appended = sessions::append_heard_transcripts(*state, id, c.heard);
+    ASSERT_TRUE(appended) << appended.error();
+    EXPECT_EQ(ipc::Json::parse(round(id, "transcript_json")[0]).get<std::vector<std::string>>(), c.expected);
+  }
+}
+
+TEST_F(TranscriptUpdateTest, HeardTranscriptsLeaveAnUnreadableTranscriptAsItIs) {
+  const std::int64_t id = open_round("transcript_json", "'not a list'");
+  const Result<void> appended = sessions::append_heard_transcripts(*state, id, {"Hello."});
+  ASSERT_FALSE(appended);
+  EXPECT_TRUE(appended.error().starts_with("Failed to update transcript: ")) << appended.error();
+  EXPECT_EQ(round(id, "transcript_json")[0], "not a list");
 }
 
 }  // namespace

@@ -184,6 +184,20 @@ INSTANTIATE_TEST_SUITE_P(
              std::get<1>(info.param).name;
     });
 
+class StartsFromTheMainWindow : public OverlayEndsTest,
+                                public ::testing::WithParamInterface<std::tuple<StartCommand, bool>> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Overlay, StartsFromTheMainWindow,
+    ::testing::Combine(::testing::Values(StartCommand{"start_system_audio_capture", "capture-started"},
+                                         StartCommand{"start_groq_transcription", "transcription-started"}),
+                       ::testing::Bool()),
+    [](const auto& info) {
+      const std::string command = std::get<0>(info.param).command;
+      return std::string(command == "start_groq_transcription" ? "Transcription" : "SystemAudio") +
+             (std::get<1>(info.param) ? "WithTheOverlayOpen" : "WithNoOverlay");
+    });
+
 // One way the overlay's window goes, as the shell and the page report it.
 struct WindowEnd {
   const char* name;
@@ -258,6 +272,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "AUDIO: Overlay page given up, capture and transcription stopped\n"
                   "UI: Overlay closed, interview ended\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Only the overlay's page records: a start from the main window's page starts
+// nothing, whether the overlay is open or not, and says so as a start from a
+// page that is gone does.
+TEST_P(StartsFromTheMainWindow, StartNothing) {
+  const auto& [start, overlay_open] = GetParam();
+  const host::PageLoads::Id main_page = pages().begin("main");
+  if (!overlay_open) {
+    ASSERT_TRUE(window::close_interview_overlay(app_, interview(), audio(), std::nullopt, 7, 3));
+  }
+  const Events before = app_.events();
+  const ipc::Reply answer = testing_support::send_for_reply(dispatcher_, start.command, "{}", "main", main_page).get();
+  EXPECT_EQ(error_text(answer), host::kPageGone);
+  EXPECT_EQ(app_.events(), before);
+  EXPECT_FALSE(capturing());
+  EXPECT_TRUE(slot_free());
+  EXPECT_EQ(system_audio_->streams_made(), 0u);
+  EXPECT_EQ(microphone_->streams_built(), 0u);
+}
 
 // A second request from the desktop while the page saves is the shell's to
 // ignore; once the round has ended, a request lets the window go at once.
