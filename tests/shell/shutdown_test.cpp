@@ -1,8 +1,8 @@
-// Quitting while tasks wait for the main loop. Once the loop has stopped, such
-// a task must hear at once that no answer will come, and the window work must
-// not run on the task's own thread instead. Quitting by a signal. Waiting for
-// ever is the likely way to get this wrong, so ctest gives the suite a time
-// limit rather than the cases timing themselves.
+// Quitting while tasks wait for the main loop, and quitting by a signal. Once
+// the loop has stopped, a waiting task must hear at once that no answer will
+// come, and the window work must not run on the task's own thread instead.
+// Waiting for ever is the likely way to get this wrong, so ctest gives the
+// suite a time limit rather than the cases timing themselves.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,9 +10,9 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -138,7 +138,7 @@ class GtkAppQuitSignalTest : public ::testing::TestWithParam<int> {};
 // ended. Once the loop has ended, the signal has its default action again:
 // caught with no loop to turn, a later one would end nothing.
 TEST_P(GtkAppQuitSignalTest, EndsTheLoopWithTheSignalsStatusThenEndsTheProcessAgain) {
-  const int signal = GetParam();
+  int raised = GetParam();
   const PagelessContext pageless;
   shell::GtkApp shell(shell::Options{});
   runtime::TaskPool tasks;
@@ -147,15 +147,15 @@ TEST_P(GtkAppQuitSignalTest, EndsTheLoopWithTheSignalsStatusThenEndsTheProcessAg
   shell.set_startup_hook([&] {
     g_idle_add(
         [](gpointer data) -> gboolean {
-          std::raise(*static_cast<const int*>(data));
+          std::raise(*static_cast<int*>(data));
           return G_SOURCE_REMOVE;
         },
-        const_cast<int*>(&signal));
+        &raised);
   });
-  EXPECT_EQ(shell.run(pageless.context()), 128 + signal);
+  EXPECT_EQ(shell.run(pageless.context()), 128 + raised);
 
   struct sigaction action {};
-  ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
+  ASSERT_EQ(sigaction(raised, nullptr, &action), 0);
   EXPECT_EQ(action.sa_handler, SIG_DFL);
 }
 
