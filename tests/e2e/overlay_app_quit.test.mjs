@@ -15,10 +15,11 @@ const SAVE_ASKED = /AUDIO: Overlay window asked to close, capture and transcript
 const SAVE_BOUND_PASSED =
   /\[quorel\] closing the overlay window: its page did not answer the request to save within 2000 ms\n/;
 
-// Each test ends the application, so each starts the next one in the same
-// home: what the ended one stored is read there. The overlay saves its
-// transcript 4 s after each change; every line here is shown 1 s before the
-// end, so only the save that the end asks for can store it.
+// Each test ends the application; one that checks what was stored starts it
+// again in the same home, reads it there, and leaves that start to the next
+// test. The overlay saves its transcript 4 s after each change; every line
+// here is shown 1 s before the end, so only the save that the end asks for
+// can store it.
 describe("the application asked to quit during live transcription", () => {
   let round;
   before(async () => {
