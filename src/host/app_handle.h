@@ -36,7 +36,9 @@ class AppHandle {
   virtual ListenerId listen(const std::string& event, EventHandler handler) = 0;
   virtual void unlisten(ListenerId id) = 0;
 
-  // Ends the event loop; the process then exits with status.
+  // Ends the event loop once the overlay's page has stored what it holds
+  // (within a short bound, as when the desktop closes the overlay), or at
+  // once when asked again meanwhile; the process then exits with status.
   virtual void exit(int status) = 0;
 
   // The per-application data directory (it may not exist yet).

@@ -17,6 +17,7 @@
 #include "shell/downloads.h"
 #include "shell/main_thread.h"
 #include "shell/page_recovery.h"
+#include "shell/quit_signals.h"
 #include "shell/shell_operations.h"
 #include "shell/web_settings.h"
 #include "shell/window_background.h"
@@ -205,15 +206,30 @@ void GtkApp::emit(const std::string& event, const std::string& payload_json) {
 }
 
 void GtkApp::exit(int status) {
-  main_thread_.post([this, status] {
-    exit_status_ = status;
-    if (loop_running_) {
-      gtk_main_quit();
-    } else {
-      std::fflush(nullptr);
-      std::_Exit(status);
-    }
-  });
+  main_thread_.post([this, status] { quit(status); });
+}
+
+void GtkApp::quit(int status) {
+  exit_status_ = status;
+  if (!loop_running_) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  // A second request does not wait for the first one's save.
+  if (std::exchange(quitting_, true)) {
+    gtk_main_quit();
+    return;
+  }
+  // The overlay's page holds the round's lines since its last save: the
+  // overlay is asked to close as the desktop asks it, which has that page
+  // save first. The windows still open go once the loop has ended.
+  if (const OpenWindow* overlay = find_window(host::kOverlay)) {
+    request_close(overlay->window, [this] {
+      if (loop_running_) gtk_main_quit();
+    });
+  } else {
+    gtk_main_quit();
+  }
 }
 
 Result<std::filesystem::path> GtkApp::data_directory() {
@@ -423,7 +439,10 @@ int GtkApp::run(const AppContext& context) {
   }
 
   loop_running_ = true;
-  gtk_main();
+  {
+    const QuitSignals signals([this](int status) { quit(status); });
+    gtk_main();
+  }
   loop_running_ = false;
   // Tasks may still be waiting for the loop (a held move key asks for the
   // window's position every few milliseconds); they get an error now, so that

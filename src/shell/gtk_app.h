@@ -76,6 +76,7 @@ class GtkApp final : public host::AppHandle {
     return listeners_.add(event, std::move(handler));
   }
   void unlisten(host::ListenerId id) override { listeners_.remove(id); }
+  // Quits as quit() does.
   void exit(int status) override;
   Result<std::filesystem::path> data_directory() override;
   Result<std::filesystem::path> downloads_directory() override;
@@ -88,7 +89,9 @@ class GtkApp final : public host::AppHandle {
   // REQUIRES: run() has not started; windows opened earlier do not get it.
   void set_page_probe(PageProbe probe) { page_probe_ = std::move(probe); }
 
-  // Builds the shell from context and runs the event loop; returns the exit status.
+  // Builds the shell from context and runs the event loop; returns the exit
+  // status. While the loop runs, SIGTERM, SIGINT and SIGHUP quit it as exit()
+  // does, with exit_status_of_signal() (see quit_signals.h).
   int run(const AppContext& context);
 
   MainThread& main_thread() { return main_thread_; }
@@ -101,6 +104,13 @@ class GtkApp final : public host::AppHandle {
   void handle_message(std::uint64_t window_id, const std::string& text, std::function<void(ipc::Reply)> reply);
 
  private:
+  // Ends the event loop, then the process exits with `status`; before the
+  // loop runs, the process exits at once. With the overlay open, the loop
+  // ends once the overlay has closed as the desktop's close closes it, so
+  // that its page stores what it holds (within kPageSaveBound); a second
+  // request ends it at once. The status is the last one asked for.
+  // REQUIRES: main thread.
+  void quit(int status);
   WebKitWebView* open_main_window();
   void forget_window(std::uint64_t id);
   // The window's view has committed a new page, or its page has ended.
@@ -123,6 +133,7 @@ class GtkApp final : public host::AppHandle {
   std::map<std::uint64_t, OpenWindow> windows_;
   std::uint64_t next_window_id_ = 1;
   bool loop_running_ = false;
+  bool quitting_ = false;
   int exit_status_ = 0;
 };
 

@@ -3,9 +3,11 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "host/app_handle.h"
 #include "shell/bridge_script.h"
@@ -14,21 +16,31 @@
 namespace shell {
 namespace {
 
+// A window's save before it closes, while it runs. Shared with the save,
+// which may outlive the window.
+struct Saving {
+  // While its page saves, the window stays: a second request changes nothing.
+  bool under_way = false;
+  // What waits for the save to end.
+  std::vector<std::function<void()>> then;
+};
+
 struct CloseWatch {
   host::AppHandle* app;
   WebKitWebView* view;
   std::string label;
-  // While its page saves, the window stays: a second request changes nothing.
-  // Shared with the save, which may outlive the window.
-  std::shared_ptr<bool> saving = std::make_shared<bool>(false);
+  std::shared_ptr<Saving> saving = std::make_shared<Saving>();
 };
+
+// Where a window keeps its CloseWatch, which lives as long as the window.
+constexpr const char* kCloseWatchKey = "quorel-close-watch";
 
 // One request to a page to save before its window closes. Its answer and the
 // bound race; the first ends the round, once. The engine always answers the
 // request (cancelled at the bound, failed when the page goes), and that
 // answer frees it.
 struct PageSave {
-  PageSave(host::AppHandle* app, std::string label, std::shared_ptr<bool> saving)
+  PageSave(host::AppHandle* app, std::string label, std::shared_ptr<Saving> saving)
       : app(app), label(std::move(label)), saving(std::move(saving)) {}
   PageSave(const PageSave&) = delete;
   PageSave& operator=(const PageSave&) = delete;
@@ -37,13 +49,14 @@ struct PageSave {
   void end_round() {
     if (ended) return;
     ended = true;
-    *saving = false;  // the close that ending the round asks for must pass
+    saving->under_way = false;  // the close that ending the round asks for must pass
     window::end_round_after_save(*app);
+    for (const std::function<void()>& waiting : std::exchange(saving->then, {})) waiting();
   }
 
   host::AppHandle* app;
   std::string label;
-  std::shared_ptr<bool> saving;
+  std::shared_ptr<Saving> saving;
   GCancellable* cancellable = g_cancellable_new();
   guint bound = 0;
   bool ended = false;
@@ -69,24 +82,40 @@ void on_page_saved(GObject* view, GAsyncResult* result, gpointer data) {
   save->end_round();
 }
 
-gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
-  auto* watch = static_cast<CloseWatch*>(data);
-  if (*watch->saving) return TRUE;
-  if (window::window_close_requested(*watch->app, watch->label) == window::CloseRequest::close) return FALSE;
-  *watch->saving = true;
-  auto* save = new PageSave(watch->app, watch->label, watch->saving);
+// A request to close the window: whether it stays while its page saves (or
+// already saves), or may go now.
+bool stays_to_save(CloseWatch& watch) {
+  if (watch.saving->under_way) return true;
+  if (window::window_close_requested(*watch.app, watch.label) == window::CloseRequest::close) return false;
+  watch.saving->under_way = true;
+  auto* save = new PageSave(watch.app, watch.label, watch.saving);
   save->bound = g_timeout_add(static_cast<guint>(kPageSaveBound.count()), on_save_bound, save);
   const std::string script = save_request_script();
-  webkit_web_view_call_async_javascript_function(watch->view, script.c_str(), -1, nullptr, nullptr, nullptr,
+  webkit_web_view_call_async_javascript_function(watch.view, script.c_str(), -1, nullptr, nullptr, nullptr,
                                                  save->cancellable, on_page_saved, save);
-  return TRUE;
+  return true;
+}
+
+gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
+  return stays_to_save(*static_cast<CloseWatch*>(data)) ? TRUE : FALSE;
 }
 
 }  // namespace
 
 void follow_close_requests(host::AppHandle& app, GtkWidget* window, WebKitWebView* view, const std::string& label) {
-  g_signal_connect_data(window, "delete-event", G_CALLBACK(on_delete_event), new CloseWatch{&app, view, label},
-                        [](gpointer data, GClosure*) { delete static_cast<CloseWatch*>(data); }, GConnectFlags(0));
+  auto* watch = new CloseWatch{&app, view, label};
+  g_object_set_data_full(G_OBJECT(window), kCloseWatchKey, watch,
+                         [](gpointer data) { delete static_cast<CloseWatch*>(data); });
+  g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_event), watch);
+}
+
+void request_close(GtkWidget* window, std::function<void()> may_go) {
+  auto* watch = static_cast<CloseWatch*>(g_object_get_data(G_OBJECT(window), kCloseWatchKey));
+  if (watch != nullptr && stays_to_save(*watch)) {
+    watch->saving->then.push_back(std::move(may_go));
+  } else {
+    may_go();
+  }
 }
 
 }  // namespace shell

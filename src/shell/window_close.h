@@ -2,10 +2,12 @@
 // Alt+F4, the task bar's Close) goes the way the core decides
 // (window::window_close_requested): at once, or once its page has been asked
 // to store what it holds and has answered, or kPageSaveBound has passed,
-// whichever comes first.
+// whichever comes first. The application's quit asks the same way
+// (request_close).
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 typedef struct _GtkWidget GtkWidget;
@@ -27,5 +29,15 @@ inline constexpr std::chrono::milliseconds kPageSaveBound{2000};
 // REQUIRES: main thread; `view` is the page of `window`, labelled `label`;
 // app outlives every window.
 void follow_close_requests(host::AppHandle& app, GtkWidget* window, WebKitWebView* view, const std::string& label);
+
+// Asks `window` to close as the desktop's close asks it, but leaves its going
+// to the caller: calls `may_go` at once when the window may go now, and
+// otherwise once its page has saved or had all the time it gets and
+// window::end_round_after_save() has run (which closes the window a moment
+// later): within kPageSaveBound, on the main loop. A request while the page
+// already saves for an earlier one waits for that save; a window that does
+// not follow close requests may go at once.
+// REQUIRES: main thread.
+void request_close(GtkWidget* window, std::function<void()> may_go);
 
 }  // namespace shell

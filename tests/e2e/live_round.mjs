@@ -3,8 +3,11 @@
 // service; what every such end must show (the microphone let go within a
 // bound, nothing heard after it); and the round going on from the main window.
 import assert from "node:assert/strict";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { By } from "selenium-webdriver";
-import { closeAll, launchInOwnHome, until } from "./driver.mjs";
+import { closeAll, everyStep, launchInHome, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 import { startFakeSpeechService } from "./fake_speech_service.mjs";
 import { startSoundServer } from "./sound_server.mjs";
@@ -24,23 +27,37 @@ export const RECORDING_STOPS_WITHIN_MS = 2000;
 const UNHEARD_SPAN_MS = 6000;
 
 /**
- * The sound server, the services and the application started in its own
- * home, and `close`, which ends whatever of them started; only `close` when
+/**
+ * The sound server, the services and the application started in a home of
+ * its own; `relaunch`, which ends the application if it still runs and starts
+ * it again in that home, as its next start finds what it stored; and `close`,
+ * which ends whatever of them started and removes the home. Only `close` when
  * no sound server could be started. The speech service hears SAID in every
  * phrase unless `transcript` (as startFakeSpeechService takes it) says otherwise.
  */
 export async function startLiveRound({ transcript = ` ${SAID} ` } = {}) {
+  const home = mkdtempSync(join(tmpdir(), "quorel-e2e-home-"));
   const round = {};
-  round.close = () => closeAll(round.app, round.ai, round.speech, round.sound);
+  round.close = () => everyStep(
+    () => closeAll(round.app, round.ai, round.speech, round.sound),
+    () => rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }),
+  );
   try {
     round.sound = await startSoundServer();
     if (!round.sound) return round;
     round.speech = await startFakeSpeechService(transcript);
     round.ai = await startFakeAiService();
-    round.app = await launchInOwnHome({
+    const start = () => launchInHome(home, {
       ...round.sound.env, GROQ_API_KEY: "e2e-key", QUOREL_STT_BASE_URL: round.speech.baseUrl,
       QUOREL_AI_BASE_URL: round.ai.baseUrl, QUOREL_AI_API_KEY: "e2e-key",
     });
+    round.relaunch = async () => {
+      await round.app.close();
+      round.app = null;
+      round.app = await start();
+      return round.app;
+    };
+    round.app = await start();
     return round;
   } catch (failure) {
     await round.close();

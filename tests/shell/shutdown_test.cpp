@@ -1,14 +1,16 @@
-// Quitting while tasks wait for the main loop. Once the loop has stopped, such
-// a task must hear at once that no answer will come, and the window work must
-// not run on the task's own thread instead. Waiting for ever is the likely way
-// to get this wrong, so ctest gives the suite a time limit rather than the
-// cases timing themselves.
+// Quitting while tasks wait for the main loop, and quitting by a signal. Once
+// the loop has stopped, a waiting task must hear at once that no answer will
+// come, and the window work must not run on the task's own thread instead.
+// Waiting for ever is the likely way to get this wrong, so ctest gives the
+// suite a time limit rather than the cases timing themselves.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -93,27 +95,71 @@ class PositionAsker {
   std::optional<std::string> failure_;
 };
 
-TEST(GtkAppShutdownTest, ATaskWaitingForAWindowGetsAnErrorAndTheApplicationEnds) {
-  testing_support::TempDir home;
-  setenv("XDG_DATA_HOME", (home.path() / "data").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (home.path() / "cache").c_str(), 1);
-  const assets::AssetTable no_page({});
-  const std::vector<std::uint8_t> icon(shell::kDefaultIconSize * shell::kDefaultIconSize * 4, 0xff);
-  shell::AppContext context;
-  context.main_window = app::main_window_settings();
-  context.default_icon_rgba = icon;
-  context.assets = &no_page;
+// What the shell needs to run with its main window showing no page, and
+// its data in a folder of the test's own.
+class PagelessContext {
+ public:
+  PagelessContext() {
+    setenv("XDG_DATA_HOME", (home_.path() / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home_.path() / "cache").c_str(), 1);
+    context_.main_window = app::main_window_settings();
+    context_.default_icon_rgba = icon_;
+    context_.assets = &no_page_;
+  }
+  const shell::AppContext& context() const { return context_; }
 
+ private:
+  testing_support::TempDir home_;
+  const assets::AssetTable no_page_{{}};
+  const std::vector<std::uint8_t> icon_ =
+      std::vector<std::uint8_t>(shell::kDefaultIconSize * shell::kDefaultIconSize * 4, 0xff);
+  shell::AppContext context_;
+};
+
+TEST(GtkAppShutdownTest, ATaskWaitingForAWindowGetsAnErrorAndTheApplicationEnds) {
+  const PagelessContext pageless;
   PositionAsker asker;
   shell::GtkApp shell(shell::Options{});
   {
     runtime::TaskPool tasks;
     shell.set_task_pool(&tasks);
     shell.set_startup_hook([&] { tasks.spawn([&](std::stop_token stop) { asker.run(shell, stop); }); });
-    EXPECT_EQ(shell.run(context), 0);
+    EXPECT_EQ(shell.run(pageless.context()), 0);
     // The loop has stopped and the task keeps asking: it must hear so at once.
     EXPECT_EQ(asker.first_failure(), shell::kShuttingDown);
   }  // the pool stops the task and waits for it
 }
+
+class GtkAppQuitSignalTest : public ::testing::TestWithParam<int> {};
+
+// A signal that asks the process to end (a logout's or a shutdown's SIGTERM,
+// Ctrl+C's SIGINT, a closed terminal's SIGHUP) ends the loop, with no overlay
+// at once, and the status a shell reports for a process that the signal
+// ended. Once the loop has ended, the signal has its default action again:
+// caught with no loop to turn, a later one would end nothing.
+TEST_P(GtkAppQuitSignalTest, EndsTheLoopWithTheSignalsStatusThenEndsTheProcessAgain) {
+  int raised = GetParam();
+  const PagelessContext pageless;
+  shell::GtkApp shell(shell::Options{});
+  runtime::TaskPool tasks;
+  shell.set_task_pool(&tasks);
+  // Raised once the loop turns; a signal before it keeps its default action.
+  shell.set_startup_hook([&] {
+    g_idle_add(
+        [](gpointer data) -> gboolean {
+          std::raise(*static_cast<int*>(data));
+          return G_SOURCE_REMOVE;
+        },
+        &raised);
+  });
+  EXPECT_EQ(shell.run(pageless.context()), 128 + raised);
+
+  struct sigaction action {};
+  ASSERT_EQ(sigaction(raised, nullptr, &action), 0);
+  EXPECT_EQ(action.sa_handler, SIG_DFL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, GtkAppQuitSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace
