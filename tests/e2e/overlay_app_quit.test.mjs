@@ -99,6 +99,24 @@ describe("the application asked to quit during live transcription", () => {
     assert.deepEqual(await storedLinesAfterARestart(sessionId), [STORED_LINE]);
   });
 
+  // A logout signals the whole session: the engine's page processes end with
+  // the application, so no page is left to store the line, and the
+  // application stores what it heard itself.
+  test("SIGTERM to the whole process group: the application stores the line its page could not", async (t) => {
+    if (!round.sound) return t.skip("no sound server could be started");
+    const { sessionId } = await roundWithALineJustShown();
+    const { app } = round;
+    app.expectPageEnds();
+
+    const sentAt = Date.now();
+    process.kill(-app.pid(), "SIGTERM");
+    const endedAfterMs = await msUntilItEndsWithNothingLeft(app, sentAt, "SIGTERM to its process group");
+    t.diagnostic(`the application ended ${endedAfterMs} ms after SIGTERM to its process group`);
+    assert.equal(app.exitStatus(), 128 + 15);
+
+    assert.deepEqual(await storedLinesAfterARestart(sessionId), [STORED_LINE]);
+  });
+
   test("a second SIGTERM while the overlay's page saves ends the application at once", async (t) => {
     if (!round.sound) return t.skip("no sound server could be started");
     await roundWithALineJustShown();
