@@ -26,16 +26,16 @@ const UNHEARD_SPAN_MS = 6000;
 /**
  * The sound server, the services and the application started in its own
  * home, and `close`, which ends whatever of them started; only `close` when
- * no sound server could be started.
+ * no sound server could be started. `ai` goes to the fake AI service.
  */
-export async function startLiveRound() {
+export async function startLiveRound(ai = {}) {
   const round = {};
   round.close = () => closeAll(round.app, round.ai, round.speech, round.sound);
   try {
     round.sound = await startSoundServer();
     if (!round.sound) return round;
     round.speech = await startFakeSpeechService(` ${SAID} `);
-    round.ai = await startFakeAiService();
+    round.ai = await startFakeAiService(ai);
     round.app = await launchInOwnHome({
       ...round.sound.env, GROQ_API_KEY: "e2e-key", QUOREL_STT_BASE_URL: round.speech.baseUrl,
       QUOREL_AI_BASE_URL: round.ai.baseUrl, QUOREL_AI_API_KEY: "e2e-key",

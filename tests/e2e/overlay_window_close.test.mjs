@@ -2,7 +2,9 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { after, afterEach, before, describe, test } from "node:test";
 import { By } from "selenium-webdriver";
-import { invokeFromPage, patience, reloadIn, switchToNewOverlay, until } from "./driver.mjs";
+import {
+  invokeFromPage, LOOKS, patience, reloadIn, saveScreenshot, showIn, switchToNewOverlay, until,
+} from "./driver.mjs";
 import {
   continueFromTheRole, expectNothingMoreHeard, msUntilRecordingStops, overlayLines, RECORDING_STOPS_WITHIN_MS, SAID,
   startLiveRound,
@@ -28,11 +30,16 @@ describe("an overlay closed from the desktop during live transcription", () => {
   let round;
   let sound;
   let speech;
+  let ai;
   let app;
   let mainWindow;
+  // While set, the fake AI service holds the round's report back until it settles.
+  let reportHeld = null;
   before(async () => {
-    round = await startLiveRound();
-    ({ sound, speech, app } = round);
+    round = await startLiveRound({
+      beforeAnswer: (prompt) => prompt.includes("generate a final hiring report") && reportHeld?.promise,
+    });
+    ({ sound, speech, ai, app } = round);
     mainWindow = await app?.driver.getWindowHandle();
   });
   // A failed test may leave its overlay open; the next one starts without it.
@@ -160,5 +167,58 @@ describe("an overlay closed from the desktop during live transcription", () => {
     await until(() => sound.recordingStreams() === 1, "the microphone to open again");
     assert.equal(logged("UI: Overlay closed, interview ended\n"), ends + 1, "the closed round ended once");
     assert.equal((await invokeFromPage(driver, "get_active_interview")).value?.session_id, context.session_id);
+  });
+
+  test("a close while the report is written ends the round once; the role's board offers the report when it lands", async (t) => {
+    if (!sound) return t.skip("no sound server could be started");
+    const { driver } = app;
+    const { role, candidate, context, main } = await liveRoundFromTheRole();
+    await driver.switchTo().window(main);
+    await driver.executeScript(`
+      window.__ended = [];
+      window.__QUOREL_IPC__.listen("interview-ended", (event) => window.__ended.push(event.payload));`);
+    await driver.switchTo().window((await driver.getAllWindowHandles()).find((handle) => handle !== main));
+    sound.playPhrase();
+    await until(async () => (await overlayLines(driver)).length === 1, "the line in the overlay");
+
+    const reportsAsked = () => ai.requests.filter((request) =>
+      JSON.parse(request.body).messages.at(-1).content.includes("generate a final hiring report")).length;
+    let release;
+    reportHeld = { promise: new Promise((done) => (release = done)) };
+    try {
+      await (await driver.findElement(By.xpath("//div[@class='ov-actions']/button[starts-with(normalize-space(.), '⏹')]")))
+        .click();
+      await until(() => reportsAsked() === 1, "the report to be asked for");
+      await driver.switchTo().window(main);
+      closeFromTheDesktop("Interview Overlay");
+      await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
+      const ended = await until(() => driver.executeScript("return window.__ended.length && window.__ended"),
+        "interview-ended in the main window");
+      assert.deepEqual(ended, [{ reportId: null, candidateId: candidate.id, roleId: role.id }]);
+      await until(async () => new RegExp(`#/roles/${role.id}$`).test(await driver.getCurrentUrl()), "the round's role");
+      assert.equal((await app.invoke("get_session", { sessionId: context.session_id })).status, "in_progress");
+    } finally {
+      reportHeld = null;
+      release();
+    }
+
+    await until(async () => (await app.invoke("get_session", { sessionId: context.session_id })).status === "completed",
+      "the report to be written");
+    await until(async () => !(await cardButtons(candidate)).includes("Continue"), "the card to leave Continue");
+    assert.deepEqual(await cardButtons(candidate), ["Profile", "Report", "PDF"]);
+    assert.deepEqual(await driver.executeScript("return window.__ended"),
+      [{ reportId: null, candidateId: candidate.id, roleId: role.id }], "interview-ended was sent once");
+    // The board as it caught up, then as a reload shows it in every language and look.
+    const card = `.quorel-pipeline-card[data-candidate-id='${candidate.id}']`;
+    const boardScreenshot = async (variant) => {
+      await driver.executeScript("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' })", card);
+      await saveScreenshot(driver, `role-board-report-landed-${variant}`);
+    };
+    await boardScreenshot("en-light");
+    for (const [language, look] of LOOKS.slice(1)) {
+      await showIn(driver, language, look, `#/roles/${role.id}`, card);
+      assert.deepEqual(await cardButtons(candidate), ["Profile", "Report", "PDF"]);
+      await boardScreenshot(`${language}-${look}`);
+    }
   });
 });
