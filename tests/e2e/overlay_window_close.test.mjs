@@ -3,7 +3,7 @@ import { execFileSync } from "node:child_process";
 import { after, afterEach, before, describe, test } from "node:test";
 import { By } from "selenium-webdriver";
 import {
-  invokeFromPage, LOOKS, patience, reloadIn, saveScreenshot, showIn, switchToNewOverlay, until,
+  closeOverlayLeftOpen, invokeFromPage, LOOKS, patience, reloadIn, saveScreenshot, showIn, switchToNewOverlay, until,
 } from "./driver.mjs";
 import {
   continueFromTheRole, expectNothingMoreHeard, msUntilRecordingStops, overlayLines, RECORDING_STOPS_WITHIN_MS, SAID,
@@ -44,11 +44,7 @@ describe("an overlay closed from the desktop during live transcription", () => {
   });
   // A failed test may leave its overlay open; the next one starts without it.
   afterEach(async () => {
-    if (!app) return;
-    await app.driver.switchTo().window(mainWindow);
-    if ((await app.driver.getAllWindowHandles()).length === 1) return;
-    await invokeFromPage(app.driver, "close_interview_overlay", { reportId: null });
-    await until(async () => (await app.driver.getAllWindowHandles()).length === 1, "the overlay to close");
+    if (app) await closeOverlayLeftOpen(app.driver, mainWindow);
   });
   after(async () => {
     await round?.close();
