@@ -61,8 +61,8 @@ export function useCandidateProfile(target: ProfileTarget, shell: MainShellState
   useEffect(
     () =>
       listen<ReportSaved | null>("interview-report-saved", ({ payload }) => {
-        const shown = payload?.candidateId ?? null;
-        if (shown === null || shown === candidateId) void load(true);
+        const reported = payload?.candidateId ?? null;
+        if (reported === null || reported === candidateId) void load(true);
       }),
     [load, candidateId],
   );
