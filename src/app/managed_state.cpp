@@ -10,12 +10,14 @@
 #include "speaker/language_hint_source.h"
 #include "speaker/transcript_relay.h"
 #include "suggestions/session_cache.h"
+#include "window/overlay_rounds.h"
 
 namespace app {
 
 void register_managed_state(host::StateRegistry& states) {
   states.manage(std::make_shared<speaker::AudioState>());
   states.manage(std::make_shared<sessions::ActiveInterview>());
+  states.manage(std::make_shared<window::OverlayRounds>());
   states.manage(
       std::make_shared<speaker::LanguageHintSource>(speaker::LanguageHintSource{sessions::whisper_language_hint}));
   states.manage(std::make_shared<shortcuts::RegisteredShortcuts>());

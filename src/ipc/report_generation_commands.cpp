@@ -14,7 +14,8 @@ std::vector<Command> report_generation_commands() {
   return {
       service_call(kAiService,
                    command("generate_interview_report", CommandKind::Async, reports::generate_interview_report,
-                           database, cache, session_id, transcript, Arg<std::vector<std::uint8_t>>{"scores"}, Stop{})),
+                           App{}, database, cache, session_id, transcript, Arg<std::vector<std::uint8_t>>{"scores"},
+                           Stop{})),
       service_call(kAiService, command("generate_partial_report", CommandKind::Async, reports::generate_partial_report,
                                        database, cache, session_id, transcript, Stop{})),
   };

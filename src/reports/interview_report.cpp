@@ -7,6 +7,7 @@
 #include "reports/report_prompts.h"
 #include "reports/report_reply.h"
 #include "reports/report_request.h"
+#include "reports/report_saved.h"
 #include "reports/report_subject.h"
 #include "reports/report_transcript.h"
 #include "reports/stored_reports.h"
@@ -28,8 +29,9 @@ Result<Completion> write_report(db::DbState& db, const FinalReportWrite& report)
 
 }  // namespace
 
-Result<InterviewReport> generate_interview_report(db::DbState& db, suggestions::SessionCache& cache,
-                                                  const std::string& session_id, const std::string& transcript,
+Result<InterviewReport> generate_interview_report(host::AppHandle& app, db::DbState& db,
+                                                  suggestions::SessionCache& cache, const std::string& session_id,
+                                                  const std::string& transcript,
                                                   const std::vector<std::uint8_t>& scores,
                                                   const std::stop_token& stop) {
   Result<ReportSubject> subject = read_report_subject(db, cache, session_id);
@@ -52,6 +54,7 @@ Result<InterviewReport> generate_interview_report(db::DbState& db, suggestions::
   Result<Completion> completion = write_report(db, write);
   if (!completion) return error(completion.error());
   cache.erase(id);
+  announce_report_saved(app, db, id);
 
   report.completed_at = std::move(completion->completed_at);
   report.duration_minutes = completion->duration_minutes;

@@ -5,8 +5,9 @@
 // happens later. The service is then asked for the report, with no lock held
 // while it works (its time limits apply, and stop ends the request); a failed
 // request or a reply without JSON returns the error and writes nothing more.
-// The report is then written in one transaction (final_report_write.h) and
-// the round's cached context is forgotten once the database lock is released.
+// The report is then written in one transaction (final_report_write.h), the
+// round's cached context is forgotten once the database lock is released,
+// and every window hears of the stored report (report_saved.h).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "db/db_state.h"
+#include "host/app_handle.h"
 #include "reports/report_records.h"
 #include "suggestions/session_cache.h"
 
@@ -26,8 +28,9 @@ namespace reports {
 // carries the model's decision and the round's completion as stored. Errors:
 // those of read_report_subject, save_report_transcript, the chat client and
 // write_final_report, and "Invalid interview report JSON: {}".
-Result<InterviewReport> generate_interview_report(db::DbState& db, suggestions::SessionCache& cache,
-                                                  const std::string& session_id, const std::string& transcript,
+Result<InterviewReport> generate_interview_report(host::AppHandle& app, db::DbState& db,
+                                                  suggestions::SessionCache& cache, const std::string& session_id,
+                                                  const std::string& transcript,
                                                   const std::vector<std::uint8_t>& scores,
                                                   const std::stop_token& stop);
 

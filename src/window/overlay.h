@@ -15,7 +15,10 @@
 namespace window {
 
 // Keeps ctx as the active interview, then shows the overlay (creating and
-// placing it when it does not exist) and sends "interview-context".
+// placing it when it does not exist) and sends "interview-context". While
+// the overlay's window is on its way out (a close of the round before is
+// under way) that waits until the window has gone, and a new one shows ctx
+// (see overlay_rounds.h).
 Result<void> open_interview_overlay(host::AppHandle& app, sessions::ActiveInterview& interview,
                                     const sessions::InterviewContext& ctx);
 

@@ -2,11 +2,12 @@
 
 #include <iostream>
 #include <memory>
-#include <utility>
 
 #include "host/page_loads.h"
 #include "json/json.h"
 #include "speaker/capture_flag.h"
+#include "window/overlay_rounds.h"
+#include "window/overlay_show.h"
 
 namespace window {
 namespace {
@@ -30,6 +31,16 @@ struct json::Record<window::InterviewEndedPayload> {
 
 namespace window {
 
+void close_overlay_window(host::AppHandle& app, sessions::ActiveInterview& interview) {
+  OverlayRounds& rounds = overlay_rounds(app.states());
+  // Going before it is asked, so that a round opening meanwhile waits for it.
+  rounds.closing();
+  if (app.windows().exists(kOverlay) && app.windows().close(kOverlay)) return;
+  if (std::optional<sessions::InterviewContext> waiting = rounds.nothing_closed(interview)) {
+    (void)show_overlay(app, *waiting);
+  }
+}
+
 void stop_overlay_audio(host::AppHandle& app, speaker::AudioState& audio) {
   // The page ends first: a start checks its page as it claims the slot, so
   // one that claims it after the take below finds the page ended, and one
@@ -51,15 +62,10 @@ void stop_overlay_audio(host::AppHandle& app, speaker::AudioState& audio) {
   }
 }
 
-Result<std::optional<sessions::InterviewContext>> take_active_round(sessions::ActiveInterview& interview) {
-  auto active = interview.context.lock(runtime::kInterviewLockPoisoned);
-  if (!active) return error(active.error());
-  return std::exchange(**active, std::nullopt);
-}
-
-void announce_round_end(host::AppHandle& app, std::optional<std::int64_t> report_id,
-                        std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id) {
-  if (app.windows().exists(kOverlay)) (void)app.windows().close(kOverlay);
+void announce_round_end(host::AppHandle& app, sessions::ActiveInterview& interview,
+                        std::optional<std::int64_t> report_id, std::optional<std::int64_t> candidate_id,
+                        std::optional<std::int64_t> role_id) {
+  close_overlay_window(app, interview);
   app.emit("interview-ended", json::to_text(InterviewEndedPayload{report_id, candidate_id, role_id}));
   app.emit("transcription-stopped", "null");
   std::cout << "UI: Overlay closed, interview ended" << std::endl;

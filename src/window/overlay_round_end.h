@@ -22,14 +22,17 @@ using host::kOverlay;
 // own step.
 void stop_overlay_audio(host::AppHandle& app, speaker::AudioState& audio);
 
-// The active round, which is forgotten; nothing when none was active. Fails
-// with the interview lock's poisoned text.
-Result<std::optional<sessions::InterviewContext>> take_active_round(sessions::ActiveInterview& interview);
+// Asks the overlay's window to close if it is open; it is going from then on
+// (see overlay_rounds.h). With no window to close, a round that opened
+// meanwhile is shown at once.
+void close_overlay_window(host::AppHandle& app, sessions::ActiveInterview& interview);
 
-// Closes the overlay's window if it is open, sends "interview-ended" with the
-// ids given, then "transcription-stopped", and logs the end.
+// Closes the overlay's window as close_overlay_window() does, sends
+// "interview-ended" with the ids given, then "transcription-stopped", and
+// logs the end.
 // REQUIRES: the round is forgotten and stop_overlay_audio() has run.
-void announce_round_end(host::AppHandle& app, std::optional<std::int64_t> report_id,
-                        std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id);
+void announce_round_end(host::AppHandle& app, sessions::ActiveInterview& interview,
+                        std::optional<std::int64_t> report_id, std::optional<std::int64_t> candidate_id,
+                        std::optional<std::int64_t> role_id);
 
 }  // namespace window

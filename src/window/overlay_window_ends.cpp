@@ -10,6 +10,8 @@
 #include "speaker/audio_state.h"
 #include "window/heard_transcripts.h"
 #include "window/overlay_round_end.h"
+#include "window/overlay_rounds.h"
+#include "window/overlay_show.h"
 
 namespace window {
 namespace {
@@ -31,14 +33,11 @@ std::optional<std::int64_t> active_session(host::AppHandle& app) {
   return (**active)->session_id;
 }
 
-bool round_active(host::AppHandle& app) { return active_session(app).has_value(); }
-
-// The active round, forgotten; nothing when none was active. Fails with the
-// interview lock's poisoned text.
-Result<std::optional<sessions::InterviewContext>> take_round(host::AppHandle& app) {
-  const std::shared_ptr<sessions::ActiveInterview> interview = app.states().find<sessions::ActiveInterview>();
-  if (!interview) return std::optional<sessions::InterviewContext>();
-  return take_active_round(*interview);
+// The end of a round that no page of the overlay ended: what it heard that no
+// page stored is stored first.
+void announce_ended(host::AppHandle& app, sessions::ActiveInterview& interview, const EndedRound& round) {
+  store_heard_transcripts(app, round.session_id);
+  announce_round_end(app, interview, std::nullopt, round.candidate_id, round.role_id);
 }
 
 }  // namespace
@@ -53,7 +52,9 @@ bool stop_what_given_up_page_ran(host::AppHandle& app, std::string_view label) {
 }
 
 CloseRequest window_close_requested(host::AppHandle& app, std::string_view label) {
-  if (label != kOverlay || !round_active(app)) return CloseRequest::close;
+  if (label != kOverlay) return CloseRequest::close;
+  const std::shared_ptr<sessions::ActiveInterview> interview = app.states().find<sessions::ActiveInterview>();
+  if (!interview || !overlay_rounds(app.states()).close_requested(*interview)) return CloseRequest::close;
   stop_overlay_audio_of(app);
   app.emit("transcription-stopped", "null");
   std::cout << "AUDIO: Overlay window asked to close, capture and transcription stopped" << std::endl;
@@ -61,28 +62,39 @@ CloseRequest window_close_requested(host::AppHandle& app, std::string_view label
 }
 
 void end_round_after_save(host::AppHandle& app) {
-  Result<std::optional<sessions::InterviewContext>> round = take_round(app);
-  if (round && *round) {
+  const std::shared_ptr<sessions::ActiveInterview> interview = app.states().find<sessions::ActiveInterview>();
+  if (!interview) return;
+  const OverlayRounds::DesktopCloseEnd end = overlay_rounds(app.states()).end_desktop_close(*interview);
+  if (end.ended) {
     stop_overlay_audio_of(app);
-    store_heard_transcripts(app, (*round)->session_id);
-    announce_round_end(app, std::nullopt, (*round)->candidate_id, (*round)->role_id);
-  } else if (app.windows().exists(kOverlay)) {
-    (void)app.windows().close(kOverlay);
+    announce_ended(app, *interview, *end.ended);
+  } else if (end.window_going) {
+    close_overlay_window(app, *interview);
   }
 }
 
 void window_gone(host::AppHandle& app, std::string_view label) {
   if (const std::shared_ptr<host::PageLoads> pages = app.states().find<host::PageLoads>()) pages->end(label);
   if (label != kOverlay) return;
-  Result<std::optional<sessions::InterviewContext>> round = take_round(app);
-  if (round && !*round) return;  // the close that ended the round stopped the audio
-  stop_overlay_audio_of(app);
-  std::cout << "AUDIO: Overlay window gone, capture and transcription stopped" << std::endl;
-  if (round) {
-    store_heard_transcripts(app, (*round)->session_id);
-    announce_round_end(app, std::nullopt, (*round)->candidate_id, (*round)->role_id);
-  } else {
-    std::cerr << "[quorel] the overlay's round could not be ended: " << round.error() << std::endl;
+  const std::shared_ptr<sessions::ActiveInterview> interview = app.states().find<sessions::ActiveInterview>();
+  if (!interview) return;
+  // A close that ended its round before stopped the audio; one that ends
+  // with the window stops it here.
+  Result<OverlayRounds::Gone> gone = overlay_rounds(app.states()).gone(*interview);
+  if (!gone || gone->ended) {
+    stop_overlay_audio_of(app);
+    std::cout << "AUDIO: Overlay window gone, capture and transcription stopped" << std::endl;
+  }
+  if (!gone) {
+    std::cerr << "[quorel] the overlay's round could not be ended: " << gone.error() << std::endl;
+    return;
+  }
+  if (gone->ended) announce_ended(app, *interview, *gone->ended);
+  // After the end above, whose close must not reach the new window.
+  if (gone->reopen) {
+    if (Result<void> shown = show_overlay(app, *gone->reopen); !shown) {
+      std::cerr << "[quorel] the overlay could not be opened for the next round: " << shown.error() << std::endl;
+    }
   }
 }
 

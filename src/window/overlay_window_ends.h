@@ -41,16 +41,21 @@ enum class CloseRequest {
 CloseRequest window_close_requested(host::AppHandle& app, std::string_view label);
 
 // The overlay's page has saved, or was given all the time it gets, after
-// window_close_requested(): the round ends as the page's own close ends it,
-// with the round's ids and no report, and the window closes. With no round
-// left (it ended meanwhile) only the window closes.
+// window_close_requested(): the round that the close was asked to end ends as
+// the page's own close ends it, with its ids and no report, and the window
+// closes. A round opened meanwhile (the main window's Continue) stays active
+// and opens in a window of its own once this one has gone. With the round
+// ended meanwhile only the window closes; once the window has gone, nothing
+// happens.
 void end_round_after_save(host::AppHandle& app);
 
 // Window `label` is gone, whatever closed it. Its page has ended. For the
-// overlay of a round that is still active, capture and transcription stop,
-// a line is logged and the round ends as end_round_after_save() ends it; a
-// round that had ended (the usual closes end it before the window goes)
-// is not ended again.
+// overlay, a round that a close from the desktop was still to end, or the
+// active round when nothing had asked the window to go, ends as
+// end_round_after_save() ends it, after capture and transcription stop and a
+// line is logged; a round that had ended (the usual closes end it before the
+// window goes) is not ended again. A round opened since the window was asked
+// to go is then shown in a new overlay window.
 void window_gone(host::AppHandle& app, std::string_view label);
 
 }  // namespace window

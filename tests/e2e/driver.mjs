@@ -395,6 +395,15 @@ export async function saveScreenshot(driver, name) {
   writeFileSync(join(artefacts, `${name}.png`), await takeScreenshot(driver), "base64");
 }
 
+// Switches the driver to the main window (`main`, its handle) and closes an
+// overlay that a failed test left open, so that the next test starts without it.
+export async function closeOverlayLeftOpen(driver, main) {
+  await driver.switchTo().window(main);
+  if ((await driver.getAllWindowHandles()).length === 1) return;
+  await invokeFromPage(driver, "close_interview_overlay", { reportId: null });
+  await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
+}
+
 // Opens the interview overlay from the current page and waits for the reply.
 // The driver loses a script that is still waiting when a window opens, so the
 // page keeps the answer and it is read afterwards.

@@ -27,15 +27,15 @@ export const RECORDING_STOPS_WITHIN_MS = 2000;
 const UNHEARD_SPAN_MS = 6000;
 
 /**
-/**
  * The sound server, the services and the application started in a home of
  * its own; `relaunch`, which ends the application if it still runs and starts
  * it again in that home, as its next start finds what it stored; and `close`,
  * which ends whatever of them started and removes the home. Only `close` when
  * no sound server could be started. The speech service hears SAID in every
- * phrase unless `transcript` (as startFakeSpeechService takes it) says otherwise.
+ * phrase unless `transcript` (as startFakeSpeechService takes it) says
+ * otherwise; `ai` goes to the fake AI service.
  */
-export async function startLiveRound({ transcript = ` ${SAID} ` } = {}) {
+export async function startLiveRound({ transcript = ` ${SAID} `, ai = {} } = {}) {
   const home = mkdtempSync(join(tmpdir(), "quorel-e2e-home-"));
   const round = {};
   round.close = () => everyStep(
@@ -46,7 +46,7 @@ export async function startLiveRound({ transcript = ` ${SAID} ` } = {}) {
     round.sound = await startSoundServer();
     if (!round.sound) return round;
     round.speech = await startFakeSpeechService(transcript);
-    round.ai = await startFakeAiService();
+    round.ai = await startFakeAiService(ai);
     const start = () => launchInHome(home, {
       ...round.sound.env, GROQ_API_KEY: "e2e-key", QUOREL_STT_BASE_URL: round.speech.baseUrl,
       QUOREL_AI_BASE_URL: round.ai.baseUrl, QUOREL_AI_API_KEY: "e2e-key",

@@ -3,7 +3,9 @@ import { readFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
 import { By, Key } from "selenium-webdriver";
-import { closeAll, invokeFromPage, launchInOwnHome, saveScreenshot, switchToNewOverlay, until } from "./driver.mjs";
+import {
+  closeAll, closeOverlayLeftOpen, invokeFromPage, launchInOwnHome, saveScreenshot, switchToNewOverlay, until,
+} from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 import { startFakeSpeechService } from "./fake_speech_service.mjs";
 import { startSoundServer } from "./sound_server.mjs";
@@ -35,11 +37,7 @@ describe("the live overlay", () => {
   });
   // A failed test may leave its overlay open; the next one starts without it.
   afterEach(async () => {
-    if (!app) return;
-    await app.driver.switchTo().window(mainWindow);
-    if ((await app.driver.getAllWindowHandles()).length === 1) return;
-    await invokeFromPage(app.driver, "close_interview_overlay", { reportId: null });
-    await until(async () => (await app.driver.getAllWindowHandles()).length === 1, "the overlay to close");
+    if (app) await closeOverlayLeftOpen(app.driver, mainWindow);
   });
   after(async () => {
     await closeAll(app, ai, speech, sound);

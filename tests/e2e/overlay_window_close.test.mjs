@@ -1,7 +1,10 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { after, before, describe, test } from "node:test";
-import { invokeFromPage, patience, reloadIn, switchToNewOverlay, until } from "./driver.mjs";
+import { after, afterEach, before, describe, test } from "node:test";
+import { By } from "selenium-webdriver";
+import {
+  closeOverlayLeftOpen, invokeFromPage, LOOKS, patience, reloadIn, saveScreenshot, showIn, switchToNewOverlay, until,
+} from "./driver.mjs";
 import {
   continueFromTheRole, expectNothingMoreHeard, msUntilRecordingStops, overlayLines, RECORDING_STOPS_WITHIN_MS, SAID,
   startLiveRound,
@@ -20,18 +23,54 @@ function closeFromTheDesktop(title) {
   xdotool("key", "--clearmodifiers", "alt+F4");
 }
 
+// A page that never answers the request to save (hung, or busy for good).
+const NEVER_SAVES = `window.addEventListener("quorel-save-request", (event) => event.detail.waitUntil(new Promise(() => {})));`;
+
 describe("an overlay closed from the desktop during live transcription", () => {
   let round;
   let sound;
   let speech;
+  let ai;
   let app;
+  let mainWindow;
+  // While set, the fake AI service holds the round's report back until it settles.
+  let reportHeld = null;
   before(async () => {
-    round = await startLiveRound();
-    ({ sound, speech, app } = round);
+    round = await startLiveRound({
+      ai: { beforeAnswer: (prompt) => prompt.includes("generate a final hiring report") && reportHeld?.promise },
+    });
+    ({ sound, speech, ai, app } = round);
+    mainWindow = await app?.driver.getWindowHandle();
+  });
+  // A failed test may leave its overlay open; the next one starts without it.
+  afterEach(async () => {
+    if (app) await closeOverlayLeftOpen(app.driver, mainWindow);
   });
   after(async () => {
     await round?.close();
   });
+
+  const listening = async () =>
+    (await app.driver.executeScript("return document.querySelector('.ov-status')?.dataset.status")) === "live";
+  const logged = (line) => app.output.text.split(line).length - 1;
+  const cardButtons = (candidate) => app.driver.executeScript(
+    `return [...document.querySelectorAll(".quorel-pipeline-card[data-candidate-id='" + arguments[0] + "'] button")]
+       .map((button) => button.textContent.trim());`, candidate.id);
+
+  // A round of a candidate of a new role, shown on the role's board in the
+  // main window, then in the overlay once it listens on the microphone.
+  // Returns the main window's handle, the driver on the overlay.
+  async function liveRoundFromTheRole() {
+    const { driver } = app;
+    const { role, candidate } = await seedQaLeadCandidate((command, args) => app.invoke(command, args));
+    const context = await app.invoke("start_interview_session", { candidateId: candidate.id });
+    await reloadIn(driver, "en", "light", `#/roles/${role.id}`);
+    await until(async () => (await cardButtons(candidate)).includes("Continue"), "the round's card");
+    const main = await switchToNewOverlay(driver, context);
+    await until(listening, "the overlay to listen");
+    await until(() => sound.recordingStreams() === 1, "the microphone to open");
+    return { role, candidate, context, main };
+  }
 
   test("stops recording at once, keeps the lines heard so far, and the round goes on from the main window", async (t) => {
     if (!sound) return t.skip("no sound server could be started");
@@ -42,8 +81,6 @@ describe("an overlay closed from the desktop during live transcription", () => {
 
     await reloadIn(driver, "en", "light", "#/dashboard");
     const main = await switchToNewOverlay(driver, context);
-    const listening = async () =>
-      (await driver.executeScript("return document.querySelector('.ov-status')?.dataset.status")) === "live";
     const bubbles = () => overlayLines(driver);
     await until(listening, "the overlay to listen");
     await until(() => sound.recordingStreams() === 1, "the microphone to open");
@@ -80,8 +117,7 @@ describe("an overlay closed from the desktop during live transcription", () => {
 
     // A page that never answers the request to save (hung, or busy for
     // good) keeps neither the recording nor the window.
-    await driver.executeScript(
-      `window.addEventListener("quorel-save-request", (event) => event.detail.waitUntil(new Promise(() => {})));`);
+    await driver.executeScript(NEVER_SAVES);
     const closedAgainAt = Date.now();
     closeFromTheDesktop("Interview Overlay");
     await until(() => sound.recordingStreams() === 0, "the microphone to close again");
@@ -93,5 +129,92 @@ describe("an overlay closed from the desktop during live transcription", () => {
       .test(app.output.text), "the log to say that the page did not answer");
     assert.equal((await invokeFromPage(driver, "get_active_interview")).value, null);
     assert.deepEqual(await storedLines(), [`[interviewer][EN] ${SAID}`]);
+  });
+
+  test("a Continue while an unanswering page saves ends the closed round, then opens the overlay again", async (t) => {
+    if (!sound) return t.skip("no sound server could be started");
+    const { driver } = app;
+    const { candidate, context, main } = await liveRoundFromTheRole();
+    await driver.executeScript(NEVER_SAVES);
+    const ends = logged("UI: Overlay closed, interview ended\n");
+    await driver.switchTo().window(main);
+    closeFromTheDesktop("Interview Overlay");
+    await until(() => sound.recordingStreams() === 0, "the microphone to close");
+
+    // The round's card still offers Continue while the closing page is given
+    // its time to save; the click lands within that time on any machine that
+    // clicks in under 2 s, and the diagnostic says whether it did.
+    await (await driver.findElement(By.xpath(
+      `//li[contains(@class,'quorel-pipeline-card')][@data-candidate-id='${candidate.id}']//button[normalize-space(.)='Continue']`)))
+      .click();
+    await until(() => logged("UI: Overlay closed, interview ended\n") > ends, "the closed round to end");
+    const log = app.output.text;
+    t.diagnostic(`the Continue reached the core ${
+      log.lastIndexOf(`DB: Resuming interview session ${context.session_id}`) < log.lastIndexOf("its page did not answer")
+        ? "before" : "after"} the page's time to save ran out`);
+    assert.equal((await invokeFromPage(driver, "get_active_interview")).value?.session_id, context.session_id);
+
+    const overlay = await until(async () => {
+      const handles = await driver.getAllWindowHandles();
+      return handles.length === 2 && handles.find((handle) => handle !== main);
+    }, "the overlay again");
+    await driver.switchTo().window(overlay);
+    await until(listening, "the overlay opened again to listen");
+    await until(() => sound.recordingStreams() === 1, "the microphone to open again");
+    assert.equal(logged("UI: Overlay closed, interview ended\n"), ends + 1, "the closed round ended once");
+    assert.equal((await invokeFromPage(driver, "get_active_interview")).value?.session_id, context.session_id);
+  });
+
+  test("a close while the report is written ends the round once; the role's board offers the report when it lands", async (t) => {
+    if (!sound) return t.skip("no sound server could be started");
+    const { driver } = app;
+    const { role, candidate, context, main } = await liveRoundFromTheRole();
+    await driver.switchTo().window(main);
+    await driver.executeScript(`
+      window.__ended = [];
+      window.__QUOREL_IPC__.listen("interview-ended", (event) => window.__ended.push(event.payload));`);
+    await driver.switchTo().window((await driver.getAllWindowHandles()).find((handle) => handle !== main));
+    sound.playPhrase();
+    await until(async () => (await overlayLines(driver)).length === 1, "the line in the overlay");
+
+    const reportsAsked = () => ai.requests.filter((request) =>
+      JSON.parse(request.body).messages.at(-1).content.includes("generate a final hiring report")).length;
+    let release;
+    reportHeld = { promise: new Promise((done) => (release = done)) };
+    try {
+      await (await driver.findElement(By.xpath("//div[@class='ov-actions']/button[starts-with(normalize-space(.), '⏹')]")))
+        .click();
+      await until(() => reportsAsked() === 1, "the report to be asked for");
+      await driver.switchTo().window(main);
+      closeFromTheDesktop("Interview Overlay");
+      await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
+      const ended = await until(() => driver.executeScript("return window.__ended.length && window.__ended"),
+        "interview-ended in the main window");
+      assert.deepEqual(ended, [{ reportId: null, candidateId: candidate.id, roleId: role.id }]);
+      await until(async () => new RegExp(`#/roles/${role.id}$`).test(await driver.getCurrentUrl()), "the round's role");
+      assert.equal((await app.invoke("get_session", { sessionId: context.session_id })).status, "in_progress");
+    } finally {
+      reportHeld = null;
+      release();
+    }
+
+    await until(async () => (await app.invoke("get_session", { sessionId: context.session_id })).status === "completed",
+      "the report to be written");
+    await until(async () => !(await cardButtons(candidate)).includes("Continue"), "the card to leave Continue");
+    assert.deepEqual(await cardButtons(candidate), ["Profile", "Report", "PDF"]);
+    assert.deepEqual(await driver.executeScript("return window.__ended"),
+      [{ reportId: null, candidateId: candidate.id, roleId: role.id }], "interview-ended was sent once");
+    // The board as it caught up, then as a reload shows it in every language and look.
+    const card = `.quorel-pipeline-card[data-candidate-id='${candidate.id}']`;
+    const boardScreenshot = async (variant) => {
+      await driver.executeScript("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' })", card);
+      await saveScreenshot(driver, `role-board-report-landed-${variant}`);
+    };
+    await boardScreenshot("en-light");
+    for (const [language, look] of LOOKS.slice(1)) {
+      await showIn(driver, language, look, `#/roles/${role.id}`, card);
+      assert.deepEqual(await cardButtons(candidate), ["Profile", "Report", "PDF"]);
+      await boardScreenshot(`${language}-${look}`);
+    }
   });
 });

@@ -126,6 +126,7 @@ TEST_F(InterviewReportTest, AReplyWithoutJsonFailsAndKeepsOnlyTheTranscript) {
             (std::vector<std::string>{R"(["Q: Why Go?"])", "", "{}", "in_progress", "", ""}));
   EXPECT_EQ(stage(), "in_progress");
   EXPECT_TRUE(cache->find(session_id)) << "a failed report keeps the round's context";
+  EXPECT_TRUE(app.events().empty()) << "nothing was stored to announce";
 }
 
 TEST_F(InterviewReportTest, AServiceErrorIsReturnedUnchanged) {
@@ -133,6 +134,7 @@ TEST_F(InterviewReportTest, AServiceErrorIsReturnedUnchanged) {
   EXPECT_EQ(call("generate_interview_report", report_args(session_id, "Q: Hi")).reply, "Service down");
   EXPECT_EQ(session_column("transcript_json"), R"(["Q: Hi"])");
   EXPECT_EQ(session_column("status"), "in_progress");
+  EXPECT_TRUE(app.events().empty()) << "nothing was stored to announce";
 }
 
 // --- What is stored --------------------------------------------------------------
@@ -384,6 +386,38 @@ TEST_F(InterviewReportTest, AFailingHistoryRefreshLeavesRoundAndCandidateAsTheyW
   EXPECT_EQ(column("pipeline_stage || '|' || total_sessions_count || '|' || COALESCE(session_history_json, '')"),
             candidate_before);
   EXPECT_TRUE(cache->find(session_id));
+  EXPECT_TRUE(app.events().empty()) << "nothing was stored to announce";
+}
+
+// --- Telling the windows ------------------------------------------------------------
+
+// The stored report is announced to every window with its round, the round's
+// candidate and the role it ran under (the candidate's own when the round
+// recorded none), so that the main window's views of the round catch up with
+// it even when the page that asked for the report has gone.
+TEST_F(InterviewReportTest, AStoredReportIsAnnouncedWithItsRoundsCandidateAndRole) {
+  sql("INSERT INTO roles (title, seniority, jd_text, notes, question_bank_json, question_bank_cache_json) "
+      "VALUES ('Tester', 'Junior', 'Test APIs', '', '[]', '[]')");
+  sql("UPDATE candidates SET role_id = 2 WHERE id = " + std::to_string(candidate_id));
+  const struct {
+    const char* round_role;
+    int announced_role;
+  } cases[] = {{"1", 1}, {"0", 2}};
+  for (const auto& c : cases) {
+    const std::int64_t round_id =
+        insert_session(candidate_id, "role_id, status, created_at, transcript_json",
+                       std::string(c.round_role) + ", 'in_progress', '" + testing_support::kEarlier + "', '[]'");
+    const std::size_t before = app.events().size();
+    fake.answer(chat_reply(kPlainReportReply));
+    ASSERT_THAT(call("generate_interview_report", report_args(round_id, "Q: Hi")).reply, HasSubstr("report_id"));
+    const auto events = app.events();
+    ASSERT_EQ(events.size(), before + 1) << "round role " << c.round_role;
+    EXPECT_EQ(events.back().first, "interview-report-saved");
+    EXPECT_EQ(events.back().second, R"({"reportId":)" + std::to_string(round_id) + R"(,"candidateId":)" +
+                                        std::to_string(candidate_id) + R"(,"roleId":)" +
+                                        std::to_string(c.announced_role) + "}")
+        << "round role " << c.round_role;
+  }
 }
 
 // --- The round's cached context and other commands -----------------------------------------

@@ -28,6 +28,9 @@ class FakeWindows final : public host::Windows {
   std::optional<host::Monitor> monitor = host::Monitor{0, 0, 1920, 1080, 1};
   // Request kind ("create", "set_position", ...) to the error it answers.
   std::map<std::string, std::string> failures;
+  // Whether a closed window stays until destroy(), as the shell's does until
+  // its destruction runs on the main loop; otherwise close() removes it.
+  bool close_later = false;
 
   void add(const std::string& label, host::Size outer_size = {1280, 800}) {
     std::lock_guard lock(mutex_);
@@ -72,12 +75,14 @@ class FakeWindows final : public host::Windows {
   }
   Result<void> close(const std::string& label) override {
     Result<void> done = act("close", label, [](Window&) {});
-    if (done) {
-      std::lock_guard lock(mutex_);
-      windows_.erase(label);
-      std::erase(order_, label);
-    }
+    if (done && !close_later) destroy(label);
     return done;
+  }
+  // The window is gone, whatever closed it.
+  void destroy(const std::string& label) {
+    std::lock_guard lock(mutex_);
+    windows_.erase(label);
+    std::erase(order_, label);
   }
   Result<bool> is_visible(const std::string& label) override {
     std::lock_guard lock(mutex_);

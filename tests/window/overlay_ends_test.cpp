@@ -15,6 +15,7 @@
 #include "app/managed_state.h"
 #include "host/page_loads.h"
 #include "ipc/command_table.h"
+#include "json/json.h"
 #include "sessions/active_interview.h"
 #include "speaker/audio_state.h"
 #include "support/capture_events.h"
@@ -272,6 +273,113 @@ INSTANTIATE_TEST_SUITE_P(
                   "AUDIO: Overlay page given up, capture and transcription stopped\n"
                   "UI: Overlay closed, interview ended\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// One step of the overlay's end as the shell and the main window's page
+// report it, in whatever order they come.
+enum class Step {
+  desktop_close,  // the desktop asks to close the window; its page is asked to save
+  page_close,     // the overlay's page closes it with no report
+  saved,          // the page saved, or its time to save ran out
+  gone,           // the window is destroyed
+  resumed,        // the main window's Continue opens the next round
+};
+
+struct CloseAndContinue {
+  const char* name;
+  std::vector<Step> steps;
+  Names events;
+  friend void PrintTo(const CloseAndContinue& c, std::ostream* out) { *out << c.name; }
+};
+
+class ContinueWhileTheOverlayCloses : public OverlayEndsTest,
+                                      public ::testing::WithParamInterface<CloseAndContinue> {
+ protected:
+  static sessions::InterviewContext next_round() {
+    sessions::InterviewContext next;
+    next.session_id = 2;
+    next.candidate_id = 8;
+    next.role_id = 4;
+    return next;
+  }
+
+  void take(Step step) {
+    switch (step) {
+      case Step::desktop_close:
+        EXPECT_EQ(window::window_close_requested(app_, "overlay"), window::CloseRequest::save_then_end);
+        break;
+      case Step::page_close:
+        EXPECT_TRUE(window::close_interview_overlay(app_, interview(), audio(), std::nullopt, 7, 3));
+        break;
+      case Step::saved:
+        window::end_round_after_save(app_);
+        break;
+      case Step::gone:
+        app_.fake_windows().destroy("overlay");
+        window::window_gone(app_, "overlay");
+        break;
+      case Step::resumed:
+        EXPECT_TRUE(window::open_interview_overlay(app_, interview(), next_round()));
+        break;
+    }
+  }
+};
+
+// A close ends the round it was asked to end, whatever opens meanwhile; the
+// round that a Continue opens while the old window goes gets a window of its
+// own once that one has gone (the old window's page has ended and may not
+// record), and stays active there.
+TEST_P(ContinueWhileTheOverlayCloses, EndsTheClosedRoundAndOpensTheNextInAFreshWindow) {
+  const CloseAndContinue& c = GetParam();
+  app_.fake_windows().close_later = true;
+  for (const Step step : c.steps) take(step);
+
+  EXPECT_EQ(event_names(app_), c.events);
+  const Events events = app_.events();
+  const auto ended =
+      std::find_if(events.begin(), events.end(), [](const auto& e) { return e.first == "interview-ended"; });
+  ASSERT_NE(ended, events.end());
+  EXPECT_EQ(ended->second, kEndedWithoutReport);
+  const Result<std::optional<sessions::InterviewContext>> active = window::get_active_interview(interview());
+  ASSERT_TRUE(active && *active);
+  EXPECT_EQ((*active)->session_id, 2);
+  EXPECT_EQ(nlohmann::json::parse(events.back().second)["session_id"], 2);
+  ASSERT_TRUE(app_.fake_windows().exists("overlay"));
+  const Names log = app_.fake_windows().log();
+  EXPECT_EQ(Names(log.end() - 2, log.end()), (Names{"create overlay", "set_position overlay"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overlay, ContinueWhileTheOverlayCloses,
+    ::testing::Values(
+        CloseAndContinue{"WhileThePageSaves",
+                         {Step::desktop_close, Step::resumed, Step::saved, Step::gone},
+                         {"transcription-stopped", "interview-ended", "transcription-stopped", "interview-context"}},
+        CloseAndContinue{"WhileThePageSavesAndTheWindowGoesFirst",
+                         {Step::desktop_close, Step::resumed, Step::gone, Step::saved},
+                         {"transcription-stopped", "interview-ended", "transcription-stopped", "interview-context"}},
+        CloseAndContinue{"AfterTheSaveBeforeTheWindowGoes",
+                         {Step::desktop_close, Step::saved, Step::resumed, Step::gone},
+                         {"transcription-stopped", "interview-ended", "transcription-stopped", "interview-context"}},
+        CloseAndContinue{"AfterTheWindowWent",
+                         {Step::desktop_close, Step::saved, Step::gone, Step::resumed},
+                         {"transcription-stopped", "interview-ended", "transcription-stopped", "interview-context"}},
+        CloseAndContinue{"WhileThePagesOwnCloseIsUnderWay",
+                         {Step::page_close, Step::resumed, Step::gone},
+                         {"interview-ended", "transcription-stopped", "interview-context"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A close that finds no window to close (it went meanwhile) leaves nothing
+// waiting for a window to go: the next round's overlay opens at once.
+TEST_F(OverlayEndsTest, ACloseThatFindsNoWindowLeavesTheNextRoundToOpenAtOnce) {
+  app_.fake_windows().failures["close"] = "window overlay not found";
+  ASSERT_TRUE(window::close_interview_overlay(app_, interview(), audio(), std::nullopt, 7, 3));
+  app_.fake_windows().failures.clear();
+  sessions::InterviewContext next;
+  next.session_id = 2;
+  ASSERT_TRUE(window::open_interview_overlay(app_, interview(), next));
+  EXPECT_EQ(event_names(app_), (Names{"interview-ended", "transcription-stopped", "interview-context"}));
+  EXPECT_EQ(app_.fake_windows().log().back(), "focus overlay");
+}
 
 // Only the overlay's page records: a start from the main window's page starts
 // nothing, whether the overlay is open or not, and says so as a start from a

@@ -90,3 +90,6 @@ export interface InterviewEnded {
   candidateId?: number | null;
   roleId?: number | null;
 }
+
+/** The payload of "interview-report-saved": the round's id, its candidate's and its role's; an id that could not be read is null. */
+export type ReportSaved = InterviewEnded;

@@ -209,4 +209,35 @@ describe("useMainShell", () => {
       expect(hook.result.current.view).toBe("list");
     });
   });
+
+  // A report that lands after its overlay closed: the window stays where it
+  // is, and the views that show the round load again.
+  describe("interview-report-saved", () => {
+    it.each([
+      ["the shown role's round", "#/roles/7", 7, ["get_candidate_comparison_data", "get_role_pipeline_dashboard", "list_candidates_for_role"]],
+      ["a round whose role is not known", "#/roles/7", null, ["get_candidate_comparison_data", "get_role_pipeline_dashboard", "list_candidates_for_role"]],
+      ["another role's round", "#/roles/7", 8, []],
+      ["a round, with the dashboard shown", "#/dashboard", 7, ["get_main_dashboard"]],
+    ])("%s: reloads only what shows it, in place", async (_, hash, roleId, reloaded) => {
+      let listed: unknown[] = [];
+      const { bridge, hook } = start(hash, {
+        get_role: (args: Record<string, unknown>) => role(Number(args.id)),
+        list_candidates_for_role: () => listed,
+        get_role_pipeline_dashboard: () => ({}),
+        get_candidate_comparison_data: () => [],
+      });
+      await waitFor(() => expect(hook.result.current.dashboardLoading).toBe(false));
+      if (hash !== "#/dashboard") await waitFor(() => expect(hook.result.current.roleData.pipeline).toEqual({}));
+      bridge.calls.length = 0;
+      listed = [{ id: 3, role_id: 7 }];
+      await act(async () => bridge.emit("interview-report-saved", { reportId: 41, candidateId: 3, roleId }));
+      await settle();
+      expect(commands(bridge).sort()).toEqual(reloaded);
+      if (reloaded.includes("list_candidates_for_role")) expect(hook.result.current.roleData.candidates).toEqual(listed);
+      expect(window.location.hash).toBe(hash);
+      expect(hook.result.current.view).toBe(hash === "#/dashboard" ? "list" : "detail");
+      expect(hook.result.current.toast).toBeNull();
+      expect(bridge.refused).toEqual([]);
+    });
+  });
 });

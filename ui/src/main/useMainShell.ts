@@ -1,6 +1,6 @@
 // The main window's state and the operations its views share: the hash router,
 // the dashboard and role-data loaders, the toast, the error line, the busy
-// flag and the two events the core sends to the main window.
+// flag and the events the core sends to the main window.
 //
 // Replies arrive in any order. Every route resolution, role-data load and
 // dashboard refresh takes a generation number when it starts and applies its
@@ -18,6 +18,7 @@ import {
   type CandidateComparison,
   type InterviewEnded,
   type MainDashboard,
+  type ReportSaved,
   type Role,
   type RoleData,
   type RolePipelineDashboard,
@@ -262,6 +263,20 @@ export function useMainShell(profile: UserProfile) {
     [routes, roleLoads, takeRole, loadRoleData, refreshDashboard, showToast, setView],
   );
 
+  // A round's report can land after its overlay closed, which had already
+  // sent this window to the round's role (an overlay closed from the desktop
+  // while its page had the report written): what shows the round loads again,
+  // in place. The candidate profile follows the same event itself.
+  const onReportSaved = useCallback(
+    (payload: ReportSaved | null | undefined) => {
+      const { roleId = null } = payload ?? {};
+      const shown = roleRef.current;
+      if (shown && (roleId === null || roleId === shown.id)) void loadRoleData(shown.id, true);
+      if (viewRef.current === "list") void refreshDashboard(true);
+    },
+    [loadRoleData, refreshDashboard],
+  );
+
   // Start-up: the empty hash means the dashboard; then the route, now and on
   // every change. In the commit that mounts the shell, so that the core is
   // asked while the engine lays out and paints the frame, not after.
@@ -278,14 +293,16 @@ export function useMainShell(profile: UserProfile) {
 
   useEffect(() => {
     const unlistenEnded = listen<InterviewEnded | null>("interview-ended", (event) => void onInterviewEnded(event.payload));
+    const unlistenReport = listen<ReportSaved | null>("interview-report-saved", (event) => onReportSaved(event.payload));
     const unlistenProfile = listen<ProfileTarget>("navigate-candidate-profile", ({ payload }) => {
       if (payload) navigate(profileHash(payload.roleId, payload.candidateId));
     });
     return () => {
       unlistenEnded();
+      unlistenReport();
       unlistenProfile();
     };
-  }, [onInterviewEnded]);
+  }, [onInterviewEnded, onReportSaved]);
 
   useEffect(() => {
     if (profile.role !== "admin") return;

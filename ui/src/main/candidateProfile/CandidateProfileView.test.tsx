@@ -175,6 +175,25 @@ describe("CandidateProfileView", () => {
     });
   });
 
+  it("shows its round's report once it is stored, in place: Resume gives way to View Report", async () => {
+    const reload = deferred<CandidateProfilePayload>();
+    let loads = 0;
+    await openProfile(() => (++loads === 1 ? payload([LIVE(2, 1)]) : reload.promise));
+    await shownProfile();
+    expect(buttons("Resume")).toHaveLength(1);
+
+    await act(async () => bridge.emit("interview-report-saved", { reportId: 5, candidateId: 4, roleId: 7 }));
+    expect(loads).toBe(1);
+    await act(async () => bridge.emit("interview-report-saved", { reportId: 2, candidateId: 3, roleId: 7 }));
+    expect(loads).toBe(2);
+    // The profile stays up while it loads again.
+    expect(screen.queryByText("Loading...")).toBeNull();
+    expect(buttons("Resume")).toHaveLength(1);
+    await act(async () => reload.resolve(payload([round(2)])));
+    expect(await screen.findByRole("button", { name: "View Report" })).toBeTruthy();
+    expect(buttons("Resume")).toHaveLength(0);
+  });
+
   it("locks editing on a closed role but still compares its rounds", async () => {
     await openProfile(payload([round(1), round(2)], {}, "closed"), ADA, { compare_interview_sessions: () => "Round 2 was sharper." });
     await shownProfile();

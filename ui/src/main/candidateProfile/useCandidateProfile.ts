@@ -3,10 +3,12 @@
 // The payload and the move targets load together. Each load takes a number
 // when it starts and applies its reply only while that number is the latest
 // and the view still shows the same candidate, so a slow reply for the
-// previous candidate (or a load overtaken by a reload) never lands.
+// previous candidate (or a load overtaken by a reload) never lands. A report
+// of the candidate's that is stored meanwhile (its overlay may have closed
+// before it landed) loads the profile again in place.
 import { useCallback, useEffect, useRef, useState } from "react";
-import { errorText, invoke } from "../../bridge";
-import type { Role } from "../records";
+import { errorText, invoke, listen } from "../../bridge";
+import type { ReportSaved, Role } from "../records";
 import type { ProfileTarget } from "../routes";
 import type { MainShellState } from "../useMainShell";
 import type { CandidateProfilePayload, ProfileCandidate } from "./profileRecords";
@@ -23,24 +25,30 @@ export function useCandidateProfile(target: ProfileTarget, shell: MainShellState
   const busyRef = useRef(false);
   const loads = useRef(0);
 
-  const load = useCallback(async () => {
-    const tag = ++loads.current;
-    setLoading(true);
-    setError(null);
-    try {
-      const [profile, roles] = await Promise.all([
-        invoke<CandidateProfilePayload>("get_candidate_profile", { roleId, candidateId }),
-        invoke<Role[]>("list_roles", { includeClosed: false }),
-      ]);
-      if (tag !== loads.current) return;
-      setPayload(profile);
-      setMoveTargets(roles.filter((role) => role.status === "active" && role.id !== roleId));
-    } catch (reason) {
-      if (tag === loads.current) setError(errorText(reason));
-    } finally {
-      if (tag === loads.current) setLoading(false);
-    }
-  }, [roleId, candidateId, setError]);
+  /** A quiet load keeps the shown profile and the error line until its reply lands, and reports no refusal. */
+  const load = useCallback(
+    async (quiet = false) => {
+      const tag = ++loads.current;
+      if (!quiet) {
+        setLoading(true);
+        setError(null);
+      }
+      try {
+        const [profile, roles] = await Promise.all([
+          invoke<CandidateProfilePayload>("get_candidate_profile", { roleId, candidateId }),
+          invoke<Role[]>("list_roles", { includeClosed: false }),
+        ]);
+        if (tag !== loads.current) return;
+        setPayload(profile);
+        setMoveTargets(roles.filter((role) => role.status === "active" && role.id !== roleId));
+      } catch (reason) {
+        if (!quiet && tag === loads.current) setError(errorText(reason));
+      } finally {
+        if (tag === loads.current) setLoading(false);
+      }
+    },
+    [roleId, candidateId, setError],
+  );
 
   useEffect(() => {
     void load();
@@ -49,6 +57,15 @@ export function useCandidateProfile(target: ProfileTarget, shell: MainShellState
       loads.current += 1;
     };
   }, [load]);
+
+  useEffect(
+    () =>
+      listen<ReportSaved | null>("interview-report-saved", ({ payload }) => {
+        const reported = payload?.candidateId ?? null;
+        if (reported === null || reported === candidateId) void load(true);
+      }),
+    [load, candidateId],
+  );
 
   const setBusy = useCallback((next: boolean) => {
     busyRef.current = next;
