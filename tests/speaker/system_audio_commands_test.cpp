@@ -82,12 +82,14 @@ class SystemAudioCommandsTest : public ::testing::Test {
     EXPECT_TRUE(audio().task->release_if(**reserved));
     return true;
   }
-  // Nothing runs and nothing opened is left: the state of a fresh start.
+  // Nothing runs and nothing opened is left: the state of a fresh start. A
+  // run that ends by itself drops its stream before it leaves the slot, and
+  // clears the flag as it leaves, so the flag is read once the slot is free.
   void expect_idle() {
     EXPECT_TRUE(eventually([&] { return system_audio_->streams_alive() == 0; })) << "a stream outlived its capture";
     EXPECT_EQ(system_audio_->inputs_alive(), 0u);
-    EXPECT_FALSE(capturing());
     EXPECT_TRUE(eventually([&] { return slot_free(); }));
+    EXPECT_FALSE(capturing());
   }
   std::size_t count(const std::string& event) {
     const Names names = event_names(app_);
