@@ -7,8 +7,8 @@
 #include "json/json.h"
 #include "sessions/heard_lines.h"
 #include "sessions/round_owner.h"
-#include "speaker/transcript_relay.h"
 #include "sessions/stored_transcript.h"
+#include "speaker/transcript_relay.h"
 #include "text/text.h"
 
 namespace sessions {
@@ -46,6 +46,15 @@ Result<void> refuse_closed_round(const RoundState& round) {
   return {};
 }
 
+// A round whose transcript may still change; refused with the texts above,
+// or "Session {} not found".
+Result<void> require_open_round(db::Connection& connection, std::int64_t session_id) {
+  Result<std::optional<RoundState>> round = round_state(connection, session_id);
+  if (!round) return error("Failed to update transcript: " + round.error());
+  if (!*round) return error(session_not_found(session_id));
+  return refuse_closed_round(**round);
+}
+
 const std::string& transcript_update() {
   static const std::string kUpdate =
       "UPDATE sessions SET transcript_json = " + std::string(kTranscriptUnlessEmptied) + " WHERE id = ?2";
@@ -54,17 +63,10 @@ const std::string& transcript_update() {
 
 // The round's stored lines, for a round that may still change.
 Result<std::vector<std::string>> open_round_lines(db::Connection& connection, std::int64_t session_id) {
-  Result<std::optional<RoundState>> round = round_state(connection, session_id);
-  if (!round) return error("Failed to update transcript: " + round.error());
-  if (!*round) return error(session_not_found(session_id));
-  if (Result<void> open = refuse_closed_round(**round); !open) return error(open.error());
-  Result<db::Statement> query =
-      connection.prepare("SELECT COALESCE(transcript_json, '') FROM sessions WHERE id = ?1", {session_id});
-  if (!query) return error("Failed to update transcript: " + query.error());
-  if (Result<bool> found = query->step(); !found || !*found) {
-    return error(found ? session_not_found(session_id) : "Failed to update transcript: " + found.error());
-  }
-  Result<std::string> stored = query->row().text(0);
+  if (Result<void> open = require_open_round(connection, session_id); !open) return error(open.error());
+  Result<std::string> stored = connection.query_row<std::string>(
+      "SELECT COALESCE(transcript_json, '') FROM sessions WHERE id = ?1", {session_id},
+      [](const db::Row& row) { return row.text(0); });
   if (!stored) return error("Failed to update transcript: " + stored.error());
   if (text::is_blank(*stored)) return std::vector<std::string>{};
   Result<std::vector<std::string>> lines = json::from_text<std::vector<std::string>>(*stored);
@@ -79,10 +81,7 @@ Result<Session> update_session_transcript(db::DbState& db, const UpdateSessionTr
 
   return as_round_owner<Session>(
       db, input.session_id, "score_candidate", [&](db::Connection& connection, const team::UserProfile&) -> Result<Session> {
-        Result<std::optional<RoundState>> round = round_state(connection, input.session_id);
-        if (!round) return error("Failed to update transcript: " + round.error());
-        if (!*round) return error(session_not_found(input.session_id));
-        if (Result<void> open = refuse_closed_round(**round); !open) return error(open.error());
+        if (Result<void> open = require_open_round(connection, input.session_id); !open) return error(open.error());
 
         Result<std::int64_t> changed = connection.execute(transcript_update(), {transcript_json, input.session_id});
         if (!changed) return error("Failed to update transcript: " + changed.error());
