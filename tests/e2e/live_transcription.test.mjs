@@ -39,11 +39,12 @@ describe("live transcription from the overlay's page", () => {
     await until(() => sound.recordingStreams() === 1, "the microphone to open");
 
     sound.playPhrase();
+    // While the overlay is open each event reaches its page twice, back to
+    // back: two deliveries, so the events are read once both have come.
     const heard = await until(async () => {
       const events = await driver.executeScript("return window.__heard");
-      return events.some(([name]) => name === "transcription-result") && events;
-    }, "the transcript");
-    // While the overlay is open each event reaches its page twice, back to back.
+      return events.filter(([name]) => name === "transcription-result").length >= 2 && events;
+    }, "the transcript's two deliveries");
     assert.deepEqual(heard, [
       ["transcription-started", null],
       ["transcription-started", null],
