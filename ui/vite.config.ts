@@ -20,8 +20,11 @@ export default defineConfig({
     environment: "jsdom",
     include: ["src/**/*.test.{ts,tsx}"],
     setupFiles: ["src/test/setup.ts"],
-    // A file's worker spends most of its time starting (loading jsdom), not
-    // computing, so every core gets one; the default leaves one core idle.
+    // Loading jsdom costs more than most files' cases: each worker process
+    // loads it once and runs every file it is given in a fresh context of
+    // its own, rather than starting anew for each file. Every core gets a
+    // worker; the default leaves one idle.
+    pool: "vmForks",
     maxWorkers: availableParallelism(),
     // A case waits on conditions, never on time; on two busy cores one can
     // still take longer than the runner's default five seconds.

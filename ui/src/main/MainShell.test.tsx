@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LanguageProvider } from "../i18n";
+import { reloadPage } from "../shell/reloadPage";
 import { PROFILE_CACHE_KEY } from "../storage";
 import { installFakeBridge, type BridgeHandlers } from "../test/fakeBridge";
 import { roleRecord } from "../test/roleRecord";
@@ -9,6 +10,8 @@ import { installSystemScheme } from "../theme/testSupport";
 import type { UserProfile } from "../types";
 import { MainShell } from "./MainShell";
 import { SHORTCUTS_TEXT } from "./MenuPanel";
+
+vi.mock("../shell/reloadPage", () => ({ reloadPage: vi.fn() }));
 
 const ADA: UserProfile = { id: 1, name: "Ada", email: "", role: "admin", created_by: null, created_at: "t", updated_at: "t" };
 const REA: UserProfile = { ...ADA, id: 2, name: "Rea", role: "recruiter" };
@@ -115,14 +118,11 @@ describe("MainShell", () => {
   });
 
   it("changes the test role: the core, both stored copies, then a reload", async () => {
-    const reload = vi.fn();
-    vi.spyOn(window, "location", "get").mockReturnValue({ ...window.location, reload, hash: "#/dashboard" } as Location);
     const { bridge } = renderShell(REA);
     const select = within(openMenu()).getByRole("combobox", { name: "Switch test role" }) as HTMLSelectElement;
     expect(select.value).toBe("recruiter");
     fireEvent.change(select, { target: { value: "interviewer" } });
-    await waitFor(() => expect(reload).toHaveBeenCalledOnce());
-    vi.restoreAllMocks();
+    await waitFor(() => expect(reloadPage).toHaveBeenCalledOnce());
     expect(bridge.calls.at(-1)).toEqual({ command: "update_user_role", args: { role: "interviewer" } });
     expect(localStorage.getItem("user_role")).toBe("interviewer");
     expect(JSON.parse(localStorage.getItem(PROFILE_CACHE_KEY)!).role).toBe("interviewer");

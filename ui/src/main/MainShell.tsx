@@ -5,6 +5,7 @@ import { AdminPanel } from "../admin/AdminPanel";
 import { errorText, invoke } from "../bridge";
 import { HelpGuide } from "../help/HelpGuide";
 import { useLanguage } from "../i18n";
+import { reloadPage } from "../shell/reloadPage";
 import type { MainShellProps } from "../shell/Root";
 import { writeCachedProfile, writeStored } from "../storage";
 import type { UserProfile } from "../types";
@@ -34,7 +35,7 @@ export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellPro
         await invoke("update_user_role", { role });
         writeStored(USER_ROLE_KEY, role);
         writeCachedProfile({ ...profile, role });
-        window.location.reload();
+        reloadPage();
       } catch (reason) {
         setError(errorText(reason));
       }

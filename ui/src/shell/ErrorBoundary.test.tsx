@@ -1,6 +1,9 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from "vitest";
 import { crashMessage, ErrorBoundary } from "./ErrorBoundary";
+import { reloadPage } from "./reloadPage";
+
+vi.mock("./reloadPage", () => ({ reloadPage: vi.fn() }));
 
 function Thrower({ value }: { value: unknown }): never {
   throw value;
@@ -26,15 +29,14 @@ describe("ErrorBoundary", () => {
   afterEach(() => logged.mockRestore());
 
   it("shows the crash screen and reloads to the dashboard", () => {
-    const reload = vi.fn();
-    Object.defineProperty(window, "location", { value: { ...window.location, hash: "", reload }, writable: true });
+    window.location.hash = "";
     renderCrash(new Error("the view broke"));
     expect(screen.getByText("Something went wrong")).toBeTruthy();
     expect(screen.getByText("the view broke")).toBeTruthy();
     expect(logged.mock.calls.some((call) => call[0] === "App crashed:")).toBe(true);
     fireEvent.click(screen.getByText("Reload App"));
     expect(window.location.hash).toBe("#/dashboard");
-    expect(reload).toHaveBeenCalled();
+    expect(reloadPage).toHaveBeenCalled();
   });
 
   // A failed command rejects with plain text, which a view may throw as it is.

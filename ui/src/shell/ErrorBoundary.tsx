@@ -3,6 +3,7 @@
 // colours that read in both looks; the stylesheet leaves it as it is.
 import { Component, type ErrorInfo, type ReactNode } from "react";
 import { errorText } from "../bridge";
+import { reloadPage } from "./reloadPage";
 
 interface State {
   // Whatever was thrown: an Error, or the plain text a failed command rejects with.
@@ -42,7 +43,7 @@ export class ErrorBoundary extends Component<{ children: ReactNode }, State> {
   private reload = () => {
     this.setState({ error: null });
     window.location.hash = "#/dashboard";
-    window.location.reload();
+    reloadPage();
   };
 
   render() {
