@@ -251,7 +251,10 @@ int run_parent(CpuArguments arguments) {
   const auto median = [](const std::vector<double>& shares) { return bench::percentile(shares, 0.5); };
   const auto listed = [](const std::vector<double>& shares) {
     std::string text;
-    for (const double share : shares) text += (text.empty() ? "" : " ") + std::to_string(share).substr(0, 5);
+    for (const double share : shares) {
+      if (!text.empty()) text += ' ';
+      text += std::to_string(share).substr(0, 5);
+    }
     return text;
   };
   std::printf("Processor: the share of one core used by all the processes of each program (utime + stime over\n"
