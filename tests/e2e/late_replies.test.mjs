@@ -8,17 +8,22 @@ import { closeServer } from "./http_server.mjs";
 // The engine lets go of the script context of the application's side after
 // ten seconds without a message; replies that come later than that, while
 // the page asks nothing else, must still reach it, and the application must
-// live on. The speech tests end at their own time limit, about 32 s. Two
-// rounds, since the first late burst alone seldom brings out a fault in how
-// those replies are released.
+// live on. The AI's answer comes 12 s after the calls, the speech tests'
+// refusals 12 s after that. Two rounds, since the first late burst alone
+// seldom brings out a fault in how those replies are released.
 const aiAnswersAfterMs = 12000;
+const speechRefusesAfterMs = 2 * aiAnswersAfterMs;
 const rounds = 2;
 const heldSpeechCalls = 8;
 
-// A speech service that takes each request and never answers it: the speech
-// test holds its call until its own time limit ends it with an error.
-async function startSilentService() {
-  const server = createServer(() => {});
+// A speech service that holds each request, then refuses it: each speech test
+// ends with an error that long after it was sent.
+async function startRefusingService() {
+  const server = createServer((request, response) => {
+    request.resume();
+    const refusal = setTimeout(() => response.writeHead(503).end("busy"), speechRefusesAfterMs);
+    response.on("close", () => clearTimeout(refusal));
+  });
   await new Promise((done) => server.listen(0, "127.0.0.1", done));
   return { baseUrl: `http://127.0.0.1:${server.address().port}`, close: () => closeServer(server) };
 }
@@ -45,7 +50,7 @@ describe("replies that reach the page long after it asked", () => {
   let app;
   before(async () => {
     ai = await startFakeAiService({ beforeAnswer: () => sleep(aiAnswersAfterMs) });
-    speech = await startSilentService();
+    speech = await startRefusingService();
     app = await launchInOwnHome({
       QUOREL_AI_BASE_URL: ai.baseUrl,
       QUOREL_AI_API_KEY: "e2e-key",
@@ -79,7 +84,7 @@ describe("replies that reach the page long after it asked", () => {
       assert.equal(classified.ok, true, `round ${round}: ${classified.error}`);
       assert.equal(classified.value.role_category, "technical_engineering");
       for (const held of speechTests) {
-        assert.equal(held.ok, false, `round ${round}: a speech test passed against a silent service`);
+        assert.equal(held.ok, false, `round ${round}: a speech test passed against a refusing service`);
         assert.match(held.error, /\S/);
       }
     }
