@@ -159,11 +159,12 @@ export async function startFakeAiService({ beforeAnswer, changes = {} } = {}) {
 }
 
 // The application in a home of its own, talking to a fake AI service of its
-// own; close() ends both. `options` go to the service.
-export async function launchAgainstFakeAiService(options = {}) {
+// own; close() ends both. `env` goes to the application, the other options
+// to the service.
+export async function launchAgainstFakeAiService({ env = {}, ...options } = {}) {
   const service = await startFakeAiService(options);
   try {
-    const app = await launchInOwnHome({ QUOREL_AI_BASE_URL: service.baseUrl, QUOREL_AI_API_KEY: "e2e-key" });
+    const app = await launchInOwnHome({ ...env, QUOREL_AI_BASE_URL: service.baseUrl, QUOREL_AI_API_KEY: "e2e-key" });
     return {
       ...app,
       service,

@@ -10,10 +10,11 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { LOOKS, invokeFromPage, patience, restPointer, saveScreenshot, showIn, switchToNewOverlay, until } from "./driver.mjs";
+import { closeAll, LOOKS, invokeFromPage, patience, restPointer, saveScreenshot, settle, showIn, switchToNewOverlay, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { bulletDistances, markPlaces } from "./list_bullets.mjs";
 import { placeholderFits } from "./placeholder_fits.mjs";
+import { startQuietSound } from "./quiet_sound.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
 import { misplacedSentenceEnds, readInOrder, wordCentres } from "./reading_order.mjs";
 
@@ -45,6 +46,7 @@ const REFERENCE = ["Ref: Nasser Al-Qahtani (ناصر القحطاني), ex-Caree
 const where = (centres) => centres.map(({ x, y }) => `(${Math.round(x)}, ${Math.round(y)})`).join(", ");
 
 describe("mixed lines in their own direction, and scores to one decimal", () => {
+  let sound;
   let app;
   let role;
   let candidate;
@@ -55,7 +57,9 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
   const invoke = (command, args) => app.invoke(command, args);
 
   before(async () => {
+    sound = await startQuietSound();
     app = await launchAgainstFakeAiService({
+      env: sound.env,
       changes: {
         resumeAnalysis: {
           role_dna: { domain: "Payments", summary: DNA_SUMMARY, must_haves: [STREAMS[0]] },
@@ -81,9 +85,7 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
     await invoke("save_rubric_score", { sessionId, questionText: "Why Kafka?", category: "Technical", score: 4, rationale: KAFKA[0] });
     await invoke("generate_interview_report", { sessionId: String(sessionId), transcript: lines.join("\n"), scores: [4] });
   });
-  after(async () => {
-    await app?.close();
-  });
+  after(() => closeAll(app, sound));
 
   const show = (language, look, hash, ready) => showIn(app.driver, language, look, hash, ready);
   const textOf = (css) => app.driver.executeScript("return document.querySelector(arguments[0])?.textContent ?? ''", css);
@@ -93,7 +95,7 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
     app.driver.executeScript("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' })", css);
   const settleAndSave = async (name) => {
     await restPointer(app.driver);
-    await app.driver.sleep(300);
+    await settle(app.driver);
     await saveScreenshot(app.driver, name);
   };
   // Scrolls the element that holds exactly `text`, under the element matching `css`, into the middle of the window.
@@ -144,7 +146,7 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
         for (const line of [CALL, INTERVIEWED]) {
           assert.deepEqual(await misplacedSentenceEnds(driver, `.ov-entry:nth-child(${lines.indexOf(line) + 1}) .ov-bubble`), []);
         }
-        // The test has no sound; the banner that says so lies over the top bar until it goes.
+        // Without a sound server the start fails, and the banner that says so lies over the top bar until it goes.
         await until(() => driver.executeScript(
           "return document.querySelector('.ov-status')?.dataset.status === 'live' || !!document.querySelector('.ov-error')"),
         "audio to start or fail");

@@ -1,16 +1,19 @@
 import assert from "node:assert/strict";
 import { after, afterEach, before, describe, test } from "node:test";
-import { LOOKS, invokeFromPage, launch, saveScreenshot, showIn, switchToNewOverlay, until } from "./driver.mjs";
+import { closeAll, LOOKS, invokeFromPage, launch, saveScreenshot, showIn, switchToNewOverlay, until } from "./driver.mjs";
 import { interviewContext } from "./interview_context.mjs";
 import { placeholderFits } from "./placeholder_fits.mjs";
+import { startQuietSound } from "./quiet_sound.mjs";
 
 const context = interviewContext({ session_id: 11 });
 
 describe("the interview overlay", () => {
+  let sound;
   let app;
   let mainWindow;
   before(async () => {
-    app = await launch();
+    sound = await startQuietSound();
+    app = await launch(sound.env);
     mainWindow = await app.driver.getWindowHandle();
   });
   // A failed test may leave its overlay open; the next one starts without it.
@@ -21,9 +24,7 @@ describe("the interview overlay", () => {
     await invokeFromPage(app.driver, "close_interview_overlay", {});
     await until(async () => (await app.driver.getAllWindowHandles()).length === 1, "the overlay to close");
   });
-  after(async () => {
-    await app?.close();
-  });
+  after(() => closeAll(app, sound));
 
   test("opens beside the main window with the context and closes again", async () => {
     const { driver } = app;
