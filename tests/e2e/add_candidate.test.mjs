@@ -4,7 +4,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { closeAll, everyStep, invokeFromPage, launch, patience, reloadIn, saveScreenshot, until } from "./driver.mjs";
+import { closeAll, everyStep, invokeFromPage, launch, patience, reloadIn, saveScreenshot, settle, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 import { docxWithParagraphs, pdfWithLines } from "./resume_files.mjs";
 
@@ -165,7 +165,7 @@ describe("adding a candidate with a resume", () => {
         await driver.actions().move({ x: 4, y: 790 }).perform();
         await saveScreenshot(driver, `add-candidate-${language}-${look}`);
         await driver.executeScript("document.querySelector('.quorel-add-candidate .quorel-form-actions').scrollIntoView({ block: 'end' })");
-        await driver.sleep(200);
+        await settle(driver);
         await saveScreenshot(driver, `add-candidate-analysis-${language}-${look}`);
         await button(language === "ar" ? "إلغاء" : "Cancel").click();
         await until(async () => (await driver.findElements(By.css(".quorel-add-candidate"))).length === 0, "the form to close");

@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { patience, reloadIn, saveScreenshot, until } from "./driver.mjs";
+import { patience, reloadIn, saveScreenshot, settle, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { drawnLeftToRight } from "./reading_order.mjs";
 
@@ -66,7 +66,7 @@ describe("the candidate profile", () => {
       "the comparison insight");
     assert.equal((await app.driver.findElements(By.css(".quorel-round-comparison__card"))).length, 2);
     await app.driver.executeScript("document.querySelector('.quorel-round-comparison').scrollIntoView({ block: 'center' })");
-    await app.driver.sleep(300);
+    await settle(app.driver);
     await saveScreenshot(app.driver, "candidate-profile-comparison-en-light");
     const compare = JSON.parse(app.service.requests.at(-1).body).messages.at(-1).content;
     assert.match(compare, /Compare these interview sessions for the same candidate/);
@@ -100,7 +100,7 @@ describe("the candidate profile", () => {
           "the plus sign leads the English label");
         await driver.executeScript("document.querySelector('.quorel-cprofile-header button').click()");
         await driver.wait(driverUntil.elementLocated(By.css(".quorel-start-round")), patience);
-        await driver.sleep(200);
+        await settle(driver);
         await saveScreenshot(driver, `candidate-profile-start-dialog-${language}-${look}`);
         // The round numbers, the score's scale and every other number read in the page's digits.
         const numbered = await driver.executeScript(`return [

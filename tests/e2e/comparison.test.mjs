@@ -3,7 +3,7 @@ import { existsSync, readdirSync, readFileSync, rmSync, writeFileSync } from "no
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { launchInOwnHome, patience, reloadIn, saveScreenshot, until } from "./driver.mjs";
+import { launchInOwnHome, patience, reloadIn, saveScreenshot, settle, until } from "./driver.mjs";
 
 const FILE_NAME = "sales-marketing-lead-candidate-comparison.csv";
 
@@ -125,7 +125,7 @@ describe("the candidate comparison", () => {
         // The whole table fits the default window: no column hides behind a sideways scroll.
         assert.equal(seen.hiddenColumns, 0);
         await driver.actions().move({ x: 2, y: 2 }).perform();
-        await driver.sleep(300);
+        await settle(driver);
         await saveScreenshot(driver, `comparison-${language}-${look}`);
       });
     }

@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By } from "selenium-webdriver";
-import { LOOKS, invokeFromPage, restPointer, saveScreenshot, showIn } from "./driver.mjs";
+import { LOOKS, invokeFromPage, restPointer, saveScreenshot, settle, showIn } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { drawnLeftToRight } from "./reading_order.mjs";
 
@@ -16,7 +16,7 @@ describe("the dashboard", () => {
   // The page reads its language and look once when it starts.
   const showDashboardIn = async (language, look) => {
     await showIn(app.driver, language, look, "#/dashboard", ".quorel-stats-grid");
-    await app.driver.sleep(500);
+    await settle(app.driver);
   };
 
   const layout = () =>

@@ -63,6 +63,13 @@ function retryStaleSearches(driver) {
   driver.findElements = (locator) => again(() => findElements(locator));
 }
 
+// The driver's own waits (driver.wait) look at their condition every 200 ms;
+// most conditions hold within a frame or two, so they look every 25 ms.
+function waitsLookOften(driver) {
+  const wait = driver.wait.bind(driver);
+  driver.wait = (condition, timeout, message, pollTimeout = 25) => wait(condition, timeout, message, pollTimeout);
+}
+
 // A session's commands fail once `ended` rejects, also one still waiting for
 // its answer.
 function failWhenPageEnds(driver, ended) {
@@ -98,6 +105,7 @@ async function startSession(port, browserOptions, pageEnded) {
     .withCapabilities({ browserName: "quorel", ...(browserOptions && { "webkitgtk:browserOptions": browserOptions }) })
     .build());
   retryStaleSearches(driver);
+  waitsLookOften(driver);
   failWhenPageEnds(driver, pageEnded);
   return driver;
 }
@@ -310,17 +318,36 @@ export async function invokeFromPage(driver, command, args = {}) {
 // so it is long enough for the slowest, busiest machine.
 export const patience = 60000;
 
+// The pauses between a wait's looks at its condition: most conditions hold
+// within a few frames, so the pause starts short and doubles up to a tenth of
+// a second, which costs a busy machine little however long the wait.
+const firstPauseMs = 10;
+const longestPauseMs = 100;
+
 // A wait fails at once when a page ends under the test (see page_ends.mjs).
 export async function until(condition, what, timeoutMs = patience) {
   const deadline = Date.now() + timeoutMs;
-  for (;;) {
+  for (let pause = firstPauseMs; ; pause = Math.min(2 * pause, longestPauseMs)) {
     const pageEnded = pageEndedUnderTest();
     if (pageEnded) throw pageEnded;
     const value = await condition();
     if (value) return value;
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
+    await new Promise((r) => setTimeout(r, pause));
   }
+}
+
+// Waits until the page has come to rest for a screenshot: its fonts are
+// loaded, no transition or animation that ends runs any more (a hovered
+// colour fades, a toast slides in), and a frame has been painted since.
+export function settle(driver) {
+  return until(() => driver.executeAsyncScript(
+    `const done = arguments[0];
+     const still = (animation) =>
+       animation.playState !== "running" || animation.effect?.getComputedTiming().iterations === Infinity;
+     requestAnimationFrame(() => requestAnimationFrame(() =>
+       done(document.fonts.status === "loaded" && document.getAnimations().every(still))));`),
+  "the page to come to rest");
 }
 
 // Runs `script`, which reloads the page, and returns once the new page
@@ -374,7 +401,8 @@ export async function showIn(driver, language, look, hash, readyCss) {
 // What the driver's current window shows, as a base64 PNG. The shell paints
 // without compositing, and the driver's screenshot waits for the window's next
 // frame, which a page that is not changing never draws; an invisible dot that
-// changes for a moment makes that frame.
+// changes makes that frame, and goes once the screenshot is taken, since each
+// frame it makes is painted at the machine's cost.
 export async function takeScreenshot(driver) {
   await driver.executeScript(`
     const dot = document.createElement("div");
@@ -382,11 +410,18 @@ export async function takeScreenshot(driver) {
     document.documentElement.append(dot);
     let turn = 0;
     const changing = setInterval(() => (dot.style.opacity = String((turn++ % 2) * 0.01)), 16);
-    setTimeout(() => {
+    const stop = () => {
       clearInterval(changing);
       dot.remove();
-    }, 3000);`);
-  return driver.takeScreenshot();
+    };
+    setTimeout(stop, 3000);
+    window.__quorelStopFrameDot = stop;`);
+  try {
+    return await driver.takeScreenshot();
+  } finally {
+    // A page that has gone since took its dot with it.
+    await driver.executeScript("window.__quorelStopFrameDot?.()").catch(() => {});
+  }
 }
 
 // Keeps what the driver's current window shows as build/e2e-artefacts/<name>.png.

@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { patience, reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
+import { patience, reloadIn, restPointer, saveScreenshot, settle, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { keepFirstPage, keepPage, nextSavedPdf, pdfImages, pdfPageWords, pdfText, savedPdfs } from "./saved_pdf.mjs";
 
@@ -161,11 +161,11 @@ describe("the full interview report of a candidate", () => {
         await saveScreenshot(app.driver, `full-report-${language}-${look}`);
         await app.driver.executeScript(
           "document.querySelector('.quorel-full-report__round').scrollIntoView({ block: 'center' })");
-        await app.driver.sleep(200);
+        await settle(app.driver);
         await saveScreenshot(app.driver, `full-report-rounds-${language}-${look}`);
         await clickButton("quorel-full-report", language === "ar" ? "تنزيل" : "Download");
         await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-report-language")), patience);
-        await app.driver.sleep(200);
+        await settle(app.driver);
         await saveScreenshot(app.driver, `full-report-language-${language}-${look}`);
         // A click beside the language dialog closes it alone, and one beside the report the report.
         await app.driver.executeScript("document.querySelector('.quorel-report-language-layer').click()");

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { LOOKS, patience, restPointer, saveScreenshot, showIn, until } from "./driver.mjs";
+import { LOOKS, patience, restPointer, saveScreenshot, settle, showIn, until } from "./driver.mjs";
 import { contrastRatio, luminance, parseRgb } from "./colours.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
@@ -63,7 +63,7 @@ describe("the main window's layout", () => {
 
   const settleAndSave = async (name) => {
     await restPointer(app.driver);
-    await app.driver.sleep(400);
+    await settle(app.driver);
     await saveScreenshot(app.driver, name);
   };
 
@@ -208,7 +208,7 @@ describe("the main window's layout", () => {
         return [toast.top - header.bottom, toast.top < header.bottom];`, reportToast);
       assert.ok(below >= 8 && !covered, `the report's toast starts ${below} px below the header`);
       await app.driver.executeScript("document.querySelector('select[aria-label=Decision]').scrollIntoView({ block: 'center' })");
-      await app.driver.sleep(300);
+      await settle(app.driver);
       await saveScreenshot(app.driver, `layout-report-toast-${language}-${look}`);
     }
   });

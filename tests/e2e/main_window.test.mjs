@@ -8,7 +8,7 @@ import { after, before, describe, test } from "node:test";
 import { PNG } from "pngjs";
 import { By, until as driverUntil } from "selenium-webdriver";
 import { tokenColour } from "./colours.mjs";
-import { LOOKS, invokeFromPage, patience, restPointer, saveScreenshot, showIn, takeScreenshot, until } from "./driver.mjs";
+import { LOOKS, invokeFromPage, patience, restPointer, saveScreenshot, settle, showIn, takeScreenshot, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 const TITLE = "Backend Engineer (Payments) v2";
@@ -31,7 +31,7 @@ describe("the main window", () => {
   const showDashboardIn = (language, look) => showIn(app.driver, language, look, "#/dashboard", ".quorel-stats-grid");
 
   const settleAndSave = async (name) => {
-    await app.driver.sleep(400);
+    await settle(app.driver);
     await saveScreenshot(app.driver, name);
   };
 

@@ -4,7 +4,7 @@ import { basename, dirname, join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
 import { By, Key } from "selenium-webdriver";
 import {
-  closeAll, closeOverlayLeftOpen, invokeFromPage, launchInOwnHome, saveScreenshot, switchToNewOverlay, until,
+  closeAll, closeOverlayLeftOpen, invokeFromPage, launchInOwnHome, saveScreenshot, settle, switchToNewOverlay, until,
 } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 import { startFakeSpeechService } from "./fake_speech_service.mjs";
@@ -67,11 +67,8 @@ describe("the live overlay", () => {
       text: item.querySelector('.ov-bubble').textContent,
     }));`);
 
-  // A screenshot shows the last painted frame, which may lag the page by a render or two.
   const screenshot = async (name) => {
-    await app.driver.executeAsyncScript(
-      "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));");
-    await app.driver.sleep(300);
+    await settle(app.driver);
     await saveScreenshot(app.driver, name);
   };
 

@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { PNG } from "pngjs";
 import { By, Key, until as driverUntil } from "selenium-webdriver";
-import { launch, patience, reloadPage, saveScreenshot, takeScreenshot, until } from "./driver.mjs";
+import { launch, patience, reloadPage, saveScreenshot, settle, takeScreenshot, until } from "./driver.mjs";
 import { drawnLeftToRight } from "./reading_order.mjs";
 
 // The first and last rows of a screenshot that hold dark ink within a rectangle.
@@ -54,7 +54,7 @@ describe("the page's languages and themes", () => {
   // pointer is moved off the controls first: a hovered button rises by 2 px.
   const shot = async (name) => {
     await app.driver.actions().move({ x: 4, y: 790 }).move({ x: 2, y: 798 }).perform();
-    await app.driver.sleep(500);
+    await settle(app.driver);
     await saveScreenshot(app.driver, name);
   };
   const documentState = () =>
@@ -170,7 +170,7 @@ describe("the page's languages and themes", () => {
         assert.equal(await drawnLeftToRight(driver, ".quorel-help-text", "⌘+Option+I"), true, "the shortcut reads in key order");
         const row = await button(language === "ar" ? "حل المشكلات" : "Troubleshooting");
         await driver.actions().move({ origin: row }).perform();
-        await driver.sleep(300);
+        await settle(driver);
         assert.deepEqual(await style(row, "transform", "opacity"), ["none", "1"], "a hovered section stays in place");
         await shot(`help-${suffix}`);
         await driver.actions().sendKeys(Key.ESCAPE).perform();

@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
 import { TOKEN_COLOUR } from "./colours.mjs";
-import { LOOKS, patience, reloadIn, saveScreenshot, showIn, until } from "./driver.mjs";
+import { LOOKS, patience, reloadIn, saveScreenshot, settle, showIn, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 describe("the pipeline board and the candidate list", () => {
@@ -55,7 +55,7 @@ describe("the pipeline board and the candidate list", () => {
 
   const restPointer = async () => {
     await app.driver.actions().move({ x: 4, y: 790 }).move({ x: 2, y: 798 }).perform();
-    await app.driver.sleep(300);
+    await settle(app.driver);
   };
 
   const card = (id) => app.driver.findElement(By.css(`.quorel-pipeline-card[data-candidate-id='${id}']`));
@@ -224,7 +224,7 @@ describe("the pipeline board and the candidate list", () => {
     await until(async () => (await driver.executeScript(
       "return document.getElementById('overlay-title')?.textContent")) === active.candidate_name + " · " + active.role_title,
       "the overlay page to render");
-    await driver.sleep(500);
+    await settle(driver);
     await saveScreenshot(driver, "pipeline-start-overlay");
 
     await driver.switchTo().window(main);

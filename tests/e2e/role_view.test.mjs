@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { closeAll, invokeFromPage, launch, patience, reloadIn, restPointer, saveScreenshot, until } from "./driver.mjs";
+import { closeAll, invokeFromPage, launch, patience, reloadIn, restPointer, saveScreenshot, settle, until } from "./driver.mjs";
 import { startFakeAiService } from "./fake_ai_service.mjs";
 import { drawnLeftToRight } from "./reading_order.mjs";
 
@@ -50,7 +50,7 @@ describe("the role view", () => {
   // The pointer rests away from the cards and buttons so that none is drawn hovered.
   const settlePointer = async () => {
     await restPointer(app.driver);
-    await app.driver.sleep(300);
+    await settle(app.driver);
   };
 
   const layout = () =>
@@ -105,7 +105,7 @@ describe("the role view", () => {
         await settlePointer();
         await saveScreenshot(driver, `role-view-${language}-${look}`);
         await driver.executeScript("document.querySelector('.quorel-role-editor').scrollIntoView({ block: 'start' })");
-        await driver.sleep(200);
+        await settle(driver);
         await saveScreenshot(driver, `role-view-editor-${language}-${look}`);
 
         await driver.findElement(By.css(".quorel-role-section:nth-of-type(2) .quorel-role-section__toggle")).click();

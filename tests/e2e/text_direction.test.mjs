@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { LOOKS, invokeFromPage, patience, restPointer, saveScreenshot, showIn, switchToNewOverlay, until } from "./driver.mjs";
+import { LOOKS, invokeFromPage, patience, restPointer, saveScreenshot, settle, showIn, switchToNewOverlay, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
 import { misplacedSentenceEnds, percentSignSides, readInOrder, wordCentres } from "./reading_order.mjs";
@@ -68,7 +68,7 @@ describe("text in its own direction, and scores in the page's digits", () => {
   const scrollTo = (css) =>
     app.driver.executeScript("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' })", css);
   const settleAndSave = async (name) => {
-    await app.driver.sleep(300);
+    await settle(app.driver);
     await saveScreenshot(app.driver, name);
   };
   // The computed direction of the run that holds exactly `text` under `css`.
