@@ -166,6 +166,10 @@ describe("the interview overlay", () => {
           controls: [next, ...document.querySelectorAll(".ov-actions button")].map(box),
         };`);
 
+      // The round's own start first clears the banner: the error comes after it.
+      await until(() => driver.executeScript(
+        "return document.querySelector('.ov-status')?.dataset.status === 'live' || !!document.querySelector('.ov-error')"),
+      "audio to start or fail");
       await driver.executeScript("window.__QUOREL_DELIVER__('transcription-error', 'E2E: the microphone went away')");
       const shown = await until(async () => {
         const now = await layout();
