@@ -10,7 +10,10 @@ import { startSoundServer } from "./sound_server.mjs";
 export async function startQuietSound() {
   const sound = await startSoundServer();
   if (!sound) return { env: {}, close: async () => {} };
-  const speech = await startFakeSpeechService("");
+  const speech = await startFakeSpeechService("").catch(async (failure) => {
+    await sound.close();
+    throw failure;
+  });
   return {
     env: { ...sound.env, GROQ_API_KEY: "e2e-key", QUOREL_STT_BASE_URL: speech.baseUrl },
     close: () => closeAll(speech, sound),
