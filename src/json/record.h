@@ -106,7 +106,7 @@ struct Codec<T> {
   // Reads the value of the field at index into record; false when no field has that index.
   template <std::size_t... I>
   static void read_field_at(std::size_t index, Source& source, T& record, std::index_sequence<I...>) {
-    ((index == I ? (read_field<I>(source, record), true) : false) || ...);
+    static_cast<void>(((index == I ? (read_field<I>(source, record), true) : false) || ...));
   }
 
   static std::size_t index_of(std::string_view key) {

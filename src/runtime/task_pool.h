@@ -110,6 +110,8 @@ class TaskPool {
  private:
   struct ServiceCalls;
   struct Queued {
+    // Made in its place in a queue (task_pool.cpp says why).
+    explicit Queued(Task work) : task(std::move(work)) {}
     Task task;
     std::stop_source source;
     ServiceCalls* service = nullptr;  // the service it calls, if any
