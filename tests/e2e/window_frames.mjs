@@ -15,7 +15,15 @@ export function grabFrames(title, folder) {
   rmSync(folder, { recursive: true, force: true });
   mkdirSync(folder, { recursive: true });
   const grabber = spawn(windowFrames, [title, folder], { stdio: ["pipe", "pipe", "inherit"] });
-  const ended = new Promise((done) => grabber.on("exit", done));
+  // A grabber that could not start never exits: it has ended then too.
+  let notStarted = null;
+  const ended = new Promise((done) => {
+    grabber.on("exit", done);
+    grabber.on("error", (failure) => {
+      notStarted = failure;
+      done();
+    });
+  });
   let partial = "";
   const grabbed = [];
   grabber.stdout.on("data", (chunk) => {
@@ -25,7 +33,10 @@ export function grabFrames(title, folder) {
     for (const line of lines) grabbed.push({ share: Number(line.split(" ")[1]), at });
   });
   // Each frame's share of light pixels, in order.
-  const frames = () => grabbed.map(({ share }) => share);
+  const frames = () => {
+    if (notStarted) throw new Error(`${windowFrames} could not start: ${notStarted.message}`);
+    return grabbed.map(({ share }) => share);
+  };
   return {
     frames,
     // Each frame's share with the time (Date.now()) it was read here.
