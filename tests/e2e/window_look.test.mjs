@@ -46,9 +46,13 @@ describe("a window in the stored dark look", () => {
     {
       name: "the main window at start-up",
       title: "Quorel",
-      async open() {
-        // Closing returns once the application and its processes have ended.
+      // Before the grabbing starts, so that only the new window's frames are
+      // looked at. Closing returns once the application and its processes
+      // have ended.
+      async beforeGrabbing() {
         await app.close();
+      },
+      async open() {
         app = await launchInHome(home);
       },
     },
@@ -61,8 +65,9 @@ describe("a window in the stored dark look", () => {
     },
   ];
 
-  for (const { name, title, open } of cases) {
+  for (const { name, title, beforeGrabbing, open } of cases) {
     test(`${name} shows no light frame before its page`, async (t) => {
+      await beforeGrabbing?.();
       const grab = grabFrames(title, join(artefacts, "window-look", title.replaceAll(" ", "-")));
       let frames;
       try {
