@@ -81,7 +81,7 @@ describe("the application under the driver", () => {
   test("pipeline_log prints the page's line unchanged", async () => {
     const line = `[pipeline] e2e ${Date.now()} «نص» {"rms":0.5}`;
     assert.deepEqual(await invokeFromPage(app.driver, "pipeline_log", { message: line }), { ok: true, value: null });
-    await until(() => app.output.text.includes(`${line}\n`), "the logged line");
+    await app.printed(line);
   });
 
   test("enforces the shell permission table", async () => {

@@ -222,6 +222,10 @@ export async function launch(extraEnv = {}) {
   return {
     driver: sessions[0],
     output,
+    // Resolves once the application or its driver has printed `line` whole:
+    // it says what it did once it has done it, and a test may see the effect
+    // before the words.
+    printed: (line) => until(() => output.text.includes(`${line}\n`), `"${line}" printed`),
     // The application's exit status once it has ended, else null.
     exitStatus: () => (existsSync(exitFile) ? Number(readFileSync(exitFile, "utf8").trim()) : null),
     // The application's own process (not the script that starts it), which

@@ -36,9 +36,6 @@ describe("an overlay whose page keeps ending during live transcription", () => {
 
   const text = (driver, css) => driver.executeScript("return document.querySelector(arguments[0])?.textContent", css);
   const endsOf = (label) => app.output.text.split(`[quorel] the ${label} window's page crashed;`).length - 1;
-  // The application says what it did once it has done it, and the test may
-  // see the effect before the words.
-  const printed = (line) => until(() => app.output.text.includes(`${line}\n`), `"${line}" printed`);
 
   async function windowLabelled(driver, label) {
     for (const handle of await driver.getAllWindowHandles()) {
@@ -139,8 +136,8 @@ describe("an overlay whose page keeps ending during live transcription", () => {
     const thirdEnd = await endOverlayPage(mainPages);
     const closedAfterMs = await msUntilRecordingStops(sound, thirdEnd, "the third end");
     t.diagnostic(`the recording stream closed ${closedAfterMs} ms after the third end`);
-    await printed("[quorel] the overlay window's page crashed; it ended too often to be loaded again");
-    await printed("AUDIO: Overlay page given up, capture and transcription stopped");
+    await app.printed("[quorel] the overlay window's page crashed; it ended too often to be loaded again");
+    await app.printed("AUDIO: Overlay page given up, capture and transcription stopped");
 
     const sent = speech.requests.length;
     await expectNothingMoreHeard(sound, speech, sent);
@@ -183,7 +180,7 @@ describe("an overlay whose page keeps ending during live transcription", () => {
       return handles.length === 1 && handles[0];
     }, "the overlay to close");
     await driver.switchTo().window(main);
-    await printed("UI: Overlay closed, interview ended");
+    await app.printed("UI: Overlay closed, interview ended");
     assert.equal((await invokeFromPage(driver, "get_active_interview")).value, null);
     assert.deepEqual(await storedLines(), storedUpTo(4));
     await continueFromTheRole(driver, main, role, candidate, 4);

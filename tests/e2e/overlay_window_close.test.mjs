@@ -97,8 +97,7 @@ describe("an overlay closed from the desktop during live transcription", () => {
     const closedAfterMs = await msUntilRecordingStops(sound, closedAt, "the desktop closed the overlay");
     t.diagnostic(`the recording stream closed ${closedAfterMs} ms after the close; ` +
                  `${storedBeforeClose} line(s) had been stored before it`);
-    await until(() => /AUDIO: Overlay window asked to close, capture and transcription stopped\n/.test(app.output.text),
-      "the log to say that recording stopped");
+    await app.printed("AUDIO: Overlay window asked to close, capture and transcription stopped");
 
     await expectNothingMoreHeard(sound, speech, sentBeforeClose);
 
@@ -106,7 +105,7 @@ describe("an overlay closed from the desktop during live transcription", () => {
     // round's role, where the round goes on with the saved line.
     await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
     await driver.switchTo().window(main);
-    await until(() => /UI: Overlay closed, interview ended\n/.test(app.output.text), "the log to say that the round ended");
+    await app.printed("UI: Overlay closed, interview ended");
     assert.deepEqual(await storedLines(), [`[interviewer][EN] ${SAID}`]);
     assert.equal((await invokeFromPage(driver, "get_active_interview")).value, null);
     assert.equal((await invokeFromPage(driver, "get_capture_status")).value, false);
