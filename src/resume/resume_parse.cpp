@@ -120,8 +120,6 @@ std::size_t count_characters(std::string_view text) {
   return count;
 }
 
-std::string not_found(std::int64_t id) { return "Candidate " + std::to_string(id) + " not found"; }
-
 // Stores text unless the row has moved on since the read began: another file
 // stored (a new upload, under the same name or another), or another text
 // (typed, or stored by a read that ended first). Then a read that ends late
@@ -136,11 +134,11 @@ Result<bool> store_text_if_current(db::DbState& db, std::int64_t id, const RowAt
   Result<std::int64_t> unchanged = connection.query_row<std::int64_t>(
       "SELECT resume_file_path IS ?2 AND resume_text IS ?3 FROM candidates WHERE id = ?1",
       {id, start.resume_file_path, start.resume_text}, [](const db::Row& row) { return row.integer(0); });
-  if (!unchanged) return error(not_found(id));
+  if (!unchanged) return error(candidates::candidate_not_found(id));
   if (*unchanged == 0 || !file.is_at(start.resume_file_path)) return false;
   Result<std::int64_t> changed = connection.execute("UPDATE candidates SET resume_text = ?1 WHERE id = ?2", {text, id});
   if (!changed) return error("Failed to save resume text: " + changed.error());
-  if (*changed == 0) return error(not_found(id));
+  if (*changed == 0) return error(candidates::candidate_not_found(id));
   return true;
 }
 

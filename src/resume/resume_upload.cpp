@@ -4,6 +4,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "candidates/candidate.h"
 #include "candidates/resume_folder.h"
 #include "platform/file_replacement.h"
 #include "team/permissions.h"
@@ -31,8 +32,6 @@ std::string_view last_component(std::string_view name) {
   }
 }
 
-std::string not_found(std::int64_t id) { return "Candidate " + std::to_string(id) + " not found"; }
-
 Result<void> check_candidate_accepts_upload(db::DbState& db, std::int64_t id) {
   auto locked = db.lock();
   if (!locked) return error(locked.error());
@@ -42,7 +41,7 @@ Result<void> check_candidate_accepts_upload(db::DbState& db, std::int64_t id) {
   }
   Result<std::int64_t> found = connection.query_row<std::int64_t>(
       "SELECT id FROM candidates WHERE id = ?1", {id}, [](const db::Row& row) { return row.integer(0); });
-  if (!found) return error(not_found(id));
+  if (!found) return error(candidates::candidate_not_found(id));
   return {};
 }
 
@@ -57,7 +56,7 @@ Result<void> record_stored_path(db::DbState& db, std::int64_t id, const fs::path
   if (*changed == 0) {
     std::error_code ignored;
     fs::remove(stored, ignored);
-    return error(not_found(id));
+    return error(candidates::candidate_not_found(id));
   }
   return {};
 }
