@@ -202,13 +202,22 @@ export async function launch(extraEnv = {}) {
   }
 
   async function endEverything() {
+    // The driver that started the application closes its windows as it quits
+    // its session, and the application then ends by itself. Once a page has
+    // ended, that session is gone, and a driver that only attached to the
+    // application closes nothing: the group is then ended at once.
+    let windowsClosed = false;
+    const quit = (session) => within(20000, "the driver's quit", () => session.quit());
     await everyStep(
-      ...sessions.map((session) => () => within(20000, "the driver's quit", () => session.quit()).catch(() => {})),
+      ...sessions.map((session, index) => () => quit(session).then(
+        () => (windowsClosed ||= index === 0 && !pageEnds.any()),
+        () => {},
+      )),
       ...drivers.map(({ driverProcess }) => () => driverProcess.kill("SIGKILL")),
       async () => {
         const launched = launchedPids(pidFile);
         if (launched === null) return;
-        await endGroup(launched.application, 10000);
+        await endGroup(launched.application, windowsClosed ? 10000 : 0);
         runningGroups.delete(pid);
         // It would write the exit status into the folder being removed.
         await endProcess(launched.launcher);

@@ -20,10 +20,12 @@ export function pageEndedUnderTest() {
 
 // A watch over one application's output. heard(text) is given the whole
 // output each time it grows; ended rejects with the failure once a page ends
-// unless expect() was called; close() forgets the application.
+// unless expect() was called; any() tells whether a page has ended, expected
+// or not; close() forgets the application.
 export function watchPageEnds() {
   let expected = false;
   let failure = null;
+  let endSeen = false;
   let scanned = 0;
   let fail;
   const ended = new Promise((_, reject) => (fail = reject));
@@ -34,16 +36,19 @@ export function watchPageEnds() {
       expected = true;
     },
     heard(text) {
-      if (expected || failure) return;
+      if (endSeen) return;
       const lines = text.lastIndexOf("\n") + 1;
       const end = PAGE_END.exec(text.slice(scanned, lines));
       scanned = lines;
       if (!end) return;
+      endSeen = true;
+      if (expected) return;
       failure = new Error(`the ${end[1]} window's page ended while the test ran, which it did not expect ` +
                           `("${end[0]}"); what the test set up in it is gone`);
       unexpectedEnds.add(failure);
       fail(failure);
     },
+    any: () => endSeen,
     close() {
       unexpectedEnds.delete(failure);
     },
