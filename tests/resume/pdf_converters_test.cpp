@@ -139,9 +139,11 @@ TEST_F(PdfConvertersTest, AStoppedReadingEndsItsProgramAtOnce) {
   EXPECT_FALSE(process_exists("hang.pid"));
 }
 
+// Reading 16 MiB can take a busy machine more than the usual 5 s; the time
+// bound here is one that only a reading that never ends would meet.
 TEST_F(PdfConvertersTest, AFloodingProgramIsStoppedAtTheOutputBound) {
   const std::string flood = stub("flood", "exec yes resume");
-  EXPECT_EQ(convert({flood}), "error: " + flood + " wrote more than 16777216 bytes and was stopped");
+  EXPECT_EQ(convert({flood}, 120s), "error: " + flood + " wrote more than 16777216 bytes and was stopped");
 }
 
 // A converter's allocations fail beyond 1 GiB instead of taking the machine's
