@@ -124,8 +124,7 @@ describe("an overlay closed from the desktop during live transcription", () => {
     assert.ok(stoppedAfterMs <= RECORDING_STOPS_WITHIN_MS, `the microphone closed ${stoppedAfterMs} ms after the close`);
     await until(async () => (await driver.getAllWindowHandles()).length === 1, "the unanswering overlay to close");
     await driver.switchTo().window(main);
-    await until(() => /\[quorel\] closing the overlay window: its page did not answer the request to save within 2000 ms\n/
-      .test(app.output.text), "the log to say that the page did not answer");
+    await app.printed("[quorel] closing the overlay window: its page did not answer the request to save within 2000 ms");
     assert.equal((await invokeFromPage(driver, "get_active_interview")).value, null);
     assert.deepEqual(await storedLines(), [`[interviewer][EN] ${SAID}`]);
   });
