@@ -1,20 +1,28 @@
 // Only the overlay's page may start recording. A test that starts it itself
-// opens an overlay for a round and lets that page's own start settle (it
-// listens, or shows why it cannot), then stops what the page started, so
+// opens an overlay for a stored round and lets that page's own start settle
+// (it listens, or shows why it cannot), then stops what the page started, so
 // that the test's start from the overlay's page is the one that runs.
-import { interviewContext } from "./interview_context.mjs";
 import { invokeFromPage, switchToNewOverlay, until } from "./driver.mjs";
+import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
 
 export const PAGE_GONE = "Not started: the page that asked for it is gone";
 
+async function invokeOrThrow(driver, command, args) {
+  const reply = await invokeFromPage(driver, command, args);
+  if (!reply.ok) throw new Error(`${command}: ${reply.error}`);
+  return reply.value;
+}
+
+// The round is stored, so that the only banner the overlay can show is its
+// start's own: a round it cannot read shows one too, and that banner could
+// come while the start is still half way.
 export async function switchToQuietOverlay(driver, sound) {
-  await switchToNewOverlay(driver, interviewContext());
+  const invoke = (command, args) => invokeOrThrow(driver, command, args);
+  const { candidate } = await seedQaLeadCandidate(invoke);
+  await switchToNewOverlay(driver, await invoke("start_interview_session", { candidateId: candidate.id }));
   await until(() => driver.executeScript(
     "return document.querySelector('.ov-status')?.dataset.status === 'live' || document.querySelector('.ov-error') !== null"),
   "the overlay's own start to settle");
-  for (const stop of ["stop_groq_transcription", "stop_system_audio_capture"]) {
-    const stopped = await invokeFromPage(driver, stop);
-    if (!stopped.ok) throw new Error(`${stop}: ${stopped.error}`);
-  }
+  for (const stop of ["stop_groq_transcription", "stop_system_audio_capture"]) await invoke(stop);
   await until(() => sound.recordingStreams() === 0, "the overlay's own recording to stop");
 }
