@@ -57,6 +57,34 @@ export function missingGlyphBoxes(driver, height) {
   );
 }
 
+// Each picture's sums of its ink and of the ink's squares over every
+// rectangle from its top left corner (a row and a column wider than the
+// picture), so that any window's sums are four lookups.
+const summedAreas = new WeakMap();
+
+function summedAreasOf(picture) {
+  const known = summedAreas.get(picture);
+  if (known) return known;
+  const stride = picture.width + 1;
+  const sums = new Float64Array(stride * (picture.height + 1));
+  const squares = new Float64Array(sums.length);
+  for (let y = 0; y < picture.height; y++) {
+    let rowSum = 0;
+    let rowSquares = 0;
+    for (let x = 0; x < picture.width; x++) {
+      const value = picture.ink[y * picture.width + x];
+      rowSum += value;
+      rowSquares += value * value;
+      const at = (y + 1) * stride + x + 1;
+      sums[at] = sums[at - stride] + rowSum;
+      squares[at] = squares[at - stride] + rowSquares;
+    }
+  }
+  const areas = { stride, sums, squares };
+  summedAreas.set(picture, areas);
+  return areas;
+}
+
 /**
  * How like the box the likest place of the picture is, from 0 to 1: the
  * normalised cross-correlation of the box's ink with the picture's, at every
@@ -67,25 +95,25 @@ export function boxLikeness(picture, box) {
   const mean = box.ink.reduce((sum, value) => sum + value, 0) / count;
   const deviations = box.ink.map((value) => value - mean);
   const spread = Math.sqrt(deviations.reduce((sum, value) => sum + value * value, 0));
+  const { stride, sums, squares } = summedAreasOf(picture);
+  const windowOf = (table, x, y) =>
+    table[(y + box.height) * stride + x + box.width] - table[y * stride + x + box.width]
+    - table[(y + box.height) * stride + x] + table[y * stride + x];
   let best = 0;
   const lastRow = Math.min(picture.height - box.height, box.top + BASELINE_SLACK);
   for (let y = Math.max(0, box.top - BASELINE_SLACK); y <= lastRow; y++) {
     for (let x = 0; x + box.width <= picture.width; x++) {
-      let sum = 0;
-      let squares = 0;
+      const sum = windowOf(sums, x, y);
+      const variance = windowOf(squares, x, y) - (sum * sum) / count;
+      // A place of one even colour is like nothing.
+      if (variance <= 0) continue;
       let cross = 0;
       for (let row = 0; row < box.height; row++) {
         const from = (y + row) * picture.width + x;
         const boxRow = row * box.width;
-        for (let column = 0; column < box.width; column++) {
-          const value = picture.ink[from + column];
-          sum += value;
-          squares += value * value;
-          cross += value * deviations[boxRow + column];
-        }
+        for (let column = 0; column < box.width; column++) cross += picture.ink[from + column] * deviations[boxRow + column];
       }
-      const variance = squares - (sum * sum) / count;
-      if (variance > 0) best = Math.max(best, cross / Math.sqrt(variance) / spread);
+      best = Math.max(best, cross / Math.sqrt(variance) / spread);
     }
   }
   return best;

@@ -18,7 +18,8 @@ import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
 import { boxLikeness, missingGlyphBoxes } from "./missing_glyphs.mjs";
 import { linesAsDrawn } from "./reading_order.mjs";
 import {
-  keepFirstPage, keepPage, nextSavedPdf, pdfPageLines, pdfPageWords, pdfPictureInk, pdfPictures, savedPdfs,
+  drawnPage, keepFirstPage, keepPage, keepPages, nextSavedPdf, pdfPageLines, pdfPageWords, pdfPictureInk, pdfPictures,
+  savedPdfs,
 } from "./saved_pdf.mjs";
 
 // Where the pages put things, in millimetres: the notes box's bottom edge, the
@@ -28,8 +29,9 @@ const DECISION_BOX = { left: 110, top: 163, right: 192, bottom: 194 };
 const POSITIVE = [35, 128, 73];
 const NEGATIVE = [172, 52, 52];
 const DPI = 60;
-// Fine enough to tell a tenth of a millimetre.
+// Fine enough to tell a tenth of a millimetre: pages are read at it, and kept for the eye at KEPT_DPI.
 const FINE_DPI = 300;
+const KEPT_DPI = 100;
 
 // Forty lines: more than the box holds, one of them Arabic.
 const NOTE_LINES = Array.from({ length: 40 }, (_, index) =>
@@ -154,13 +156,26 @@ describe("the report PDF", () => {
     return { page: index + 1, title, subtitle: band.filter((word) => !title.includes(word)) };
   }
 
-  // The colours of a page drawn at `dpi`, looked up by millimetres.
-  function pixelsOf(picture, dpi = DPI) {
-    const png = PNG.sync.read(readFileSync(picture));
-    return (xMm, yMm) => {
-      const at = (Math.round((yMm * dpi) / 25.4) * png.width + Math.round((xMm * dpi) / 25.4)) * 4;
-      return [png.data[at], png.data[at + 1], png.data[at + 2]];
+  // The colours of a page drawn at `dpi` (as drawnPage or keptPicture gives it), looked up by millimetres.
+  function pixelsOf(drawn, dpi = DPI) {
+    return (xMm, yMm) => drawn.colour(Math.round((xMm * dpi) / 25.4), Math.round((yMm * dpi) / 25.4));
+  }
+  // A page kept as a PNG picture, read as drawnPage reads one.
+  function keptPicture(file) {
+    const png = PNG.sync.read(readFileSync(file));
+    return {
+      width: png.width,
+      height: png.height,
+      colour(x, y) {
+        const at = (y * png.width + x) * 4;
+        return [png.data[at], png.data[at + 1], png.data[at + 2]];
+      },
     };
+  }
+  // Keeps page `page` of the file for the eye as <artefacts>/<name>.png, and answers the page read at FINE_DPI.
+  function keepAndRead(saved, name, page) {
+    keepPage(saved, name, page, KEPT_DPI);
+    return drawnPage(saved, page, FINE_DPI);
   }
   const near = (colour, wanted) => colour.every((value, index) => Math.abs(value - wanted[index]) <= 6);
   // The points of a box (in millimetres) of a page drawn at `dpi` whose colour is far from the box's most common one.
@@ -201,7 +216,7 @@ describe("the report PDF", () => {
     const pages = pdfPageWords(saved);
     const notesAt = pages.findIndex((words) => words.some(({ word }) => word === "Signature"));
     const word = (text) => pages[notesAt].find((found) => found.word === text);
-    const page = PNG.sync.read(readFileSync(keepPage(saved, "report-pdf-notes-measured", notesAt + 1, FINE_DPI)));
+    const page = keepAndRead(saved, "report-pdf-notes-measured", notesAt + 1);
     const pixel = (mm) => Math.round((mm * FINE_DPI) / 25.4);
     // How many dark points each row of a part of the page holds, by row in pixels.
     const inkRows = ({ left, top, right, bottom }) => {
@@ -209,8 +224,7 @@ describe("the report PDF", () => {
       for (let y = pixel(top); y <= pixel(bottom); y++) {
         let ink = 0;
         for (let x = pixel(left); x <= pixel(right); x++) {
-          const at = (y * page.width + x) * 4;
-          if (page.data[at] < 170 && page.data[at + 1] < 170 && page.data[at + 2] < 170) ink++;
+          if (page.colour(x, y).every((value) => value < 170)) ink++;
         }
         if (ink > 0) rows.set(y, ink);
       }
@@ -267,11 +281,10 @@ describe("the report PDF", () => {
   test("an Arabic name of as many words as its Latin role stands right of it, and the role keeps its own order and brackets", async () => {
     const saved = await exportFrom(await reportOf("سارة عبدالله الحربي", "QA Lead (Payments)"));
     const header = highlightsHeader(saved);
-    const picture = keepPage(saved, "report-pdf-arabic-name-subtitle", header.page, FINE_DPI);
+    const colourAt = pixelsOf(keepAndRead(saved, "report-pdf-arabic-name-subtitle", header.page), FINE_DPI);
     // The role is Helvetica text, so the reader finds its words in order; the name is a picture.
     assert.deepEqual(header.subtitle.map(({ word }) => word), ["QA", "Lead", "(Payments)", "·"]);
     const roleEnd = header.subtitle[2].right;
-    const colourAt = pixelsOf(picture, FINE_DPI);
     // The name's white letters on the band, between the separator and the box's right edge.
     let written = 0;
     for (let y = 16; y < 23; y += 0.1) {
@@ -282,9 +295,10 @@ describe("the report PDF", () => {
     assert.ok(written > 10, `right of the role, which ends at ${roleEnd} mm, the name shows ${written} white points`);
   });
 
-  // The left and right edges, in millimetres, of the white points of the header band between x `from` and `to`.
-  function whiteBetween(picture, from, to) {
-    const colourAt = pixelsOf(picture, FINE_DPI);
+  // The left and right edges, in millimetres, of the white points of the header band
+  // of a page read at FINE_DPI, between x `from` and `to`.
+  function whiteBetween(page, from, to) {
+    const colourAt = pixelsOf(page, FINE_DPI);
     const columns = [];
     for (let x = from; x < to; x += 0.05) {
       for (let y = 16; y < 23; y += 0.05) {
@@ -301,14 +315,14 @@ describe("the report PDF", () => {
     const role = "Senior Backend Engineer — Payments Platform (Riyadh, Hybrid)";
     const saved = await exportFrom(await reportOf("عبدالرحمن", role));
     const header = highlightsHeader(saved);
-    const picture = keepPage(saved, "report-pdf-separator-spaces", header.page, FINE_DPI);
+    const drawn = keepAndRead(saved, "report-pdf-separator-spaces", header.page);
     const words = header.subtitle;
     // Most of the line's words are the role's Latin ones, so it reads left to right, the name first.
     assert.equal(words.map(({ word }) => word).join(" "), `· ${role}`);
     const [dot, roleStart, after] = words;
     // The line is narrowed to its box, spaces and all: a space is what stands between two words of the role.
     const space = after.left - roleStart.right;
-    const name = whiteBetween(picture, 80, dot.left);
+    const name = whiteBetween(drawn, 80, dot.left);
     assert.ok(name, "the name is drawn left of the separator");
     const gaps = { space, beforeDot: dot.left - name.right, afterDot: roleStart.left - dot.right };
     assert.ok(Math.abs(gaps.afterDot - space) < 0.1, `a space after the dot: ${JSON.stringify(gaps)}`);
@@ -319,23 +333,23 @@ describe("the report PDF", () => {
   test("a role of mostly Latin words reads left to right: its Latin words as text, its Arabic one between its brackets", async () => {
     const saved = await exportFrom(await reportOf("Dana Li", "Lead Engineer (مهندس)"));
     const header = highlightsHeader(saved);
-    const picture = keepPage(saved, "report-pdf-mixed-role-subtitle", header.page, FINE_DPI);
+    const drawn = keepAndRead(saved, "report-pdf-mixed-role-subtitle", header.page);
     const words = header.subtitle;
     assert.deepEqual(words.map(({ word }) => word), ["Dana", "Li", "·", "Lead", "Engineer", "(", ")"]);
     const [open, close] = words.slice(-2);
-    const arabic = whiteBetween(picture, open.right, close.left);
+    const arabic = whiteBetween(drawn, open.right, close.left);
     assert.ok(arabic && arabic.count > 10, `between the brackets, from ${open.right} to ${close.left} mm, the name shows ${arabic?.count} columns`);
-    assert.equal(whiteBetween(picture, close.right + 0.2, 193), null, "nothing is drawn after the closing bracket");
+    assert.equal(whiteBetween(drawn, close.right + 0.2, 193), null, "nothing is drawn after the closing bracket");
   });
 
   test("a role of mostly Arabic words reads right to left: its leading Latin word at its right end", async () => {
     const saved = await exportFrom(await reportOf("Dana Li", "Lead (مهندس أول)"));
     const header = highlightsHeader(saved);
-    const picture = keepPage(saved, "report-pdf-arabic-role-subtitle", header.page, FINE_DPI);
+    const drawn = keepAndRead(saved, "report-pdf-arabic-role-subtitle", header.page);
     const words = header.subtitle;
     assert.deepEqual(words.map(({ word }) => word), ["Dana", "Li", "·", "Lead"]);
     const [, , dot, lead] = words;
-    const arabic = whiteBetween(picture, dot.right + 0.2, lead.left - 0.2);
+    const arabic = whiteBetween(drawn, dot.right + 0.2, lead.left - 0.2);
     assert.ok(arabic && arabic.count > 10, `between the separator and "Lead" the role shows ${arabic?.count} columns`);
     assert.ok(lead.right > 191, `"Lead" ends the line at ${lead.right} mm`);
   });
@@ -347,15 +361,14 @@ describe("the report PDF", () => {
     const words = (saved) => pdfPageWords(saved).map((page) => page.map(({ word }) => word).join(" "));
     assert.deepEqual(words(exported.ar), words(exported.en), "the page's language leaves the file's text as it is");
     keepFirstPage(exported.en, "report-pdf-mixed-en");
-    pages.forEach((_, index) => {
-      keepPage(exported.en, `report-pdf-mixed-en-page-${index + 1}`, index + 1, 80);
-      keepPage(exported.ar, `report-pdf-mixed-ar-page-${index + 1}`, index + 1, 80);
-    });
+    const pageNumbers = pages.map((_, index) => index + 1);
+    keepPages(exported.en, "report-pdf-mixed-en", pageNumbers, 80);
+    keepPages(exported.ar, "report-pdf-mixed-ar", pageNumbers, 80);
     // Points of page `page` in any of the text colours (the darkest of each is under 180, the watermark's
     // and the section bands' over 220), in a band of the line of `word`, between x `from` and `to` in millimetres.
     const pictures = new Map();
     const inkOf = (page, word) => {
-      if (!pictures.has(page)) pictures.set(page, pixelsOf(keepPage(exported.en, `report-pdf-mixed-page-${page}-fine`, page, FINE_DPI), FINE_DPI));
+      if (!pictures.has(page)) pictures.set(page, pixelsOf(drawnPage(exported.en, page, FINE_DPI), FINE_DPI));
       const colourAt = pictures.get(page);
       return (from, to) => {
         let ink = 0;
@@ -427,14 +440,12 @@ describe("the report PDF", () => {
     }
   });
 
-  // The words the reader finds in the file of `report` that it does not find in that of `plain`.
-  const wordsBeyond = (saved, plain) => {
-    const known = new Set(pdfPageWords(plain).flat().map(({ word }) => word));
-    return pdfPageWords(saved).flat().map(({ word }) => word).filter((word) => !known.has(word));
-  };
+  // The words the reader finds in the file `saved` that are not among the words `known`.
+  const wordsBeyond = (saved, known) => pdfPageWords(saved).flat().map(({ word }) => word).filter((word) => !known.has(word));
 
   test("every name prints as it is written on the cover, in the header, in the notes and in a table cell", async () => {
     const plain = await exportFrom(await reportOf("Dana Li", "QA Lead"));
+    const plainWords = new Set(pdfPageWords(plain).flat().map(({ word }) => word));
     // The box a face draws for a character it lacks, by the height of the pictures it is looked for in.
     const missingBoxes = new Map();
     for (const [index, name] of NAMES.entries()) {
@@ -446,15 +457,16 @@ describe("the report PDF", () => {
       keepFirstPage(saved, `report-pdf-name-${index + 1}`);
       // What the reader finds as text is what was written, in whole words: nothing Helvetica could not print.
       const written = new Set([name, SIGNS].flatMap((text) => text.split(" ")));
-      const strays = wordsBeyond(saved, plain).filter((word) => !written.has(word));
+      const strays = wordsBeyond(saved, plainWords).filter((word) => !written.has(word));
       assert.deepEqual(strays, [], `${name}: the reader finds words that were not written`);
       // Every picture has ink: its page is drawn at 80 dpi, and the picture's box holds points unlike its ground.
       const pictures = pdfPictures(saved);
       const byPage = new Map();
       for (const box of pictures) byPage.set(box.page, [...(byPage.get(box.page) ?? []), box]);
       assert.ok(byPage.has(1) && byPage.has(2) && byPage.size >= 5, `${name}: pictures on pages ${[...byPage.keys()]}`);
+      const drawn = keepPages(saved, `report-pdf-name-${index + 1}`, [...byPage.keys()], 80);
       for (const [page, boxes] of byPage) {
-        const colourAt = pixelsOf(keepPage(saved, `report-pdf-name-${index + 1}-page-${page}`, page, 80), 80);
+        const colourAt = pixelsOf(keptPicture(drawn.get(page)), 80);
         for (const box of boxes) {
           assert.ok(inkIn(colourAt, box, 80) > 4, `${name}: page ${page}: the picture at ${JSON.stringify(box)} has no ink`);
         }
@@ -489,22 +501,23 @@ describe("the report PDF", () => {
     // "Collaborative view" or "Confidential" alone, where it opens the line, it would not.
     const saved = await exportFrom(await reportOf("سلطان العتيبي", "Senior Backend Engineer for the Payments Platform"));
     const pages = pdfPageWords(saved);
+    keepPages(saved, "report-pdf-header-side", pages.slice(1).map((_, index) => index + 2), KEPT_DPI);
     pages.slice(1).forEach((words, index) => {
       const page = index + 2;
-      const picture = keepPage(saved, `report-pdf-header-side-page-${page}`, page, FINE_DPI);
+      const drawn = drawnPage(saved, page, FINE_DPI);
       const band = words.filter(({ word, bottom, left }) => bottom < 27 && left > 80 && word !== "QUOREL");
       const dot = band.find(({ word }) => word === "·");
       assert.ok(dot, `page ${page}: the subtitle's separator is printed`);
       const leftOfDot = band.filter(({ right }) => right <= dot.left).map(({ word }) => word);
       assert.deepEqual(leftOfDot, [], `page ${page}: only the name stands left of the separator`);
-      assert.ok(whiteBetween(picture, 80, dot.left)?.count > 10, `page ${page}: the name is drawn left of the separator`);
+      assert.ok(whiteBetween(drawn, 80, dot.left)?.count > 10, `page ${page}: the name is drawn left of the separator`);
     });
   });
 
   for (const [decision, wanted, name] of [["توظيف بقوة", POSITIVE, "positive"], ["لا بشدة", NEGATIVE, "negative"]]) {
     test(`the Arabic decision "${decision}" gets the ${name} box`, async () => {
       const saved = await exportWith(decision);
-      const colourAt = pixelsOf(keepPage(saved, `report-pdf-arabic-decision-${name}`, 1, DPI));
+      const colourAt = pixelsOf(keptPicture(keepPage(saved, `report-pdf-arabic-decision-${name}`, 1, DPI)));
       // Inside the box, clear of its rounded corners and its text.
       const colour = colourAt(DECISION_BOX.left + 4, DECISION_BOX.top + 4);
       assert.ok(near(colour, wanted), `the box is filled rgb(${colour}), not rgb(${wanted})`);

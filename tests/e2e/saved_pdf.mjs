@@ -2,10 +2,9 @@
 // shell's "UI: download saved {path}" lines, read with poppler's tools, and
 // kept with pictures of their pages beside the screenshots.
 import { execFileSync } from "node:child_process";
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { PNG } from "pngjs";
 import { artefacts, until } from "./driver.mjs";
 
 const SAVED_PDF = /^UI: download saved (.+\.pdf)$/gm;
@@ -62,6 +61,43 @@ export function pdfPictures(path) {
   }
 }
 
+// A binary greyscale (P5) or colour (P6) netpbm file of 8-bit samples: its
+// size, its samples per pixel and where they start.
+function netpbm(bytes, source) {
+  const header = /^P([56])\s+(\d+)\s+(\d+)\s+255\s/.exec(bytes.toString("latin1", 0, 64));
+  if (!header) throw new Error(`${source} is not an 8-bit greyscale or colour netpbm file`);
+  const [read, kind, width, height] = header;
+  return { width: Number(width), height: Number(height), channels: kind === "6" ? 3 : 1, start: read.length };
+}
+
+// The first channel of a netpbm file, one byte a pixel.
+function firstChannel(file) {
+  const bytes = readFileSync(file);
+  const { width, height, channels, start } = netpbm(bytes, file);
+  const ink = new Uint8Array(width * height);
+  for (let at = 0; at < ink.length; at++) ink[at] = bytes[start + at * channels];
+  return { width, height, ink };
+}
+
+/**
+ * Page `page` of the file drawn at `dpi`, read as poppler writes it with no
+ * encoding: its size in pixels, and `colour(x, y)`, the [red, green, blue]
+ * of a pixel.
+ */
+export function drawnPage(path, page, dpi) {
+  const bytes = execFileSync("pdftoppm", ["-r", String(dpi), "-f", String(page), "-l", String(page), "-singlefile", path],
+    { maxBuffer: 256 * 1024 * 1024 });
+  const { width, height, start } = netpbm(bytes, `page ${page} of ${path}`);
+  return {
+    width,
+    height,
+    colour(x, y) {
+      const at = start + (y * width + x) * 3;
+      return [bytes[at], bytes[at + 1], bytes[at + 2]];
+    },
+  };
+}
+
 /**
  * The ink of every picture the file draws, in the order `pdfimages -list`
  * gives them: its soft mask (the alpha of the canvas it was painted on), one
@@ -70,15 +106,35 @@ export function pdfPictures(path) {
 export function pdfPictureInk(path) {
   const folder = mkdtempSync(join(tmpdir(), "quorel-pdf-ink-"));
   try {
-    execFileSync("pdfimages", ["-png", path, join(folder, "image")]);
-    // pdfimages numbers the files as it lists the images, masks included.
-    return pdfImages(path).flatMap(({ page, type }, index) => {
-      if (type !== "smask") return [];
-      const png = PNG.sync.read(readFileSync(join(folder, `image-${String(index).padStart(3, "0")}.png`)));
-      const ink = new Uint8Array(png.width * png.height);
-      for (let at = 0; at < ink.length; at++) ink[at] = png.data[at * 4];
-      return [{ page, width: png.width, height: png.height, ink }];
-    });
+    // Written as netpbm files, which need no decoding; pdfimages numbers them
+    // as it lists the images, masks included, and picks each one's format.
+    execFileSync("pdfimages", [path, join(folder, "image")]);
+    const files = new Map(readdirSync(folder).map((file) => [Number(/^image-(\d+)\./.exec(file)[1]), file]));
+    return pdfImages(path).flatMap(({ page, type }, index) =>
+      type === "smask" ? [{ page, ...firstChannel(join(folder, files.get(index))) }] : []);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+/**
+ * Keeps the pages `pages` of the file, at `dpi`, as
+ * <artefacts>/<name>-page-<page>.png, drawn by one run over the pages they
+ * span; answers each picture's path by its page.
+ */
+export function keepPages(path, name, pages, dpi = 60) {
+  const folder = mkdtempSync(join(tmpdir(), "quorel-pdf-pages-"));
+  try {
+    const [first, last] = [Math.min(...pages), Math.max(...pages)];
+    execFileSync("pdftoppm", ["-png", "-r", String(dpi), "-f", String(first), "-l", String(last), path, join(folder, "page")]);
+    // pdftoppm pads the number in each file's name to the digits of the file's page count.
+    const drawn = new Map(readdirSync(folder).map((file) => [Number(/^page-(\d+)\.png$/.exec(file)[1]), file]));
+    mkdirSync(artefacts, { recursive: true });
+    return new Map(pages.map((page) => {
+      const kept = join(artefacts, `${name}-page-${page}.png`);
+      copyFileSync(join(folder, drawn.get(page)), kept);
+      return [page, kept];
+    }));
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
