@@ -282,11 +282,7 @@ export async function launchInHome(home, extraEnv = {}) {
   return {
     ...app,
     home,
-    async invoke(command, args) {
-      const reply = await invokeFromPage(app.driver, command, args);
-      if (!reply.ok) throw new Error(`${command}: ${reply.error}`);
-      return reply.value;
-    },
+    invoke: (command, args) => invokeOrThrow(app.driver, command, args),
   };
 }
 
@@ -309,6 +305,13 @@ export async function launchInOwnHome(extraEnv = {}) {
       await closeAndRemove(app, home);
     },
   };
+}
+
+// invokeFromPage's value, or its error text thrown.
+export async function invokeOrThrow(driver, command, args) {
+  const reply = await invokeFromPage(driver, command, args);
+  if (!reply.ok) throw new Error(`${command}: ${reply.error}`);
+  return reply.value;
 }
 
 // invoke() from the page, as the page itself would call it. The outcome comes

@@ -2,16 +2,10 @@
 // opens an overlay for a stored round and lets that page's own start settle
 // (it listens, or shows why it cannot), then stops what the page started, so
 // that the test's start from the overlay's page is the one that runs.
-import { invokeFromPage, switchToNewOverlay, until } from "./driver.mjs";
+import { invokeOrThrow, switchToNewOverlay, until } from "./driver.mjs";
 import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
 
 export const PAGE_GONE = "Not started: the page that asked for it is gone";
-
-async function invokeOrThrow(driver, command, args) {
-  const reply = await invokeFromPage(driver, command, args);
-  if (!reply.ok) throw new Error(`${command}: ${reply.error}`);
-  return reply.value;
-}
 
 // The round is stored, so that the only banner the overlay can show is its
 // start's own: a round it cannot read shows one too, and that banner could
