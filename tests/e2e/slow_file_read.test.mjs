@@ -4,7 +4,6 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { binary, invokeFromPage, launchInOwnHome, switchToNewOverlay, until } from "./driver.mjs";
-import { interviewContext } from "./interview_context.mjs";
 import { pdfWithLines } from "./resume_files.mjs";
 
 // The application runs its PDF reader from beside its own executable. A copy
@@ -105,7 +104,8 @@ describe("the windows while a resume is read", () => {
     await app.invoke("upload_resume_file", {
       candidateId, fileName: "cv.pdf", fileBytes: Array.from(pdfWithLines(["Dana Li"])),
     });
-    const main = await switchToNewOverlay(driver, interviewContext());
+    // A stored round, so that the only banner the overlay shows is its audio start's own.
+    const main = await switchToNewOverlay(driver, await app.invoke("start_interview_session", { candidateId: candidate.id }));
     const overlay = await driver.getWindowHandle();
     // The overlay's start-up (its first paint, its try at starting the
     // audio, which has no sound here, and the banner that says so) is over
