@@ -7,6 +7,14 @@ import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
 
 export const PAGE_GONE = "Not started: the page that asked for it is gone";
 
+// Waits until the overlay's own audio start has ended: it listens, or its
+// banner says why it cannot.
+export function overlayStartSettled(driver) {
+  return until(() => driver.executeScript(
+    "return document.querySelector('.ov-status')?.dataset.status === 'live' || document.querySelector('.ov-error') !== null"),
+  "the overlay's own start to settle");
+}
+
 // The round is stored, so that the only banner the overlay can show is its
 // start's own: a round it cannot read shows one too, and that banner could
 // come while the start is still half way.
@@ -14,9 +22,7 @@ export async function switchToQuietOverlay(driver, sound) {
   const invoke = (command, args) => invokeOrThrow(driver, command, args);
   const { candidate } = await seedQaLeadCandidate(invoke);
   await switchToNewOverlay(driver, await invoke("start_interview_session", { candidateId: candidate.id }));
-  await until(() => driver.executeScript(
-    "return document.querySelector('.ov-status')?.dataset.status === 'live' || document.querySelector('.ov-error') !== null"),
-  "the overlay's own start to settle");
+  await overlayStartSettled(driver);
   for (const stop of ["stop_groq_transcription", "stop_system_audio_capture"]) await invoke(stop);
   await until(() => sound.recordingStreams() === 0, "the overlay's own recording to stop");
 }

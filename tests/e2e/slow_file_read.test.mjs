@@ -4,6 +4,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { binary, invokeFromPage, launchInOwnHome, switchToNewOverlay, until } from "./driver.mjs";
+import { overlayStartSettled } from "./recording_page.mjs";
 import { pdfWithLines } from "./resume_files.mjs";
 
 // The application runs its PDF reader from beside its own executable. A copy
@@ -111,9 +112,7 @@ describe("the windows while a resume is read", () => {
     // audio, which has no sound here, and the banner that says so) is over
     // before anything is timed, so that only waiting on the application
     // shows in the times.
-    await until(() => driver.executeScript(
-      "return document.querySelector('.ov-status')?.dataset.status === 'live' || !!document.querySelector('.ov-error')"),
-    "the overlay's audio to start or fail");
+    await overlayStartSettled(driver);
     await until(() => driver.executeScript("return !document.querySelector('.ov-error')"), "the error banner to clear");
     const calls = [
       ["get_app_version", {}],
