@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "runtime/main_thread_waits.h"
 
 namespace assets {
 
@@ -41,7 +42,7 @@ class AssetTable {
 
  private:
   std::vector<Asset> entries_;
-  mutable std::mutex cache_mutex_;
+  mutable runtime::MainThreadLock cache_mutex_{"the asset cache's lock"};
   mutable std::map<std::string_view, std::vector<std::uint8_t>> cache_;
 };
 

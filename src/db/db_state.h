@@ -11,7 +11,7 @@
 namespace db {
 
 struct DbState {
-  explicit DbState(Connection connection) : connection(std::move(connection)) {}
+  explicit DbState(Connection connection) : connection(runtime::LockName{"the database lock"}, std::move(connection)) {}
 
   runtime::Poisonable<Connection> connection;
 

@@ -29,7 +29,8 @@ class AppHandle {
 
   // Sends an event to the page of every open window and to the in-process
   // listeners of that event (see EventListeners). payload_json is the event's
-  // payload as JSON text.
+  // payload as JSON text. Waits for no window, so any thread may emit under
+  // any lock.
   virtual void emit(const std::string& event, const std::string& payload_json) = 0;
 
   // Registers handler for the event inside the process until unlisten(id).

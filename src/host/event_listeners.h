@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include "runtime/main_thread_waits.h"
 
 namespace host {
 
@@ -39,7 +40,7 @@ class EventListeners {
     std::shared_ptr<const EventHandler> handler;
   };
 
-  mutable std::mutex mutex_;
+  mutable runtime::MainThreadLock mutex_{"the event listeners' lock"};
   std::map<ListenerId, Registration> registrations_;
   ListenerId last_id_ = 0;
 };

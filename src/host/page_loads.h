@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "common/result.h"
+#include "runtime/main_thread_waits.h"
 
 namespace host {
 
@@ -36,7 +37,7 @@ class PageLoads {
   bool shows(std::string_view window, Id page) const;
 
  private:
-  mutable std::mutex mutex_;
+  mutable runtime::MainThreadLock mutex_{"the page numbers' lock"};
   std::map<std::string, Id, std::less<>> shown_;  // by window: its live page
   Id last_ = kNoPage;
 };

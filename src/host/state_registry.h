@@ -9,6 +9,7 @@
 #include <mutex>
 #include <typeindex>
 #include <unordered_map>
+#include "runtime/main_thread_waits.h"
 
 namespace host {
 
@@ -32,7 +33,7 @@ class StateRegistry {
   }
 
  private:
-  mutable std::mutex mutex_;
+  mutable runtime::MainThreadLock mutex_{"the state registry's lock"};
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
 };
 

@@ -2,6 +2,9 @@
 //
 // The GTK shell carries every request out on its main loop, so the methods may
 // be called from any thread; each answers success or the shell's error text.
+// From a thread other than the main one each request waits for the main
+// thread: REQUIRES there that the caller holds no runtime::MainThreadLock
+// (see main_thread_waits.h).
 // Positions and outer sizes are physical pixels; the sizes of new windows and
 // set_inner_size are logical pixels.
 #pragma once

@@ -24,6 +24,7 @@
 #include "ipc/command.h"
 #include "ipc/invocation.h"
 #include "runtime/task_pool.h"
+#include "runtime/main_thread_waits.h"
 
 namespace ipc {
 
@@ -67,7 +68,7 @@ class Dispatcher {
   std::unordered_map<std::string, Command> commands_;
   host::AppHandle& app_;
   runtime::TaskPool& tasks_;
-  std::mutex mutex_;
+  runtime::MainThreadLock mutex_{"the dispatcher's lock"};
   std::map<std::type_index, std::deque<Held>> awaited_;  // by state, in arrival order
 };
 

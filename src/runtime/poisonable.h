@@ -3,7 +3,9 @@
 // A guard released while an exception unwinds marks the lock poisoned, because
 // the value may have been left half-changed. Later lock() calls then return an
 // error instead of the value; callers that can carry on with a value that may
-// be inconsistent use lock_recovering() or lock_ignoring_poison(). Thread-safe.
+// be inconsistent use lock_recovering() or lock_ignoring_poison(). The main
+// thread may take any of them (see main_thread_waits.h); a name says which one
+// it is. Thread-safe.
 #pragma once
 
 #include <exception>
@@ -14,6 +16,7 @@
 #include <utility>
 
 #include "common/result.h"
+#include "runtime/main_thread_waits.h"
 
 namespace runtime {
 
@@ -22,6 +25,11 @@ inline constexpr const char* kPoisonedLockText = "poisoned lock: another task fa
 // The prefixes the commands put before kPoisonedLockText.
 inline constexpr std::string_view kDbLockPoisoned = "DB lock poisoned: ";
 inline constexpr std::string_view kInterviewLockPoisoned = "Interview lock poisoned: ";
+
+// What a Poisonable is called in the main-thread check's message.
+struct LockName {
+  const char* text;
+};
 
 template <class T>
 class Poisonable {
@@ -47,12 +55,13 @@ class Poisonable {
         : owner_(&owner), lock_(owner.mutex_), exceptions_at_entry_(std::uncaught_exceptions()) {}
 
     Poisonable* owner_;
-    std::unique_lock<std::mutex> lock_;
+    std::unique_lock<MainThreadLock> lock_;
     int exceptions_at_entry_;
   };
 
   Poisonable() = default;
   explicit Poisonable(T value) : value_(std::move(value)) {}
+  explicit Poisonable(LockName name, T value = T{}) : mutex_(name.text), value_(std::move(value)) {}
 
   // Blocks until the lock is free; once poisoned, fails with failure_prefix
   // followed by kPoisonedLockText ("DB lock poisoned: poisoned lock: ...").
@@ -74,7 +83,7 @@ class Poisonable {
   Guard lock_ignoring_poison() { return Guard(*this); }
 
  private:
-  std::mutex mutex_;
+  MainThreadLock mutex_{"a poisonable lock"};
   bool poisoned_ = false;
   T value_{};
 };

@@ -12,7 +12,7 @@
 namespace sessions {
 
 struct ActiveInterview {
-  runtime::Poisonable<std::optional<InterviewContext>> context;
+  runtime::Poisonable<std::optional<InterviewContext>> context{runtime::LockName{"the active interview's lock"}};
 };
 
 }  // namespace sessions

@@ -16,6 +16,8 @@
 #include <thread>
 #include <type_traits>
 
+#include "runtime/main_thread_waits.h"
+
 namespace shell {
 
 class MainThread {
@@ -32,7 +34,8 @@ class MainThread {
   bool post(std::function<void()> work);
 
   // Runs work on the main loop and waits for its value; nothing when the loop
-  // ends before it runs.
+  // ends before it runs. REQUIRES: off the main thread, the caller holds no
+  // runtime::MainThreadLock (see main_thread_waits.h).
   template <class Work>
   std::optional<std::invoke_result_t<Work&>> call(Work work);
 
@@ -57,6 +60,7 @@ std::optional<std::invoke_result_t<Work&>> MainThread::call(Work work) {
       if (!given) promise.set_value(std::nullopt);
     }
   };
+  if (!is_current()) runtime::before_waiting_for_main_thread("A call for the main thread");
   auto answer = std::make_shared<Answer>();
   std::future<std::optional<Value>> value = answer->promise.get_future();
   post([answer = std::move(answer), work = std::move(work)]() mutable {

@@ -13,12 +13,13 @@ namespace shortcuts {
 
 // Action name to accelerator, e.g. "toggle_overlay" -> "Ctrl+Shift+O".
 struct RegisteredShortcuts {
-  runtime::Poisonable<std::map<std::string, std::string>> by_action;
+  runtime::Poisonable<std::map<std::string, std::string>> by_action{runtime::LockName{"the shortcut registry's lock"}};
 };
 
 // Direction to the stop flag of the loop moving the window that way.
 struct MoveWindowState {
-  runtime::Poisonable<std::map<std::string, std::shared_ptr<std::atomic<bool>>>> loops;
+  runtime::Poisonable<std::map<std::string, std::shared_ptr<std::atomic<bool>>>> loops{
+      runtime::LockName{"the window-move loops' lock"}};
 };
 
 }  // namespace shortcuts

@@ -21,9 +21,9 @@ struct AudioState {
   // The one running capture or transcription task, shared by both.
   std::shared_ptr<TaskSlot> task = std::make_shared<TaskSlot>();
   std::shared_ptr<runtime::Poisonable<commands::VadConfig>> vad_config =
-      std::make_shared<runtime::Poisonable<commands::VadConfig>>();
+      std::make_shared<runtime::Poisonable<commands::VadConfig>>(runtime::LockName{"the VAD settings' lock"});
   std::shared_ptr<runtime::Poisonable<bool>> is_capturing =
-      std::make_shared<runtime::Poisonable<bool>>(false);
+      std::make_shared<runtime::Poisonable<bool>>(runtime::LockName{"the capturing flag's lock"}, false);
   std::shared_ptr<std::atomic<bool>> transcription_muted =
       std::make_shared<std::atomic<bool>>(false);
   // Where each run of live transcription gets its microphone: the sound

@@ -19,4 +19,10 @@ namespace speaker {
 void emit_to_frontend(host::AppHandle& app, const std::string& event,
                       const std::optional<std::string>& payload = std::nullopt);
 
+// As emit_to_frontend, with whether the overlay exists asked by the caller
+// beforehand: that question waits for the main thread, which a caller holding
+// a lock the main thread takes must not do; emitting itself does not wait.
+void emit_to_frontend(host::AppHandle& app, bool overlay_exists, const std::string& event,
+                      const std::optional<std::string>& payload);
+
 }  // namespace speaker

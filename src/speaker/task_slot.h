@@ -77,7 +77,7 @@ class TaskSlot {
     Generation last_generation = 0;
   };
 
-  runtime::Poisonable<Contents> contents_;
+  runtime::Poisonable<Contents> contents_{runtime::LockName{"the audio task slot's lock"}};
 };
 
 }  // namespace speaker

@@ -20,24 +20,26 @@ bool TranscriptRelay::listener_lives(host::AppHandle& app) const {
 }
 
 void TranscriptRelay::deliver(host::AppHandle& app, const std::string& transcript) {
+  const bool overlay_exists = app.windows().exists(host::kOverlay);  // waits for the main thread: not under mutex_
   std::lock_guard lock(mutex_);
   if (!listener_) {
-    emit_to_frontend(app, kResultEvent, transcript);
+    emit_to_frontend(app, overlay_exists, kResultEvent, transcript);
     return;
   }
   if (kept_.size() == kMostKept) kept_.pop_front();
   Kept& heard = kept_.emplace_back(Kept{transcript});
   if (listener_lives(app)) {
-    emit_to_frontend(app, kResultEvent, transcript);
+    emit_to_frontend(app, overlay_exists, kResultEvent, transcript);
     heard.sent = true;
   }
 }
 
 void TranscriptRelay::page_listens(host::AppHandle& app, host::PageLoads::Id page) {
+  const bool overlay_exists = app.windows().exists(host::kOverlay);
   std::lock_guard lock(mutex_);
   listener_ = page;
   for (Kept& heard : kept_) {
-    emit_to_frontend(app, kResultEvent, heard.transcript);
+    emit_to_frontend(app, overlay_exists, kResultEvent, heard.transcript);
     heard.sent = true;
   }
 }

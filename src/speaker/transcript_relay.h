@@ -13,7 +13,8 @@
 // Before any page listens (tests, or transcription outside a round) a
 // transcript is only sent. At most kMostKept are kept; the oldest go first.
 // Thread-safe; sending happens under the relay's lock, so that transcripts
-// reach the page in the order they were heard.
+// reach the page in the order they were heard, and nothing under that lock
+// waits for the main thread, which takes it to save.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,7 @@
 
 #include "host/app_handle.h"
 #include "host/page_loads.h"
+#include "runtime/main_thread_waits.h"
 
 namespace speaker {
 
@@ -58,7 +60,7 @@ class TranscriptRelay {
   // REQUIRES: mutex_ is held.
   bool listener_lives(host::AppHandle& app) const;
 
-  std::mutex mutex_;
+  runtime::MainThreadLock mutex_{"the transcript relay's lock"};
   std::optional<host::PageLoads::Id> listener_;
   std::deque<Kept> kept_;
 };

@@ -37,7 +37,8 @@ class SessionCache {
   void erase(std::int64_t session_id);
 
  private:
-  runtime::Poisonable<std::unordered_map<std::int64_t, SessionContextCache>> entries_;
+  runtime::Poisonable<std::unordered_map<std::int64_t, SessionContextCache>> entries_{
+      runtime::LockName{"the session context cache's lock"}};
 };
 
 // The round's cached context, built under the database lock and stored first

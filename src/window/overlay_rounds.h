@@ -21,6 +21,7 @@
 #include "common/result.h"
 #include "host/state_registry.h"
 #include "sessions/active_interview.h"
+#include "runtime/main_thread_waits.h"
 
 namespace window {
 
@@ -82,7 +83,7 @@ class OverlayRounds {
     EndedRound ids;
   };
 
-  std::mutex mutex_;
+  runtime::MainThreadLock mutex_{"the overlay rounds' lock"};
   std::uint64_t opened_ = 0;  // the number of the active round
   bool going_ = false;
   bool waiting_ = false;      // a round opened while the window was going

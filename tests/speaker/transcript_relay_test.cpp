@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/page_loads.h"
 #include "json/json.h"
 #include "support/fake_app.h"
+#include "support/main_thread_queue.h"
 
 namespace {
 
@@ -117,5 +121,49 @@ TEST_F(TranscriptRelayTest, ACallerWithoutAPageAlwaysListens) {
   hear({"one"});
   EXPECT_EQ(sent(), Texts{"one"});
 }
+
+// A transcript arrives while the overlay's autosave is being handled: its
+// delivery asks the main thread whether the overlay exists, and the main
+// thread, in the save, lets go of what the page stored. Each must get through
+// without the other; the delivery waits for nothing while the save runs.
+TEST_F(TranscriptRelayTest, ADeliveryWaitingForTheMainThreadLetsTheSaveThere) {
+  using namespace std::chrono_literals;
+  testing_support::MainThreadQueue main_thread;
+  app_.fake_windows().add("overlay");
+  app_.fake_windows().answer_on(main_thread);
+  (void)listening_page();
+  hear({"one"});  // this thread stands for the main thread: no wait
+
+  std::jthread transcription([&] { relay_.deliver(app_, "two"); });
+  ASSERT_TRUE(main_thread.await_work(10s)) << "the delivery never asked the main thread";
+  // The main thread, before it turns to the delivery's question, saves.
+  std::future<void> save = std::async(std::launch::async, [&] { relay_.saved({"one"}); });
+  const bool saved = save.wait_for(10s) == std::future_status::ready;
+  EXPECT_TRUE(saved) << "the save waited for a delivery that waited for the main thread";
+  ASSERT_TRUE(main_thread.run_next(10s));  // whatever happened, let the delivery finish
+  transcription.join();
+  save.get();
+
+  EXPECT_EQ(sent(), (Texts{"one", "one", "two", "two"}));  // twice each while the overlay exists
+  EXPECT_EQ(relay_.take_unsaved(), Texts{"two"});
+}
+
+#ifdef QUOREL_CHECK_MAIN_THREAD_WAITS
+TEST(MainThreadWaitsDeathTest, AWaitUnderALockTheMainThreadTakesEndsTheProcessNamingTheLock) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  runtime::MainThreadLock relay_lock("the transcript relay's lock");
+  EXPECT_DEATH(
+      {
+        std::lock_guard held(relay_lock);
+        runtime::before_waiting_for_main_thread("A window request");
+      },
+      "A window request waits for the main thread while holding the transcript relay's lock");
+
+  { std::lock_guard released(relay_lock); }
+  runtime::before_waiting_for_main_thread("A window request");
+  std::lock_guard held_here(relay_lock);
+  std::thread([] { runtime::before_waiting_for_main_thread("A window request"); }).join();
+}
+#endif
 
 }  // namespace

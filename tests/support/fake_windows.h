@@ -1,15 +1,25 @@
 // FakeWindows: windows without a display, for the window commands' tests.
 //
 // Keeps each window's state, logs every request ("show overlay", ...) and can
-// be told to fail one kind of request with a given text.
+// be told to fail one kind of request with a given text. The thread that made
+// it stands for the main thread: a request from any other thread is checked
+// as the shell's waits are (see main_thread_waits.h), and, once answer_on()
+// has named a queue, waits until the test runs it there, as the shell's
+// requests wait for the main loop.
 #pragma once
 
+#include <functional>
+#include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/windows.h"
+#include "runtime/main_thread_waits.h"
+#include "support/main_thread_queue.h"
 
 namespace testing_support {
 
@@ -51,14 +61,22 @@ class FakeWindows final : public host::Windows {
     return log_;
   }
 
+  // Requests from other threads wait for `queue` to run them from now on.
+  // REQUIRES: the queue outlives every request.
+  void answer_on(MainThreadQueue& queue) { main_queue_ = &queue; }
+
   bool exists(const std::string& label) override {
-    std::lock_guard lock(mutex_);
-    return windows_.contains(label);
+    return on_main_thread([&] {
+      std::lock_guard lock(mutex_);
+      return windows_.contains(label);
+    });
   }
 
   std::vector<std::string> labels() override {
-    std::lock_guard lock(mutex_);
-    return order_;
+    return on_main_thread([&] {
+      std::lock_guard lock(mutex_);
+      return order_;
+    });
   }
 
   Result<void> create(const host::WindowSettings& settings) override {
@@ -85,27 +103,16 @@ class FakeWindows final : public host::Windows {
     std::erase(order_, label);
   }
   Result<bool> is_visible(const std::string& label) override {
-    std::lock_guard lock(mutex_);
-    if (auto failed = failures.find("is_visible"); failed != failures.end()) return error(failed->second);
-    if (!windows_.contains(label)) return error("window " + label + " not found");
-    return windows_.at(label).visible;
+    return query<bool>("is_visible", &label, [](const Window& w) { return w.visible; });
   }
   Result<std::optional<host::Monitor>> primary_monitor(const std::string&) override {
-    std::lock_guard lock(mutex_);
-    if (auto failed = failures.find("primary_monitor"); failed != failures.end()) return error(failed->second);
-    return monitor;
+    return query<std::optional<host::Monitor>>("primary_monitor", nullptr, [this](const Window&) { return monitor; });
   }
   Result<host::Position> outer_position(const std::string& label) override {
-    std::lock_guard lock(mutex_);
-    if (auto failed = failures.find("outer_position"); failed != failures.end()) return error(failed->second);
-    if (!windows_.contains(label)) return error("window " + label + " not found");
-    return windows_.at(label).position;
+    return query<host::Position>("outer_position", &label, [](const Window& w) { return w.position; });
   }
   Result<host::Size> outer_size(const std::string& label) override {
-    std::lock_guard lock(mutex_);
-    if (auto failed = failures.find("outer_size"); failed != failures.end()) return error(failed->second);
-    if (!windows_.contains(label)) return error("window " + label + " not found");
-    return windows_.at(label).outer_size;
+    return query<host::Size>("outer_size", &label, [](const Window& w) { return w.outer_size; });
   }
   Result<void> set_position(const std::string& label, host::Position position) override {
     return act("set_position", label, [position](Window& w) { w.position = position; });
@@ -124,9 +131,41 @@ class FakeWindows final : public host::Windows {
   }
 
  private:
+  // Runs request as the shell runs one: at once on the main thread, else
+  // after the check, on the queue when one is named.
+  template <class Request>
+  auto on_main_thread(Request request) -> decltype(request()) {
+    if (std::this_thread::get_id() == main_thread_) return request();
+    runtime::before_waiting_for_main_thread("A window request");
+    if (main_queue_ == nullptr) return request();
+    auto answer = std::make_shared<std::promise<decltype(request())>>();
+    std::future<decltype(request())> answered = answer->get_future();
+    main_queue_->poster()([answer, &request] { answer->set_value(request()); });
+    return answered.get();
+  }
+
+  // What read() reads of window *label (of none for a null label), unless
+  // requests of that kind fail.
+  template <class Value, class Read>
+  Result<Value> query(const std::string& kind, const std::string* label, Read read) {
+    return on_main_thread([&]() -> Result<Value> {
+      std::lock_guard lock(mutex_);
+      if (auto failed = failures.find(kind); failed != failures.end()) return error(failed->second);
+      if (label == nullptr) return read(Window{});
+      if (!windows_.contains(*label)) return error("window " + *label + " not found");
+      return read(windows_.at(*label));
+    });
+  }
+
   template <class Change>
   Result<void> act(const std::string& kind, const std::string& label, Change change, bool must_exist = true,
                    const host::WindowSettings* created = nullptr) {
+    return on_main_thread([&] { return act_now(kind, label, change, must_exist, created); });
+  }
+
+  template <class Change>
+  Result<void> act_now(const std::string& kind, const std::string& label, Change change, bool must_exist,
+                       const host::WindowSettings* created) {
     std::lock_guard lock(mutex_);
     log_.push_back(kind + " " + label);
     if (auto failed = failures.find(kind); failed != failures.end()) return error(failed->second);
@@ -144,6 +183,8 @@ class FakeWindows final : public host::Windows {
     return {};
   }
 
+  std::thread::id main_thread_ = std::this_thread::get_id();
+  MainThreadQueue* main_queue_ = nullptr;
   std::mutex mutex_;
   std::map<std::string, Window> windows_;
   std::vector<std::string> order_;

@@ -22,6 +22,13 @@ class MainThreadQueue {
     };
   }
 
+  // Waits up to limit for work to be handed in, without running it; false
+  // when none came.
+  bool await_work(std::chrono::seconds limit) {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, limit, [&] { return !waiting_.empty(); });
+  }
+
   // Runs the first work handed in, waiting up to limit for it; false when none came.
   bool run_next(std::chrono::seconds limit) {
     std::function<void()> work;
