@@ -33,6 +33,11 @@ Result<Connection> init_db(host::AppHandle& app, const MigrationSteps& steps) {
   }
   Result<Connection> connection = Connection::open(path, kStartupLockWait);
   if (!connection) return error("Failed to open database: " + connection.error());
+  // Commits then never wait for the disk, which matters on the main thread;
+  // where the log cannot be used, they sync as before.
+  if (Result<void> logged = connection->use_write_ahead_log(); !logged) {
+    std::cout << "DB: Commits sync the disk: no write-ahead log: " << logged.error() << std::endl;
+  }
   if (Result<void> enabled = connection->execute_batch("PRAGMA foreign_keys = ON;"); !enabled) {
     return error("Failed to enable foreign keys: " + enabled.error());
   }

@@ -139,12 +139,14 @@ Result<Connection> Connection::open(const std::filesystem::path& path, std::chro
 }
 
 Connection::Connection(Connection&& other) noexcept
-    : connection_(std::exchange(other.connection_, nullptr)), statements_(std::move(other.statements_)) {}
+    : connection_(std::exchange(other.connection_, nullptr)), checkpoints_(std::move(other.checkpoints_)),
+      statements_(std::move(other.statements_)) {}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
   if (this != &other) {
     close();
     connection_ = std::exchange(other.connection_, nullptr);
+    checkpoints_ = std::move(other.checkpoints_);
     statements_ = std::move(other.statements_);
   }
   return *this;
@@ -153,6 +155,10 @@ Connection& Connection::operator=(Connection&& other) noexcept {
 Connection::~Connection() { close(); }
 
 void Connection::close() {
+  if (checkpoints_) {
+    sqlite3_wal_hook(connection_, nullptr, nullptr);
+    checkpoints_.reset();
+  }
   // The kept statements go first: a connection with statements left open
   // stays open until the last is finalized.
   if (statements_) statements_->close();
@@ -207,6 +213,26 @@ Result<void> Connection::for_each_row(std::string_view sql, std::initializer_lis
 
 void Connection::set_busy_timeout(std::chrono::milliseconds busy_timeout) {
   sqlite3_busy_timeout(connection_, static_cast<int>(busy_timeout.count()));
+}
+
+Result<void> Connection::use_write_ahead_log() {
+  Result<std::string> mode = query_row<std::string>("PRAGMA journal_mode = WAL", {},
+                                                    [](const Row& row) { return row.text(0); });
+  if (!mode) return error(mode.error());
+  if (*mode != "wal") return error("the journal stays in mode " + *mode);
+  if (Result<void> set = execute_batch("PRAGMA synchronous = NORMAL"); !set) return set;
+  const char* file = sqlite3_db_filename(connection_, "main");
+  checkpoints_ = std::make_unique<LogCheckpoints>(file == nullptr ? "" : file);
+  // Replaces SQLite's own checkpoints after commits, which would sync on the
+  // committing thread.
+  sqlite3_wal_hook(
+      connection_,
+      [](void* checkpoints, sqlite3*, const char*, int frames) {
+        static_cast<LogCheckpoints*>(checkpoints)->log_grew(frames);
+        return SQLITE_OK;
+      },
+      checkpoints_.get());
+  return {};
 }
 
 std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(connection_); }

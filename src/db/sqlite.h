@@ -26,6 +26,7 @@
 #include <variant>
 
 #include "common/result.h"
+#include "db/log_checkpoints.h"
 #include "db/statement_cache.h"
 
 namespace db {
@@ -128,6 +129,15 @@ class Connection {
 
   void set_busy_timeout(std::chrono::milliseconds busy_timeout);
 
+  // Commits go to the write-ahead log with synchronous=NORMAL from now on,
+  // and a thread of the connection's own copies the log back (see
+  // log_checkpoints.h): commits never sync the disk. The mode stays in the
+  // file. Fails, changing nothing, where the file cannot have the log (a
+  // database in memory, a file system without shared memory).
+  Result<void> use_write_ahead_log();
+  // Its checkpoints, once use_write_ahead_log() succeeded; else none.
+  const LogCheckpoints* log_checkpoints() const { return checkpoints_.get(); }
+
   std::int64_t last_insert_rowid() const;
   sqlite3* handle() const { return connection_; }
 
@@ -137,6 +147,7 @@ class Connection {
   void close();
 
   sqlite3* connection_;
+  std::unique_ptr<LogCheckpoints> checkpoints_;  // goes before the connection closes
   // Shared with the Statements handed out, so that one outliving its
   // connection finds the cache closed rather than gone.
   std::shared_ptr<StatementCache> statements_;
