@@ -24,7 +24,7 @@ void register_managed_state(host::StateRegistry& states) {
   states.manage(std::make_shared<shortcuts::MoveWindowState>());
   states.manage(std::make_shared<suggestions::SessionCache>());
   states.manage(std::make_shared<host::PageLoads>());
-  states.manage(std::make_shared<speaker::TranscriptRelay>());
+  states.manage(std::make_shared<speaker::TranscriptRelay>(sessions::active_session_id));
 }
 
 }  // namespace app

@@ -11,14 +11,24 @@
 #include "reports/report_subject.h"
 #include "reports/report_transcript.h"
 #include "reports/stored_reports.h"
+#include "sessions/stored_transcript.h"
+#include "sessions/transcript_update.h"
 
 namespace reports {
 namespace {
 
-Result<ReportTranscript> save_transcript(db::DbState& db, std::int64_t session_id, const std::string& sent) {
+// The page's lines, stored before the report is asked for, are stored: the
+// relay no longer keeps what they hold, to store it again at a quit.
+Result<ReportTranscript> save_transcript(host::AppHandle& app, db::DbState& db, std::int64_t session_id,
+                                         const std::string& sent) {
   auto locked = db.lock();
   if (!locked) return error(locked.error());
-  return save_report_transcript(**locked, session_id, sent);
+  Result<ReportTranscript> saved = save_report_transcript(**locked, session_id, sent);
+  if (saved && saved->transcript_json) {
+    sessions::note_stored_lines(app, session_id, saved->lines_before,
+                                sessions::stored_transcript_lines(*saved->transcript_json));
+  }
+  return saved;
 }
 
 Result<Completion> write_report(db::DbState& db, const FinalReportWrite& report) {
@@ -37,7 +47,7 @@ Result<InterviewReport> generate_interview_report(host::AppHandle& app, db::DbSt
   Result<ReportSubject> subject = read_report_subject(db, cache, session_id);
   if (!subject) return error(subject.error());
   const std::int64_t id = subject->session_id;
-  Result<ReportTranscript> saved = save_transcript(db, id, transcript);
+  Result<ReportTranscript> saved = save_transcript(app, db, id, transcript);
   if (!saved) return error(saved.error());
 
   subject->prompt.transcript = saved->text;

@@ -48,24 +48,20 @@ std::vector<std::string> transcript_lines(std::string_view text) {
   return lines;
 }
 
-std::vector<std::string> stored_transcript_lines(std::string_view stored) {
-  if (text::is_blank(stored)) return {};
-  Result<std::vector<std::string>> lines = json::from_text<std::vector<std::string>>(stored);
-  return lines ? std::move(*lines) : std::vector<std::string>{};
-}
-
 Result<ReportTranscript> save_report_transcript(db::Connection& connection, std::int64_t session_id,
                                                 std::string_view sent) {
+  Result<std::optional<std::string>> stored = stored_transcript_of(connection, session_id);
+  if (!stored) return error(std::string(kTranscriptSaveFailure) + stored.error());
+  if (!*stored) return error(sessions::session_not_found(session_id));
+  std::vector<std::string> lines_before = sessions::stored_transcript_lines(**stored);
   const std::string_view trimmed = text::trim(sent);
   if (trimmed.empty()) {
-    Result<std::optional<std::string>> stored = stored_transcript_of(connection, session_id);
-    if (!stored) return error(std::string(kTranscriptSaveFailure) + stored.error());
-    if (!*stored) return error(sessions::session_not_found(session_id));
-    std::string kept = joined_lines(stored_transcript_lines(**stored));
-    if (!text::is_blank(kept)) return ReportTranscript{std::move(kept), std::nullopt};
+    std::string kept = joined_lines(lines_before);
+    if (!text::is_blank(kept)) return ReportTranscript{std::move(kept), std::nullopt, std::move(lines_before)};
   }
 
   ReportTranscript transcript;
+  transcript.lines_before = std::move(lines_before);
   transcript.text = trimmed.empty() ? std::string(kNoTranscriptCaptured) : std::string(trimmed);
   transcript.transcript_json = sessions::stored_transcript(transcript_lines(transcript.text));
   Result<std::int64_t> changed = connection.execute("UPDATE sessions SET transcript_json = ?1 WHERE id = ?2",

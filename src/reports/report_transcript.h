@@ -24,15 +24,13 @@ inline constexpr std::string_view kNoTranscriptCaptured = "(no transcript captur
 // dropped; empty lines inside stay, and a final line feed adds no empty line.
 std::vector<std::string> transcript_lines(std::string_view text);
 
-// The lines of a stored transcript_json; none when it is blank or not an
-// array of strings.
-std::vector<std::string> stored_transcript_lines(std::string_view stored);
-
 struct ReportTranscript {
   std::string text;  // what the prompt shows
   // The stored form of text when the report writes it to the round; nothing
   // when the round's stored transcript is kept as it is.
   std::optional<std::string> transcript_json;
+  // The round's lines before the report wrote its own.
+  std::vector<std::string> lines_before;
 };
 
 // The sent text trimmed, saved over the round's transcript. When it is blank,

@@ -4,8 +4,10 @@
 // it, and live transcription reads its language (see language_hint.h).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
+#include "host/app_handle.h"
 #include "runtime/poisonable.h"
 #include "sessions/interview_context.h"
 
@@ -14,5 +16,10 @@ namespace sessions {
 struct ActiveInterview {
   runtime::Poisonable<std::optional<InterviewContext>> context{runtime::LockName{"the active interview's lock"}};
 };
+
+// The session id of the application's active interview; nothing when none is
+// open, or when its state is missing or its lock poisoned. The lock is held
+// only to copy the id.
+std::optional<std::int64_t> active_session_id(host::AppHandle& app);
 
 }  // namespace sessions

@@ -51,17 +51,13 @@ std::size_t word_count(std::string_view text) {
   return words;
 }
 
-// As the overlay attributes a transcript nobody marked: by its length and
-// whether it asks, after the speaker of the line before; the line before's
-// speaker goes on where neither decides.
+// As the overlay attributes a transcript nobody marked: a statement of more
+// than 50 words after the interviewer's line is the candidate's answer; every
+// other rule of the overlay's gives the interviewer, or the speaker chosen by
+// hand, which the core never sees: the interviewer until one is chosen.
 std::string_view speaker_after(std::string_view previous, std::string_view text) {
-  if (previous.empty()) return kInterviewer;
-  const std::size_t words = word_count(text);
-  const bool question = text.ends_with('?');
-  if (words > 50 && !question && previous == kInterviewer) return kCandidate;
-  if (words < 10 && previous == kCandidate) return kInterviewer;
-  if (question && words < 20) return kInterviewer;
-  return previous;
+  const bool long_statement = word_count(text) > 50 && !text.ends_with('?');
+  return long_statement && previous == kInterviewer ? kCandidate : kInterviewer;
 }
 
 bool has_arabic_block_character(std::string_view text) {

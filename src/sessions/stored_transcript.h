@@ -13,6 +13,10 @@ namespace sessions {
 
 std::string stored_transcript(const std::vector<std::string>& lines);
 
+// The lines of a stored transcript_json; none when it is blank or not an
+// array of strings.
+std::vector<std::string> stored_transcript_lines(std::string_view stored);
+
 // The value to assign to transcript_json when a caller sends a transcript,
 // bound as ?1 in the form stored_transcript writes: an empty one keeps a
 // stored non-empty transcript, so that an overlay that starts empty (after a

@@ -1,5 +1,6 @@
 #include "sessions/transcript_update.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -74,31 +75,54 @@ Result<std::vector<std::string>> open_round_lines(db::Connection& connection, st
   return lines;
 }
 
-}  // namespace
+// What a store of round lines tells: the round's lines before and after it.
+using OnStored = std::function<void(const std::vector<std::string>& before, const std::vector<std::string>& after)>;
 
-Result<Session> update_session_transcript(db::DbState& db, const UpdateSessionTranscriptInput& input) {
+Result<Session> store_transcript(db::DbState& db, const UpdateSessionTranscriptInput& input, const OnStored& on_stored) {
   const std::string transcript_json = stored_transcript(input.transcripts);
 
   return as_round_owner<Session>(
       db, input.session_id, "score_candidate", [&](db::Connection& connection, const team::UserProfile&) -> Result<Session> {
         if (Result<void> open = require_open_round(connection, input.session_id); !open) return error(open.error());
+        std::vector<std::string> before;
+        if (on_stored) {
+          Result<std::string> stored = connection.query_row<std::string>(
+              "SELECT COALESCE(transcript_json, '') FROM sessions WHERE id = ?1", {input.session_id},
+              [](const db::Row& row) { return row.text(0); });
+          if (stored) before = stored_transcript_lines(*stored);
+        }
 
         Result<std::int64_t> changed = connection.execute(transcript_update(), {transcript_json, input.session_id});
         if (!changed) return error("Failed to update transcript: " + changed.error());
         if (*changed == 0) return error(session_not_found(input.session_id));
+        // An empty transcript keeps what was stored (kTranscriptUnlessEmptied).
+        if (on_stored) on_stored(before, input.transcripts.empty() ? before : input.transcripts);
         return fetch_session(connection, input.session_id);
       });
 }
 
+}  // namespace
+
+Result<Session> update_session_transcript(db::DbState& db, const UpdateSessionTranscriptInput& input) {
+  return store_transcript(db, input, nullptr);
+}
+
 Result<Session> save_overlay_transcript(host::AppHandle& app, db::DbState& db, const UpdateSessionTranscriptInput& input) {
-  Result<Session> saved = update_session_transcript(db, input);
+  return store_transcript(db, input, [&](const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    note_stored_lines(app, input.session_id, before, after);
+  });
+}
+
+void note_stored_lines(host::AppHandle& app, std::int64_t session_id, const std::vector<std::string>& before,
+                       const std::vector<std::string>& after) {
   const std::shared_ptr<speaker::TranscriptRelay> relay = app.states().find<speaker::TranscriptRelay>();
-  if (saved && relay) {
-    std::vector<std::string> spoken;
-    for (const std::string& line : input.transcripts) spoken.push_back(spoken_text(line));
-    relay->saved(spoken);
-  }
-  return saved;
+  if (!relay) return;
+  const auto spoken = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> texts;
+    for (const std::string& line : lines) texts.push_back(spoken_text(line));
+    return texts;
+  };
+  relay->stored(session_id, spoken(before), spoken(after));
 }
 
 Result<void> append_heard_transcripts(db::DbState& db, std::int64_t session_id, const std::vector<std::string>& heard) {

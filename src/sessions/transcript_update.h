@@ -33,8 +33,15 @@ Result<Session> update_session_transcript(db::DbState& db, const UpdateSessionTr
 
 // update_session_transcript as the overlay's page saves: the transcripts the
 // stored lines hold are no longer the application's speaker::TranscriptRelay's
-// to keep.
+// to keep (note_stored_lines).
 Result<Session> save_overlay_transcript(host::AppHandle& app, db::DbState& db, const UpdateSessionTranscriptInput& input);
+
+// Round session_id's lines were `before` and a page's lines, `after`, are
+// stored now: the transcripts heard in the round that the store added are no
+// longer the application's relay's to keep. Call it under the database lock
+// that the store held, so that stores reach the relay in the order made.
+void note_stored_lines(host::AppHandle& app, std::int64_t session_id, const std::vector<std::string>& before,
+                       const std::vector<std::string>& after);
 
 // Adds lines for transcripts heard (see heard_lines.h) at the end of round
 // session_id's stored transcript, for those that no page stored; nothing

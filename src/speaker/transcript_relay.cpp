@@ -1,7 +1,9 @@
 #include "speaker/transcript_relay.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "host/windows.h"
@@ -19,45 +21,55 @@ bool TranscriptRelay::listener_lives(host::AppHandle& app) const {
   return pages == nullptr || pages->shows(host::kOverlay, *listener_);
 }
 
+std::vector<HeardTranscript> TranscriptRelay::take_kept() {
+  std::vector<HeardTranscript> kept;
+  for (Kept& heard : kept_) kept.push_back(std::move(heard.heard));
+  kept_.clear();
+  return kept;
+}
+
 void TranscriptRelay::deliver(host::AppHandle& app, const std::string& transcript) {
-  const bool overlay_exists = app.windows().exists(host::kOverlay);  // waits for the main thread: not under mutex_
+  // Both wait for other threads' locks, the first for the main thread: not under mutex_.
+  const bool overlay_exists = app.windows().exists(host::kOverlay);
+  const std::optional<std::int64_t> round = active_round_ ? active_round_(app) : std::nullopt;
   std::lock_guard lock(mutex_);
-  if (!listener_) {
+  if (!listener_ || !round) {
     emit_to_frontend(app, overlay_exists, kResultEvent, transcript);
     return;
   }
   if (kept_.size() == kMostKept) kept_.pop_front();
-  Kept& heard = kept_.emplace_back(Kept{transcript});
+  Kept& heard = kept_.emplace_back(Kept{HeardTranscript{transcript, *round}});
   if (listener_lives(app)) {
     emit_to_frontend(app, overlay_exists, kResultEvent, transcript);
     heard.sent = true;
   }
 }
 
-void TranscriptRelay::page_listens(host::AppHandle& app, host::PageLoads::Id page) {
-  const bool overlay_exists = app.windows().exists(host::kOverlay);
+std::vector<HeardTranscript> TranscriptRelay::page_listens(host::PageLoads::Id page) {
   std::lock_guard lock(mutex_);
   listener_ = page;
-  for (Kept& heard : kept_) {
-    emit_to_frontend(app, overlay_exists, kResultEvent, heard.transcript);
-    heard.sent = true;
-  }
+  return take_kept();
 }
 
-void TranscriptRelay::saved(const std::vector<std::string>& spoken_texts) {
+void TranscriptRelay::stored(std::int64_t round, const std::vector<std::string>& before,
+                             const std::vector<std::string>& after) {
+  std::map<std::string_view, std::ptrdiff_t> added;
+  for (const std::string& text : after) ++added[text];
+  for (const std::string& text : before) --added[text];
   std::lock_guard lock(mutex_);
-  std::erase_if(kept_, [&](const Kept& heard) {
-    return heard.sent && std::find(spoken_texts.rbegin(), spoken_texts.rend(), heard.transcript) != spoken_texts.rend();
+  std::erase_if(kept_, [&](const Kept& kept) {
+    if (!kept.sent || kept.heard.round != round) return false;
+    auto found = added.find(kept.heard.text);
+    if (found == added.end() || found->second <= 0) return false;
+    --found->second;
+    return true;
   });
 }
 
-std::vector<std::string> TranscriptRelay::take_unsaved() {
+std::vector<HeardTranscript> TranscriptRelay::take_unsaved() {
   std::lock_guard lock(mutex_);
-  std::vector<std::string> unsaved;
-  for (Kept& heard : kept_) unsaved.push_back(std::move(heard.transcript));
-  kept_.clear();
   listener_.reset();
-  return unsaved;
+  return take_kept();
 }
 
 void deliver_transcript(host::AppHandle& app, const std::string& transcript) {

@@ -13,13 +13,15 @@
 namespace window {
 
 // Window `window`'s page `page` asked for the round: when it is the overlay's
-// page, it listens for transcripts from now on and gets those kept for it.
+// page, it listens for transcripts from now on, and what was kept for the
+// page before it is stored first, for it to read with its round's lines.
 void page_asked_for_round(host::AppHandle& app, const std::string& window, const host::CallingPage& page);
 
-// The round `session_id` ends, or its overlay's page is given up, without a
-// page to store what it heard: the core stores it at the end of the round's
-// transcript itself. A failure is logged; the end goes on.
-void store_heard_transcripts(host::AppHandle& app, std::int64_t session_id);
+// The round ends, or its overlay's page is given up, without a page to store
+// what it heard: the core stores each transcript at the end of the round it
+// was heard in itself; in a round that can no longer change, not at all. A
+// failure is logged; the end goes on.
+void store_heard_transcripts(host::AppHandle& app);
 
 // The overlay's page ended the round itself, having stored its transcript
 // with the round's end: nothing kept is stored again.

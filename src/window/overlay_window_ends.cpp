@@ -24,19 +24,10 @@ void stop_overlay_audio_of(host::AppHandle& app) {
   }
 }
 
-// The active round's session; none without a round (or a usable lock).
-std::optional<std::int64_t> active_session(host::AppHandle& app) {
-  const std::shared_ptr<sessions::ActiveInterview> interview = app.states().find<sessions::ActiveInterview>();
-  if (!interview) return std::nullopt;
-  auto active = interview->context.lock();
-  if (!active || !(*active)->has_value()) return std::nullopt;
-  return (**active)->session_id;
-}
-
 // The end of a round that no page of the overlay ended: what it heard that no
 // page stored is stored first.
 void announce_ended(host::AppHandle& app, sessions::ActiveInterview& interview, const EndedRound& round) {
-  store_heard_transcripts(app, round.session_id);
+  store_heard_transcripts(app);
   announce_round_end(app, interview, std::nullopt, round.candidate_id, round.role_id);
 }
 
@@ -45,7 +36,7 @@ void announce_ended(host::AppHandle& app, sessions::ActiveInterview& interview, 
 bool stop_what_given_up_page_ran(host::AppHandle& app, std::string_view label) {
   if (label != kOverlay) return false;
   stop_overlay_audio_of(app);
-  if (const std::optional<std::int64_t> session = active_session(app)) store_heard_transcripts(app, *session);
+  store_heard_transcripts(app);
   app.emit("transcription-stopped", "null");
   std::cout << "AUDIO: Overlay page given up, capture and transcription stopped" << std::endl;
   return true;

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "reports/report_fixture.h"
+#include "speaker/transcript_relay.h"
 
 namespace {
 
@@ -115,6 +116,21 @@ TEST_F(InterviewReportTest, DecisionsAreStoredAsOneOfFourWords) {
     EXPECT_EQ(session_column("decision"), c.decision) << c.members;
     EXPECT_EQ(nlohmann::json::parse(session_column("report_json"))["decision"], c.decision) << c.members;
   }
+}
+
+// The page stops before its last line was autosaved and sends it with the
+// report: once the report has stored it, a quit that follows stores nothing
+// again, whether or not the report then came.
+TEST_F(InterviewReportTest, TheLinesTheReportStoresAreNoLongerKeptToBeStoredAgain) {
+  context(session_id);
+  const std::int64_t round_id = session_id;
+  auto relay = std::make_shared<speaker::TranscriptRelay>([round_id](host::AppHandle&) { return round_id; });
+  app.states().manage(relay);
+  (void)relay->page_listens(host::PageLoads::kNoPage);
+  relay->deliver(app, "Speed.");  // shown, never autosaved
+  const Outcome outcome = report("I cannot score this interview.", "[interviewer][EN] Why Go?\n[candidate][EN] Speed.");
+  EXPECT_THAT(outcome.reply, StartsWith("Invalid interview report JSON: "));
+  EXPECT_EQ(relay->take_unsaved(), std::vector<speaker::HeardTranscript>{});
 }
 
 TEST_F(InterviewReportTest, AReplyWithoutJsonFailsAndKeepsOnlyTheTranscript) {

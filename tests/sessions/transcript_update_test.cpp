@@ -134,7 +134,7 @@ struct HeardCase {
 
 // What no page stored follows the stored lines, written as the overlay writes
 // a line nobody marked: its language tag by its letters, its speaker by its
-// length and whether it asks, after the line before.
+// length and whether it asks after the line before, else as the interviewer's.
 TEST_F(TranscriptUpdateTest, HeardTranscriptsFollowTheStoredLinesInTheOverlaysForm) {
   const HeardCase cases[] = {
       {"into an empty transcript the interviewer speaks first", "[]", {"Tell me about Kafka?"},
@@ -146,9 +146,11 @@ TEST_F(TranscriptUpdateTest, HeardTranscriptsFollowTheStoredLinesInTheOverlaysFo
        {"[interviewer][EN] Why?", "[candidate][EN] " + sentence_of(51), "[interviewer][EN] Thanks."}},
       {"an Arabic letter anywhere tags the line AR", R"(["[interviewer][EN] Sure."])", {"استخدمنا Kafka"},
        {"[interviewer][EN] Sure.", "[interviewer][AR] استخدمنا Kafka"}},
-      {"where neither rule decides, the speaker before goes on", R"(["[candidate][AR/EN] Yes"])",
-       {sentence_of(12)},
-       {"[candidate][AR/EN] Yes", "[candidate][EN] " + sentence_of(12)}},
+      {"a statement after the candidate's is the interviewer's, as the overlay's unmarked line is",
+       R"(["[candidate][AR/EN] Yes"])", {sentence_of(15)},
+       {"[candidate][AR/EN] Yes", "[interviewer][EN] " + sentence_of(15)}},
+      {"a long answer after the candidate's stays the interviewer's", R"(["[candidate][EN] Yes"])",
+       {sentence_of(51)}, {"[candidate][EN] Yes", "[interviewer][EN] " + sentence_of(51)}},
       {"a line in no form counts as the interviewer's", R"(["legacy line"])", {sentence_of(12)},
        {"legacy line", "[interviewer][EN] " + sentence_of(12)}},
       {"nothing heard changes nothing", R"(["[interviewer][EN] Hi"])", {}, {"[interviewer][EN] Hi"}},

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,9 +19,13 @@
 namespace {
 
 using Texts = std::vector<std::string>;
+using Heard = std::vector<speaker::HeardTranscript>;
 
-// The overlay's pages as the shell numbers them, the relay, and what the
-// pages were sent.
+constexpr std::int64_t kRoundA = 7;
+constexpr std::int64_t kRoundB = 8;
+
+// The overlay's pages as the shell numbers them, the relay with the round
+// active now, and what the pages were sent.
 class TranscriptRelayTest : public ::testing::Test {
  protected:
   void SetUp() override { app_.states().manage(pages_); }
@@ -36,12 +42,8 @@ class TranscriptRelayTest : public ::testing::Test {
     return texts;
   }
 
-  // A new page of the overlay that asks for the round.
-  host::PageLoads::Id listening_page() {
-    const host::PageLoads::Id page = pages_->begin("overlay");
-    relay_.page_listens(app_, page);
-    return page;
-  }
+  // A new page of the overlay that asks for the round; what it was handed.
+  Heard listening_page() { return relay_.page_listens(pages_->begin("overlay")); }
 
   void hear(const Texts& texts) {
     for (const std::string& text : texts) relay_.deliver(app_, text);
@@ -49,19 +51,24 @@ class TranscriptRelayTest : public ::testing::Test {
 
   testing_support::FakeApp app_;
   std::shared_ptr<host::PageLoads> pages_ = std::make_shared<host::PageLoads>();
-  speaker::TranscriptRelay relay_;
+  std::optional<std::int64_t> active_round_ = kRoundA;
+  speaker::TranscriptRelay relay_{[this](host::AppHandle&) { return active_round_; }};
   std::size_t seen_ = 0;
 };
 
-TEST_F(TranscriptRelayTest, BeforeAnyPageListensTranscriptsAreOnlySent) {
-  hear({"one", "two"});
+TEST_F(TranscriptRelayTest, BeforeAnyPageListensOrWithoutARoundTranscriptsAreOnlySent) {
+  hear({"one"});
+  (void)listening_page();
+  active_round_.reset();
+  hear({"two"});
   EXPECT_EQ(sent(), (Texts{"one", "two"}));
-  EXPECT_EQ(relay_.take_unsaved(), Texts{});
+  EXPECT_EQ(relay_.take_unsaved(), Heard{});
 }
 
 // The overlay's page ends (its web process crashed) after showing "one",
 // before storing it; "two" and "three" come while the window loads it again.
-// The next page gets all three, in order, and what it stores is let go.
+// The next page is handed all three, in order, to be stored in their round,
+// where it reads them: none is sent again.
 TEST_F(TranscriptRelayTest, APageThatEndsBeforeStoringLeavesItsSuccessorEverythingInOrder) {
   (void)listening_page();
   hear({"one"});
@@ -73,33 +80,76 @@ TEST_F(TranscriptRelayTest, APageThatEndsBeforeStoringLeavesItsSuccessorEverythi
   (void)pages_->begin("overlay");  // loaded, not yet listening
   hear({"four"});
   EXPECT_EQ(sent(), Texts{});
-  (void)listening_page();
-  EXPECT_EQ(sent(), (Texts{"one", "two", "three", "four"}));
+  EXPECT_EQ(listening_page(), (Heard{{"one", kRoundA}, {"two", kRoundA}, {"three", kRoundA}, {"four", kRoundA}}));
+  EXPECT_EQ(sent(), Texts{});
 
-  relay_.saved({"earlier", "one", "two", "three"});
   hear({"five"});
   EXPECT_EQ(sent(), Texts{"five"});
-  EXPECT_EQ(relay_.take_unsaved(), (Texts{"four", "five"}));
+  EXPECT_EQ(relay_.take_unsaved(), (Heard{{"five", kRoundA}}));
 }
 
-// A transcript that waits was never shown, so a stored line of the same words
-// is an earlier saying of it.
-TEST_F(TranscriptRelayTest, OnlyWhatWasSentCountsAsSaved) {
+// Each transcript is kept for the round active when it was heard, however
+// the rounds change before it is stored.
+TEST_F(TranscriptRelayTest, TranscriptsKeepTheRoundTheyWereHeardIn) {
+  (void)listening_page();
+  pages_->end("overlay");
+  hear({"in A"});
+  active_round_ = kRoundB;
+  hear({"in B"});
+  EXPECT_EQ(listening_page(), (Heard{{"in A", kRoundA}, {"in B", kRoundB}}));
+}
+
+struct StoreCase {
+  const char* name;
+  Texts heard_before_the_store;  // sent to the living page
+  Texts heard_after_it;          // sent to the living page, after the store was made
+  std::int64_t round;            // the round stored
+  Texts before;                  // its spoken texts before and after the store
+  Texts after;
+  Texts kept;                    // what the relay keeps afterwards
+};
+
+// A kept transcript goes only with a store of its round that adds a line of
+// its words: not with an equal line the round had, nor with another round's.
+TEST_F(TranscriptRelayTest, AStoreLetsGoOnlyOfTheTranscriptsItAdded) {
+  const StoreCase cases[] = {
+      {"the lines a save adds", {"one", "two"}, {}, kRoundA, {}, {"one", "two"}, {}},
+      {"a line heard while a save without it was on its way", {"Yes."}, {"Yes."}, kRoundA, {}, {"Yes."}, {"Yes."}},
+      {"equal lines: only as many as the save adds", {"Yes.", "Yes.", "Yes."}, {}, kRoundA, {"Yes."},
+       {"Yes.", "Yes.", "Yes."}, {"Yes."}},
+      {"a save that adds nothing", {"one"}, {}, kRoundA, {"one"}, {"one"}, {"one"}},
+      {"another round's save", {"one"}, {}, kRoundB, {}, {"one"}, {"one"}},
+      {"a re-marked line is the same words", {"one"}, {}, kRoundA, {"earlier"}, {"earlier", "one"}, {}},
+  };
+  for (const StoreCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    (void)listening_page();
+    hear(c.heard_before_the_store);
+    hear(c.heard_after_it);
+    relay_.stored(c.round, c.before, c.after);
+    Texts kept;
+    for (const speaker::HeardTranscript& heard : relay_.take_unsaved()) kept.push_back(heard.text);
+    EXPECT_EQ(kept, c.kept);
+  }
+}
+
+// A transcript that waits was never shown, so no page's store holds it.
+TEST_F(TranscriptRelayTest, OnlyWhatWasSentCanBeStoredByAPage) {
   (void)listening_page();
   pages_->end("overlay");
   hear({"Yes."});
-  relay_.saved({"Yes."});
-  EXPECT_EQ(relay_.take_unsaved(), Texts{"Yes."});
+  relay_.stored(kRoundA, {}, {"Yes."});
+  EXPECT_EQ(relay_.take_unsaved(), (Heard{{"Yes.", kRoundA}}));
 }
 
 TEST_F(TranscriptRelayTest, TheRoundsEndLetsGoOfThePage) {
   (void)listening_page();
   pages_->end("overlay");
   hear({"one"});
-  EXPECT_EQ(relay_.take_unsaved(), Texts{"one"});
+  EXPECT_EQ(relay_.take_unsaved(), (Heard{{"one", kRoundA}}));
   hear({"after the end"});
   EXPECT_EQ(sent(), Texts{"after the end"});
-  EXPECT_EQ(relay_.take_unsaved(), Texts{});
+  EXPECT_EQ(relay_.take_unsaved(), Heard{});
 }
 
 TEST_F(TranscriptRelayTest, AtMostTheNewestAreKept) {
@@ -108,15 +158,15 @@ TEST_F(TranscriptRelayTest, AtMostTheNewestAreKept) {
   Texts heard;
   for (std::size_t n = 0; n <= speaker::TranscriptRelay::kMostKept; ++n) heard.push_back(std::to_string(n));
   hear(heard);
-  const Texts kept = relay_.take_unsaved();
+  const Heard kept = relay_.take_unsaved();
   ASSERT_EQ(kept.size(), speaker::TranscriptRelay::kMostKept);
-  EXPECT_EQ(kept.front(), "1");
-  EXPECT_EQ(kept.back(), heard.back());
+  EXPECT_EQ(kept.front().text, "1");
+  EXPECT_EQ(kept.back().text, heard.back());
 }
 
 // Calls from no page (the process itself, the suites) are always live.
 TEST_F(TranscriptRelayTest, ACallerWithoutAPageAlwaysListens) {
-  relay_.page_listens(app_, host::PageLoads::kNoPage);
+  (void)relay_.page_listens(host::PageLoads::kNoPage);
   pages_->end("overlay");
   hear({"one"});
   EXPECT_EQ(sent(), Texts{"one"});
@@ -137,7 +187,7 @@ TEST_F(TranscriptRelayTest, ADeliveryWaitingForTheMainThreadLetsTheSaveThere) {
   std::jthread transcription([&] { relay_.deliver(app_, "two"); });
   ASSERT_TRUE(main_thread.await_work(10s)) << "the delivery never asked the main thread";
   // The main thread, before it turns to the delivery's question, saves.
-  std::future<void> save = std::async(std::launch::async, [&] { relay_.saved({"one"}); });
+  std::future<void> save = std::async(std::launch::async, [&] { relay_.stored(kRoundA, {}, {"one"}); });
   const bool saved = save.wait_for(10s) == std::future_status::ready;
   EXPECT_TRUE(saved) << "the save waited for a delivery that waited for the main thread";
   ASSERT_TRUE(main_thread.run_next(10s));  // whatever happened, let the delivery finish
@@ -145,7 +195,7 @@ TEST_F(TranscriptRelayTest, ADeliveryWaitingForTheMainThreadLetsTheSaveThere) {
   save.get();
 
   EXPECT_EQ(sent(), (Texts{"one", "one", "two", "two"}));  // twice each while the overlay exists
-  EXPECT_EQ(relay_.take_unsaved(), Texts{"two"});
+  EXPECT_EQ(relay_.take_unsaved(), (Heard{{"two", kRoundA}}));
 }
 
 #ifdef QUOREL_CHECK_MAIN_THREAD_WAITS
