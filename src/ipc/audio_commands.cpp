@@ -18,7 +18,8 @@ std::vector<Command> audio_commands() {
               State<speaker::AudioState>{"audio"}, Arg<bool>{"muted"}),
       command("get_input_devices", CommandKind::Sync, speaker::commands::get_input_devices),
       command("get_output_devices", CommandKind::Sync, speaker::commands::get_output_devices),
-      command("test_audio_capture", CommandKind::Async, speaker::commands::test_audio_capture, App{}, Stop{}),
+      command("test_audio_capture", CommandKind::Async, speaker::commands::test_audio_capture, App{}, SendingPage{},
+              Stop{}),
       service_call(kSpeechService,
                    command("test_groq_api", CommandKind::Async, speaker::commands::test_groq_api, App{}, Stop{})),
   };

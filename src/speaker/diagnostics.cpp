@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/windows.h"
 #include "platform/paths.h"
 #include "speaker/mic_capture.h"
 #include "speaker/pulse_input.h"
@@ -101,7 +102,8 @@ Result<std::filesystem::path> test_recording_path(host::AppHandle& app) {
 
 namespace speaker::commands {
 
-Result<std::string> test_audio_capture(host::AppHandle& app, std::stop_token stop) {
+Result<std::string> test_audio_capture(host::AppHandle& app, const host::CallingPage& page, std::stop_token stop) {
+  if (Result<void> live = page.still_shown_in(host::kOverlay); !live) return error(live.error());
   std::cout << "AUDIO: test_audio_capture starting (5 seconds)…" << std::endl;
   Result<std::filesystem::path> file = test_recording_path(app);
   if (!file) return error("Failed to write test.wav: " + file.error());

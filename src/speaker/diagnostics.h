@@ -14,6 +14,7 @@
 
 #include "common/result.h"
 #include "host/app_handle.h"
+#include "host/page_loads.h"
 #include "speaker/input_backend.h"
 #include "speaker/speech_client.h"
 
@@ -46,8 +47,9 @@ Result<std::filesystem::path> test_recording_path(host::AppHandle& app);
 namespace speaker::commands {
 
 // record_test_audio on the default microphone, on a blocking worker; the
-// worker not finishing gives "Join error: {}".
-Result<std::string> test_audio_capture(host::AppHandle& app, std::stop_token stop);
+// worker not finishing gives "Join error: {}". Only the overlay's living page
+// records: from any other, host::kPageGone, as the starts of capture answer.
+Result<std::string> test_audio_capture(host::AppHandle& app, const host::CallingPage& page, std::stop_token stop);
 
 // send_test_recording to the configured service with GROQ_API_KEY, whose
 // absence fails with "GROQ_API_KEY not found. Add it to a .env file in the

@@ -191,12 +191,15 @@ class StartsFromTheMainWindow : public OverlayEndsTest,
 INSTANTIATE_TEST_SUITE_P(
     Overlay, StartsFromTheMainWindow,
     ::testing::Combine(::testing::Values(StartCommand{"start_system_audio_capture", "capture-started"},
-                                         StartCommand{"start_groq_transcription", "transcription-started"}),
+                                         StartCommand{"start_groq_transcription", "transcription-started"},
+                                         StartCommand{"test_audio_capture", ""}),
                        ::testing::Bool()),
     [](const auto& info) {
       const std::string command = std::get<0>(info.param).command;
-      return std::string(command == "start_groq_transcription" ? "Transcription" : "SystemAudio") +
-             (std::get<1>(info.param) ? "WithTheOverlayOpen" : "WithNoOverlay");
+      const std::string kind = command == "start_groq_transcription" ? "Transcription"
+                               : command == "test_audio_capture"     ? "MicrophoneTest"
+                                                                     : "SystemAudio";
+      return kind + (std::get<1>(info.param) ? "WithTheOverlayOpen" : "WithNoOverlay");
     });
 
 // One way the overlay's window goes, as the shell and the page report it.
@@ -381,9 +384,9 @@ TEST_F(OverlayEndsTest, ACloseThatFindsNoWindowLeavesTheNextRoundToOpenAtOnce) {
   EXPECT_EQ(app_.fake_windows().log().back(), "focus overlay");
 }
 
-// Only the overlay's page records: a start from the main window's page starts
-// nothing, whether the overlay is open or not, and says so as a start from a
-// page that is gone does.
+// Only the overlay's page records: a start, or the microphone's test, from the
+// main window's page starts nothing, whether the overlay is open or not, and
+// says so as a start from a page that is gone does.
 TEST_P(StartsFromTheMainWindow, StartNothing) {
   const auto& [start, overlay_open] = GetParam();
   const host::PageLoads::Id main_page = pages().begin("main");
