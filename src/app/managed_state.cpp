@@ -8,9 +8,11 @@
 #include "shortcuts/registry.h"
 #include "speaker/audio_state.h"
 #include "speaker/language_hint_source.h"
+#include "speaker/recording_refusal.h"
 #include "speaker/transcript_relay.h"
 #include "suggestions/session_cache.h"
 #include "window/overlay_rounds.h"
+#include "window/round_report.h"
 
 namespace app {
 
@@ -20,6 +22,8 @@ void register_managed_state(host::StateRegistry& states) {
   states.manage(std::make_shared<window::OverlayRounds>());
   states.manage(
       std::make_shared<speaker::LanguageHintSource>(speaker::LanguageHintSource{sessions::whisper_language_hint}));
+  states.manage(std::make_shared<speaker::RecordingRefusal>(
+      speaker::RecordingRefusal{window::refuse_recording_while_ending}));
   states.manage(std::make_shared<shortcuts::RegisteredShortcuts>());
   states.manage(std::make_shared<shortcuts::MoveWindowState>());
   states.manage(std::make_shared<suggestions::SessionCache>());

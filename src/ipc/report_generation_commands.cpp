@@ -1,6 +1,7 @@
 #include "ipc/command_table.h"
 #include "reports/interview_report.h"
 #include "reports/partial_report.h"
+#include "window/round_report.h"
 
 namespace ipc {
 
@@ -13,9 +14,9 @@ std::vector<Command> report_generation_commands() {
   const Arg<std::string> transcript{"transcript"};
   return {
       service_call(kAiService,
-                   command("generate_interview_report", CommandKind::Async, reports::generate_interview_report,
-                           App{}, database, cache, session_id, transcript, Arg<std::vector<std::uint8_t>>{"scores"},
-                           Stop{})),
+                   command("generate_interview_report", CommandKind::Async, window::generate_round_report, App{},
+                           database, cache, session_id, transcript, Arg<std::vector<std::uint8_t>>{"scores"},
+                           SendingPage{}, Stop{})),
       service_call(kAiService, command("generate_partial_report", CommandKind::Async, reports::generate_partial_report,
                                        database, cache, session_id, transcript, Stop{})),
   };

@@ -10,6 +10,7 @@
 #include "speaker/capture_flag.h"
 #include "speaker/capture_task.h"
 #include "speaker/levelled_diagnostic.h"
+#include "speaker/recording_refusal.h"
 #include "speaker/system_audio_input.h"
 #include "speaker/vad_config_check.h"
 
@@ -68,6 +69,7 @@ Result<void> start_system_audio_capture(host::AppHandle& app, AudioState& audio,
   if (vad_config) {
     if (Result<void> checked = check_vad_config(*vad_config); !checked) return checked;
   }
+  if (Result<void> allowed = recording_allowed(app); !allowed) return allowed;
   Result<std::optional<TaskSlot::Generation>> reserved = audio.task->reserve([&] { return page.still_shown_in(host::kOverlay); });
   if (!reserved) return error(reserved.error());
   if (!*reserved) {

@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "speaker/mic_capture.h"
 #include "speaker/pulse_input.h"
+#include "speaker/recording_refusal.h"
 #include "speaker/test_recording.h"
 #include "speaker/utterance_collector.h"
 #include "speaker/wav.h"
@@ -104,6 +105,7 @@ namespace speaker::commands {
 
 Result<std::string> test_audio_capture(host::AppHandle& app, const host::CallingPage& page, std::stop_token stop) {
   if (Result<void> live = page.still_shown_in(host::kOverlay); !live) return error(live.error());
+  if (Result<void> allowed = recording_allowed(app); !allowed) return error(allowed.error());
   std::cout << "AUDIO: test_audio_capture starting (5 seconds)…" << std::endl;
   Result<std::filesystem::path> file = test_recording_path(app);
   if (!file) return error("Failed to write test.wav: " + file.error());

@@ -10,6 +10,7 @@
 #include "runtime/task_pool.h"
 #include "speaker/capture_flag.h"
 #include "speaker/frontend_events.h"
+#include "speaker/recording_refusal.h"
 #include "speaker/transcription_supervisor.h"
 
 namespace speaker::commands {
@@ -25,6 +26,7 @@ Result<void> start_groq_transcription(host::AppHandle& app, AudioState& audio, c
   std::cout << "AUDIO: Capture start requested" << std::endl;
   const char* key = std::getenv("GROQ_API_KEY");
   if (!key) return error("GROQ_API_KEY not found. Add it to a .env file in the project root.");
+  if (Result<void> allowed = recording_allowed(app); !allowed) return allowed;
 
   Result<std::optional<TaskSlot::Generation>> reserved = audio.task->reserve([&] { return page.still_shown_in(host::kOverlay); });
   if (!reserved) return error(reserved.error());

@@ -86,6 +86,17 @@ Result<OverlayRounds::Gone> OverlayRounds::gone(sessions::ActiveInterview& inter
   return gone;
 }
 
+void OverlayRounds::ending_begins(sessions::ActiveInterview& interview, std::int64_t session_id) {
+  std::lock_guard lock(mutex_);
+  auto active = interview.context.lock();
+  if (active && (*active)->has_value() && (**active)->session_id == session_id) ending_ = opened_;
+}
+
+bool OverlayRounds::active_round_ending() {
+  std::lock_guard lock(mutex_);
+  return ending_ == opened_;
+}
+
 OverlayRounds& overlay_rounds(host::StateRegistry& states) {
   if (const std::shared_ptr<OverlayRounds> found = states.find<OverlayRounds>()) return *found;
   (void)states.manage(std::make_shared<OverlayRounds>());

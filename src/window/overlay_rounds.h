@@ -77,6 +77,13 @@ class OverlayRounds {
   // any more all the same.
   Result<Gone> gone(sessions::ActiveInterview& interview);
 
+  // Round session_id's report is being written: when it is the active round,
+  // it is ending from now on, until another round opens (a poisoned
+  // interview lock reads as no round).
+  void ending_begins(sessions::ActiveInterview& interview, std::int64_t session_id);
+  // Whether the active round is ending.
+  bool active_round_ending();
+
  private:
   struct DesktopClose {
     std::uint64_t round = 0;
@@ -87,6 +94,7 @@ class OverlayRounds {
   std::uint64_t opened_ = 0;  // the number of the active round
   bool going_ = false;
   bool waiting_ = false;      // a round opened while the window was going
+  std::optional<std::uint64_t> ending_;  // the number of the round that is ending
   std::optional<DesktopClose> desktop_close_;
 };
 

@@ -31,7 +31,10 @@ export function flowSlots(base: OverlayBase, flow: OverlayFlow): OverlaySlots {
 
 export function InterviewOverlay() {
   const endState = useEndState();
-  const { base, view } = useOverlayBase(endState.ending);
+  const { base, view } = useOverlayBase(endState.ending, () => {
+    endState.setEnding(true);
+    endState.setEndSplash(true);
+  });
   const flow = useOverlayFlow(base, endState);
   return <OverlayScreen base={base} view={view} flow={flow.controls} slots={flowSlots(base, flow)} />;
 }

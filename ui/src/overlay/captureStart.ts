@@ -9,13 +9,21 @@ export interface CaptureStartHooks {
   showError: (text: string | null) => void;
   /** Called once transcription runs; on a failure the banner shows why and this is not called. */
   onListening: () => void;
+  /** Called instead of the banner when the round's report is already being written. */
+  onRoundEnding: () => void;
 }
+
+/**
+ * What the core answers a start with once the round's end has begun: this page
+ * loaded again while the report that an earlier page asked for is written.
+ */
+export const ROUND_ENDING = "Not started: the interview is ending";
 
 function alreadyRunning(reason: unknown): boolean {
   return errorText(reason).toLowerCase().includes("already running");
 }
 
-export async function startCapture({ log, showError, onListening }: CaptureStartHooks): Promise<void> {
+export async function startCapture({ log, showError, onListening, onRoundEnding }: CaptureStartHooks): Promise<void> {
   showError(null);
   try {
     await log("UI: Starting audio capture...");
@@ -34,6 +42,8 @@ export async function startCapture({ log, showError, onListening }: CaptureStart
     }
     onListening();
   } catch (reason) {
-    showError(errorText(reason));
+    const text = errorText(reason);
+    if (text === ROUND_ENDING) onRoundEnding();
+    else showError(text);
   }
 }

@@ -4,6 +4,7 @@ import { SAVE_REQUEST_EVENT } from "../bridge";
 import { installFakeBridge, type FakeBridge, type BridgeHandlers } from "../test/fakeBridge";
 import type { InterviewContext } from "./records";
 import { heldReply, interviewContext, settle, storedRound } from "./testSupport";
+import { ROUND_ENDING } from "./captureStart";
 import { useOverlayBase } from "./useOverlayBase";
 
 const ROUND_11 = interviewContext({ session_id: 11 });
@@ -170,6 +171,23 @@ describe("useOverlayBase", () => {
       expect(hook.result.current.base.listening).toBe(listening);
       expect(hook.result.current.view.errorText).toBe(banner);
       expect(calls(bridge, "pipeline_log").map((c) => c.args.message).slice(0, 1)).toEqual(["UI: Starting audio capture..."]);
+    });
+
+    it("shows the end instead of a banner when the round's report is already being written", async () => {
+      const bridge = installFakeBridge(
+        {
+          get_active_interview: () => ROUND_11,
+          get_session: (args) => storedRound(args.sessionId as number),
+          start_system_audio_capture: () => Promise.reject(ROUND_ENDING),
+        },
+        "overlay",
+      );
+      const onRoundEnding = vi.fn();
+      const hook = renderHook(() => useOverlayBase(false, onRoundEnding));
+      await settle();
+      expect(onRoundEnding).toHaveBeenCalledTimes(1);
+      expect(hook.result.current.view.errorText).toBeNull();
+      expect(calls(bridge, "start_groq_transcription")).toHaveLength(0);
     });
 
     it("starts once per round: the same round again leaves it running, another round starts it again", async () => {

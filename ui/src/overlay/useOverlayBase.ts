@@ -51,8 +51,15 @@ export interface OverlayBaseView {
   openCandidateProfile: () => void;
 }
 
-/** `ending`: the end of the interview is under way; nothing is autosaved meanwhile. */
-export function useOverlayBase(ending: boolean): { base: OverlayBase; view: OverlayBaseView } {
+/**
+ * `ending`: the end of the interview is under way; nothing is autosaved meanwhile.
+ * `onRoundEnding`: the core refused to record because the round's report is
+ * already being written (this page loaded again after Stop); the end is shown.
+ */
+export function useOverlayBase(
+  ending: boolean,
+  onRoundEnding: () => void = () => {},
+): { base: OverlayBase; view: OverlayBaseView } {
   const [context, setContext] = useState<InterviewContext | null>(null);
   const contextRef = useRef<InterviewContext | null>(null);
   const [transcript, setTranscript] = useState<TranscriptState>(INITIAL_TRANSCRIPT);
@@ -75,6 +82,8 @@ export function useOverlayBase(ending: boolean): { base: OverlayBase; view: Over
   const lastSaved = useRef("");
   const endingRef = useRef(ending);
   endingRef.current = ending;
+  const roundEndingRef = useRef(onRoundEnding);
+  roundEndingRef.current = onRoundEnding;
 
   const dispatch = useCallback((event: TranscriptEvent) => {
     const next = transcriptReducer(transcriptRef.current, event, Date.now());
@@ -204,7 +213,12 @@ export function useOverlayBase(ending: boolean): { base: OverlayBase; view: Over
   useEffect(() => {
     if (sessionId === undefined || !listenersReady || captureStartedFor.current === sessionId) return;
     captureStartedFor.current = sessionId;
-    void startCapture({ log, showError, onListening: () => setListening(true) });
+    void startCapture({
+      log,
+      showError,
+      onListening: () => setListening(true),
+      onRoundEnding: () => roundEndingRef.current(),
+    });
   }, [sessionId, listenersReady, log, showError]);
 
   // Autosave. What is sent is read as things stand when the wait ends: the
