@@ -5,6 +5,7 @@ import { invokeFromPage, reloadIn, saveScreenshot, switchToNewOverlay, until } f
 import {
   continueFromTheRole, expectNothingMoreHeard, msUntilRecordingStops, overlayLines, startLiveRound,
 } from "./live_round.mjs";
+import { endOverlayPage, overlayAgain, windowLabelled } from "./overlay_page_ends.mjs";
 import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
 
 // How long the overlay's page that comes back may take to store what was
@@ -35,40 +36,6 @@ describe("an overlay whose page keeps ending during live transcription", () => {
   });
 
   const text = (driver, css) => driver.executeScript("return document.querySelector(arguments[0])?.textContent", css);
-  const endsOf = (label) => app.output.text.split(`[quorel] the ${label} window's page crashed;`).length - 1;
-
-  async function windowLabelled(driver, label) {
-    for (const handle of await driver.getAllWindowHandles()) {
-      await driver.switchTo().window(handle);
-      if ((await driver.executeScript("return window.__QUOREL_IPC__?.label").catch(() => null)) === label) return handle;
-    }
-    return null;
-  }
-
-  // A new driver session on the overlay window once its page answers (the
-  // driver ends its session whenever a page process ends).
-  async function overlayAgain(ready) {
-    const driver = await app.reconnect();
-    await until(async () => (await windowLabelled(driver, "overlay")) !== null && (await ready(driver)), "the overlay's page");
-    app.driver = driver;
-    return driver;
-  }
-
-  // Ends every page process but the main window's, which serve the overlay,
-  // once the overlay's page answers: one still being started is left alone,
-  // since the engine's launcher stops the whole application when a process it
-  // starts ends first. Returns when it ended, once the shell has noticed.
-  async function endOverlayPage(mainPages) {
-    const ends = endsOf("overlay") + 1;
-    const pages = app.webProcesses();
-    assert.ok(mainPages.every((pid) => pages.some((page) => page.pid === pid)), "the main window kept its page process");
-    const overlayPages = pages.filter((page) => !mainPages.includes(page.pid));
-    assert.ok(overlayPages.length > 0, "the overlay has a page process");
-    const endedAt = Date.now();
-    for (const page of overlayPages) process.kill(page.pid, "SIGKILL");
-    await until(() => endsOf("overlay") >= ends, `end ${ends} of the overlay's page`);
-    return endedAt;
-  }
 
   const shownMessage = async (driver) => ({
     text: await until(() => text(driver, "#message").catch(() => null), "the message"),
@@ -107,18 +74,18 @@ describe("an overlay whose page keeps ending during live transcription", () => {
       if (end === 1) {
         sound.playPhrase();
         await until(async () => (await overlayLines(app.driver)).length === 2, "the second line, shown");
-        await endOverlayPage(mainPages);
+        await endOverlayPage(app, mainPages);
       } else {
         let answer;
         held = new Promise((done) => (answer = done));
         const asked = speech.requests.length;
         sound.playPhrase();
         await until(() => speech.requests.length > asked, "the third phrase, sent");
-        await endOverlayPage(mainPages);
+        await endOverlayPage(app, mainPages);
         held = null;
         answer();
       }
-      await overlayAgain(async (driver) => (await text(driver, "#overlay-title")) === "Dana Li · QA Lead");
+      await overlayAgain(app, async (driver) => (await text(driver, "#overlay-title")) === "Dana Li · QA Lead");
       const back = Date.now();
       await until(async () => (await storedLines()).length >= end + 1, `the lines heard around end ${end}, stored`,
         STORED_WITHIN_MS);
@@ -133,7 +100,7 @@ describe("an overlay whose page keeps ending during live transcription", () => {
     // page comes back, is stored by the application itself.
     sound.playPhrase();
     await until(async () => (await overlayLines(app.driver)).length === 4, "the fourth line, shown");
-    const thirdEnd = await endOverlayPage(mainPages);
+    const thirdEnd = await endOverlayPage(app, mainPages);
     const closedAfterMs = await msUntilRecordingStops(sound, thirdEnd, "the third end");
     t.diagnostic(`the recording stream closed ${closedAfterMs} ms after the third end`);
     await app.printed("[quorel] the overlay window's page crashed; it ended too often to be loaded again");
@@ -145,15 +112,15 @@ describe("an overlay whose page keeps ending during live transcription", () => {
     // The message, in each language and look. The language is the page's, in
     // the storage both windows share; the look the one the main window's page
     // last applied. Ending the message's own page shows it again in them.
-    let driver = await overlayAgain((on) => text(on, "#message").catch(() => null));
+    let driver = await overlayAgain(app, (on) => text(on, "#message").catch(() => null));
     const looks = [["en", "light"], ["en", "dark"], ["ar", "light"], ["ar", "dark"]];
     for (const [index, [language, look]] of looks.entries()) {
       if (index > 0) {
         await windowLabelled(driver, "main");
         await reloadIn(driver, language, look, "#/dashboard");
         await invokeFromPage(driver, "get_active_interview");  // answered after the page has said its look
-        await endOverlayPage(mainPages);
-        driver = await overlayAgain((on) => text(on, "#message").catch(() => null));
+        await endOverlayPage(app, mainPages);
+        driver = await overlayAgain(app, (on) => text(on, "#message").catch(() => null));
       }
       const message = await shownMessage(driver);
       if (language === "ar") {
