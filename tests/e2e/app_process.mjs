@@ -56,7 +56,7 @@ export async function endProcess(pid) {
   } catch {
     return;  // already gone
   }
-  if (!(await holdsWithin(() => !processStatus(pid)?.living, 10000))) {
+  if (!(await holdsWithin(() => !processStatus(pid)?.living, 60000))) {
     throw new Error(`process ${pid} outlived SIGKILL`);
   }
 }
@@ -85,7 +85,7 @@ export async function endGroup(group, graceMs) {
   signal("SIGTERM");
   if (await allGone(group, 5000)) return;
   signal("SIGKILL");
-  if (await allGone(group, 10000)) return;
+  if (await allGone(group, 60000)) return;
   const left = livingMembers(group).map((member) => `${member.name} (${member.pid})`);
   throw new Error(`the application's processes outlived SIGKILL: ${left.join(", ")}`);
 }

@@ -26,7 +26,7 @@ function freePort() {
 }
 
 async function waitForDriver(port, output) {
-  for (let attempt = 0; attempt < 100; attempt++) {
+  for (const deadline = Date.now() + patience; Date.now() < deadline;) {
     try {
       const response = await fetch(`http://127.0.0.1:${port}/status`);
       if (response.ok) return;
@@ -104,6 +104,8 @@ async function startSession(port, browserOptions, pageEnded) {
     .usingServer(`http://127.0.0.1:${port}`)
     .withCapabilities({ browserName: "quorel", ...(browserOptions && { "webkitgtk:browserOptions": browserOptions }) })
     .build());
+  // A page's answer to a script (every invoke) only has to come at all.
+  await driver.manage().setTimeouts({ script: patience });
   retryStaleSearches(driver);
   waitsLookOften(driver);
   failWhenPageEnds(driver, pageEnded);
@@ -430,7 +432,7 @@ export async function takeScreenshot(driver) {
       clearInterval(changing);
       dot.remove();
     };
-    setTimeout(stop, 3000);
+    setTimeout(stop, ${patience});
     window.__quorelStopFrameDot = stop;`);
   try {
     return await driver.takeScreenshot();

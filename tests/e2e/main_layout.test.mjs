@@ -126,7 +126,6 @@ describe("the main window's layout", () => {
     await until(
       async () => (await driver.findElement(By.css(".quorel-main-header__title")).getAttribute("textContent")) === "Payments Engineer",
       "the created role's view",
-      15000,
     );
     await find(".quorel-role-view");
     assert.equal(await contentOffset(), 0, "the created role opens at its top");

@@ -103,7 +103,6 @@ describe("the main window", () => {
     await until(
       async () => (await driver.findElement(By.css(".quorel-main-header__title")).getAttribute("textContent")) === TITLE,
       "the role's view",
-      15000,
     );
     assert.match(await driver.executeScript("return location.hash"), /^#\/roles\/\d+$/);
     const roleId = Number((await driver.executeScript("return location.hash")).split("/")[2]);

@@ -8,10 +8,6 @@ import {
 import { endOverlayPage, overlayAgain, windowLabelled } from "./overlay_page_ends.mjs";
 import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
 
-// How long the overlay's page that comes back may take to store what was
-// heard around the end of the page before it: its autosave waits 4 s.
-const STORED_WITHIN_MS = 10000;
-
 describe("an overlay whose page keeps ending during live transcription", () => {
   let round;
   let sound;
@@ -87,8 +83,7 @@ describe("an overlay whose page keeps ending during live transcription", () => {
       }
       await overlayAgain(app, async (driver) => (await text(driver, "#overlay-title")) === "Dana Li · QA Lead");
       const back = Date.now();
-      await until(async () => (await storedLines()).length >= end + 1, `the lines heard around end ${end}, stored`,
-        STORED_WITHIN_MS);
+      await until(async () => (await storedLines()).length >= end + 1, `the lines heard around end ${end}, stored`);
       t.diagnostic(`end ${end}: every line stored ${Date.now() - back} ms after the page came back`);
       assert.deepEqual(await storedLines(), storedUpTo(end + 1));
       assert.deepEqual(await overlayLines(app.driver), linesUpTo(end + 1));

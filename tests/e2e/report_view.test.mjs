@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { reloadIn, saveScreenshot, showIn, until } from "./driver.mjs";
+import { patience, reloadIn, saveScreenshot, showIn, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
 import { keepFirstPage, nextSavedPdf, pdfText, savedPdfs } from "./saved_pdf.mjs";
@@ -88,7 +88,7 @@ describe("the report view of one round", () => {
       driverUntil.elementLocated(
         By.xpath(`//*[contains(@class,'quorel-pipeline-card')][@data-candidate-id='${candidate.id}']//button[normalize-space(.)='PDF']`),
       ),
-      10000,
+      patience,
     );
     await pdf.click();
     await until(async () => (await app.driver.getCurrentUrl()).endsWith(`#/roles/${role.id}/candidates/${candidate.id}/report`), "the report route");

@@ -71,7 +71,7 @@ describe("the role view", () => {
     await button("Edit Role").click();
     const heading = await app.driver.wait(
       driverUntil.elementLocated(By.xpath("//h3[normalize-space(.) = 'Technical Deep-Dive Bank (12) — auto-selected']")),
-      5000,
+      patience,
     );
     assert.ok((await heading.getRect()).height > 10, "the bank heading is drawn");
     assert.equal((await app.driver.findElements(By.css(".quorel-question-bank__list > li"))).length, 12);

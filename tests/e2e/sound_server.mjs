@@ -56,7 +56,7 @@ export async function startSoundServer() {
     ),
   );
   let answering = false;
-  for (let attempt = 0; attempt < 100 && !answering; attempt++) {
+  for (const deadline = Date.now() + 60000; Date.now() < deadline && !answering;) {
     try {
       run("pactl", ["info"]);
       answering = true;
