@@ -6,6 +6,7 @@
 #include <future>
 
 #include "runtime/task_pool.h"
+#include "support/eventually.h"
 #include "support/fake_http_service.h"
 
 namespace {
@@ -111,7 +112,7 @@ TEST_F(ChatClientTest, ABodyPastTheBoundIsRefused) {
 }
 
 TEST_F(ChatClientTest, ACancelledTaskAbortsItsTransfer) {
-  fake.answer(ScriptedAnswer{200, "{}", "application/json", 30s});
+  fake.answer(ScriptedAnswer{200, "{}", "application/json", 10min});
   runtime::TaskPool pool;
   std::promise<Result<std::string>> result;
   runtime::TaskHandle task = pool.spawn(
@@ -119,7 +120,7 @@ TEST_F(ChatClientTest, ACancelledTaskAbortsItsTransfer) {
   std::this_thread::sleep_for(100ms);
   task.abort();
   auto reply = result.get_future();
-  ASSERT_EQ(reply.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(reply.wait_for(testing_support::kPatience), std::future_status::ready);
   EXPECT_EQ(reply.get().error(), "Failed to call Quorel AI proxy: the request was cancelled");
 }
 

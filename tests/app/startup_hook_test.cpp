@@ -10,6 +10,7 @@
 #include "ipc/command_table.h"
 #include "support/captured_output.h"
 #include "support/database.h"
+#include "support/eventually.h"
 #include "support/invoke.h"
 #include "support/main_thread_queue.h"
 #include "support/scoped_environment.h"
@@ -44,10 +45,10 @@ TEST_F(StartupHookTest, CommandsThatNeedTheDatabaseWaitForItsOpeningAndTheOthers
   log.send(dispatcher, "get_app_version");
   EXPECT_EQ(log.replies(), std::vector<std::string>{R"(get_app_version -> <ok: "0.1.0">)"});
 
-  const bool opened = main_thread.run_next(std::chrono::seconds(10));
+  const bool opened = main_thread.run_next(testing_support::kPatience);
   quiet.text();
   ASSERT_TRUE(opened);
-  std::vector<std::string> replies = log.replies(4, std::chrono::seconds(10));
+  std::vector<std::string> replies = log.replies(4, testing_support::kPatience);
   const std::string asynchronous =
       "start_interview_session -> invalid args `candidateId` for command `start_interview_session`: command "
       "start_interview_session missing required key candidateId";

@@ -16,6 +16,7 @@
 #include "ipc/dispatcher.h"
 #include "support/captured_output.h"
 #include "support/database.h"
+#include "support/eventually.h"
 #include "support/main_thread_queue.h"
 
 namespace {
@@ -129,7 +130,7 @@ TEST_F(InitDbTest, AFileWhereTheDirectoryShouldBeStopsStartUp) {
   EXPECT_EXIT(
       {
         app::run_startup_hook(app, dispatcher, tasks, platform::system_microphone_permission(), main_thread.poster());
-        main_thread.run_next(std::chrono::seconds(10));
+        main_thread.run_next(testing_support::kPatience);
       },
       ::testing::ExitedWithCode(101), "Failed to initialize database: Failed to create app data dir: ");
 }
@@ -143,7 +144,7 @@ TEST_F(InitDbTest, TheStartUpHookRegistersTheDatabase) {
   {
     testing_support::CapturedOutput quiet(stdout);
     app::run_startup_hook(app, dispatcher, tasks, platform::system_microphone_permission(), main_thread.poster());
-    EXPECT_TRUE(main_thread.run_next(std::chrono::seconds(10)));
+    EXPECT_TRUE(main_thread.run_next(testing_support::kPatience));
   }
   std::shared_ptr<db::DbState> state = app.states().find<db::DbState>();
   ASSERT_NE(state, nullptr);

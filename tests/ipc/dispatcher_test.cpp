@@ -15,6 +15,7 @@
 #include "ipc/command_table.h"
 #include "json/sample_record.h"
 #include "support/captured_output.h"
+#include "support/eventually.h"
 #include "support/fake_app.h"
 #include "support/invoke.h"
 #include "text/log_line.h"
@@ -303,7 +304,7 @@ TEST_F(AwaitedStateTest, CommandsThatUseItWaitForItsReleaseAndThenRunInTheOrderT
   dispatcher->release<Journal>();
   // Synchronous ones ran on the releasing thread, in order; the note that "a"
   // sent while the held ones ran came after them, not before.
-  std::vector<std::string> replies = log.replies(6, std::chrono::seconds(10));
+  std::vector<std::string> replies = log.replies(6, testing_support::kPatience);
   std::erase(replies, "note_later -> <ok: \"b\">");
   EXPECT_EQ(replies, (std::vector<std::string>{"free -> <ok: 1>", "note -> <ok: \"a\">", "note_through_app -> <ok: 0>",
                                                "note -> <ok: \"c\">", "note -> <ok: \"sent by a\">"}));

@@ -15,20 +15,22 @@
 #include <vector>
 
 #include "candidates/candidate_fixture.h"
+#include "support/eventually.h"
 
 // Named, as the unity build puts several test files in one unit.
 namespace file_commands_test {
 
 namespace fs = std::filesystem;
 using testing_support::error_text;
+using testing_support::kPatience;
 using testing_support::scalar;
 
-// How long anything here waits for what should come at once; only a fault
-// uses it up.
-constexpr std::chrono::seconds kPatience{10};
+// How long the gate holds a thread at most: past every wait of the test
+// while it holds one, so that only a fault sees a held command go on early.
+constexpr std::chrono::seconds kHeldAtMost = 2 * kPatience;
 
 // Holds every thread that passes it until it is opened. A thread held longer
-// than kPatience goes on, so a command that runs on the dispatching thread
+// than kHeldAtMost goes on, so a command that runs on the dispatching thread
 // fails the test instead of hanging it.
 class Gate {
  public:
@@ -36,7 +38,7 @@ class Gate {
     std::unique_lock lock(mutex_);
     ++held_;
     changed_.notify_all();
-    changed_.wait_for(lock, kPatience, [&] { return open_; });
+    changed_.wait_for(lock, kHeldAtMost, [&] { return open_; });
   }
   bool wait_until_held(int count) {
     std::unique_lock lock(mutex_);

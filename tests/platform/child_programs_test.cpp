@@ -90,19 +90,19 @@ TEST_P(ChildProgramsTest, AProgramEndsWhenTheApplicationIsKilled) {
   StandInApplication application(GetParam(), base);
   ASSERT_TRUE(application.running());
   ASSERT_TRUE(eventually([&] { return fs::exists(base.string() + ".ready") && fs::exists(base.string() + ".pid"); },
-                         10s));
+                         testing_support::kPatience));
   const WatchedProcess program(pid_in(base.string() + ".pid"));
   ASSERT_TRUE(program.watched()) << "the program has already ended";
 
   // The program outlives the thread that asked for it while the application
   // runs.
   std::ofstream{base.string() + ".go"};
-  EXPECT_TRUE(eventually([&] { return fs::exists(base.string() + ".alive"); }, 10s));
+  EXPECT_TRUE(eventually([&] { return fs::exists(base.string() + ".alive"); }, testing_support::kPatience));
 
   application.kill();
   // The kernel kills it at once; the bound is only there so that a fault
   // fails the case instead of leaving the program.
-  EXPECT_TRUE(program.ends_within(10s));
+  EXPECT_TRUE(program.ends_within(testing_support::kPatience));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ChildProgramsTest, ::testing::Values("bounded", "detached"),

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "support/eventually.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
@@ -58,7 +59,7 @@ TEST(PulseConnectionTest, AServerThatNeverAnswersFailsOnceTheLimitPasses) {
   std::thread([outcome] {
     outcome->set_value(platform::PulseConnection::connect("quorel-test", std::chrono::milliseconds(200)));
   }).detach();
-  ASSERT_EQ(answered.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "connect never gave up";
+  ASSERT_EQ(answered.wait_for(testing_support::kPatience), std::future_status::ready) << "connect never gave up";
   const auto waited = std::chrono::steady_clock::now() - started;
   const Connection connection = answered.get();
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "suggestions/suggestion_fixture.h"
+#include "support/eventually.h"
 #include "support/fake_http_service.h"
 #include "support/scoped_environment.h"
 
@@ -66,7 +67,7 @@ class ReportFixture : public SuggestionFixture {
 
   // Blocks until the fake has received count requests.
   void wait_for_requests(std::size_t count) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::kPatience;
     while (fake.requests().size() < count) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the AI service was not asked";
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -36,7 +36,7 @@ class HeldRead {
   HeldRead(const HeldRead&) = delete;
   HeldRead& operator=(const HeldRead&) = delete;
 
-  bool has_started() const { return eventually([&] { return fs::exists(started_); }, 10s); }
+  bool has_started() const { return eventually([&] { return fs::exists(started_); }, testing_support::kPatience); }
 
   // Lets the read go and waits for its end: its text, or "error: " and why.
   std::string reply() {

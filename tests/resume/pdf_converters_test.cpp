@@ -28,8 +28,9 @@ class PdfConvertersTest : public ::testing::Test {
     return file.string();
   }
 
-  // The text, or "error: " and the last error.
-  std::string convert(const std::vector<std::string>& programs, std::chrono::milliseconds time_limit = 5s) {
+  // The text, or "error: " and the last error. The usual time limit is one
+  // that only a program that never ends meets.
+  std::string convert(const std::vector<std::string>& programs, std::chrono::milliseconds time_limit = 60s) {
     resume::PdfConverters converters{programs, {}};
     converters.limits.time_limit = time_limit;
     Result<std::string> text = resume::pdf_text_from_converters(pdf.string(), converters);
@@ -38,13 +39,15 @@ class PdfConvertersTest : public ::testing::Test {
 
   // Whether the process whose id the file holds still runs. A killed
   // grandchild stays a zombie until its new parent reaps it, and SIGKILL
-  // takes a moment to land, so a dying process gets a while to go.
+  // takes a moment to land, so a dying process gets a while to go: a
+  // minute, far less than the ten the test's sleeps last.
   bool process_exists(const std::string& pid_file) {
     std::ifstream in(dir.path() / pid_file);
     pid_t pid = 0;
     in >> pid;
     if (pid <= 0) return false;
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
       std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
       std::string id, name, state;
       if (!(stat >> id >> name >> state) || state == "Z") return false;
@@ -92,7 +95,7 @@ TEST_F(PdfConvertersTest, AFullStandardErrorIsDrainedAlongsideTheOutput) {
 
 TEST_F(PdfConvertersTest, AHangingProgramIsStoppedWithWhatItStarted) {
   const std::string hang = stub("hang", "echo $$ > " + (dir.path() / "shell.pid").string() +
-                                            "; sleep 60 & echo $! > " + (dir.path() / "child.pid").string() +
+                                            "; sleep 600 & echo $! > " + (dir.path() / "child.pid").string() +
                                             "; wait");
   const std::string good = stub("good", "echo fine");
 
@@ -122,7 +125,7 @@ TEST_F(PdfConvertersTest, AStoppedReadingEndsItsProgramAtOnce) {
   const fs::path drawing = dir.write("drawing.pdf", testing_support::pdf_document({{}}));
   const fs::path started = dir.path() / "hang.pid";
   const std::string hang = stub("hang", "echo $$ > " + started.string() + ".new; mv " + started.string() +
-                                            ".new " + started.string() + "; exec sleep 60");
+                                            ".new " + started.string() + "; exec sleep 600");
   resume::PdfConverters converters{{hang}, {}};
   std::stop_source stop;
   std::jthread stopper([&](const std::stop_token& own) {
@@ -139,8 +142,8 @@ TEST_F(PdfConvertersTest, AStoppedReadingEndsItsProgramAtOnce) {
   EXPECT_FALSE(process_exists("hang.pid"));
 }
 
-// Reading 16 MiB can take a busy machine more than the usual 5 s; the time
-// bound here is one that only a reading that never ends would meet.
+// Reading 16 MiB takes a busy machine longest of these cases; the time bound
+// here too is one that only a reading that never ends would meet.
 TEST_F(PdfConvertersTest, AFloodingProgramIsStoppedAtTheOutputBound) {
   const std::string flood = stub("flood", "exec yes resume");
   EXPECT_EQ(convert({flood}, 120s), "error: " + flood + " wrote more than 16777216 bytes and was stopped");

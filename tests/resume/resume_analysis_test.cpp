@@ -16,6 +16,7 @@
 #include "ai/chat_client.h"
 #include "candidates/candidate_fixture.h"
 #include "support/captured_output.h"
+#include "support/eventually.h"
 #include "support/fake_http_service.h"
 #include "support/scoped_environment.h"
 
@@ -51,9 +52,10 @@ class ResumeAnalysisTest : public testing_support::CandidateFixture {
     return fails("analyze_resume", R"({"candidateId":)" + id_json + "}");
   }
 
-  // Blocks until the fake has received count requests; fails the test after ten seconds.
+  // Blocks until the fake has received count requests; fails the test only
+  // when they never come.
   void wait_for_requests(std::size_t count) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::kPatience;
     while (fake.requests().size() < count) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the request never reached the service";
       std::this_thread::sleep_for(10ms);

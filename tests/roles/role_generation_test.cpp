@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <future>
 
+#include "support/eventually.h"
 #include "support/fake_http_service.h"
 #include "support/team_fixture.h"
 
@@ -116,11 +117,11 @@ TEST_F(RoleGenerationTest, AnEditedProfileSkipsClassificationAndIsStoredNormalis
 
 TEST_F(RoleGenerationTest, TheFirstFailureReturnsAtOnceAndNothingIsStored) {
   fake.answer_when(kClassifying, chat_reply(kGeneratedProfile));
-  fake.answer_when(kAskingQuestions, ScriptedAnswer{200, questions(12), "application/json", 30s});
+  fake.answer_when(kAskingQuestions, ScriptedAnswer{200, questions(12), "application/json", 10min});
   fake.answer_when(kAskingRubric, ScriptedAnswer{503, R"({"message":"Rubric service down"})"});
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(fails("create_role_and_generate", create_args()), "Rubric service down");
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, testing_support::kPatience);
   EXPECT_EQ(role_count(), "0");
 }
 

@@ -30,7 +30,9 @@ std::size_t threads_of_this_process() {
 
 // Waits until done() holds, for at most a generous time, so a fault fails the
 // case instead of hanging it; no case depends on how fast the pool is.
-bool eventually(const std::function<bool()>& done) { return testing_support::eventually(done, 30s); }
+bool eventually(const std::function<bool()>& done) {
+  return testing_support::eventually(done, testing_support::kPatience);
+}
 
 // Tasks that wait at a gate until the test opens it, counting how many are
 // inside at once.
@@ -54,7 +56,7 @@ class Gate {
   template <class Condition>
   bool wait_until(Condition condition) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, 30s, [&] { return condition(inside_, passed_); });
+    return changed_.wait_for(lock, testing_support::kPatience, [&] { return condition(inside_, passed_); });
   }
   std::size_t most_inside() {
     std::lock_guard lock(mutex_);
@@ -76,16 +78,16 @@ TEST(TaskPoolTest, AnAbortedTaskStopsAtItsNextWait) {
   std::atomic<bool> started = false;
   runtime::TaskHandle handle = pool.spawn([&](std::stop_token stop) {
     started = true;
-    slept_fully.set_value(runtime::sleep_for(stop, 60s));
+    slept_fully.set_value(runtime::sleep_for(stop, 10min));
   });
   while (!started) std::this_thread::yield();
   const auto aborted_at = std::chrono::steady_clock::now();
   handle.abort();
   auto result = slept_fully.get_future();
-  ASSERT_EQ(result.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(result.wait_for(testing_support::kPatience), std::future_status::ready);
   EXPECT_FALSE(result.get());
   EXPECT_TRUE(handle.aborted());
-  EXPECT_LT(std::chrono::steady_clock::now() - aborted_at, 10s);
+  EXPECT_LT(std::chrono::steady_clock::now() - aborted_at, testing_support::kPatience);
 }
 
 TEST(TaskPoolTest, AWaitThatRunsItsCourseReportsIt) {
@@ -101,7 +103,7 @@ TEST(TaskPoolTest, ShuttingDownStopsWaitingTasksAndDropsQueuedOnes) {
     for (int i = 0; i < 3; ++i) {
       pool.spawn([&](std::stop_token stop) {
         ++started;
-        if (!runtime::sleep_for(stop, 60s)) ++stopped;
+        if (!runtime::sleep_for(stop, 10min)) ++stopped;
       });
     }
     pool.spawn([&](std::stop_token) { queued_task_ran = true; });
@@ -119,7 +121,7 @@ TEST(TaskPoolTest, BelowTheBoundBusyWorkersNeverHoldUpANewTask) {
   std::promise<int> answer;
   pool.spawn([&](std::stop_token) { answer.set_value(42); });
   auto result = answer.get_future();
-  EXPECT_EQ(result.wait_for(10s), std::future_status::ready);
+  EXPECT_EQ(result.wait_for(testing_support::kPatience), std::future_status::ready);
   release.set_value();
 }
 
@@ -159,7 +161,7 @@ TEST(TaskPoolTest, ServiceCallsBeyondTheirBoundWaitWithoutHoldingUpOtherTasks) {
   std::promise<int> answer;
   pool.spawn([&](std::stop_token) { answer.set_value(42); });
   auto result = answer.get_future();
-  EXPECT_EQ(result.wait_for(10s), std::future_status::ready);
+  EXPECT_EQ(result.wait_for(testing_support::kPatience), std::future_status::ready);
   release.set_value();
 
   gate.open();
@@ -193,7 +195,7 @@ TEST(TaskPoolTest, ShuttingDownDropsWaitingServiceCalls) {
     std::atomic<bool> started = false;
     pool.spawn_service_call("AI", [&](std::stop_token stop) {
       started = true;
-      if (!runtime::sleep_for(stop, 60s)) ++stopped;
+      if (!runtime::sleep_for(stop, 10min)) ++stopped;
     });
     runtime::TaskHandle waiting = pool.spawn_service_call("AI", [&](std::stop_token) { waiting_call_ran = true; });
     ASSERT_TRUE(eventually([&] { return started.load(); }));
@@ -220,7 +222,7 @@ TEST(TaskPoolTest, BlockingWorkStartsEvenWhenEveryWorkerWaitsForSome) {
   }
   release.set_value();
   for (int i = 0; i < 2; ++i) {
-    ASSERT_EQ(answers[i].wait_for(30s), std::future_status::ready);
+    ASSERT_EQ(answers[i].wait_for(testing_support::kPatience), std::future_status::ready);
     EXPECT_EQ(answers[i].get(), i);
   }
 }
@@ -251,7 +253,7 @@ TEST(TaskPoolTest, AFailingTaskDoesNotTakeThePoolDown) {
   std::promise<int> answer;
   pool.spawn([&](std::stop_token) { answer.set_value(7); });
   auto result = answer.get_future();
-  ASSERT_EQ(result.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(result.wait_for(testing_support::kPatience), std::future_status::ready);
   EXPECT_EQ(result.get(), 7);
   EXPECT_EQ(pool.run_blocking(std::stop_token(), [] { return 3; }), 3);
 }

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "candidates/candidate_fixture.h"
+#include "support/eventually.h"
 #include "support/fake_http_service.h"
 #include "support/scoped_environment.h"
 
@@ -55,7 +56,7 @@ class RoundOpeningFixture : public CandidateFixture {
   // Blocks until the fake has received count requests: the start that sent
   // the last of them has left its first stretch and released the lock.
   void wait_for_requests(std::size_t count) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::kPatience;
     while (fake.requests().size() < count) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the AI service was not asked";
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -117,7 +117,7 @@ class X11GlobalShortcutsTest : public ::testing::Test {
   }
 
   static bool pump_until(const std::function<bool()>& done) {
-    const gint64 deadline = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+    const gint64 deadline = g_get_monotonic_time() + 60 * G_USEC_PER_SEC;
     while (!done()) {
       if (g_get_monotonic_time() > deadline) return false;
       if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(500);

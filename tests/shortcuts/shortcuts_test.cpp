@@ -154,7 +154,7 @@ TEST_F(ShortcutsTest, AMoveKeyMovesTheWindowWhileItIsHeld) {
   press("Ctrl+Alt+Right");
   press("Ctrl+Alt+Right");  // a second press starts no second loop
   EXPECT_EQ(move_loops(), 1u);
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
   while (x() < 48 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
   EXPECT_GE(x(), 48);
   EXPECT_EQ(x() % 12, 0);

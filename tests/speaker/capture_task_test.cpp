@@ -11,6 +11,7 @@
 
 #include "support/capture_events.h"
 #include "support/captured_output.h"
+#include "support/eventually.h"
 #include "support/fake_app.h"
 #include "support/sample_feed.h"
 
@@ -55,11 +56,7 @@ class CaptureTaskTest : public ::testing::Test {
     return true;
   }
   bool wait_for_free_slot() {
-    for (int i = 0; i < 1000; ++i) {
-      if (slot_free()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return testing_support::eventually([this] { return slot_free(); }, testing_support::kPatience);
   }
 
   testing_support::FakeApp app_;

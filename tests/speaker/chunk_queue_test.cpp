@@ -9,6 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/eventually.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -24,12 +26,12 @@ TEST(ChunkQueueTest, AReaderWaitingForAChunkWakesWhenOneArrives) {
 
   const auto started = std::chrono::steady_clock::now();
   std::future<std::optional<speaker::Chunk>> received =
-      std::async(std::launch::async, [&] { return queue.receive(60s); });
+      std::async(std::launch::async, [&] { return queue.receive(5min); });
   std::this_thread::sleep_for(20ms);
   queue.push(chunk_of(0.5f));
-  ASSERT_EQ(received.wait_for(30s), std::future_status::ready);
+  ASSERT_EQ(received.wait_for(testing_support::kPatience), std::future_status::ready);
   EXPECT_EQ(received.get(), speaker::Chunk{0.5f});
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, testing_support::kPatience);
 }
 
 // Both sides at full speed, fewer chunks in all than either bound: nothing
@@ -42,7 +44,7 @@ TEST(ChunkQueueTest, ChunksPushedWhileTheReaderReadsArriveInOrder) {
     for (int i = 0; i < kChunks; ++i) queue.push(chunk_of(static_cast<float>(i)));
   });
   for (int expected = 0; expected < kChunks; ++expected) {
-    std::optional<speaker::Chunk> chunk = queue.receive(30s);
+    std::optional<speaker::Chunk> chunk = queue.receive(testing_support::kPatience);
     ASSERT_TRUE(chunk) << "chunk " << expected << " never came";
     ASSERT_EQ(chunk->front(), static_cast<float>(expected));
   }

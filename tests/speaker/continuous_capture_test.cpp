@@ -10,6 +10,7 @@
 #include "speaker/capture_modes.h"
 #include "support/capture_events.h"
 #include "support/captured_output.h"
+#include "support/eventually.h"
 #include "support/fake_app.h"
 #include "support/sample_feed.h"
 
@@ -40,7 +41,7 @@ class ContinuousCaptureTest : public ::testing::Test {
   }
 
   CaptureEnd finish() {
-    EXPECT_EQ(run_.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(run_.wait_for(testing_support::kPatience), std::future_status::ready);
     return run_.get();
   }
 

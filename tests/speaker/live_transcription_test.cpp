@@ -13,6 +13,7 @@
 
 #include "speaker/mic_capture.h"
 #include "speaker/wav.h"
+#include "support/eventually.h"
 #include "support/locked_log.h"
 #include "support/scripted_input.h"
 #include "support/speech_samples.h"
@@ -52,14 +53,14 @@ class LiveTranscriptionTest : public ::testing::Test {
       };
       return run_live_transcription(run, log_.stream());
     });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::kPatience;
     while (!input_.running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     ASSERT_TRUE(input_.running()) << log_.text();
   }
 
   // The loop's result once it ended by itself; a failure when it runs on.
   Result<void> ended() {
-    if (ended_.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    if (ended_.wait_for(testing_support::kPatience) != std::future_status::ready) {
       ADD_FAILURE() << "the loop did not end";
       return error("still running");
     }
@@ -100,7 +101,7 @@ TEST_P(TranscriptOutcomes, EachReplyIsTrimmedFilteredOrEndsTheRun) {
     return c.reply;
   });
   ASSERT_TRUE(testing_support::deliver_utterance(input_, kLiveRate));
-  ASSERT_EQ(asked.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  ASSERT_EQ(asked.get_future().wait_for(testing_support::kPatience), std::future_status::ready);
   ASSERT_TRUE(log_.wait_for(c.logged)) << log_.text();
   if (!c.reply) {
     const Result<void> result = ended();
@@ -180,7 +181,7 @@ TEST_F(LiveTranscriptionTest, TheStopAbortsTheRequestInFlight) {
     return Result<std::string>(error("Failed to send request to Groq: aborted"));
   });
   ASSERT_TRUE(testing_support::deliver_utterance(input_, kLiveRate));
-  ASSERT_EQ(asked.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  ASSERT_EQ(asked.get_future().wait_for(testing_support::kPatience), std::future_status::ready);
   stop_.request();
   EXPECT_TRUE(ended()) << "ending through the stop is no error, even with the request cut off";
   EXPECT_TRUE(delivered().empty());

@@ -16,6 +16,7 @@
 #include "speaker/mic_capture.h"
 #include "speaker/pulse_input.h"
 #include "speaker/utterance_collector.h"
+#include "support/eventually.h"
 #include "support/locked_log.h"
 #include "support/scoped_environment.h"
 
@@ -54,7 +55,7 @@ TEST(SoundServerTest, SpeechPlayedIntoTheDefaultSourceBecomesOneUtterance) {
     std::mutex mutex;
     std::condition_variable_any never;
     std::unique_lock lock(mutex);
-    never.wait_for(lock, done, 30s, [] { return false; });
+    never.wait_for(lock, done, testing_support::kPatience, [] { return false; });
     stop = true;
   });
   const speaker::Collection collection =

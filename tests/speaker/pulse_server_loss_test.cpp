@@ -39,11 +39,11 @@ TEST(SoundServerLossTest, TheServerGoingAwayEndsLiveTranscriptionWithItsError) {
 
   ASSERT_EQ(testing_support::invoke(dispatcher, "start_groq_transcription").json, "null");
   ASSERT_TRUE(eventually([&] { return server.pactl_output("list short source-outputs") != ""; },
-                         std::chrono::seconds(10)))
+                         testing_support::kPatience))
       << "the run never opened the microphone";
   server.kill();
 
-  ASSERT_TRUE(eventually([&] { return app.events().size() >= 3; }, std::chrono::seconds(10)))
+  ASSERT_TRUE(eventually([&] { return app.events().size() >= 3; }, testing_support::kPatience))
       << "the run went on after its server had gone";
   EXPECT_EQ(app.events(), (std::vector<std::pair<std::string, std::string>>{
                               {"transcription-started", "null"},

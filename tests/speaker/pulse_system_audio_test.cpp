@@ -71,7 +71,7 @@ TEST(SoundServerTest, APhrasePlayedIntoTheSinkArrivesAsDetectedSpeech) {
     const Names names = event_names(server.app());
     return std::find(names.begin(), names.end(), "speech-detected") != names.end();
   };
-  ASSERT_TRUE(eventually(delivered, std::chrono::seconds(20))) << testing::PrintToString(event_names(server.app()));
+  ASSERT_TRUE(eventually(delivered, testing_support::kPatience)) << testing::PrintToString(event_names(server.app()));
   ASSERT_EQ(server.call("stop_system_audio_capture").json, "null");
 
   // The phrase may be cut where espeak-ng pauses longest; every piece is

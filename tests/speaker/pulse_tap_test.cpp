@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "speaker/speaker_input.h"
+#include "support/eventually.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
@@ -111,7 +112,7 @@ TEST(SoundServerTest, TheDeviceIdNamesASinkByteForByteOrFallsBackToTheDefault) {
 // (the tone), or the stream gives up; what was read of the tone.
 std::vector<float> read_tone(SampleStream& stream, std::size_t count) {
   std::vector<float> tone;
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  const auto deadline = std::chrono::steady_clock::now() + testing_support::kPatience;
   while (tone.size() < count && std::chrono::steady_clock::now() < deadline) {
     const NextSample next = stream.next(std::stop_token(), 1s);
     if (next.kind == NextSample::Kind::ended) break;
@@ -167,7 +168,7 @@ TEST(SoundServerTest, DroppingTheStreamWhileItRuns) {
     ASSERT_TRUE(stream) << stream.error();
     if (round % 2 == 0) continue;
     for (int i = 0; i < 2000; ++i) {
-      ASSERT_EQ((*stream)->next(std::stop_token(), 5s).kind, NextSample::Kind::sample) << i;
+      ASSERT_EQ((*stream)->next(std::stop_token(), testing_support::kPatience).kind, NextSample::Kind::sample) << i;
     }
   }
 }
@@ -181,10 +182,10 @@ TEST(SoundServerTest, TheStreamEndsWhenItsSinkGoesAway) {
   ASSERT_TRUE(input) << input.error();
   Result<std::unique_ptr<SampleStream>> stream = std::move(*input).stream();
   ASSERT_TRUE(stream) << stream.error();
-  ASSERT_EQ((*stream)->next(std::stop_token(), 5s).kind, NextSample::Kind::sample);
+  ASSERT_EQ((*stream)->next(std::stop_token(), testing_support::kPatience).kind, NextSample::Kind::sample);
 
   other.unload();
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  const auto deadline = std::chrono::steady_clock::now() + testing_support::kPatience;
   NextSample next;
   do {
     next = (*stream)->next(std::stop_token(), 1s);

@@ -57,11 +57,11 @@ TEST(SoundServerTest, ASpokenPhraseReachesThePageAsOneTranscript) {
 
   const auto recording_streams = [] { return output_of("pactl list short source-outputs | wc -l"); };
   ASSERT_EQ(testing_support::invoke(dispatcher, "start_groq_transcription").json, "null");
-  ASSERT_TRUE(eventually([&] { return recording_streams() == "1\n"; }, std::chrono::seconds(10)))
+  ASSERT_TRUE(eventually([&] { return recording_streams() == "1\n"; }, testing_support::kPatience))
       << "the run never opened the microphone";
   EXPECT_EQ(std::system(("paplay --device=" + sink + " " + fixture).c_str()), 0);
 
-  ASSERT_TRUE(eventually([&] { return app.events().size() >= 2; }, std::chrono::seconds(30)));
+  ASSERT_TRUE(eventually([&] { return app.events().size() >= 2; }, testing_support::kPatience));
   EXPECT_EQ(app.events(), (Events{{"transcription-started", "null"},
                                   {"transcription-result", R"("The candidate explained the design.")"}}));
   const auto requests = speech.requests();
@@ -77,7 +77,7 @@ TEST(SoundServerTest, ASpokenPhraseReachesThePageAsOneTranscript) {
   EXPECT_EQ(wav.substr(24, 4), std::string("\x80\x3e\x00\x00", 4)) << "16 kHz";
 
   ASSERT_EQ(testing_support::invoke(dispatcher, "stop_groq_transcription").json, "null");
-  EXPECT_TRUE(eventually([&] { return recording_streams() == "0\n"; }, std::chrono::seconds(5)))
+  EXPECT_TRUE(eventually([&] { return recording_streams() == "0\n"; }, testing_support::kPatience))
       << "the stopped run let the microphone go";
 }
 

@@ -23,6 +23,7 @@
 #include "speaker/pulse_input.h"
 #include "speaker/pulse_record_stream.h"
 #include "speaker/system_audio_input.h"
+#include "support/eventually.h"
 #include "support/scoped_environment.h"
 #include "support/stalled_sound_server.h"
 #include "support/temp_dir.h"
@@ -31,8 +32,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Well past every limit below, and well short of libpulse's own 30 s.
-constexpr auto kStallPatience = 10s;
+// Long enough that only a hang reaches it. It is past libpulse's own 30 s
+// limit too, so a case tells the application's limit by its error, or by
+// ending well before libpulse's.
+constexpr auto kStallPatience = testing_support::kPatience;
+constexpr auto kLibpulseLimit = 30s;
 
 std::string stall_outcome_text(const Result<void>& outcome) { return outcome ? "<ok>" : outcome.error(); }
 
@@ -106,6 +110,7 @@ TEST_F(SoundServerStallTest, EachRequestGivesUpOnceTheConnectionsLimitPasses) {
 // wait side by side.
 TEST_F(SoundServerStallTest, TheDeviceListsAndTheCapturesEndWithAClearError) {
   const std::string no_answer = "the sound server did not answer within 3000 ms";
+  const auto started = std::chrono::steady_clock::now();
   std::vector<std::pair<std::future<std::string>, std::string>> cases;
   cases.emplace_back(outcome_of([] {
                        Result<std::vector<speaker::AudioDevice>> devices = speaker::commands::get_input_devices();
@@ -131,6 +136,9 @@ TEST_F(SoundServerStallTest, TheDeviceListsAndTheCapturesEndWithAClearError) {
                      }),
                      speaker::kNoDefaultMicrophone);
   for (auto& [answered, expected] : cases) EXPECT_EQ(waited(answered), expected);
+  // The microphone's error reads the same whichever limit ended its wait.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kLibpulseLimit)
+      << "libpulse's own limit, not the application's, ended a wait";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "speaker/wav.h"
 #include "support/captured_output.h"
+#include "support/eventually.h"
 #include "support/fake_http_service.h"
 
 namespace {
@@ -157,15 +158,16 @@ TEST_F(SpeechClientTest, AnUnreachableServiceFailsToSend) {
 }
 
 TEST_F(SpeechClientTest, AStopEndsAStalledRequestAtOnce) {
-  fake.answer(ScriptedAnswer{200, R"({"text":"late"})", "application/json", 30s});
+  fake.answer(ScriptedAnswer{200, R"({"text":"late"})", "application/json", 10min});
   std::stop_source stop;
   auto reply = std::async(std::launch::async, [&] {
     return speaker::send_to_groq(service(), wav, "key", std::nullopt, stop.get_token());
   });
   while (fake.requests().empty()) std::this_thread::sleep_for(5ms);
   stop.request_stop();
-  // The reply is 30 s away: only the stop can end the request this soon.
-  ASSERT_EQ(reply.wait_for(10s), std::future_status::ready);
+  // The reply is minutes away, and the request's own time limit ends it with
+  // another error: only the stop ends it as cancelled.
+  ASSERT_EQ(reply.wait_for(testing_support::kPatience), std::future_status::ready);
   EXPECT_EQ(reply.get().error(), "Failed to send request to Groq: the request was cancelled");
 }
 

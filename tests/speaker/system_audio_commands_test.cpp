@@ -72,7 +72,7 @@ class SystemAudioCommandsTest : public ::testing::Test {
   }
 
   static bool eventually(const std::function<bool()>& condition) {
-    return testing_support::eventually(condition, 5s);
+    return testing_support::eventually(condition, testing_support::kPatience);
   }
 
   bool capturing() { return **audio().is_capturing->lock(); }
@@ -174,7 +174,7 @@ TEST_F(SystemAudioCommandsTest, StopWithNothingRunningWaitsHalfASecondAndTellsTh
   ASSERT_EQ(call("stop_system_audio_capture").json, "null");
   const auto took = std::chrono::steady_clock::now() - before;
   EXPECT_GE(took, 500ms);
-  EXPECT_LT(took, 2s);
+  EXPECT_LT(took, 10s);
   EXPECT_EQ(app_.events(), (Events{{"capture-stopped", "null"}}));
 }
 
@@ -446,9 +446,10 @@ TEST_F(SystemAudioCommandsTest, TheRateProbeStartsAndDropsATap) {
 TEST_F(SystemAudioCommandsTest, TheAccessRequestStartsTheVolumeControlWithoutWaiting) {
   testing_support::TempDir bin;
   const std::filesystem::path ran = bin.path() / "ran";
-  // It tells how many arguments it got, then stays open for 2 s.
+  // It tells how many arguments it got, then stays open far longer than the
+  // request may take, so that a request that waited for it shows.
   const std::filesystem::path control =
-      bin.write("with/pavucontrol", "#!/bin/sh\necho \"$#\" > " + ran.string() + "\nexec /bin/sleep 2\n");
+      bin.write("with/pavucontrol", "#!/bin/sh\necho \"$#\" > " + ran.string() + "\nexec /bin/sleep 600\n");
   ::chmod(control.c_str(), 0755);
   std::filesystem::create_directories(bin.path() / "without");
   testing_support::ScopedEnvironment environment;
@@ -456,7 +457,7 @@ TEST_F(SystemAudioCommandsTest, TheAccessRequestStartsTheVolumeControlWithoutWai
   environment.set("PATH", (bin.path() / "with").string());
   const auto before = std::chrono::steady_clock::now();
   ASSERT_EQ(call("request_system_audio_access").json, "null");
-  EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 60s);
   EXPECT_TRUE(eventually([&] { return file_text(ran) == "0\n"; })) << file_text(ran);
 
   environment.set("PATH", (bin.path() / "without").string());

@@ -172,7 +172,7 @@ TEST(TapStreamTest, ASlowReaderIsWokenNoMoreOftenThanItParks) {
 
   const std::size_t wanted = 960 * 60;
   for (std::size_t i = 0; i < wanted; ++i) {
-    const NextSample next = (*stream)->next(std::stop_token(), 5s);
+    const NextSample next = (*stream)->next(std::stop_token(), 60s);
     ASSERT_EQ(next.kind, NextSample::Kind::sample) << i;
     ASSERT_EQ(next.value, static_cast<float>(i));
     if (i % (3 * 960) == 0) std::this_thread::sleep_for(5ms);
@@ -200,7 +200,7 @@ TEST(TapStreamTest, StartAndDropLoopsWithAPushingProducer) {
       ASSERT_TRUE(stream) << stream.error();
       // Some rounds read a little, some drop at once.
       for (int i = 0; i < round % 3 * 500; ++i) {
-        ASSERT_EQ((*stream)->next(std::stop_token(), 5s).kind, NextSample::Kind::sample);
+        ASSERT_EQ((*stream)->next(std::stop_token(), 60s).kind, NextSample::Kind::sample);
       }
     }
     ASSERT_TRUE(saw_terminate) << round;

@@ -13,6 +13,7 @@
 
 #include "host/page_loads.h"
 #include "json/json.h"
+#include "support/eventually.h"
 #include "support/fake_app.h"
 #include "support/main_thread_queue.h"
 
@@ -177,7 +178,7 @@ TEST_F(TranscriptRelayTest, ACallerWithoutAPageAlwaysListens) {
 // thread, in the save, lets go of what the page stored. Each must get through
 // without the other; the delivery waits for nothing while the save runs.
 TEST_F(TranscriptRelayTest, ADeliveryWaitingForTheMainThreadLetsTheSaveThere) {
-  using namespace std::chrono_literals;
+  using testing_support::kPatience;
   testing_support::MainThreadQueue main_thread;
   app_.fake_windows().add("overlay");
   app_.fake_windows().answer_on(main_thread);
@@ -185,12 +186,12 @@ TEST_F(TranscriptRelayTest, ADeliveryWaitingForTheMainThreadLetsTheSaveThere) {
   hear({"one"});  // this thread stands for the main thread: no wait
 
   std::jthread transcription([&] { relay_.deliver(app_, "two"); });
-  ASSERT_TRUE(main_thread.await_work(10s)) << "the delivery never asked the main thread";
+  ASSERT_TRUE(main_thread.await_work(kPatience)) << "the delivery never asked the main thread";
   // The main thread, before it turns to the delivery's question, saves.
   std::future<void> save = std::async(std::launch::async, [&] { relay_.stored(kRoundA, {}, {"one"}); });
-  const bool saved = save.wait_for(10s) == std::future_status::ready;
+  const bool saved = save.wait_for(kPatience) == std::future_status::ready;
   EXPECT_TRUE(saved) << "the save waited for a delivery that waited for the main thread";
-  ASSERT_TRUE(main_thread.run_next(10s));  // whatever happened, let the delivery finish
+  ASSERT_TRUE(main_thread.run_next(kPatience));  // whatever happened, let the delivery finish
   transcription.join();
   save.get();
 

@@ -59,7 +59,7 @@ class TranscriptionCommandsTest : public ::testing::Test {
 
   // Waits for condition with a limit far beyond what any run needs.
   static bool eventually(const std::function<bool()>& condition) {
-    return testing_support::eventually(condition, std::chrono::seconds(5));
+    return testing_support::eventually(condition, testing_support::kPatience);
   }
 
   bool event_arrived(const std::string& event) {
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(TranscriptionCommandsTest, AStopDuringAStalledRequestEndsTheRunWithoutItsTranscript) {
-  speech_.answer({200, R"({"text":"too late"})", "application/json", std::chrono::seconds(30)});
+  speech_.answer({200, R"({"text":"too late"})", "application/json", std::chrono::minutes(10)});
   ASSERT_EQ(call("start_groq_transcription").json, "null");
   ASSERT_TRUE(eventually([&] { return microphone_->running(); }));
   ASSERT_TRUE(testing_support::deliver_utterance(*microphone_, kSpeechRate));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/comma_decimal_locale.h"
+#include "support/eventually.h"
 #include "support/locked_log.h"
 #include "support/scripted_input.h"
 
@@ -55,7 +56,7 @@ class CollectorTest : public ::testing::Test {
   }
 
   Collection finish(std::future<Collection>& collection) {
-    if (collection.wait_for(30s) != std::future_status::ready) {
+    if (collection.wait_for(testing_support::kPatience) != std::future_status::ready) {
       stop_ = true;
       ADD_FAILURE() << "the collection did not end by itself; log:\n" << log_.text();
     }

@@ -16,6 +16,7 @@
 #include "suggestions/next_question_prompt.h"
 #include "suggestions/suggestion_fixture.h"
 #include "support/captured_output.h"
+#include "support/eventually.h"
 #include "support/fake_http_service.h"
 #include "support/scoped_environment.h"
 
@@ -413,7 +414,7 @@ TEST_F(NextQuestionTest, AnOwnQuestionIsLoggedWhileASuggestionAwaitsTheModel) {
   std::future<ipc::Reply> suggested = std::async(std::launch::async, [&] {
     return testing_support::invoke(dispatcher, "suggest_next_question", suggest_args(id));
   });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + testing_support::kPatience;
   while (fake.requests().empty() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "suggestions/suggestion_fixture.h"
+#include "support/eventually.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST_F(SessionCacheTest, ASecondWarmReadsNoDatabaseAndStillPrints) {
     held.emplace(std::move(*locked));
   }
   std::future<Outcome> second = std::async(std::launch::async, [&] { return warm(" +" + id_text(id) + " "); });
-  const bool answered = second.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  const bool answered = second.wait_for(testing_support::kPatience) == std::future_status::ready;
   held.reset();
   ASSERT_TRUE(answered) << "the second warm waited for the database";
   const Outcome warmed = second.get();

@@ -9,6 +9,9 @@
 
 namespace testing_support {
 
+// The bound for something that only has to happen at all: only a hang reaches it.
+inline constexpr std::chrono::seconds kPatience{120};
+
 inline bool eventually(const std::function<bool()>& condition, std::chrono::seconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {

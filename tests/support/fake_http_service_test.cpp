@@ -61,7 +61,7 @@ TEST(FakeHttpServiceAnswerTime, IsAbsentWhileTheAnswerIsStillToCome) {
   auto pending = std::async(std::launch::async, [&, request = post_to_fake(service)] {
     return http::post(request, {}, cancel.get_token());
   });
-  ASSERT_TRUE(testing_support::eventually([&] { return !service.requests().empty(); }, std::chrono::seconds(30)));
+  ASSERT_TRUE(testing_support::eventually([&] { return !service.requests().empty(); }, testing_support::kPatience));
   EXPECT_FALSE(service.requests()[0].answered_at.has_value());
   cancel.request_stop();
   pending.get();

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "support/eventually.h"
+
 namespace testing_support {
 
 class LockedLog {
@@ -30,7 +32,7 @@ class LockedLog {
   // Waits until needle has been written at least times times; false after a
   // generous limit, so that a fault fails the case instead of hanging it.
   bool wait_for(const std::string& needle, std::size_t times = 1) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (count(needle) < times) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -66,7 +66,7 @@ class PrivateSoundServer {
       failure_ = std::string("pulseaudio could not be started: ") + std::strerror(failed);
       return;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (pactl("info") != 0) {
       if (std::chrono::steady_clock::now() > deadline || waitpid(pid_, nullptr, WNOHANG) != 0) {
         failure_ = "the private sound server did not start";

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "speaker/sample_stream.h"
+#include "support/eventually.h"
 
 namespace testing_support {
 
@@ -43,13 +44,13 @@ class SampleFeed {
 
   // True once the reader has read every pushed sample and waits for more,
   // within timeout.
-  bool wait_until_drained(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  bool wait_until_drained(std::chrono::milliseconds timeout = kPatience) {
     std::unique_lock lock(state_->mutex);
     return state_->changed.wait_for(lock, timeout, [&] { return state_->samples.empty() && state_->reader_waiting; });
   }
 
   // True once the stream has been destroyed, within timeout.
-  bool wait_until_dropped(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  bool wait_until_dropped(std::chrono::milliseconds timeout = kPatience) {
     std::unique_lock lock(state_->mutex);
     return state_->changed.wait_for(lock, timeout, [&] { return state_->dropped; });
   }

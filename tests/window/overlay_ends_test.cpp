@@ -152,7 +152,7 @@ TEST_P(LateStarts, StartOnlyForTheirPageIfItStillLives) {
       testing_support::send_for_reply(dispatcher_, start.command, "{}", "overlay", overlay_page_);
   fate.happen(world());
   gate_.open();
-  ASSERT_EQ(reply.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(reply.wait_for(testing_support::kPatience), std::future_status::ready);
   const ipc::Reply answer = reply.get();
 
   const Names names = event_names(app_);
@@ -170,8 +170,9 @@ TEST_P(LateStarts, StartOnlyForTheirPageIfItStillLives) {
     EXPECT_EQ(system_audio_->streams_made(), 0u);
     EXPECT_EQ(microphone_->streams_built(), 0u);
   }
-  EXPECT_TRUE(testing_support::eventually([&] { return system_audio_->streams_alive() == 0; }, 5s));
-  EXPECT_TRUE(testing_support::eventually([&] { return !microphone_->running(); }, 5s));
+  EXPECT_TRUE(
+      testing_support::eventually([&] { return system_audio_->streams_alive() == 0; }, testing_support::kPatience));
+  EXPECT_TRUE(testing_support::eventually([&] { return !microphone_->running(); }, testing_support::kPatience));
 }
 
 INSTANTIATE_TEST_SUITE_P(

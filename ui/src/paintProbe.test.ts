@@ -57,7 +57,7 @@ describe("usePaintProbe", () => {
     await invoke("list_candidates_for_role").catch(() => {});
     clock = 35;
     probe.rerender({ applied: 2 });
-    await vi.waitFor(() => expect(samples).toHaveLength(1));
+    await vi.waitFor(() => expect(samples).toHaveLength(1), { timeout: 30000 });
     expect(samples[0]).toEqual({ view: "role", replyToCommitMs: 5, replyToPaintMs: 22 });
 
     // Leaving the view resets what it applied, with no reply behind it.

@@ -146,15 +146,15 @@ describe("ThemeProvider telling the window its look", () => {
     const bridge = installFakeBridge();
     const system = installSystemScheme(true);
     const { theme } = mount();
-    await vi.waitFor(() => expect(told(bridge)).toEqual(["dark"]));
+    await vi.waitFor(() => expect(told(bridge)).toEqual(["dark"]), { timeout: 30000 });
 
     act(() => theme().setTheme("dark"));
     act(() => system.change(false));
     act(() => theme().setTheme("auto"));
-    await vi.waitFor(() => expect(told(bridge)).toEqual(["dark", "light"]));
+    await vi.waitFor(() => expect(told(bridge)).toEqual(["dark", "light"]), { timeout: 30000 });
 
     act(() => theme().setTheme("dark"));
-    await vi.waitFor(() => expect(told(bridge)).toEqual(["dark", "light", "dark"]));
+    await vi.waitFor(() => expect(told(bridge)).toEqual(["dark", "light", "dark"]), { timeout: 30000 });
     expect(bridge.refused).toEqual([]);
   });
 

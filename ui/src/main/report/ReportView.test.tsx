@@ -80,7 +80,7 @@ describe("ReportView", () => {
     await userEvent.selectOptions(screen.getByRole("combobox", { name: "Move to Another Role" }), "Data Engineer");
     await userEvent.click(button("Move Candidate"));
     expect(bridge.argsOf("move_candidate_to_role")).toEqual([{ input: { candidate_id: 3, new_role_id: 9 } }]);
-    await vi.waitFor(() => expect(window.location.hash).toBe("#/roles/9"));
+    await vi.waitFor(() => expect(window.location.hash).toBe("#/roles/9"), { timeout: 30000 });
     expect(screen.getByRole("status").textContent).toBe("Candidate moved");
   });
 
@@ -217,7 +217,7 @@ describe("ReportView", () => {
       expect(button("Share").disabled).toBe(false);
       expect((screen.getByRole("textbox", { name: "Search transcript" }) as HTMLInputElement).disabled).toBe(false);
       await userEvent.click(button("Export PDF"));
-      await vi.waitFor(() => expect(exportReport).toHaveBeenCalledTimes(1));
+      await vi.waitFor(() => expect(exportReport).toHaveBeenCalledTimes(1), { timeout: 30000 });
     });
 
     it("names the interviewer generically when the round has no name", async () => {
@@ -266,7 +266,7 @@ describe("ReportView", () => {
       await openReport(reportPayload());
       await shownReport();
       await userEvent.click(button("Export PDF"));
-      await vi.waitFor(() => expect(exportReport).toHaveBeenCalledTimes(1));
+      await vi.waitFor(() => expect(exportReport).toHaveBeenCalledTimes(1), { timeout: 30000 });
       expect(screen.queryByRole("status")).toBeNull();
       await act(async () => writing.resolve());
       expect(screen.getByRole("status").textContent).toBe("Report downloaded");
@@ -280,11 +280,11 @@ describe("ReportView", () => {
       });
       await shownReport();
       await userEvent.click(button("Export PDF"));
-      await vi.waitFor(() => expect(errorLine()).toBe("PDF export failed: disk full"));
+      await vi.waitFor(() => expect(errorLine()).toBe("PDF export failed: disk full"), { timeout: 30000 });
       expect(screen.queryByRole("status")).toBeNull();
       allowed = false;
       await userEvent.click(button("Export PDF"));
-      await vi.waitFor(() => expect(errorLine()).toBe("403 Forbidden: cannot perform export_reports"));
+      await vi.waitFor(() => expect(errorLine()).toBe("403 Forbidden: cannot perform export_reports"), { timeout: 30000 });
       expect(exportReport).toHaveBeenCalledTimes(1);
     });
   });
@@ -313,7 +313,7 @@ describe("ReportView", () => {
     });
     await shownReport();
     await userEvent.click(button("Reject & Send Email"));
-    await vi.waitFor(() => expect(open).toHaveBeenCalledTimes(1));
+    await vi.waitFor(() => expect(open).toHaveBeenCalledTimes(1), { timeout: 30000 });
     expect(bridge.argsOf("update_report_decision")).toEqual([{ input: { session_id: 21, decision: "No", overridden: true } }]);
     const link = open.mock.calls[0]![0] as string;
     expect(link.startsWith(start)).toBe(true);

@@ -51,7 +51,7 @@ it("writes nothing before the page's Arabic faces have loaded", async () => {
   const load = vi.fn(() => faces);
   Object.defineProperty(document, "fonts", { value: { load }, configurable: true });
   const exported = exportInterviewReport(RECORD);
-  await vi.waitFor(() => expect(load).toHaveBeenCalledWith(expect.stringContaining('"Noto Sans Arabic"'), expect.any(String)));
+  await vi.waitFor(() => expect(load).toHaveBeenCalledWith(expect.stringContaining('"Noto Sans Arabic"'), expect.any(String)), { timeout: 30000 });
   await new Promise((resolve) => setTimeout(resolve, 50));
   expect(saved).toEqual([]);
   loaded();

@@ -113,7 +113,7 @@ describe("the candidate list", () => {
     await ui.click(screen.getByRole("button", { name: "All (2)" }));
     expect(facts("Mia")).toEqual(["—", "1.5/5", "Strong No"]);
     await ui.click(screen.getByRole("button", { name: "📊 Compare Candidates" }));
-    await vi.waitFor(() => expect(document.querySelector("[data-view='compare']")).not.toBeNull());
+    await vi.waitFor(() => expect(document.querySelector("[data-view='compare']")).not.toBeNull(), { timeout: 30000 });
     expect(facts("Mia")).toEqual(["—", "1.5/5", "Strong No"]);
     expect(facts("Zoe")).toEqual(["—", "4.0/5", "Hire"]);
   });

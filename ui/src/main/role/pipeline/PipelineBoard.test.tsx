@@ -47,7 +47,7 @@ describe("the pipeline board", () => {
     bridge = await openBoard([pipelineRow(1)], [record], { handlers: { start_interview_session: () => CONTEXT } });
     const loadsBefore = countOf("list_candidates_for_role");
     await userEvent.setup().click(screen.getByRole("button", { name: "Start" }));
-    await vi.waitFor(() => expect(countOf("list_candidates_for_role")).toBe(loadsBefore + 1));
+    await vi.waitFor(() => expect(countOf("list_candidates_for_role")).toBe(loadsBefore + 1), { timeout: 30000 });
     expect(bridge.argsOf("start_interview_session")).toEqual([
       { candidateId: 1, sessionType, suggestionLanguage: language, plannedDurationMinutes: minutes },
     ]);
@@ -67,7 +67,7 @@ describe("the pipeline board", () => {
     });
     expect(start).toHaveProperty("disabled", true);
     await act(async () => answer(CONTEXT));
-    await vi.waitFor(() => expect(countOf("open_interview_overlay")).toBe(1));
+    await vi.waitFor(() => expect(countOf("open_interview_overlay")).toBe(1), { timeout: 30000 });
     expect(countOf("start_interview_session")).toBe(1);
     expect(screen.queryByRole("alert")).toBeNull();
     expect(start).toHaveProperty("disabled", false);
@@ -88,7 +88,7 @@ describe("the pipeline board", () => {
     await ui.click(screen.getByRole("button", { name: "Start" }));
     expect((await screen.findByRole("alert")).textContent).toBe("This candidate already has an interview in progress");
     await ui.click(screen.getByRole("button", { name: "Continue" }));
-    await vi.waitFor(() => expect(screen.getByRole("alert").textContent).toBe("Session 40 is already completed"));
+    await vi.waitFor(() => expect(screen.getByRole("alert").textContent).toBe("Session 40 is already completed"), { timeout: 30000 });
     expect(bridge.argsOf("resume_interview_session")).toEqual([{ sessionId: 40 }]);
     expect(countOf("open_interview_overlay")).toBe(0);
   });
@@ -99,7 +99,7 @@ describe("the pipeline board", () => {
     });
     const loadsBefore = countOf("list_candidates_for_role");
     await userEvent.setup().click(screen.getByRole("button", { name: "Continue" }));
-    await vi.waitFor(() => expect(bridge.argsOf("open_interview_overlay")).toEqual([{ ctx: CONTEXT }]));
+    await vi.waitFor(() => expect(bridge.argsOf("open_interview_overlay")).toEqual([{ ctx: CONTEXT }]), { timeout: 30000 });
     expect(countOf("list_candidates_for_role")).toBe(loadsBefore);
   });
 
@@ -149,8 +149,9 @@ describe("the pipeline board", () => {
           "update_candidate_pipeline_stage",
           ...["list_candidates_for_role", "get_role_pipeline_dashboard", "get_candidate_comparison_data", "get_main_dashboard"],
         ]),
+        { timeout: 30000 },
       );
-      await vi.waitFor(() => expect(within(column(target)).getAllByRole("listitem")).toHaveLength(1));
+      await vi.waitFor(() => expect(within(column(target)).getAllByRole("listitem")).toHaveLength(1), { timeout: 30000 });
       expect(bridge.argsOf("update_candidate_pipeline_stage")).toEqual([{ input: { candidate_id: 3, pipeline_stage: stage } }]);
     });
 
@@ -193,7 +194,7 @@ describe("the pipeline board", () => {
     // The report view takes the key as it opens, so the write itself is what shows.
     const remembered = vi.spyOn(Storage.prototype, "setItem");
     await ui.click(screen.getByRole("button", { name: "PDF" }));
-    await vi.waitFor(() => expect(window.location.hash).toBe("#/roles/7/candidates/3/report"));
+    await vi.waitFor(() => expect(window.location.hash).toBe("#/roles/7/candidates/3/report"), { timeout: 30000 });
     expect(remembered.mock.calls.filter(([key]) => key === AUTO_EXPORT_REPORT_KEY)).toEqual([[AUTO_EXPORT_REPORT_KEY, "3"]]);
     expect(bridge.argsOf("authorize_action")).toEqual([{ action: "export_reports" }, { action: "export_reports" }]);
   });
