@@ -4,7 +4,9 @@
 import assert from "node:assert/strict";
 import { after, before, beforeEach, describe, test } from "node:test";
 import { By } from "selenium-webdriver";
-import { closeOverlayLeftOpen, invokeFromPage, reloadIn, switchToNewOverlay, until } from "./driver.mjs";
+import {
+  closeOverlayLeftOpen, invokeFromPage, openOverlayFromPage, reloadIn, saveScreenshot, switchToNewOverlay, until,
+} from "./driver.mjs";
 import { overlayLines, startLiveRound } from "./live_round.mjs";
 import { endOverlayPage, overlayAgain, windowLabelled } from "./overlay_page_ends.mjs";
 import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
@@ -54,6 +56,19 @@ describe("the lines of a live round around its ends", () => {
     await until(() => reportsAskedFor() > reports, "the report, asked for");
   }
 
+  // Stops the overlay's page processes: the page hangs, away from the round.
+  const hangOverlayPage = (mainPages) => {
+    for (const page of app.webProcesses().filter((page) => !mainPages.includes(page.pid))) {
+      process.kill(page.pid, "SIGSTOP");
+    }
+  };
+  // Plays a phrase and waits until the speech service was asked for it.
+  async function heard() {
+    const asked = speech.requests.length;
+    await sound.playPhrase();
+    await until(() => speech.requests.length > asked, "the phrase, sent");
+  }
+
   // A new round of its own candidate, its overlay listening and the
   // microphone open, after closing the overlay an earlier test left; the
   // main window's page processes.
@@ -70,10 +85,10 @@ describe("the lines of a live round around its ends", () => {
     const context = await invoke("start_interview_session", { candidateId: candidate.id });
     await reloadIn(app.driver, "en", "light", "#/dashboard");
     const mainPages = app.webProcesses().map((page) => page.pid);
-    await switchToNewOverlay(app.driver, context);
+    const main = await switchToNewOverlay(app.driver, context);
     await until(() => listening(app.driver), "the overlay to listen");
     await until(() => sound.recordingStreams() === 1, "the microphone to open");
-    return { context, mainPages };
+    return { context, main, mainPages };
   }
 
   test("equal lines heard while the overlay's page is away are all kept, once each", async (t) => {
@@ -86,14 +101,9 @@ describe("the lines of a live round around its ends", () => {
 
     // Two more, 5 s and more apart, while the page hangs, then ends: they
     // reach it, but it neither shows nor stores them.
-    for (const page of app.webProcesses().filter((page) => !mainPages.includes(page.pid))) {
-      process.kill(page.pid, "SIGSTOP");
-    }
-    const asked = speech.requests.length;
-    await sound.playPhrase();
-    await until(() => speech.requests.length > asked, "the second Yes., sent");
-    await sound.playPhrase();
-    await until(() => speech.requests.length > asked + 1, "the third Yes., sent");
+    hangOverlayPage(mainPages);
+    await heard();
+    await heard();
     await endOverlayPage(app, mainPages);
 
     await overlayAgain(app, async (driver) => (await text(driver, "#overlay-title"))?.startsWith("Dana Li"));
@@ -101,6 +111,31 @@ describe("the lines of a live round around its ends", () => {
     assert.deepEqual(await storedLines(context.session_id), [line("Yes."), line("Yes."), line("Yes.")]);
     await until(async () => (await overlayLines(app.driver)).length === 3, "the three Yes., shown");
     assert.deepEqual(await overlayLines(app.driver), ["Yes.", "Yes.", "Yes."]);
+  });
+
+  test("lines heard while a round's page hangs stay in that round when the main window starts the next", async (t) => {
+    if (!sound) return t.skip("no sound server could be started");
+    app.expectPageEnds();
+    const { context: first, main, mainPages } = await listeningRound();
+    saying = "Heard in the first round.";
+    sound.playPhrase();
+    await until(async () => (await storedLines(first.session_id)).length === 1, "the first line, stored");
+    hangOverlayPage(mainPages);
+    await heard();
+    await heard();
+
+    await app.driver.switchTo().window(main);
+    const invoke = (command, args) => invokeFromPage(app.driver, command, args).then((answer) => answer.value);
+    const candidate = await invoke("create_candidate", {
+      input: { role_id: first.role_id, name: "Lee Park", email: "", resume_text: "Five years of Cypress." },
+    });
+    const next = await invoke("start_interview_session", { candidateId: candidate.id });
+    assert.equal(await openOverlayFromPage(app.driver, next), "ok");
+    await endOverlayPage(app, mainPages);
+    await overlayAgain(app, async (driver) => (await text(driver, "#overlay-title"))?.startsWith("Lee Park"));
+
+    assert.deepEqual(await storedLines(first.session_id), Array(3).fill(line("Heard in the first round.")));
+    assert.deepEqual(await storedLines(next.session_id), []);
   });
 
   test("a page that ends while the report is written comes back to the end, records nothing, and the overlay closes with the report", async (t) => {
@@ -118,6 +153,7 @@ describe("the lines of a live round around its ends", () => {
     await endOverlayPage(app, mainPages);
     const driver = await overlayAgain(app, async (on) => (await on.findElements(By.css(".ov-end"))).length === 1);
     assert.match(await text(driver, ".ov-end .ov-title"), /Interview ended/);
+    await saveScreenshot(driver, "overlay-ending-after-its-page-ended");
     assert.equal(await text(driver, ".ov-error"), null, "no banner");
     const sent = speech.requests.length;
     saying = "After the stop.";
