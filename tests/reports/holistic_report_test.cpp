@@ -305,15 +305,17 @@ TEST_F(HolisticReportTest, EachEntryCarriesTheEndOfItsTranscriptWithinItsBudget)
   }
 }
 
+// The answer is held until the read has replied: the read finishing at all
+// shows that the report left the database free while it waited.
 TEST_F(HolisticReportTest, TheDatabaseIsFreeWhileTheServiceIsAsked) {
   two_rounds();
-  fake.answer(testing_support::ScriptedAnswer{200, chat_reply(R"({"summary": "Late."})").body, "application/json",
-                                              std::chrono::milliseconds(1500)});
+  fake.answer(chat_reply(R"({"summary": "Late."})"));
+  fake.hold_answers();
   auto pending = in_background("generate_holistic_report", args(candidate_id));
   wait_for_requests(1);
-  const auto asked = std::chrono::steady_clock::now();
   EXPECT_EQ(candidate(candidate_id)["name"], "Dana");
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1)) << "the read waited for the report";
+  EXPECT_EQ(pending.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+  fake.release_answers();
   const ipc::Reply reply = pending.get();
   ASSERT_TRUE(reply.ok) << reply.json;
   EXPECT_EQ(nlohmann::json::parse(reply.json)["summary"], "Late.");

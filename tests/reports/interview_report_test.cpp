@@ -445,14 +445,16 @@ TEST_F(InterviewReportTest, SuccessForgetsTheRoundsCachedContext) {
   EXPECT_FALSE(cache->find(session_id));
 }
 
+// The answer is held until the command has replied: the command finishing at
+// all shows that the report left the database free while it waited.
 TEST_F(InterviewReportTest, ASynchronousCommandAnswersWhileTheReportWaits) {
-  fake.answer(ScriptedAnswer{200, chat_reply(kPlainReportReply).body, "application/json", 1500ms});
+  fake.answer(chat_reply(kPlainReportReply));
+  fake.hold_answers();
   auto pending = in_background("generate_interview_report", report_args(session_id, "Q: Hi"));
   wait_for_requests(1);
-  const auto asked = std::chrono::steady_clock::now();
   EXPECT_EQ(ok("list_question_history", text_id_arg(id_text(session_id))), nlohmann::json::array());
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
   EXPECT_EQ(pending.wait_for(0s), std::future_status::timeout);
+  fake.release_answers();
   EXPECT_TRUE(pending.get().ok);
 }
 

@@ -10,11 +10,9 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using testing::HasSubstr;
 using testing::StartsWith;
 using testing_support::chat_reply;
-using testing_support::ScriptedAnswer;
 
 constexpr const char* kDefaultSummary = "Partial interview \u2014 resume later for a full report.";
 const std::string kPlainReply =
@@ -159,10 +157,12 @@ TEST_F(PartialReportTest, AFailedSaveIsAnErrorAndKeepsTheCachedContext) {
   for (const SaveCase& c : cases) {
     context(session_id);
     const std::size_t asked = fake.requests().size();
-    fake.answer(ScriptedAnswer{200, chat_reply(kPlainReply).body, "application/json", 300ms});
+    fake.answer(chat_reply(kPlainReply));
+    fake.hold_answers();
     auto pending = in_background("generate_partial_report", partial_args(session_id, "Q"));
     wait_for_requests(asked + 1);
     sql(c.during_request);
+    fake.release_answers();
     EXPECT_EQ(testing_support::error_text(pending.get()), c.error) << c.name;
     EXPECT_TRUE(cache->find(session_id)) << c.name;
   }

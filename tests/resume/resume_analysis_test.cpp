@@ -62,12 +62,15 @@ class ResumeAnalysisTest : public testing_support::CandidateFixture {
     }
   }
 
-  // The outcome of an analysis whose answer arrives after the lock was poisoned.
+  // The outcome of an analysis whose answer arrives after the lock was
+  // poisoned: the answer is held until then.
   std::string analyze_while_the_lock_is_poisoned(ScriptedAnswer answer) {
     fake.answer(std::move(answer));
+    fake.hold_answers();
     auto analysis = std::async(std::launch::async, [&] { return analyze(R"("1")"); });
     wait_for_requests(1);
     poison_database_lock();
+    fake.release_answers();
     return analysis.get();
   }
 
@@ -178,25 +181,25 @@ TEST_F(ResumeAnalysisTest, RefusalsBeforeTheRequestSendNothingAndKeepTheError) {
 }
 
 TEST_F(ResumeAnalysisTest, OtherCommandsAreServedWhileTheServiceIsThinking) {
-  fake.answer(ScriptedAnswer{200, chat_reply(kAnalysisReply).body, "application/json", 1500ms});
+  fake.answer(chat_reply(kAnalysisReply));
+  fake.hold_answers();
   auto analysis = std::async(std::launch::async, [&] { return analyze(R"("1")"); });
   wait_for_requests(1);
 
   EXPECT_EQ(candidate(dana)["name"], "Dana");
   EXPECT_EQ(analysis.wait_for(0ms), std::future_status::timeout);
+  fake.release_answers();
   EXPECT_EQ(analysis.get().substr(0, 5), "<ok: ");
 }
 
 TEST_F(ResumeAnalysisTest, AFailedRequestUnderAPoisonedLockStillRepliesAndStoresNothing) {
-  EXPECT_EQ(analyze_while_the_lock_is_poisoned(
-                ScriptedAnswer{503, R"({"message":"Model overloaded"})", "application/json", 300ms}),
+  EXPECT_EQ(analyze_while_the_lock_is_poisoned(ScriptedAnswer{503, R"({"message":"Model overloaded"})"}),
             "Model overloaded");
   EXPECT_EQ(analysis_columns(), (std::vector<std::string>{"earlier failure", R"({"old":1})", R"({"old":2})"}));
 }
 
 TEST_F(ResumeAnalysisTest, AResultUnderAPoisonedLockIsNotStored) {
-  EXPECT_EQ(analyze_while_the_lock_is_poisoned(
-                ScriptedAnswer{200, chat_reply(kAnalysisReply).body, "application/json", 300ms}),
+  EXPECT_EQ(analyze_while_the_lock_is_poisoned(chat_reply(kAnalysisReply)),
             "DB lock poisoned: poisoned lock: another task failed inside");
   EXPECT_EQ(analysis_columns(), (std::vector<std::string>{"earlier failure", R"({"old":1})", R"({"old":2})"}));
 }

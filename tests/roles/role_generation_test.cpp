@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -135,14 +136,24 @@ TEST_F(RoleGenerationTest, AWrongQuestionCountFailsAndNothingIsStored) {
   EXPECT_EQ(role_count(), "0");
 }
 
+// The questions' answer is held until the creator has changed, so the change
+// surely lands after the first check and before the insert.
 TEST_F(RoleGenerationTest, TheCreatorIsCheckedAgainBeforeTheInsert) {
   const std::int64_t interviewer = add_user("Ivo", "interviewer");
   fake.answer_when(kClassifying, chat_reply(kGeneratedProfile));
-  fake.answer_when(kAskingQuestions, ScriptedAnswer{200, chat_reply(questions(12)).body, "application/json", 500ms});
+  ScriptedAnswer held_questions = chat_reply(questions(12));
+  held_questions.held = true;
+  fake.answer_when(kAskingQuestions, held_questions);
   fake.answer_when(kAskingRubric, chat_reply(kRubric));
   auto reply = std::async(std::launch::async, [&] { return fails("create_role_and_generate", create_args()); });
-  std::this_thread::sleep_for(200ms);
+  const auto asks_for_questions = [](const testing_support::RecordedRequest& request) {
+    return request.body.find(kAskingQuestions) != std::string::npos;
+  };
+  const bool asked = testing_support::eventually(
+      [&] { return std::ranges::any_of(fake.requests(), asks_for_questions); }, testing_support::kPatience);
   become(interviewer);
+  fake.release_answers();
+  ASSERT_TRUE(asked) << "the questions were never asked for";
   EXPECT_EQ(reply.get(), "403 Forbidden: interviewer cannot perform create_roles");
   EXPECT_EQ(role_count(), "0");
 
@@ -186,13 +197,21 @@ TEST_F(RegenerationTest, RefusesBeforeAskingWhenTheRoleCannotTakeABank) {
 TEST_F(RegenerationTest, ARoleClosedOrRemovedDuringTheRequestKeepsItsBank) {
   for (const std::string change : {"UPDATE roles SET status = 'closed' WHERE id = ?1", "DELETE FROM roles WHERE id = ?1"}) {
     const std::int64_t id = stored_role();
-    fake.answer(ScriptedAnswer{200, chat_reply(questions(12)).body, "application/json", 500ms});
+    const std::size_t asked_before = fake.requests().size();
+    fake.answer(chat_reply(questions(12)));
+    // Held until the change is made, so that it lands during the request.
+    fake.hold_answers();
     auto reply = std::async(std::launch::async, [&] { return regenerate(id); });
-    std::this_thread::sleep_for(200ms);
+    const bool asked = testing_support::eventually([&] { return fake.requests().size() > asked_before; },
+                                                   testing_support::kPatience);
+    bool changed = false;
     {
       auto locked = state->lock();
-      ASSERT_TRUE((**locked).execute(change, {id}));
+      changed = static_cast<bool>((**locked).execute(change, {id}));
     }
+    fake.release_answers();
+    ASSERT_TRUE(asked) << "the service was never asked";
+    ASSERT_TRUE(changed);
     const std::string expected = change.starts_with("UPDATE") ? "Only active roles can regenerate questions"
                                                               : "Failed to fetch role " + std::to_string(id) +
                                                                     ": Query returned no rows";

@@ -296,35 +296,45 @@ TEST_F(RoundStartTest, TheContextIsWrittenKeyByKeyAndResumingGivesItBack) {
 }
 
 // --- While the AI service is working ------------------------------------------------
+// The service's answers are held until the test has done what it does while
+// a start waits, so that no case depends on how fast the machine is.
 
 TEST_F(RoundStartTest, OtherCommandsRunWhileTheServiceIsAsked) {
   insert_candidate();
-  fake.answer(ScriptedAnswer{503, R"({"message":"slow"})", "application/json", 1500ms});
+  fake.answer(ScriptedAnswer{503, R"({"message":"slow"})"});
+  fake.hold_answers();
   auto start = start_in_background(1);
   wait_for_requests(1);
   EXPECT_EQ(ok("get_candidate", R"({"id":1})")["pipeline_stage"], "not_started");
   EXPECT_EQ(start.wait_for(0s), std::future_status::timeout);
+  fake.release_answers();
   EXPECT_TRUE(start.get().ok);
 }
 
 TEST_F(RoundStartTest, OfTwoStartsWaitingTogetherTheSecondToFinishIsRefused) {
   insert_candidate();
-  fake.answer(ScriptedAnswer{503, R"({"message":"slow"})", "application/json", 1500ms});
-  fake.answer(ScriptedAnswer{503, R"({"message":"quick"})", "application/json", 100ms});
-  auto slow = start_in_background(1);
+  // The two requests are alike: the first takes the held answer, the second the free one.
+  ScriptedAnswer slow{503, R"({"message":"slow"})"};
+  slow.held = true;
+  fake.answer(slow);
+  fake.answer(ScriptedAnswer{503, R"({"message":"quick"})"});
+  auto slow_start = start_in_background(1);
   wait_for_requests(1);
   auto quick = start_in_background(1);
   EXPECT_TRUE(quick.get().ok);
-  EXPECT_EQ(testing_support::error_text(slow.get()), "This candidate already has an interview in progress");
+  fake.release_answers();
+  EXPECT_EQ(testing_support::error_text(slow_start.get()), "This candidate already has an interview in progress");
   EXPECT_EQ(round_count(), "1");
   EXPECT_EQ(audit().size(), 1u);
 }
 
 // The task pool cancels a start only when the application stops, which the
-// dispatcher offers no way to do; the operation is called directly.
+// dispatcher offers no way to do; the operation is called directly. The answer
+// stays held, so the cancel lands first; the fake's end lets it go.
 TEST_F(RoundStartTest, AStartCancelledDuringTheRequestWritesNothing) {
   insert_candidate();
-  fake.answer(ScriptedAnswer{200, chat_reply(ai_questions(12)).body, "application/json", 3000ms});
+  fake.answer(chat_reply(ai_questions(12)));
+  fake.hold_answers();
   std::stop_source cancel;
   auto start = std::async(std::launch::async, [&] {
     return sessions::start_interview_session(*state, 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
@@ -354,7 +364,8 @@ class StartMeanwhileTest : public RoundStartTest, public testing::WithParamInter
 TEST_P(StartMeanwhileTest, TheSecondStretchSeesWhatChangedDuringTheRequest) {
   const MeanwhileCase& c = GetParam();
   insert_candidate();
-  fake.answer(ScriptedAnswer{503, R"({"message":"slow"})", "application/json", 800ms});
+  fake.answer(ScriptedAnswer{503, R"({"message":"slow"})"});
+  fake.hold_answers();
   auto start = start_in_background(1);
   wait_for_requests(1);
   for (const auto& [command, arguments] : c.commands) ok(command, arguments);
@@ -362,6 +373,7 @@ TEST_P(StartMeanwhileTest, TheSecondStretchSeesWhatChangedDuringTheRequest) {
   const std::string rounds_before = round_count();
   const std::size_t audit_before = audit().size();
 
+  fake.release_answers();
   const ipc::Reply reply = start.get();
   if (!c.refusal.empty()) {
     EXPECT_EQ(testing_support::error_text(reply), c.refusal);

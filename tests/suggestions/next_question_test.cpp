@@ -402,12 +402,13 @@ TEST_F(NextQuestionTest, OnlyTheRoundsInterviewerOrAnAdminIsHelped) {
 
 // The model is slow to answer a suggestion while the interviewer logs an own
 // question: the status change does not wait for the model, and the
-// suggestion's recording keeps the entry written meanwhile.
+// suggestion's recording keeps the entry written meanwhile. The model's answer
+// is held until the own question is done, so that finishing at all shows it
+// did not wait.
 TEST_F(NextQuestionTest, AnOwnQuestionIsLoggedWhileASuggestionAwaitsTheModel) {
   const std::int64_t id = second_round();
-  ScriptedAnswer slow = suggestion(kKafka);
-  slow.delay = std::chrono::milliseconds(1500);
-  fake.answer(slow);
+  fake.answer(suggestion(kKafka));
+  fake.hold_answers();
 
   // Both commands print.
   testing_support::CapturedOutput quiet(stdout);
@@ -421,14 +422,14 @@ TEST_F(NextQuestionTest, AnOwnQuestionIsLoggedWhileASuggestionAwaitsTheModel) {
   const bool asked = !fake.requests().empty();
   const ipc::Reply custom = testing_support::invoke(
       dispatcher, "record_custom_question", ipc::Json{{"sessionId", id_text(id)}, {"questionText", kRollback}}.dump());
-  const auto custom_done = std::chrono::steady_clock::now();
+  const bool suggestion_waiting = suggested.wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
+  fake.release_answers();
   const ipc::Reply suggestion_reply = suggested.get();
   quiet.text();
 
   ASSERT_TRUE(asked) << "the AI service was not asked";
   EXPECT_EQ(custom.json, "null");
-  EXPECT_LT(custom_done, fake.requests().at(0).received_at + slow.delay)
-      << "the own question waited for the model's answer";
+  EXPECT_TRUE(suggestion_waiting) << "the suggestion did not wait for the model's answer";
   EXPECT_TRUE(suggestion_reply.ok) << suggestion_reply.json;
   const std::vector<QuestionAskedEntry> after = log(id);
   ASSERT_EQ(after.size(), 2u);

@@ -99,7 +99,7 @@ FakeHttpService::~FakeHttpService() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  stopping_changed_.notify_all();
+  answers_woken_.notify_all();
   server_->stop();
   listener_.join();
 }
@@ -126,6 +126,20 @@ std::vector<RecordedRequest> FakeHttpService::requests() const {
   return requests_;
 }
 
+void FakeHttpService::hold_answers() {
+  std::lock_guard lock(mutex_);
+  holding_ = true;
+}
+
+void FakeHttpService::release_answers() {
+  {
+    std::lock_guard lock(mutex_);
+    holding_ = false;
+    ++releases_;
+  }
+  answers_woken_.notify_all();
+}
+
 ScriptedAnswer FakeHttpService::next_answer(RecordedRequest request) {
   request.received_at = std::chrono::steady_clock::now();
   std::unique_lock lock(mutex_);
@@ -134,6 +148,9 @@ ScriptedAnswer FakeHttpService::next_answer(RecordedRequest request) {
   });
   requests_.push_back(std::move(request));
   const std::size_t recorded = requests_.size() - 1;
+  // A test that saw the request may release it while its delay still runs;
+  // counting releases from its arrival keeps that release from being missed.
+  const std::uint64_t releases_on_arrival = releases_;
   ScriptedAnswer answer = fallback_;
   if (matching != matched_.end()) {
     answer = std::move(matching->second);
@@ -142,8 +159,11 @@ ScriptedAnswer FakeHttpService::next_answer(RecordedRequest request) {
     answer = std::move(queued_.front());
     queued_.pop_front();
   }
-  // A stalled answer ends early when the service shuts down.
-  stopping_changed_.wait_for(lock, answer.delay, [this] { return stopping_; });
+  // A stalled or held answer ends early when the service shuts down.
+  answers_woken_.wait_for(lock, answer.delay, [this] { return stopping_; });
+  answers_woken_.wait(lock, [&] {
+    return stopping_ || releases_ != releases_on_arrival || !(holding_ || answer.held);
+  });
   requests_[recorded].answered_at = std::chrono::steady_clock::now();
   return answer;
 }

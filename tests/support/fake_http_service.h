@@ -9,12 +9,14 @@
 // the first request whose body contains the given text, so that requests sent
 // at the same time can be told apart. Each request also records when its
 // answer went out, so that a caller can tell the service's own time from its
-// own.
+// own. A test can hold answers until it releases them, to act while a request
+// is surely still waiting for its answer, however slow the machine.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -47,8 +49,8 @@ struct RecordedRequest {
   std::string body;                // empty for a multipart form
   std::vector<RecordedPart> parts;  // empty unless a multipart form
   std::chrono::steady_clock::time_point received_at;  // once the whole request was read
-  // Once the answer's delay was over, as it went to be written; empty while
-  // the answer is still to come.
+  // Once the answer's delay was over and it was no longer held, as it went to
+  // be written; empty while the answer is still to come.
   std::optional<std::chrono::steady_clock::time_point> answered_at;
 
   // The value of the named header (case-insensitive), or "".
@@ -61,6 +63,9 @@ struct ScriptedAnswer {
   std::string content_type = "application/json";
   std::chrono::milliseconds delay{0};
   bool drop_mid_body = false;
+  // Waits after its delay, as if hold_answers() had been called, until the
+  // first release_answers() after its request arrived.
+  bool held = false;
 };
 
 // A 200 answer of the chat service whose first choice holds content.
@@ -85,6 +90,13 @@ class FakeHttpService {
 
   std::vector<RecordedRequest> requests() const;
 
+  // From now on every answer waits after its delay until release_answers();
+  // the service's end lets a held answer go at once.
+  void hold_answers();
+  // Lets every answer waiting now go, and the later ones too unless they are
+  // scripted as held or answers are held again.
+  void release_answers();
+
  private:
   ScriptedAnswer next_answer(RecordedRequest request);
 
@@ -92,8 +104,12 @@ class FakeHttpService {
   int port_ = 0;
   std::thread listener_;
   mutable std::mutex mutex_;
-  std::condition_variable stopping_changed_;
+  // Wakes the answers that wait out a delay or a hold: the service stops, or
+  // held answers are released.
+  std::condition_variable answers_woken_;
   bool stopping_ = false;
+  bool holding_ = false;
+  std::uint64_t releases_ = 0;
   std::deque<ScriptedAnswer> queued_;
   std::vector<std::pair<std::string, ScriptedAnswer>> matched_;
   ScriptedAnswer fallback_{500, R"({"message":"no scripted answer"})"};
