@@ -16,7 +16,7 @@ std::vector<Command> report_generation_commands() {
       service_call(kAiService,
                    command("generate_interview_report", CommandKind::Async, window::generate_round_report, App{},
                            database, cache, session_id, transcript, Arg<std::vector<std::uint8_t>>{"scores"},
-                           SendingPage{}, Stop{})),
+                           CallingWindow{}, SendingPage{}, Stop{})),
       service_call(kAiService, command("generate_partial_report", CommandKind::Async, reports::generate_partial_report,
                                        database, cache, session_id, transcript, Stop{})),
   };

@@ -36,8 +36,10 @@ Result<reports::InterviewReport> generate_round_report(host::AppHandle& app, db:
                                                        suggestions::SessionCache& cache, const std::string& session_id,
                                                        const std::string& transcript,
                                                        const std::vector<std::uint8_t>& scores,
-                                                       const host::CallingPage& page, const std::stop_token& stop) {
-  const std::shared_ptr<sessions::ActiveInterview> interview = app.states().find<sessions::ActiveInterview>();
+                                                       const std::string& window, const host::CallingPage& page,
+                                                       const std::stop_token& stop) {
+  const std::shared_ptr<sessions::ActiveInterview> interview =
+      window == host::kOverlay ? app.states().find<sessions::ActiveInterview>() : nullptr;
   const Result<std::int64_t> id = text::parse_session_id(session_id);
   if (interview && id) overlay_rounds(app.states()).ending_begins(*interview, *id);
   Result<reports::InterviewReport> report =

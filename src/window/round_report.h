@@ -27,13 +27,15 @@ namespace window {
 // What a start of recording answers while the overlay's round is ending.
 inline constexpr const char* kRoundEnding = "Not started: the interview is ending";
 
-// reports::generate_interview_report for `page`, as above; without the
+// reports::generate_interview_report for `page` of window `window`, as above
+// when that is the overlay; from any other window, and without the
 // application's active interview (tests), only the report.
 Result<reports::InterviewReport> generate_round_report(host::AppHandle& app, db::DbState& db,
                                                        suggestions::SessionCache& cache, const std::string& session_id,
                                                        const std::string& transcript,
                                                        const std::vector<std::uint8_t>& scores,
-                                                       const host::CallingPage& page, const std::stop_token& stop);
+                                                       const std::string& window, const host::CallingPage& page,
+                                                       const std::stop_token& stop);
 
 // kRoundEnding while the overlay's round is ending, else nothing: what
 // start-up registers as the speaker::RecordingRefusal.

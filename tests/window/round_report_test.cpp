@@ -43,13 +43,14 @@ class RoundReportTest : public testing_support::ReportFixture {
 
   host::PageLoads& pages() { return *app.states().find<host::PageLoads>(); }
 
-  // The report asked for by the overlay's page `page`; the reply's text.
-  std::string report_from(host::PageLoads::Id page, testing_support::ScriptedAnswer answer) {
+  // The report asked for by page `page` of window `window`; the reply's text.
+  std::string report_from(host::PageLoads::Id page, testing_support::ScriptedAnswer answer,
+                          const std::string& window = "overlay") {
     fake.answer(std::move(answer));
     testing_support::CapturedOutput quiet(stdout);
     const ipc::Reply reply =
         testing_support::send_for_reply(dispatcher, "generate_interview_report", report_args(session_id, "Q: Why?"),
-                                        "overlay", page)
+                                        window, page)
             .get();
     return reply.ok ? reply.json : error_text(reply);
   }
@@ -78,6 +79,14 @@ TEST_F(RoundReportTest, NothingRecordsForARoundWhoseReportWasAskedFor) {
   }
   EXPECT_TRUE(round_active()) << "the living page closes the overlay itself";
   EXPECT_EQ(ended_payloads(), std::vector<std::string>{});
+}
+
+// Only the overlay's page ends the overlay's round with its report.
+TEST_F(RoundReportTest, AReportAskedForFromTheMainWindowLeavesTheOverlaysRoundAlone) {
+  ASSERT_THAT(report_from(pages().begin("main"), chat_reply(kReportReply), "main"), testing::HasSubstr("report_id"));
+  EXPECT_TRUE(round_active());
+  EXPECT_EQ(ended_payloads(), std::vector<std::string>{});
+  EXPECT_EQ(window::refuse_recording_while_ending(app), std::nullopt);
 }
 
 struct GonePageCase {
