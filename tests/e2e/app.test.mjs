@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { By, until as driverUntil } from "selenium-webdriver";
+import { By, Key, until as driverUntil } from "selenium-webdriver";
 import { invokeFromPage, launch, patience, saveScreenshot, until } from "./driver.mjs";
 
 describe("the application under the driver", () => {
@@ -12,7 +12,7 @@ describe("the application under the driver", () => {
     await app?.close();
   });
 
-  test("a first run shows profile set-up, then the main window with the user in its menu", async () => {
+  test("a first run shows profile set-up, then the main window with the user in its menu, who can set up the team", async () => {
     const { driver } = app;
     const heading = await driver.wait(driverUntil.elementLocated(By.css("h1")), patience);
     await driver.wait(driverUntil.elementTextIs(heading, "Welcome to Quorel"), patience);
@@ -23,14 +23,23 @@ describe("the application under the driver", () => {
     assert.deepEqual([rect.width, rect.height], [1280, 800]);
     await saveScreenshot(driver, "profile-setup");
 
-    await driver.findElement(By.css("input[placeholder='Your name']")).sendKeys("Ada Lovelace");
-    await driver.findElement(By.xpath("//button[normalize-space()='Get Started']")).click();
+    // A name and Enter, as a new user sets up: the preset role is the one that can grow the team.
+    await driver.findElement(By.css("input[placeholder='Your name']")).sendKeys("Ada Lovelace", Key.ENTER);
     const menu = await driver.wait(driverUntil.elementLocated(By.css(".quorel-main-header button[aria-label='Menu']")), patience);
     await saveScreenshot(driver, "main-window");
     await menu.click();
     const panel = await driver.wait(driverUntil.elementLocated(By.css(".quorel-menu-panel")), patience);
     assert.match(await panel.getText(), /Ada Lovelace/);
     await driver.findElement(By.css("button[aria-label='Close menu']")).click();
+
+    const role = await invokeFromPage(driver, "create_role", {
+      input: { title: "QA Lead", seniority: "Senior", jd_text: "Own the test strategy.", primary_language: "en" },
+    });
+    assert.equal(role.ok, true, role.error);
+    const member = await invokeFromPage(driver, "save_team_user", {
+      input: { name: "Kim", email: "kim@example.com", role: "interviewer" },
+    });
+    assert.equal(member.ok, true, member.error);
   });
 
   test("answers commands through the bridge", async () => {

@@ -11,6 +11,10 @@ export const ROLE_CHOICES = [
   { value: "interviewer", symbol: "👁️", label: "Interviewer" },
 ] as const;
 
+// The person who installs the application sets up the team, which only an
+// administrator can grow (roles, members); other roles are given later.
+const FIRST_USER_ROLE = "admin";
+
 export interface ProfileSetupProps {
   initialProfile: UserProfile | null;
   saving: boolean;
@@ -30,7 +34,7 @@ export function ProfileSetup({
 }: ProfileSetupProps) {
   const [name, setName] = useState(initialProfile?.name ?? "");
   const [email, setEmail] = useState(initialProfile?.email ?? "");
-  const [role, setRole] = useState(initialProfile?.role ?? "hiring_manager");
+  const [role, setRole] = useState(initialProfile?.role ?? FIRST_USER_ROLE);
 
   // A profile that changes while the form is open refills it. The form's first
   // values are already the initial ones: refilling on mount could wipe what was
@@ -41,7 +45,7 @@ export function ProfileSetup({
     filledFrom.current = initialProfile;
     setName(initialProfile?.name ?? "");
     setEmail(initialProfile?.email ?? "");
-    setRole(initialProfile?.role ?? "hiring_manager");
+    setRole(initialProfile?.role ?? FIRST_USER_ROLE);
   }, [initialProfile]);
 
   const submit = (event: FormEvent) => {

@@ -40,7 +40,7 @@ describe("Root", () => {
     expect(await screen.findByText((_, element) => element?.tagName === "P" && element.textContent === "Main for  Ada ")).toBeTruthy();
     expect(bridge.calls.at(-1)).toEqual({
       command: "upsert_user_profile",
-      args: { input: { name: " Ada ", email: "", role: "hiring_manager" } },
+      args: { input: { name: " Ada ", email: "", role: "admin" } },
     });
     expect(JSON.parse(localStorage.getItem(PROFILE_CACHE_KEY)!).name).toBe(" Ada ");
     expect(bridge.refused).toEqual([]);
