@@ -62,12 +62,16 @@ const std::string& transcript_update() {
   return kUpdate;
 }
 
+// The round's transcript_json as stored; blank for none.
+Result<std::string> stored_json(db::Connection& connection, std::int64_t session_id) {
+  return connection.query_row<std::string>("SELECT COALESCE(transcript_json, '') FROM sessions WHERE id = ?1",
+                                           {session_id}, [](const db::Row& row) { return row.text(0); });
+}
+
 // The round's stored lines, for a round that may still change.
 Result<std::vector<std::string>> open_round_lines(db::Connection& connection, std::int64_t session_id) {
   if (Result<void> open = require_open_round(connection, session_id); !open) return error(open.error());
-  Result<std::string> stored = connection.query_row<std::string>(
-      "SELECT COALESCE(transcript_json, '') FROM sessions WHERE id = ?1", {session_id},
-      [](const db::Row& row) { return row.text(0); });
+  Result<std::string> stored = stored_json(connection, session_id);
   if (!stored) return error("Failed to update transcript: " + stored.error());
   if (text::is_blank(*stored)) return std::vector<std::string>{};
   Result<std::vector<std::string>> lines = json::from_text<std::vector<std::string>>(*stored);
@@ -86,10 +90,9 @@ Result<Session> store_transcript(db::DbState& db, const UpdateSessionTranscriptI
         if (Result<void> open = require_open_round(connection, input.session_id); !open) return error(open.error());
         std::vector<std::string> before;
         if (on_stored) {
-          Result<std::string> stored = connection.query_row<std::string>(
-              "SELECT COALESCE(transcript_json, '') FROM sessions WHERE id = ?1", {input.session_id},
-              [](const db::Row& row) { return row.text(0); });
-          if (stored) before = stored_transcript_lines(*stored);
+          if (Result<std::string> stored = stored_json(connection, input.session_id)) {
+            before = stored_transcript_lines(*stored);
+          }
         }
 
         Result<std::int64_t> changed = connection.execute(transcript_update(), {transcript_json, input.session_id});
