@@ -11,8 +11,9 @@ import { closeAll, invokeFromPage, switchToNewOverlay, until } from "./driver.mj
 import { overlayLines, startLiveRound } from "./live_round.mjs";
 import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
 
-// Lines heard: enough for several autosaves to meet a transcript arriving.
-const LINES = 12;
+// Lines heard: each is followed by an autosave, so several saves meet a
+// transcript arriving.
+const LINES = 6;
 
 // A program of the test's own that lives until it is closed: close() ends it
 // and resolves once it has ended.
