@@ -15,6 +15,7 @@
 #include "shell/asset_scheme.h"
 #include "shell/bridge_script.h"
 #include "shell/downloads.h"
+#include "shell/mail_links.h"
 #include "shell/main_thread.h"
 #include "shell/page_recovery.h"
 #include "shell/quit_signals.h"
@@ -123,14 +124,6 @@ bool has_scheme(const char* uri, const char* wanted) {
   return scheme != nullptr && std::strcmp(scheme, wanted) == 0;
 }
 
-void open_with_desktop(const char* uri) {
-  GError* failure = nullptr;
-  if (!g_app_info_launch_default_for_uri(uri, nullptr, &failure)) {
-    std::cerr << "UI: cannot open " << uri << ": " << failure->message << std::endl;
-    g_error_free(failure);
-  }
-}
-
 // Pages stay on the embedded page: links, dropped files and pop-ups that lead
 // elsewhere are refused; a mail link goes to the desktop's mail program, and a
 // link to one of the page's in-memory files becomes a download, never a page.
@@ -149,7 +142,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     webkit_policy_decision_download(decision);
     return TRUE;
   }
-  if (g_str_has_prefix(uri, "mailto:")) open_with_desktop(uri);
+  // A followed link has nobody waiting for its outcome; a failure is logged.
+  if (is_mail_link(uri)) (void)open_mail_link(uri);
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }

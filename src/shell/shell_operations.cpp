@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/paths.h"
+#include "shell/mail_links.h"
 #include "shell/shell_permissions.h"
 #include "shell/window_background.h"
 
@@ -41,6 +42,16 @@ ipc::Json set_theme(const AppContext& context, const OpenWindow& window, const i
   if (remembered_look(data_directory) == *look) return nullptr;
   Result<void> remembered = remember_look(data_directory, *look);
   if (!remembered) throw std::runtime_error("cannot remember the look: " + remembered.error());
+  return nullptr;
+}
+
+// The page hands its mail links here rather than following them: the reply
+// tells it whether a mail program took the link, which a followed link cannot.
+ipc::Json open_mail(const ipc::CommandCall& call) {
+  const std::string link = ipc::Arg<std::string>{"link"}.fetch(call);
+  if (!is_mail_link(link)) ipc::throw_argument_error(call, "link", "expected a mailto: link");
+  Result<void> opened = open_mail_link(link);
+  if (!opened) throw std::runtime_error(opened.error());
   return nullptr;
 }
 
@@ -101,6 +112,7 @@ const std::map<std::string, Operation>& implemented_operations() {
       {"window:start_dragging",
        [](const AppContext&, const OpenWindow& w, const ipc::CommandCall&) { return start_dragging(w); }},
       {"window:set_theme", set_theme},
+      {"mail:open", [](const AppContext&, const OpenWindow&, const ipc::CommandCall& call) { return open_mail(call); }},
   };
   return operations;
 }

@@ -13,6 +13,8 @@ constexpr std::string_view kGranted[] = {
     "event:emit", "event:emit_to", "event:listen", "event:unlisten",
     // global shortcuts
     "global_shortcut:is_registered", "global_shortcut:register", "global_shortcut:unregister",
+    // mail links, handed to the desktop's mail program
+    "mail:open",
     // images
     "image:new", "image:from_bytes", "image:from_path", "image:rgba", "image:size",
     // system permissions

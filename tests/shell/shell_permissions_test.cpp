@@ -9,7 +9,7 @@ namespace {
 
 TEST(ShellPermissionsTest, TheTableGrantsEachOperationOnce) {
   const auto granted = shell::granted_shell_operations();
-  EXPECT_EQ(granted.size(), 117u);
+  EXPECT_EQ(granted.size(), 118u);
   EXPECT_EQ(std::set<std::string_view>(granted.begin(), granted.end()).size(), granted.size());
 }
 
