@@ -338,17 +338,31 @@ describe("CandidateProfileView", () => {
   it.each([
     ["a@b.c?bcc=x@y.z", "mailto:?subject="],
     ["sam@example.com", "mailto:sam%40example.com?subject="],
-  ])("the rejection mail for %j opens %s…, after the override and the reject", async (email, start) => {
-    const open = vi.spyOn(window, "open").mockReturnValue(null);
+  ])("the rejection mail for %j hands %s… to the mail program, after the override and the reject", async (email, start) => {
     await openProfile(payload([round(1), round(2)], { email }), ADA, { reject_candidate: () => candidate({ email, status: "rejected" }) });
     await shownProfile();
     await userEvent.click(screen.getByRole("button", { name: "Send Rejection Email" }));
     expect(bridge.argsOf("update_report_decision")).toEqual([{ input: { session_id: 2, decision: "No", overridden: true } }]);
     expect(bridge.argsOf("reject_candidate")).toEqual([{ candidateId: 3 }]);
-    expect(open).toHaveBeenCalledTimes(1);
-    const link = open.mock.calls[0]![0] as string;
+    const mailed = bridge.argsOf("plugin:mail|open");
+    expect(mailed).toHaveLength(1);
+    const link = mailed[0]!.link as string;
     expect(link.startsWith(start)).toBe(true);
     expect(link).not.toContain("bcc");
+    await vi.waitFor(() => expect(bridge.argsOf("get_candidate_profile")).toHaveLength(2));
+    expect(errorLine()).toBeNull();
+  });
+
+  it("says the candidate was rejected when no mail program opened the rejection mail, after the reload", async () => {
+    await openProfile(payload([round(1)]), ADA, {
+      reject_candidate: () => candidate({ status: "rejected" }),
+      "plugin:mail|open": () => Promise.reject("No application is registered as handling this file"),
+    });
+    await shownProfile();
+    await userEvent.click(screen.getByRole("button", { name: "Send Rejection Email" }));
+    await vi.waitFor(() => expect(bridge.argsOf("get_candidate_profile")).toHaveLength(2));
+    await vi.waitFor(() => expect(errorLine()).toBe("Sam Otieno was rejected, but no mail program opened the message"));
+    expect(bridge.argsOf("reject_candidate")).toEqual([{ candidateId: 3 }]);
   });
 
   it("drops a late load of the previous candidate", async () => {

@@ -2,6 +2,7 @@
 // one-at-a-time runner; those that return the candidate replace it in place,
 // the others reload the profile.
 import { invoke } from "../../bridge";
+import { openMailLink } from "../openMailLink";
 import { navigate } from "../useMainShell";
 import { profileHash, reportHash } from "../routes";
 import { latestRound, readInputScore, SCORE_RANGE_ERROR, type StartRoundFields } from "./profileFacts";
@@ -137,8 +138,10 @@ export function profileActions(state: CandidateProfileState, payload: CandidateP
         }
       });
       if (!sent) return;
-      window.open(rejectionMailLink(candidate.name, candidate.email, role.title), "_blank");
+      const opened = await openMailLink(rejectionMailLink(candidate.name, candidate.email, role.title));
       await load();
+      // After the reload, which clears the error line.
+      if (!opened) setError(`${candidate.name} was rejected, but no mail program opened the message`);
     },
 
     exportProfile: async () => {

@@ -90,9 +90,9 @@ describe("DashboardView", () => {
 
   describe("Email All Candidates", () => {
     const roles = [role(1, "A", "active"), role(2, "B", "closing_soon"), role(3, "C", "closed")];
+    const mailed = (bridge: ReturnType<typeof renderDashboard>) => bridge.argsOf("plugin:mail|open");
 
-    it("opens one link with every address in role order, duplicates kept", async () => {
-      const open = vi.spyOn(window, "open").mockReturnValue(null);
+    it("hands the mail program one link with every address in role order, duplicates kept", async () => {
       const bridge = renderDashboard("admin", {
         get_main_dashboard: () => dashboard(roles),
         list_candidates_for_role: ({ roleId }) =>
@@ -102,39 +102,49 @@ describe("DashboardView", () => {
       });
       await loaded();
       fireEvent.click(screen.getByText("Email All Candidates"));
-      await waitFor(() => expect(open).toHaveBeenCalledOnce());
-      expect(open.mock.calls[0]![0]).toBe(
-        "mailto:?bcc=sam%40x.io%2Crana%2B1%40x.io%2Csam%40x.io&subject=Hiring%20process%20update",
-      );
+      await waitFor(() => expect(mailed(bridge)).toHaveLength(1));
+      expect(mailed(bridge)[0]).toEqual({
+        link: "mailto:?bcc=sam%40x.io%2Crana%2B1%40x.io%2Csam%40x.io&subject=Hiring%20process%20update",
+      });
       expect(bridge.argsOf("list_candidates_for_role")).toEqual([
         { roleId: 1 },
         { roleId: 2 },
       ]);
       expect(bridge.refused).toEqual([]);
+      expect(screen.queryByRole("alert")).toBeNull();
+    });
+
+    it("says in the error line that no mail program opened the link", async () => {
+      renderDashboard("admin", {
+        get_main_dashboard: () => dashboard(roles),
+        list_candidates_for_role: () => [{ email: "a@x.io" }],
+        "plugin:mail|open": () => Promise.reject("No application is registered as handling this file"),
+      });
+      await loaded();
+      fireEvent.click(screen.getByText("Email All Candidates"));
+      expect(await screen.findByText("No mail program opened the message")).toBeTruthy();
     });
 
     it("says so when no address is left, and opens nothing", async () => {
-      const open = vi.spyOn(window, "open").mockReturnValue(null);
-      renderDashboard("admin", {
+      const bridge = renderDashboard("admin", {
         get_main_dashboard: () => dashboard(roles),
         list_candidates_for_role: () => [{ email: "  " }],
       });
       await loaded();
       fireEvent.click(screen.getByText("Email All Candidates"));
       expect(await screen.findByText("No candidate email addresses found")).toBeTruthy();
-      expect(open).not.toHaveBeenCalled();
+      expect(mailed(bridge)).toEqual([]);
     });
 
     it("puts a refused list in the error line and opens nothing", async () => {
-      const open = vi.spyOn(window, "open").mockReturnValue(null);
-      renderDashboard("admin", {
+      const bridge = renderDashboard("admin", {
         get_main_dashboard: () => dashboard(roles),
         list_candidates_for_role: ({ roleId }) => (roleId === 2 ? Promise.reject("Role 2 not found") : [{ email: "a@x.io" }]),
       });
       await loaded();
       fireEvent.click(screen.getByText("Email All Candidates"));
       expect(await screen.findByText("Role 2 not found")).toBeTruthy();
-      expect(open).not.toHaveBeenCalled();
+      expect(mailed(bridge)).toEqual([]);
     });
   });
 

@@ -5,6 +5,7 @@ import { useLanguage } from "../../i18n";
 import { hasPermission } from "../../permissions";
 import type { UserProfile } from "../../types";
 import { candidateAddresses, mailtoAll } from "../emailAll";
+import { NO_MAIL_PROGRAM, openMailLink } from "../openMailLink";
 import type { Candidate } from "../records";
 import type { MainShellState } from "../useMainShell";
 
@@ -29,7 +30,7 @@ export function QuickActions({ shell, profile }: { shell: MainShellState; profil
       const addresses = candidateAddresses(lists.flat());
       // Stays until a later toast's timer clears the toast area.
       if (addresses.length === 0) shell.showToast("No candidate email addresses found", null);
-      else window.open(mailtoAll(addresses), "_blank");
+      else if (!(await openMailLink(mailtoAll(addresses)))) shell.setError(NO_MAIL_PROGRAM);
     } catch (reason) {
       shell.setError(errorText(reason));
     }

@@ -306,19 +306,30 @@ describe("ReportView", () => {
     ["a@b.c?bcc=x@y.z", "mailto:?subject="],
     ["", "mailto:?subject="],
     [" sam@example.com ", "mailto:sam%40example.com?subject="],
-  ])("rejects and mails %j with a link starting %s", async (email, start) => {
-    const open = vi.spyOn(window, "open").mockReturnValue(null);
+  ])("rejects and hands the mail program for %j a link starting %s", async (email, start) => {
     await openReport(reportPayload({}, "active", email), ADA, {
       update_report_decision: () => reportPayload({ decision: "No", decision_overridden: true }).session,
     });
     await shownReport();
     await userEvent.click(button("Reject & Send Email"));
-    await vi.waitFor(() => expect(open).toHaveBeenCalledTimes(1), { timeout: 30000 });
+    await vi.waitFor(() => expect(bridge.argsOf("plugin:mail|open")).toHaveLength(1), { timeout: 30000 });
     expect(bridge.argsOf("update_report_decision")).toEqual([{ input: { session_id: 21, decision: "No", overridden: true } }]);
-    const link = open.mock.calls[0]![0] as string;
+    const link = bridge.argsOf("plugin:mail|open")[0]!.link as string;
     expect(link.startsWith(start)).toBe(true);
     expect(link).not.toContain("bcc");
     expect(decodeURIComponent(link.split("&body=")[1]!)).toContain("Thank you for interviewing for Platform Engineer.");
+    await vi.waitFor(() => expect(screen.getByRole("status").textContent).toBe("Decision set to No"));
+    expect(errorLine()).toBeNull();
+  });
+
+  it("sets the decision and says so when no mail program opened the rejection mail", async () => {
+    await openReport(reportPayload(), ADA, {
+      update_report_decision: () => reportPayload({ decision: "No", decision_overridden: true }).session,
+      "plugin:mail|open": () => Promise.reject("No application is registered as handling this file"),
+    });
+    await shownReport();
+    await userEvent.click(button("Reject & Send Email"));
+    await vi.waitFor(() => expect(errorLine()).toBe("No mail program opened the message"), { timeout: 30000 });
     expect(screen.getByRole("status").textContent).toBe("Decision set to No");
   });
 

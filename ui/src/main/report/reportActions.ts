@@ -3,6 +3,7 @@
 import { errorText, invoke } from "../../bridge";
 import { exportReport } from "../../reports/exportReport";
 import { mailLink, rejectionMailSubject } from "../candidateProfile/rejectionMail";
+import { NO_MAIL_PROGRAM, openMailLink } from "../openMailLink";
 import { roleHash } from "../routes";
 import { navigate } from "../useMainShell";
 import { readCustomScores, withCustomScore, CUSTOM_SCORE_REFUSED } from "./customScores";
@@ -60,10 +61,8 @@ export function reportActions(state: ReportViewState, payload: CandidateReportPa
       });
       state.replaceSession(updated);
       state.setDecisionChoice("No");
-      window.open(
-        mailLink(candidate.email, rejectionMailSubject(role.title), reportRejectionBody(candidate.name, role.title)),
-        "_blank",
-      );
+      const link = mailLink(candidate.email, rejectionMailSubject(role.title), reportRejectionBody(candidate.name, role.title));
+      if (!(await openMailLink(link))) state.setError(NO_MAIL_PROGRAM);
       state.showToast("Decision set to No");
     });
 
