@@ -23,7 +23,8 @@ export function ArchivedCandidates({ panel }: { panel: AdminPanelState }) {
       {panel.archived.map((candidate) => (
         <div key={candidate.id} className="quorel-admin-row">
           <span className="quorel-admin-text">
-            <WrittenLines text={candidate.name} /> · {candidate.email ?? ""}
+            <WrittenLines text={candidate.name} />
+            {candidate.email && ` · ${candidate.email}`}
           </span>
           <button type="button" onClick={() => void panel.restoreCandidate(candidate.id)}>
             Restore
