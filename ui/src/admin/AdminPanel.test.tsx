@@ -177,19 +177,60 @@ describe("AdminPanel", () => {
   });
 
   it.each([
-    ["Remove", "remove_team_user", "Cannot remove the active admin"],
-    ["Restore", "unarchive_candidate", "Failed to restore candidate: disk I/O error"],
-    ["Delete Permanently", "permanently_delete_candidate", "Candidate must be soft-deleted before permanent deletion"],
-    ["Export All Data", "bulk_export_all_data", "403 Forbidden: recruiter cannot perform manage_users"],
-  ])("shows why %s was refused and does not reload", async (button, command, text) => {
+    ["Remove", "remove_team_user", "Cannot remove the active admin", []],
+    ["Restore", "unarchive_candidate", "Failed to restore candidate: disk I/O error", []],
+    ["Delete Permanently", "delete_candidate", "403 Forbidden: interviewer cannot perform archive_candidate", []],
+    ["Delete Permanently", "permanently_delete_candidate", "403 Forbidden: recruiter cannot perform delete_candidate", [
+      "delete_candidate",
+    ]],
+    ["Export All Data", "bulk_export_all_data", "403 Forbidden: recruiter cannot perform manage_users", []],
+  ])("shows why %s was refused by %s and does not reload", async (button, command, text, sentBefore) => {
     installPanelBridge({ [command]: () => Promise.reject(text) });
     vi.spyOn(window, "confirm").mockReturnValue(true);
     const user = userEvent.setup();
     await openPanel();
     await user.click(screen.getAllByRole("button", { name: button })[0]!);
     expect(screen.getByRole("alert").textContent).toBe(text);
-    expect(commands()).toEqual([...LOADS, command]);
+    expect(commands()).toEqual([...LOADS, ...sentBefore, command]);
     expect(archivedLines()).toEqual(["Sami · sami@example.sa"]);
+  });
+
+  it("deletes an archived candidate for good once confirmed: the soft delete, then the permanent one, then reloads", async () => {
+    let archived = ARCHIVED;
+    installPanelBridge({
+      list_archived_candidates: () => archived,
+      permanently_delete_candidate: () => {
+        archived = [];
+        return null;
+      },
+    });
+    vi.spyOn(window, "confirm").mockReturnValue(true);
+    const onClose = vi.fn();
+    const user = userEvent.setup();
+    render(<AdminPanel onClose={onClose} />);
+    await act(async () => {});
+    await user.click(within(rowOf("Sami")).getByRole("button", { name: "Delete Permanently" }));
+    expect(bridge.calls.slice(3)).toEqual([
+      { command: "delete_candidate", args: { candidateId: 9 } },
+      { command: "permanently_delete_candidate", args: { candidateId: 9 } },
+      ...LOADS.map((command) => ({ command, args: {} })),
+    ]);
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.getByText("No archived candidates.")).toBeTruthy();
+    await user.click(screen.getByRole("button", { name: "✕ Close" }));
+    expect(onClose).toHaveBeenCalledWith(true);
+  });
+
+  it("tells the page under it that a candidate changed when only the soft delete went through", async () => {
+    installPanelBridge({ permanently_delete_candidate: () => Promise.reject("Failed to permanently delete sessions: disk I/O error") });
+    vi.spyOn(window, "confirm").mockReturnValue(true);
+    const onClose = vi.fn();
+    const user = userEvent.setup();
+    render(<AdminPanel onClose={onClose} />);
+    await act(async () => {});
+    await user.click(within(rowOf("Sami")).getByRole("button", { name: "Delete Permanently" }));
+    await user.click(screen.getByRole("button", { name: "✕ Close" }));
+    expect(onClose).toHaveBeenCalledWith(true);
   });
 
   it("shows where the export went", async () => {
@@ -216,6 +257,16 @@ describe("AdminPanel", () => {
       "<img src=x onerror=alert(1)> · x · user #0 · t",
     ]);
     expect(container.querySelector("img")).toBeNull();
+  });
+
+  it.each([
+    ["an address", "sami@example.sa", "Sami · sami@example.sa"],
+    ["no address", null, "Sami"],
+    ["an empty address", "", "Sami"],
+  ])("writes an archived candidate with %s", async (_, email, line) => {
+    installPanelBridge({ list_archived_candidates: () => [{ id: 9, name: "Sami", email }] });
+    await openPanel();
+    expect(archivedLines()).toEqual([line]);
   });
 
   it("reads the names of archived candidates and of audit lines by the line rule", async () => {

@@ -105,9 +105,16 @@ export function useAdminPanel() {
   // Undoes both an archive and a soft delete, as the panel lists both kinds.
   const restoreCandidate = useCallback((candidateId: number) => change("unarchive_candidate", { candidateId }), [change]);
 
+  // The core deletes for good only a soft-deleted candidate, and the panel also
+  // lists merely archived ones: the soft delete goes first. Once it went
+  // through, the candidate has changed even if the second step is refused.
   const deleteCandidate = useCallback(
-    (candidateId: number) => change("permanently_delete_candidate", { candidateId }),
-    [change],
+    async (candidateId: number) => {
+      if (!(await attempt("delete_candidate", { candidateId }))) return;
+      setChanged(true);
+      await change("permanently_delete_candidate", { candidateId });
+    },
+    [attempt, change],
   );
 
   const exportAll = useCallback(async () => {
