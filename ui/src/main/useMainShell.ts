@@ -34,6 +34,7 @@ import {
   type ReportTarget,
 } from "./routes";
 import { usePipelineViewState } from "./role/pipeline/usePipelineViewState";
+import type { RoleDraft } from "./role/roleDraft";
 import { useRoleViewState } from "./role/useRoleViewState";
 
 /** What the archived candidates dialog lists: every role's, or the current role's only. */
@@ -111,11 +112,11 @@ export function useMainShell(profile: UserProfile) {
   }, []);
 
   const takeRole = useCallback(
-    (next: Role) => {
+    (next: Role, only?: RoleDraft) => {
       roleRef.current = next;
       setRoleState(next);
       setRoleLanguage(roleLanguageOf(next));
-      copyFrom(next);
+      copyFrom(next, only);
     },
     [copyFrom],
   );

@@ -308,6 +308,34 @@ describe("RoleView", () => {
     expect(screen.queryByText("Company context saved")).toBeNull();
   });
 
+  describe("a save keeps what is typed and not saved in the other part of the role", () => {
+    const typedNotes = "Probe on-call, then hiring loops";
+    // Each reply holds what its save sent and, of the other part, what was stored.
+    const handlers = {
+      update_role_context: () => role({ company_name: "Acme Labs" }),
+      update_role_details: () => role({ company_name: "Acme", notes: typedNotes }),
+    };
+
+    it.each([
+      ["Save Context", "update_role_context"],
+      ["Save Role Details", "update_role_details"],
+    ])("%s", async (saveButton, command) => {
+      await openRoleView(role({ company_name: "Acme" }), "recruiter", handlers);
+      const ui = userEvent.setup();
+      await ui.click(button("Edit Role"));
+      await ui.click(button(/Company Details/));
+      const notes = screen.getByRole("textbox", { name: "Notes & Interviewer Briefing" }) as HTMLTextAreaElement;
+      const companyName = screen.getByRole("textbox", { name: "Company Name" }) as HTMLInputElement;
+      await ui.type(notes, ", then hiring loops");
+      await ui.type(companyName, " Labs");
+      await ui.click(button(saveButton));
+      expect(bridge.argsOf(command)).toHaveLength(1);
+      expect([notes.value, companyName.value]).toEqual([typedNotes, "Acme Labs"]);
+      // The editor still offers to save its text while it is unsaved.
+      expect(button("Save Role Details")).toHaveProperty("disabled", command === "update_role_details");
+    });
+  });
+
   describe("the hiring report", () => {
     const report = {
       role_id: 7,

@@ -5,7 +5,7 @@ import { errorText, invoke } from "../../bridge";
 import type { CandidateComparison, Candidate, Role } from "../records";
 import type { MainShellState } from "../useMainShell";
 import type { RoleHiringReport } from "./hiringReport";
-import { hiringTargetFrom } from "./roleDraft";
+import { hiringTargetFrom, type RoleDraft } from "./roleDraft";
 
 export const CONTEXT_SAVED_TOAST_MS = 2500;
 
@@ -26,8 +26,8 @@ export function roleActions(shell: MainShellState, role: Role) {
   };
 
   // A reply that arrives after the user moved to another role updates only the dashboard.
-  const storeRole = (changed: Role) => {
-    if (shell.isCurrentRole(changed.id)) shell.replaceRole(changed);
+  const storeRole = (changed: Role, saved?: RoleDraft) => {
+    if (shell.isCurrentRole(changed.id)) shell.replaceRole(changed, saved);
     void shell.refreshDashboard();
   };
 
@@ -47,7 +47,7 @@ export function roleActions(shell: MainShellState, role: Role) {
         workMode: company.workMode,
         location: company.location,
       });
-      storeRole(changed);
+      storeRole(changed, "company");
       shell.showToast("Company context saved", CONTEXT_SAVED_TOAST_MS);
     });
 
@@ -64,7 +64,7 @@ export function roleActions(shell: MainShellState, role: Role) {
           hiring_target: hiringTargetFrom(details.hiringTarget),
         },
       });
-      storeRole(changed);
+      storeRole(changed, "details");
     });
 
   const showHiringReport = () =>

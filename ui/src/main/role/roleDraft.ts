@@ -1,6 +1,7 @@
 // The role view's editable copies of the current role: the texts of the
 // editor and the company fields. They are taken afresh whenever the current
-// role changes, so what the core returned after a save is what is shown.
+// role changes, so what the core returned after a save is what is shown; a
+// save takes afresh only the copy it saved.
 import type { Role } from "../records";
 
 export interface RoleDetailsDraft {
@@ -21,6 +22,9 @@ export interface CompanyDraft {
   workMode: string;
   location: string;
 }
+
+/** The editor's texts, or the company fields. */
+export type RoleDraft = "details" | "company";
 
 export const EMPTY_DETAILS: RoleDetailsDraft = { jdText: "", notes: "", interviewContext: "", closingDate: "", hiringTarget: "1" };
 

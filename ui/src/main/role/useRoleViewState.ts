@@ -5,7 +5,15 @@
 import { useCallback, useState } from "react";
 import type { Role } from "../records";
 import type { RoleHiringReport } from "./hiringReport";
-import { EMPTY_COMPANY, EMPTY_DETAILS, companyFrom, detailsFrom, type CompanyDraft, type RoleDetailsDraft } from "./roleDraft";
+import {
+  EMPTY_COMPANY,
+  EMPTY_DETAILS,
+  companyFrom,
+  detailsFrom,
+  type CompanyDraft,
+  type RoleDetailsDraft,
+  type RoleDraft,
+} from "./roleDraft";
 
 export function useRoleViewState() {
   const [details, setDetails] = useState<RoleDetailsDraft>(EMPTY_DETAILS);
@@ -17,11 +25,17 @@ export function useRoleViewState() {
   const [comparisonLoading, setComparisonLoading] = useState(false);
   const [hiringReport, setHiringReport] = useState<RoleHiringReport | null>(null);
 
-  /** Takes the copies of a role that just became (or again became) the current one. */
-  const copyFrom = useCallback((role: Role) => {
-    setDetails(detailsFrom(role));
-    setDetailsChanged(false);
-    setCompany(companyFrom(role));
+  /**
+   * Takes the copies of a role that just became (or again became) the current
+   * one; `only` takes that one copy afresh, the other keeps what was typed in
+   * it and not saved.
+   */
+  const copyFrom = useCallback((role: Role, only?: RoleDraft) => {
+    if (only !== "company") {
+      setDetails(detailsFrom(role));
+      setDetailsChanged(false);
+    }
+    if (only !== "details") setCompany(companyFrom(role));
   }, []);
 
   const editDetails = useCallback((change: Partial<RoleDetailsDraft>) => {
