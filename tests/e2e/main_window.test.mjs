@@ -145,6 +145,27 @@ describe("the main window", () => {
     assert.equal(await card.getAttribute("textContent"), TITLE);
   });
 
+  test("a toast lets a click on the header button under it through", async () => {
+    const { driver } = app;
+    await showDashboardIn("en", "light");
+    // No candidate has an address yet, and this toast stays until another replaces it.
+    await (await button("Email All Candidates")).click();
+    await toastSays("No candidate email addresses found");
+    await openRoleView();
+    const deleteRole = await button("Delete Role");
+    const covered = await driver.executeScript(`
+      const toast = document.querySelector(".quorel-toast").getBoundingClientRect();
+      const target = arguments[0].getBoundingClientRect();
+      return toast.left < target.right && target.left < toast.right && toast.top < target.bottom && target.top < toast.bottom;`,
+      deleteRole);
+    assert.ok(covered, "the toast lies over Delete Role");
+    const roleId = Number((await driver.executeScript("return location.hash")).split("/")[2]);
+    await deleteRole.click();
+    await until(async () => (await invokeFromPage(driver, "get_role", { id: roleId })).value.status === "deleted",
+      "the role to be deleted");
+    await app.invoke("restore_role", { roleId });
+  });
+
   test("the form with its profile, in every look", async () => {
     for (const [language, look] of LOOKS) {
       await showDashboardIn(language, look);
