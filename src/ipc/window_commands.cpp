@@ -13,7 +13,7 @@ std::vector<Command> window_commands() {
       command("close_interview_overlay", CommandKind::Async, window::close_interview_overlay, App{},
               State<sessions::ActiveInterview>{"interview"}, State<speaker::AudioState>{"audio"},
               OptionalArg<std::int64_t>{"reportId"}, OptionalArg<std::int64_t>{"candidateId"},
-              OptionalArg<std::int64_t>{"roleId"}),
+              OptionalArg<std::int64_t>{"roleId"}, OptionalArg<std::string>{"reportError"}),
       command("get_active_interview", CommandKind::Sync, window::read_active_interview, App{},
               State<sessions::ActiveInterview>{"state"}, CallingWindow{}, SendingPage{}),
       command("open_candidate_profile_in_main", CommandKind::Sync, window::open_candidate_profile_in_main, App{},

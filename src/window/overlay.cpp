@@ -17,13 +17,14 @@ Result<void> open_interview_overlay(host::AppHandle& app, sessions::ActiveInterv
 
 Result<void> close_interview_overlay(host::AppHandle& app, sessions::ActiveInterview& interview,
                                      speaker::AudioState& audio, std::optional<std::int64_t> report_id,
-                                     std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id) {
+                                     std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id,
+                                     const std::optional<std::string>& report_error) {
   stop_overlay_audio(app, audio);
   if (Result<std::optional<sessions::InterviewContext>> taken = overlay_rounds(app.states()).take(interview); !taken) {
     return error(taken.error());
   }
   forget_heard_transcripts(app);
-  announce_round_end(app, interview, report_id, candidate_id, role_id);
+  announce_round_end(app, interview, report_id, candidate_id, role_id, report_error);
   return {};
 }
 

@@ -25,10 +25,11 @@ Result<void> open_interview_overlay(host::AppHandle& app, sessions::ActiveInterv
 // Ends the overlay's page and stops the audio pipeline's capture and
 // transcription (as every end of the overlay does, see overlay_window_ends.h),
 // forgets the active interview, closes the overlay and sends
-// "interview-ended", then "transcription-stopped".
+// "interview-ended" (see announce_round_end), then "transcription-stopped".
 Result<void> close_interview_overlay(host::AppHandle& app, sessions::ActiveInterview& interview,
                                      speaker::AudioState& audio, std::optional<std::int64_t> report_id,
-                                     std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id);
+                                     std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id,
+                                     const std::optional<std::string>& report_error = std::nullopt);
 
 Result<std::optional<sessions::InterviewContext>> get_active_interview(sessions::ActiveInterview& state);
 

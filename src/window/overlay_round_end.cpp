@@ -18,6 +18,13 @@ struct InterviewEndedPayload {
   std::optional<std::int64_t> role_id;
 };
 
+struct ReportlessEndPayload {
+  std::optional<std::int64_t> report_id;
+  std::optional<std::int64_t> candidate_id;
+  std::optional<std::int64_t> role_id;
+  std::string report_error;
+};
+
 }  // namespace
 }  // namespace window
 
@@ -27,6 +34,16 @@ struct json::Record<window::InterviewEndedPayload> {
   static constexpr auto fields = std::make_tuple(json::optional("reportId", &window::InterviewEndedPayload::report_id),
                                                  json::optional("candidateId", &window::InterviewEndedPayload::candidate_id),
                                                  json::optional("roleId", &window::InterviewEndedPayload::role_id));
+};
+
+template <>
+struct json::Record<window::ReportlessEndPayload> {
+  static constexpr std::string_view name = "ReportlessEndPayload";
+  static constexpr auto fields =
+      std::make_tuple(json::optional("reportId", &window::ReportlessEndPayload::report_id),
+                      json::optional("candidateId", &window::ReportlessEndPayload::candidate_id),
+                      json::optional("roleId", &window::ReportlessEndPayload::role_id),
+                      json::required("reportError", &window::ReportlessEndPayload::report_error));
 };
 
 namespace window {
@@ -64,9 +81,11 @@ void stop_overlay_audio(host::AppHandle& app, speaker::AudioState& audio) {
 
 void announce_round_end(host::AppHandle& app, sessions::ActiveInterview& interview,
                         std::optional<std::int64_t> report_id, std::optional<std::int64_t> candidate_id,
-                        std::optional<std::int64_t> role_id) {
+                        std::optional<std::int64_t> role_id, const std::optional<std::string>& report_error) {
   close_overlay_window(app, interview);
-  app.emit("interview-ended", json::to_text(InterviewEndedPayload{report_id, candidate_id, role_id}));
+  app.emit("interview-ended",
+           report_error ? json::to_text(ReportlessEndPayload{report_id, candidate_id, role_id, *report_error})
+                        : json::to_text(InterviewEndedPayload{report_id, candidate_id, role_id}));
   app.emit("transcription-stopped", "null");
   std::cout << "UI: Overlay closed, interview ended" << std::endl;
 }

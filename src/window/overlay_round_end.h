@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "common/result.h"
 #include "host/app_handle.h"
@@ -29,10 +30,12 @@ void close_overlay_window(host::AppHandle& app, sessions::ActiveInterview& inter
 
 // Closes the overlay's window as close_overlay_window() does, sends
 // "interview-ended" with the ids given, then "transcription-stopped", and
-// logs the end.
+// logs the end. A report_error (why the round's report could not be written)
+// goes with the ids as "reportError", for the main window to tell; without
+// one the payload holds the ids alone.
 // REQUIRES: the round is forgotten and stop_overlay_audio() has run.
 void announce_round_end(host::AppHandle& app, sessions::ActiveInterview& interview,
                         std::optional<std::int64_t> report_id, std::optional<std::int64_t> candidate_id,
-                        std::optional<std::int64_t> role_id);
+                        std::optional<std::int64_t> role_id, const std::optional<std::string>& report_error);
 
 }  // namespace window

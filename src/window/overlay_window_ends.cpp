@@ -28,7 +28,7 @@ void stop_overlay_audio_of(host::AppHandle& app) {
 // page stored is stored first.
 void announce_ended(host::AppHandle& app, sessions::ActiveInterview& interview, const EndedRound& round) {
   store_heard_transcripts(app);
-  announce_round_end(app, interview, std::nullopt, round.candidate_id, round.role_id);
+  announce_round_end(app, interview, std::nullopt, round.candidate_id, round.role_id, std::nullopt);
 }
 
 }  // namespace

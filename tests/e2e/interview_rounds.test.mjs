@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { invokeFromPage, switchToNewOverlay, until } from "./driver.mjs";
+import { By, until as driverUntil } from "selenium-webdriver";
+import { invokeFromPage, LOOKS, patience, saveScreenshot, settle, showIn, switchToNewOverlay, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 
 describe("an interview round from its start to its end", () => {
@@ -86,5 +87,47 @@ describe("an interview round from its start to its end", () => {
     });
     const read = await invoke("get_session", { sessionId: context.session_id });
     assert.match(read.report_json, /"current_question_index":9223372036854775808,/);
+  });
+
+  // Last: the AI service is gone from then on.
+  test("a round whose report cannot be written at Stop keeps its transcript, and the main window tells why", async () => {
+    const { driver } = app;
+    const role = await invoke("create_role", {
+      input: { title: "Support Lead", seniority: "Senior", jd_text: "Run the help desk.", primary_language: "en" },
+    });
+    const candidate = await invoke("create_candidate", {
+      input: { role_id: role.id, name: "Rami", email: "", resume_text: "Ran a help desk.", resume_file_path: "" },
+    });
+    await showIn(driver, "en", "light", "#/dashboard", ".quorel-stats-grid");
+    const context = await invoke("start_interview_session", { candidateId: candidate.id });
+    const lines = ["Interviewer: How do you triage tickets?", "Candidate: By impact, then by age."];
+    await invoke("update_session_transcript", { input: { session_id: context.session_id, transcripts: lines } });
+    await app.service.close();
+
+    const main = await switchToNewOverlay(driver, context);
+    const stop = By.xpath("//div[@class='ov-actions']/button[starts-with(normalize-space(.), '⏹')][not(@disabled)]");
+    await (await driver.wait(driverUntil.elementLocated(stop), patience)).click();
+    await driver.switchTo().window(main);
+    const told = await until(async () => {
+      const shown = await driver.findElements(By.css(".quorel-error-line"));
+      return shown.length > 0 && (await shown[0].getText());
+    }, "the error line");
+    assert.match(told, /^The report could not be written: \S.*\nThe interview's transcript is saved\.$/s);
+    assert.equal(await driver.executeScript("return location.hash"), `#/roles/${role.id}`);
+    await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
+    const read = await invoke("get_session", { sessionId: context.session_id });
+    assert.equal(read.status, "completed");
+    assert.deepEqual(JSON.parse(read.transcript_json), lines);
+
+    // The same end, told in every look.
+    for (const [language, look] of LOOKS) {
+      await showIn(driver, language, look, `#/roles/${role.id}`, ".quorel-role-view");
+      await invoke("close_interview_overlay", {
+        reportId: null, candidateId: candidate.id, roleId: role.id, reportError: "Chat service unreachable",
+      });
+      await until(async () => (await driver.findElements(By.css(".quorel-error-line"))).length > 0, "the error line");
+      await settle(driver);
+      await saveScreenshot(driver, `round-report-not-written-${language}-${look}`);
+    }
   });
 });

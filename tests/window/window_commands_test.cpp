@@ -142,6 +142,19 @@ TEST_F(WindowCommandsTest, ClosingStopsTheAudioForgetsTheInterviewAndTellsBothPa
   EXPECT_EQ(app.events()[3].second, R"({"reportId":null,"candidateId":null,"roleId":null})");
 }
 
+TEST_F(WindowCommandsTest, AnEndWhoseReportCouldNotBeWrittenSaysWhyBesideTheIds) {
+  ASSERT_TRUE(call("open_interview_overlay", {{"ctx", interview_context(1)}}).ok);
+  ASSERT_TRUE(call("close_interview_overlay", {{"reportId", nullptr},
+                                                {"candidateId", 7},
+                                                {"roleId", 3},
+                                                {"reportError", "Chat service timed out: \"5xx\""}})
+                  .ok);
+  EXPECT_EQ(event_names(), (std::vector<std::string>{"interview-context", "interview-ended", "transcription-stopped"}));
+  EXPECT_EQ(app.events()[1].second,
+            R"({"reportId":null,"candidateId":7,"roleId":3,"reportError":"Chat service timed out: \"5xx\""})");
+  EXPECT_FALSE(windows().exists("overlay"));
+}
+
 // The shell calls this when a window's page ended too often to be loaded
 // again. Only the overlay's page runs capture and transcription, and a window
 // that shows only a message must not keep them going unseen; the round itself

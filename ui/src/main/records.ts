@@ -84,12 +84,17 @@ export interface RoleData {
 
 export const NO_ROLE_DATA: RoleData = { candidates: [], pipeline: null, comparison: [] };
 
-/** The payload of "interview-ended"; each id may be null or missing. */
-export interface InterviewEnded {
+/** The ids of a round's report, candidate and role; each may be null or missing. */
+export interface RoundIds {
   reportId?: number | null;
   candidateId?: number | null;
   roleId?: number | null;
 }
 
+/** The payload of "interview-ended": the ids, and why the report could not be written when it could not. */
+export interface InterviewEnded extends RoundIds {
+  reportError?: string;
+}
+
 /** The payload of "interview-report-saved": the round's id, its candidate's and its role's; an id that could not be read is null. */
-export type ReportSaved = InterviewEnded;
+export type ReportSaved = RoundIds;

@@ -184,6 +184,29 @@ describe("useMainShell", () => {
       expect(hook.result.current.toast).toBeNull();
     });
 
+    it.each([
+      ["once the role's view is open", {}, "#/roles/7", "detail"],
+      [
+        "where the window is when the role cannot be read",
+        { get_role: () => Promise.reject("Role 7 not found") },
+        "#/dashboard",
+        "list",
+      ],
+    ])("tells why the report could not be written, %s", async (_, refusals, hash, view) => {
+      const { hook, bridge } = start("#/dashboard", { ...handlers, ...refusals });
+      await waitFor(() => expect(hook.result.current.dashboardLoading).toBe(false));
+      await act(async () =>
+        bridge.emit("interview-ended", { reportId: null, candidateId: 3, roleId: 7, reportError: "Chat service timed out" }),
+      );
+      await waitFor(() => expect(hook.result.current.view).toBe(view));
+      await waitFor(() => expect(window.location.hash).toBe(hash));
+      await act(async () => {});
+      expect(hook.result.current.error).toBe(
+        "The report could not be written: Chat service timed out\nThe interview's transcript is saved.",
+      );
+      expect(hook.result.current.toast).toBeNull();
+    });
+
     it("without a payload reloads only the current role's data and the dashboard", async () => {
       const { bridge, hook } = start("#/roles/5", handlers);
       await waitFor(() => expect(hook.result.current.role?.id).toBe(5));

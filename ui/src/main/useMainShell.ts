@@ -237,7 +237,7 @@ export function useMainShell(profile: UserProfile) {
 
   const onInterviewEnded = useCallback(
     async (payload: InterviewEnded | null | undefined) => {
-      const { reportId = null, candidateId = null, roleId = null } = payload ?? {};
+      const { reportId = null, candidateId = null, roleId = null, reportError } = payload ?? {};
       const tag = routes.next();
       roleLoads.next();
       try {
@@ -259,6 +259,11 @@ export function useMainShell(profile: UserProfile) {
         setView("detail");
       } catch {
         // The interview already ended in its own window; nothing here to tell.
+      } finally {
+        // Only now: the loads above clear the error line.
+        if (reportError) {
+          setError(`The report could not be written: ${reportError}\nThe interview's transcript is saved.`);
+        }
       }
     },
     [routes, roleLoads, takeRole, loadRoleData, refreshDashboard, showToast, setView],

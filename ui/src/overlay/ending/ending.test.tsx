@@ -47,16 +47,25 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
+/** How the overlay closes after its report was written. */
+const WRITTEN = { reportId: 71 };
 const STOPS = ["stop_groq_transcription", "stop_system_audio_capture"];
 const REPORTED = [...STOPS, "generate_interview_report", "generate_session_summary", "close_interview_overlay"];
 const FELL_BACK = [...STOPS, "generate_interview_report", "end_interview_session", "close_interview_overlay"];
 
 describe("ending the interview", () => {
   it.each([
-    ["the report is written", {}, REPORTED, 71, null, true],
-    ["the summary fails", { generate_session_summary: fail("Chat service timed out") }, REPORTED, 71, null, true],
-    ["the report fails", { generate_interview_report: fail("Invalid interview report JSON") }, FELL_BACK, null, null, true],
-    ["the close fails", { close_interview_overlay: fail("No overlay window") }, REPORTED, 71, "No overlay window", false],
+    ["the report is written", {}, REPORTED, WRITTEN, null, true],
+    ["the summary fails", { generate_session_summary: fail("Chat service timed out") }, REPORTED, WRITTEN, null, true],
+    [
+      "the report fails",
+      { generate_interview_report: fail("Invalid interview report JSON") },
+      FELL_BACK,
+      { reportId: null, reportError: "Invalid interview report JSON" },
+      null,
+      true,
+    ],
+    ["the close fails", { close_interview_overlay: fail("No overlay window") }, REPORTED, WRITTEN, "No overlay window", false],
     [
       "the report and then the fallback fail",
       { generate_interview_report: fail("Invalid interview report JSON"), end_interview_session: fail("Round not found: 71") },
@@ -65,7 +74,7 @@ describe("ending the interview", () => {
       "Round not found: 71",
       false,
     ],
-  ])("when %s", async (_, handlers, expected, reportId, banner, stopStaysDisabled) => {
+  ])("when %s", async (_, handlers, expected, closed, banner, stopStaysDisabled) => {
     const view = await scoredInterview(handlers);
     bridge = view.bridge;
     await pressStop();
@@ -77,10 +86,10 @@ describe("ending the interview", () => {
         input: { session_id: 71, transcripts: LINES, scores: [0, 0, 4], current_question_index: 2 },
       });
     }
-    if (reportId !== undefined) {
-      expect(call("close_interview_overlay")).toEqual({ reportId, candidateId: 3, roleId: 7 });
+    if (closed !== undefined) {
+      expect(call("close_interview_overlay")).toEqual({ ...closed, candidateId: 3, roleId: 7 });
     }
-    expect(view.control.record.saved).toEqual(reportId === 71 ? [LINES] : []);
+    expect(view.control.record.saved).toEqual(closed === WRITTEN ? [LINES] : []);
     expect(view.control.state.listening).toBe(false);
     expect(view.control.state.error).toBe(banner);
     expect(stop().disabled).toBe(stopStaysDisabled);

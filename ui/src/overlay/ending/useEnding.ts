@@ -1,7 +1,8 @@
 // The end of the interview: stop capture, have the core write the report and
 // the round's summary, then close the overlay (the main window then shows the
 // report). When the report cannot be written the round is ended without one
-// and the overlay closes with no report id. Each call is awaited before the
+// (its transcript stored) and the overlay closes with no report id and the
+// core's reason, which the main window tells. Each call is awaited before the
 // next. A failed end or close leaves a banner and lets Stop run the whole
 // sequence again.
 //
@@ -80,8 +81,9 @@ export function useEnding(
     base.showError(null);
     inputs.clearSuggestion();
     const sessionId = context.session_id;
-    const close = (reportId: number | null) =>
-      invoke("close_interview_overlay", { reportId, candidateId: context.candidate_id, roleId: context.role_id });
+    const ids = { candidateId: context.candidate_id, roleId: context.role_id };
+    const close = (ended: { reportId: number } | { reportId: null; reportError: string }) =>
+      invoke("close_interview_overlay", { ...ended, ...ids });
     try {
       await base.stopCapture();
       base.clearListening();
@@ -104,7 +106,7 @@ export function useEnding(
             current_question_index: inputs.questionIndex,
           },
         });
-        await close(null);
+        await close({ reportId: null, reportError: errorText(reason) });
         return;
       }
       base.markSaved(lines);
@@ -113,7 +115,7 @@ export function useEnding(
       } catch (reason) {
         console.error("UI: session summary generation failed", reason);
       }
-      await close(report.report_id);
+      await close({ reportId: report.report_id });
     } catch (reason) {
       base.showError(errorText(reason));
       endState.setEnding(false);
