@@ -366,4 +366,29 @@ describe("the main window", () => {
       await app.invoke("remove_team_user", { userId: id });
     }
   });
+  test("an archived candidate is listed by name alone without an address, and Delete Permanently deletes it for good", async () => {
+    const { driver } = app;
+    const [role] = (await invokeFromPage(driver, "list_roles", { includeClosed: false })).value;
+    const { id } = await app.invoke("create_candidate", {
+      input: { role_id: role.id, name: "Noor Haddad", email: "", resume_text: "Five years of support.", resume_file_path: "" },
+    });
+    await app.invoke("archive_candidate", { candidateId: id });
+    const rowXpath = "//div[@class='quorel-admin-row'][contains(., 'Noor Haddad')]";
+    const row = () => driver.wait(driverUntil.elementLocated(By.xpath(rowXpath)), patience);
+    for (const [language, look] of LOOKS) {
+      await showDashboardIn(language, look);
+      await openAdminPanel();
+      await scrollTo(await row(), "center");
+      await settleAndSave(`main-admin-archived-${language}-${look}`);
+    }
+
+    await (await row()).findElement(By.xpath(".//button[normalize-space(.)='Delete Permanently']")).click();
+    const confirmation = await driver.wait(driverUntil.alertIsPresent(), patience);
+    assert.equal(await confirmation.getText(), "Permanently delete Noor Haddad and all sessions? This cannot be undone.");
+    await confirmation.accept();
+    await until(async () => !(await invokeFromPage(driver, "get_candidate", { id })).ok, "the candidate to be deleted");
+    await until(async () => (await driver.findElements(By.xpath(rowXpath))).length === 0, "its row to go");
+    assert.deepEqual(await driver.findElements(By.css(".quorel-admin-card [role='alert']")), []);
+    await (await button("✕ Close")).click();
+  });
 });
