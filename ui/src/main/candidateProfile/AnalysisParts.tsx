@@ -1,6 +1,6 @@
 // Small pieces the analysis section is built of.
 import type { ReactNode } from "react";
-import { useLanguage, WrittenLines } from "../../i18n";
+import { EnglishText, useLanguage, WrittenLines } from "../../i18n";
 
 export function Chip({ children, colour = "#3a3a3a" }: { children: ReactNode; colour?: string }) {
   return (
@@ -20,11 +20,21 @@ export function Quote({ text }: { text: string }) {
   ) : null;
 }
 
-/** A paragraph of the AI's text: its words in their own direction, the paragraph aligned with the view. */
-export function Para({ children }: { children: string }) {
+/**
+ * A paragraph of the AI's text: its words in their own direction, the
+ * paragraph aligned with the view. A fixed label ("Probe") opens it on the
+ * page's side, a run of its own: counted with the text, its one or two English
+ * words would tip an Arabic line full of Latin terms over to left to right.
+ */
+export function Para({ label, children }: { label?: string; children: string }) {
   const { directionOfText } = useLanguage();
   return children ? (
     <p className="quorel-pre-wrap">
+      {label && (
+        <>
+          <EnglishText>{`${label}:`}</EnglishText>{" "}
+        </>
+      )}
       <span dir={directionOfText(children)}>{children}</span>
     </p>
   ) : null;

@@ -615,6 +615,35 @@ describe("CandidateProfileView", () => {
       expect(directionRunsOf(line, section)).toEqual(Array(12).fill(run));
     });
 
+    it("reads the text behind each label of the expert analysis by the line rule, the label a run of its own", async () => {
+      // Alone it reads right to left; with "Probe:" counted in, its first word would be Latin.
+      const line = "كيف تعاملت مع memory leak في JVM؟";
+      const analysis = {
+        match_percentage: 68,
+        overqualification_check: { is_overqualified: true, risk: line, mitigation: line },
+        hard_skills_verified: [{ skill: "Go", skeptical_reading: line, verification_question: line }],
+        transferable_skills: [{ candidate_skill: "Go", role_requirement: "Java", risk: line, probe_question: line }],
+        gaps: [{ gap: "Java", interview_focus: line }],
+      };
+      await openProfile(payload([], { sme_analysis_json: JSON.stringify(analysis) }));
+      const section = await screen.findByRole("region", { name: "AI Analysis" });
+      expect(directionRunsOf(line, section)).toEqual(Array(7).fill(RIGHT_TO_LEFT));
+      const labels = ["Risk:", "Mitigation:", "Skeptical reading:", "Probe:", "Interview focus:"];
+      expect(labels.map((label) => directionRunsOf(label, section).length)).toEqual([2, 1, 1, 2, 1]);
+      expect(labels.flatMap((label) => directionRunsOf(label, section))).toEqual(Array(7).fill(LEFT_TO_RIGHT));
+      const paragraphs = [...section.querySelectorAll("p")].filter((paragraph) => paragraph.textContent!.endsWith(line));
+      expect(paragraphs.map((paragraph) => paragraph.textContent)).toEqual(
+        ["Risk", "Mitigation", "Skeptical reading", "Probe", "Risk", "Probe", "Interview focus"].map((label) => `${label}: ${line}`),
+      );
+    });
+
+    it("leaves out a labelled paragraph whose text is empty", async () => {
+      const analysis = { match_percentage: 68, gaps: [{ gap: "Java", interview_focus: "" }] };
+      await openProfile(payload([], { sme_analysis_json: JSON.stringify(analysis) }));
+      const section = await screen.findByRole("region", { name: "AI Analysis" });
+      expect(section.textContent).not.toContain("Interview focus");
+    });
+
     it("re-analyzes with the id as text, then reloads", async () => {
       await openProfile(payload([]), ADA, { analyze_resume: () => ({}) });
       await shownProfile();

@@ -148,8 +148,8 @@ export function ExpertAnalysis({ analysis, short }: { analysis: JsonRecord; shor
         <Block title="Overqualification Check">
           <p>Candidate may be overqualified.</p>
           <Para>{text(overqualified, "reasoning")}</Para>
-          <Para>{text(overqualified, "risk") && `Risk: ${text(overqualified, "risk")}`}</Para>
-          <Para>{text(overqualified, "mitigation") && `Mitigation: ${text(overqualified, "mitigation")}`}</Para>
+          <Para label="Risk">{text(overqualified, "risk")}</Para>
+          <Para label="Mitigation">{text(overqualified, "mitigation")}</Para>
         </Block>
       )}
       {tools.length > 0 && (
@@ -182,8 +182,8 @@ export function ExpertAnalysis({ analysis, short }: { analysis: JsonRecord; shor
                 <div>
                   <Quote text={text(skill, "evidence_quote")} />
                 </div>
-                <Para>{text(skill, "skeptical_reading") && `Skeptical reading: ${text(skill, "skeptical_reading")}`}</Para>
-                <Para>{text(skill, "verification_question") && `Probe: ${text(skill, "verification_question")}`}</Para>
+                <Para label="Skeptical reading">{text(skill, "skeptical_reading")}</Para>
+                <Para label="Probe">{text(skill, "verification_question")}</Para>
               </>
             )}
           />
@@ -198,8 +198,8 @@ export function ExpertAnalysis({ analysis, short }: { analysis: JsonRecord; shor
                 <Title text={text(item, "candidate_skill")} /> → <Title text={text(item, "role_requirement")} />{" "}
                 <Chip>{text(item, "transferability")}</Chip>
                 <Para>{text(item, "reasoning")}</Para>
-                <Para>{text(item, "risk") && `Risk: ${text(item, "risk")}`}</Para>
-                <Para>{text(item, "probe_question") && `Probe: ${text(item, "probe_question")}`}</Para>
+                <Para label="Risk">{text(item, "risk")}</Para>
+                <Para label="Probe">{text(item, "probe_question")}</Para>
               </>
             )}
           />
@@ -223,7 +223,7 @@ export function ExpertAnalysis({ analysis, short }: { analysis: JsonRecord; shor
               <>
                 🟡 <Title text={text(gap, "gap")} /> <Chip>{text(gap, "role_importance")}</Chip>{" "}
                 <Chip colour="#333">{text(gap, "recoverability") || "n/a"}</Chip>
-                <Para>{text(gap, "interview_focus") && `Interview focus: ${text(gap, "interview_focus")}`}</Para>
+                <Para label="Interview focus">{text(gap, "interview_focus")}</Para>
               </>
             )}
           />
