@@ -183,6 +183,39 @@ describe("ReportView", () => {
     expect(screen.getByRole("option", { name: title }).getAttribute("dir")).toBe("rtl");
   });
 
+  it.each([
+    ["a round", "#/roles/7/candidates/3/sessions/21/report"],
+    ["the latest round", "#/roles/7/candidates/3/report"],
+  ])("shows each asked question's rubric score for %s, a score of 3 or less marking a gap", async (_, hash) => {
+    const ratings = [
+      { id: 1, session_id: 21, question_text: "How do you size a queue?", category: "Technical", score: 4, rationale: "" },
+      { id: 2, session_id: 21, question_text: "Tell me about an outage", category: "Communication", score: 2, rationale: "" },
+    ];
+    await openReport(reportPayload(), ADA, { get_session_rubric_scores: () => ratings }, hash);
+    await shownReport();
+    expect(bridge.argsOf("get_session_rubric_scores")).toEqual([{ sessionId: 21 }]);
+    const questions = within(screen.getByRole("region", { name: "Questions Asked & Scores" }));
+    expect(questions.getAllByRole("listitem").map((row) => row.textContent)).toEqual([
+      "Q1: How do you size a queue? (Technical)4/5",
+      "Q2: Tell me about an outage ← gap area2/5",
+    ]);
+  });
+
+  it("shows the report without scores on its questions when the rubric scores do not load", async () => {
+    await openReport(reportPayload(), ADA, {
+      get_session_rubric_scores: () => {
+        throw "403 Forbidden";
+      },
+    });
+    await shownReport();
+    const questions = within(screen.getByRole("region", { name: "Questions Asked & Scores" }));
+    expect(questions.getAllByRole("listitem").map((row) => row.textContent)).toEqual([
+      "Q1: How do you size a queue? (Technical)—/5",
+      "Q2: Tell me about an outage—/5",
+    ]);
+    expect(errorLine()).toBeNull();
+  });
+
   it("marks gaps only on scored fallback rows, a 0 showing no score", async () => {
     await openReport(reportPayload({ questions_asked_json: "[]" }));
     await shownReport();

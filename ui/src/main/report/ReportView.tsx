@@ -116,7 +116,7 @@ export function ReportView({ target, profile, shell }: ReportViewProps) {
       />
       <AiSummary summary={sessionRecord.ai_summary_text ?? ""} lists={summaryLists(scores)} />
       <TranscriptHighlights highlights={highlights} lines={lines} log={log} />
-      <QuestionsAsked rows={questionRows(log, questionScores(scores))} />
+      <QuestionsAsked rows={questionRows(log, questionScores(scores), state.ratings)} />
       <ManagerNotes
         notes={state.notes}
         onChange={state.setNotes}

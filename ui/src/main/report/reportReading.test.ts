@@ -69,16 +69,54 @@ describe("question rows", () => {
   it("score only the fallback rows, a stored 0 reading as no score", () => {
     const scores = questionScores(readFinalScores('{"interviewer_question_scores":[0,5,2,"x"]}'));
     expect(scores).toEqual([null, 5, 2, null]);
-    expect(questionRows([], scores).map((row) => [row.label, row.score])).toEqual([
+    expect(questionRows([], scores, []).map((row) => [row.label, row.score])).toEqual([
       ["Question 1", null],
       ["Question 2", 5],
       ["Question 3", 2],
       ["Question 4", null],
     ]);
     const log = readQuestionLog(reportPayload().session.questions_asked_json);
-    expect(questionRows(log, scores)).toEqual([
+    expect(questionRows(log, scores, [])).toEqual([
       { label: "How do you size a queue?", category: "Technical", score: null },
       { label: "Tell me about an outage", category: "", score: null },
+    ]);
+  });
+
+  const asked = (text: string) => ({ text, status: "asked", category: "" });
+  it.each([
+    ["the same text", "How do you size a queue?", "How do you size a queue?", 4],
+    ["other spacing", "  How do you\n size  a queue? ", "How do you size a queue?", 4],
+    ["other letter case", "how do you size a QUEUE?", "How do you size a queue?", 4],
+    ["Arabic text", "كيف تحدد حجم الـ queue؟", "كيف تحدد حجم الـ queue؟", 4],
+    ["other punctuation", "How do you size a queue", "How do you size a queue?", null],
+    ["another question", "How do you size a topic?", "How do you size a queue?", null],
+  ])("gives a logged question the rubric score filed under %s", (_, logged, rated, score) => {
+    const rows = questionRows([asked(logged)], [5], [{ question_text: rated, score: 4 }]);
+    expect(rows.map((row) => row.score)).toEqual([score]);
+  });
+
+  it("gives each logged question its own latest rubric score, whatever the positional scores", () => {
+    const log = [asked("Why Kafka?"), { text: "Tell me about an outage", status: "custom", category: "" }, asked("Why Redis?"), asked("Why Go?")];
+    const ratings = [
+      { question_text: "Tell me about an outage", score: 2 },
+      { question_text: "Why Kafka?", score: 5 },
+      { question_text: "Tell me about an outage", score: 3 },
+      // The core keeps 1 to 5; anything else names no score.
+      { question_text: "Why Go?", score: 0 },
+    ];
+    expect(questionRows(log, [1, 1, 1, 1], ratings).map((row) => [row.label, row.score])).toEqual([
+      ["Why Kafka?", 5],
+      ["Tell me about an outage", 3],
+      ["Why Redis?", null],
+      ["Why Go?", null],
+    ]);
+  });
+
+  it("numbers the positional scores when nothing was logged, whatever the rubric scores", () => {
+    const rows = questionRows([], [4, null], [{ question_text: "Question 1", score: 1 }]);
+    expect(rows.map((row) => [row.label, row.score])).toEqual([
+      ["Question 1", 4],
+      ["Question 2", null],
     ]);
   });
 });

@@ -62,16 +62,40 @@ export function summaryLists(scores: FinalScores): SummaryLists {
   };
 }
 
+/** A score out of five that was given; 0 and anything else read as none. */
+function givenScore(value: unknown): number | null {
+  const score = finiteNumber(value);
+  return score !== null && score > 0 && score <= 5 ? score : null;
+}
+
 /**
  * The interviewer's score of each prepared question, in question order. A 0
  * is what the overlay stores for a question it gave no score, so it reads as
  * none, like anything that is not a number from 1 to 5.
  */
 export function questionScores(scores: FinalScores): Array<number | null> {
-  return listOf(scores.interviewer_question_scores).map((value) => {
-    const score = finiteNumber(value);
-    return score !== null && score > 0 && score <= 5 ? score : null;
-  });
+  return listOf(scores.interviewer_question_scores).map(givenScore);
+}
+
+/** One of the round's rubric scores, filed under the text of the question it rates. */
+export interface QuestionRating {
+  question_text: string;
+  score: number;
+}
+
+// The question log and the rubric scores take their texts from the same
+// question, but the log keeps the wording it first met; spacing and letter
+// case never make another question.
+const questionKey = (text: string) => text.trim().split(/\s+/u).join(" ").toLowerCase();
+
+/** The score of each question text; the ratings come oldest first, so a question rated again keeps its latest. */
+function scoresByQuestion(ratings: readonly QuestionRating[]): Map<string, number> {
+  const byQuestion = new Map<string, number>();
+  for (const rating of ratings) {
+    const score = givenScore(rating.score);
+    if (score !== null) byQuestion.set(questionKey(rating.question_text), score);
+  }
+  return byQuestion;
 }
 
 /** `transcript_summary`: one highlight a line, a leading bullet taken off. */
@@ -114,13 +138,22 @@ export interface QuestionRow {
 }
 
 /**
- * The rows of "Questions Asked & Scores". The log's order is not the order
- * of the prepared questions the scores belong to, so a logged question shows
- * no score; only when nothing was logged does each score get its own row.
+ * The rows of "Questions Asked & Scores". A logged question shows the rubric
+ * score the round filed under its text: the log's order is not the order of
+ * the prepared questions the positional scores belong to, so those never go
+ * to a logged question. Only when nothing was logged does each positional
+ * score get its own row.
  */
-export function questionRows(log: readonly QuestionLogEntry[], scores: ReadonlyArray<number | null>): QuestionRow[] {
+export function questionRows(
+  log: readonly QuestionLogEntry[],
+  scores: ReadonlyArray<number | null>,
+  ratings: readonly QuestionRating[],
+): QuestionRow[] {
   const asked = log.filter(isAsked);
-  if (asked.length > 0) return asked.map((entry) => ({ label: entry.text, category: entry.category, score: null }));
+  if (asked.length > 0) {
+    const rated = scoresByQuestion(ratings);
+    return asked.map((entry) => ({ label: entry.text, category: entry.category, score: rated.get(questionKey(entry.text)) ?? null }));
+  }
   return scores.map((score, index) => ({ label: `Question ${index + 1}`, category: "", score }));
 }
 

@@ -11,6 +11,7 @@ import type { Role } from "../records";
 import { AUTO_EXPORT_REPORT_KEY } from "../role/pipeline/pipelineActions";
 import type { ReportTarget } from "../routes";
 import { initialDecisionChoice } from "./reportFacts";
+import type { QuestionRating } from "./reportReading";
 import type { CandidateReportPayload, ReportSession } from "./reportRecords";
 
 export const REPORT_TOAST_MS = 2500;
@@ -32,9 +33,24 @@ function reportRequest({ roleId, candidateId, sessionId }: ReportTarget) {
     : invoke<CandidateReportPayload>("get_candidate_report", { roleId, candidateId });
 }
 
+/** The round's rubric scores. Without them its questions show no score, which is no reason to fail the report. */
+function ratingsRequest(sessionId: number): Promise<QuestionRating[]> {
+  return invoke<QuestionRating[] | null>("get_session_rubric_scores", { sessionId }).then(
+    (ratings) => ratings ?? [],
+    () => [],
+  );
+}
+
+/** The report with its round's rubric scores: the round is known only once the report names it. */
+async function reportWithRatings(target: ReportTarget): Promise<[CandidateReportPayload, QuestionRating[]]> {
+  const report = await reportRequest(target);
+  return [report, await ratingsRequest(report.session.id)];
+}
+
 export function useReportView(target: ReportTarget) {
   const { roleId, candidateId, sessionId } = target;
   const [payload, setPayload] = useState<CandidateReportPayload | null>(null);
+  const [ratings, setRatings] = useState<QuestionRating[]>([]);
   const [moveTargets, setMoveTargets] = useState<Role[]>([]);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
@@ -53,10 +69,11 @@ export function useReportView(target: ReportTarget) {
     if (takeAutoExport(candidateId)) setAutoExport(true);
     setLoading(true);
     setError(null);
-    Promise.all([reportRequest({ roleId, candidateId, sessionId }), invoke<Role[]>("list_roles", { includeClosed: false })])
-      .then(([report, roles]) => {
+    Promise.all([reportWithRatings({ roleId, candidateId, sessionId }), invoke<Role[]>("list_roles", { includeClosed: false })])
+      .then(([[report, reportRatings], roles]) => {
         if (tag !== loads.current) return;
         setPayload(report);
+        setRatings(reportRatings);
         setMoveTargets(roles.filter((role) => role.status === "active" && role.id !== roleId));
         setNotes(report.session.manager_notes ?? "");
         setDecisionChoice(initialDecisionChoice(report.session.decision));
@@ -114,6 +131,7 @@ export function useReportView(target: ReportTarget) {
 
   return {
     payload,
+    ratings,
     moveTargets,
     loading,
     error,
