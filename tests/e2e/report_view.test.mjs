@@ -1,12 +1,15 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { By, until as driverUntil } from "selenium-webdriver";
-import { patience, reloadIn, saveScreenshot, showIn, until } from "./driver.mjs";
+import { By, Key, until as driverUntil } from "selenium-webdriver";
+import { closeAll, invokeFromPage, patience, reloadIn, saveScreenshot, settle, showIn, switchToNewOverlay, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
+import { startQuietSound } from "./quiet_sound.mjs";
 import { keepFirstPage, nextSavedPdf, pdfText, savedPdfs } from "./saved_pdf.mjs";
 
 describe("the report view of one round", () => {
+  // The overlay suggests a question only while it listens.
+  let sound;
   let app;
   let role;
   let candidate;
@@ -15,7 +18,8 @@ describe("the report view of one round", () => {
   const ARABIC_ANSWER = "أعزل الاختبارات المتقطعة أولاً ثم أصلحها";
 
   before(async () => {
-    app = await launchAgainstFakeAiService();
+    sound = await startQuietSound();
+    app = await launchAgainstFakeAiService({ env: sound.env });
     ({ role, candidate } = await seedQaLeadCandidate(invoke));
     // A round as the overlay leaves it: its lines tagged, the second question given no score.
     const lines = [
@@ -25,9 +29,7 @@ describe("the report view of one round", () => {
     ({ sessionId } = await transcribedRound(invoke, candidate.id, lines));
     await invoke("generate_interview_report", { sessionId: String(sessionId), transcript: lines.join("\n"), scores: [4, 0] });
   });
-  after(async () => {
-    await app?.close();
-  });
+  after(() => closeAll(app, sound));
 
   const reportHash = () => `#/roles/${role.id}/candidates/${candidate.id}/sessions/${sessionId}/report`;
   const button = (label) => app.driver.findElement(By.xpath(`//button[normalize-space(.) = '${label}']`));
@@ -79,6 +81,62 @@ describe("the report view of one round", () => {
     const stored = await invoke("get_session_report", { roleId: role.id, candidateId: candidate.id, sessionId });
     assert.deepEqual(JSON.parse(stored.session.custom_category_scores_json), [{ label: "Leadership", score: 3.5 }]);
     await saveScreenshot(app.driver, "report-view-custom-score");
+  });
+
+  test("a round's questions show the scores the overlay gave them: a taken suggestion and an own question", async (t) => {
+    if (Object.keys(sound.env).length === 0) return t.skip("no sound server could be started");
+    const { driver } = app;
+    const other = await invoke("create_candidate", {
+      input: { role_id: role.id, name: "Omar Haddad", email: "", resume_text: "Payments.", resume_file_path: "" },
+    });
+    const context = await invoke("start_interview_session", { candidateId: other.id });
+    const sessionId = context.session_id;
+    const own = "Tell me about a release you stopped.";
+    const text = (css) => driver.executeScript("return document.querySelector(arguments[0])?.textContent", css);
+    const click = async (css) => (await driver.findElement(By.css(css))).click();
+    const logged = (question, status) =>
+      until(async () => (await invoke("list_question_history", { sessionId: String(sessionId) }))
+        .find((entry) => entry.text === question && entry.status === status), `"${question}" logged as ${status}`);
+    const scoreCurrentQuestion = async (stars, count) => {
+      await (await driver.findElements(By.css(".bp-star")))[stars - 1].click();
+      await click(".bp-submit .flow-confirm");
+      await until(async () => (await invoke("get_session_rubric_scores", { sessionId })).length === count, `score ${count}`);
+    };
+    const main = await switchToNewOverlay(driver, context);
+    let suggested;
+    try {
+      await until(() => driver.executeScript("return document.querySelector('.ov-status')?.dataset.status === 'live'"),
+        "the overlay to listen");
+      // A suggestion follows what was said.
+      await driver.executeScript("window.__QUOREL_DELIVER__('transcription-result', arguments[0])", "Tell me about flaky tests.");
+      await until(async () => (await driver.findElements(By.css(".ov-entry"))).length === 1, "the line heard");
+      await (await driver.findElement(By.xpath("//div[@class='ov-actions']/button[starts-with(normalize-space(.), '💡')]"))).click();
+      const askThis = await driver.wait(driverUntil.elementLocated(By.css(".qc-actions .flow-confirm")), patience);
+      const question = await text(".qc-question");
+      await askThis.click();
+      suggested = await logged(question, "asked");
+      await (await driver.findElement(By.xpath("//div[@class='ov-actions']/button[starts-with(normalize-space(.), '⭐')]"))).click();
+      await scoreCurrentQuestion(4, 1);
+      await (await driver.findElement(By.css(".oq-input"))).sendKeys(own, Key.ENTER);
+      await logged(own, "custom");
+      await scoreCurrentQuestion(2, 2);
+    } finally {
+      await driver.switchTo().window(main);
+      await invokeFromPage(driver, "close_interview_overlay", { reportId: null });
+      await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
+    }
+
+    await showReport("en", "dark", `#/roles/${role.id}/candidates/${other.id}/sessions/${sessionId}/report`);
+    const rows = () => driver.executeScript(
+      "return [...document.querySelectorAll('.quorel-report-question')].map((row) => [...row.children].map((part) => part.textContent))");
+    const category = suggested.category ? ` (${suggested.category})` : "";
+    assert.deepEqual(await rows(), [
+      [`Q1: ${suggested.text}${category}`, "4/5"],
+      [`Q2: ${own} ← gap area`, "2/5"],
+    ]);
+    await driver.executeScript("document.querySelector('.quorel-report-questions').scrollIntoView({ block: 'center' })");
+    await settle(driver);
+    await saveScreenshot(driver, "report-view-question-scores");
   });
 
   test("the board's PDF opens the latest report and exports it once", async () => {
