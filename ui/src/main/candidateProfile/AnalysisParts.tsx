@@ -29,7 +29,7 @@ export function Quote({ text }: { text: string }) {
 export function Para({ label, children }: { label?: string; children: string }) {
   const { directionOfText } = useLanguage();
   return children ? (
-    <p className="quorel-pre-wrap">
+    <p className={label ? "quorel-pre-wrap quorel-analysis-labelled" : "quorel-pre-wrap"}>
       {label && (
         <>
           <EnglishText>{`${label}:`}</EnglishText>{" "}
