@@ -43,6 +43,26 @@ const DNA_SUMMARY = "يملك خبرة في أنظمة الدفع من البد�
 // one that holds an Arabic name.
 const CACHE = ["يعني basically الـ cache invalidation هي أصعب شي.", ["يعني", "basically", "cache", "هي", "شي"], "rtl"];
 const REFERENCE = ["Ref: Nasser Al-Qahtani (ناصر القحطاني), ex-Careem.", ["Ref", "Nasser", "ناصر", "ex-Careem"], "ltr"];
+// What the expert analysis writes behind its English labels: Arabic lines full
+// of Latin terms, which one or two more English words would tip over to left
+// to right, Arabic lines that stay right to left anyway, and English lines
+// that hold an Arabic phrase. Each with its label and where it is stored.
+const LABELLED = [
+  ["Risk", "قد يمل بسرعة لأن الـ scope أصغر من خبرته في Amazon Web Services سابقاً.", ["قد", "scope", "أصغر", "Amazon", "سابقاً"], "rtl"],
+  ["Mitigation", "عطه tech lead role مع mentoring واضح.", ["عطه", "tech", "مع", "mentoring", "واضح"], "rtl"],
+  ["Skeptical reading", "ذكر Kubernetes لكن ما عنده أي production incident موثق.", ["ذكر", "Kubernetes", "لكن", "production", "موثق"], "rtl"],
+  ["Probe", "اسأله كيف يسوي rollback لـ deployment فاشل في Kubernetes؟", ["اسأله", "rollback", "deployment", "فاشل", "Kubernetes"], "rtl"],
+  ["Skeptical reading", "كتب senior DevOps engineer بس الخبرة الفعلية سنتين.", ["كتب", "senior", "بس", "سنتين"], "rtl"],
+  ["Probe", "وش سويت لما طاح الـ primary database في Black Friday؟", ["وش", "طاح", "primary", "في", "Black"], "rtl"],
+  ["Risk", "خبرته في Django REST framework ما تعني إنه يعرف Spring Boot زين.", ["خبرته", "Django", "تعني", "Spring", "زين"], "rtl"],
+  ["Probe", "كيف تعاملت مع memory leak في JVM؟", ["كيف", "memory", "في", "JVM"], "rtl"],
+  ["Risk", "Strong on Django but never ran it behind a مزود دفع in production.", ["Strong", "Django", "never", "مزود", "production"], "ltr"],
+  ["Probe", "Ask how he presented the تقرير الربع الأخير to the board.", ["Ask", "presented", "تقرير", "board"], "ltr"],
+  ["Interview focus", 'سألته "why did you leave?" … قال إن الفريق كان toxic جداً.', ["سألته", "why", "قال", "toxic", "جداً"], "rtl"],
+  ["Interview focus", "خله يشرح الـ on-call rotation في فريقه السابق.", ["خله", "on-call", "في", "السابق"], "rtl"],
+  ["Interview focus", "Check the gap between 2019 and 2021 at شركة الاتصالات before the offer.", ["Check", "between", "شركة", "before", "offer"], "ltr"],
+];
+const labelled = (at) => LABELLED[at][1];
 const where = (centres) => centres.map(({ x, y }) => `(${Math.round(x)}, ${Math.round(y)})`).join(", ");
 
 describe("mixed lines in their own direction, and scores to one decimal", () => {
@@ -67,6 +87,26 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
           interview_strategy: { confidence_level: "medium", focus_areas: [CALL[0]] },
           hidden_strengths: [{ strength: CACHE[0], evidence: TIMEOUT[0], value: "Knows audited releases" }],
           red_flags: [{ flag: REFERENCE[0], evidence: GAP[0], severity: "medium", actual_assessment: "Likely counts earlier tools." }],
+          overqualification_check: {
+            is_overqualified: true, reasoning: "Led platform teams twice this size.", risk: labelled(0), mitigation: labelled(1),
+          },
+          hard_skills_verified: [
+            { skill: "Kubernetes", claimed_level: "expert", evidence_strength: "weak", evidence_quote: "Ran Kubernetes clusters",
+              skeptical_reading: labelled(2), verification_question: labelled(3) },
+            { skill: "DevOps", claimed_level: "senior", evidence_strength: "moderate", evidence_quote: "Senior DevOps engineer",
+              skeptical_reading: labelled(4), verification_question: labelled(5) },
+          ],
+          transferable_skills: [
+            { candidate_skill: "Django", role_requirement: "Spring Boot", transferability: "medium",
+              reasoning: "Both are web frameworks.", risk: labelled(6), probe_question: labelled(7) },
+            { candidate_skill: "Payments", role_requirement: "Billing", transferability: "high",
+              reasoning: "The same money flows.", risk: labelled(8), probe_question: labelled(9) },
+          ],
+          gaps: [
+            { gap: "Reason for leaving", role_importance: "important", recoverability: "high", interview_focus: labelled(10) },
+            { gap: "On-call", role_importance: "important", recoverability: "high", interview_focus: labelled(11) },
+            { gap: "Career gap", role_importance: "minor", recoverability: "high", interview_focus: labelled(12) },
+          ],
         },
         report: { key_strengths: [KAFKA[0], RETRY[0]], key_weaknesses: [CONSUMER[0]], resume_vs_reality_gaps: [GAP[0]] },
       },
@@ -290,6 +330,31 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
       }
       await scrollTo(".quorel-analysis > .quorel-analysis-block:last-child");
       await settleAndSave(`line-direction-expert-analysis-marks-${language}-${look}`);
+    });
+  }
+
+  for (const [language, look] of LOOKS) {
+    test(`the expert analysis's labelled lines: the text in its own direction, the label on the page's side, page in ${language}, ${look}`, async () => {
+      await show(language, look, `#/roles/${role.id}/candidates/${candidate.id}/profile`, ".quorel-match-card__figure");
+      const textAstray = [];
+      const labelAstray = [];
+      for (const [label, line, words, direction] of LABELLED) {
+        const [labelCentre, ...centres] = await wordCentres(app.driver, ".quorel-analysis p", [label, ...words], `${label}: ${line}`);
+        if (!readInOrder(centres, direction)) textAstray.push(`${line} at ${where(centres)}`);
+        // The label opens the line where the page starts its lines, before the text's first word.
+        const [first] = centres;
+        const onward = language === "ar" ? labelCentre.x > first.x : labelCentre.x < first.x;
+        if (Math.abs(labelCentre.y - first.y) > 4 || !onward) labelAstray.push(`${label}: at ${where([labelCentre])}, "${words[0]}" at ${where([first])}`);
+      }
+      const count = LABELLED.length;
+      assert.deepEqual({ textAstray, labelAstray }, { textAstray: [], labelAstray: [] },
+        `${count - textAstray.length} of ${count} lines read in their own direction, ` +
+        `${count - labelAstray.length} of ${count} labels open their line on the page's side`);
+      assert.deepEqual(await misplacedSentenceEnds(app.driver, ".quorel-analysis"), []);
+      await scrollToText(".quorel-analysis", labelled(6));
+      await settleAndSave(`line-direction-expert-analysis-labels-${language}-${look}`);
+      await scrollToText(".quorel-analysis", labelled(10));
+      await settleAndSave(`line-direction-expert-analysis-gaps-${language}-${look}`);
     });
   }
 

@@ -45,17 +45,20 @@ export function misplacedSentenceEnds(driver, css) {
   );
 }
 
-// In-page script: the first element matching arguments[0] as `root`, each
-// character of the text under it as [text node, offset] in `places`, and that
-// text as `whole`.
-const textUnderFirstMatch = `const root = document.querySelector(arguments[0]);
-     if (!root) throw new Error("nothing matches " + arguments[0]);
-     const places = [];
+// In-page script: each character of the text under `root` as [text node,
+// offset] in `places`, and that text as `whole`.
+const placesUnder = `const places = [];
      const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
        for (let at = 0; at < node.data.length; at++) places.push([node, at]);
      }
      const whole = places.map(([node, at]) => node.data[at]).join("");`;
+
+// In-page script: the first element matching arguments[0] as `root`, with
+// the characters under it as placesUnder gives them.
+const textUnderFirstMatch = `const root = document.querySelector(arguments[0]);
+     if (!root) throw new Error("nothing matches " + arguments[0]);
+     ${placesUnder}`;
 
 /**
  * Whether `text`, found in the text under the first element matching `css`
@@ -124,12 +127,16 @@ export function percentSignSides(driver, css) {
 /**
  * The centre ({ x, y }) of each of `words`, found in that order in the text
  * under the first element matching `css` (across its inline elements), so
- * that a test can tell the order a text is drawn in. Throws when one is missing.
+ * that a test can tell the order a text is drawn in. With `within`, the
+ * element is the first match whose text holds `within`, and the words are
+ * found from where it starts. Throws when one is missing.
  */
-export function wordCentres(driver, css, words) {
+export function wordCentres(driver, css, words, within = "") {
   return driver.executeScript(
-    `${textUnderFirstMatch}
-     let from = 0;
+    `const root = [...document.querySelectorAll(arguments[0])].find((element) => element.textContent.includes(arguments[2]));
+     if (!root) throw new Error("nothing matching " + arguments[0] + " holds " + JSON.stringify(arguments[2]));
+     ${placesUnder}
+     let from = whole.indexOf(arguments[2]);
      return arguments[1].map((word) => {
        const start = whole.indexOf(word, from);
        if (start < 0) throw new Error(JSON.stringify(word) + " is not in " + JSON.stringify(whole));
@@ -150,6 +157,7 @@ export function wordCentres(driver, css, words) {
      });`,
     css,
     words,
+    within,
   );
 }
 
