@@ -1,10 +1,12 @@
 // The notes panel: the notes so far with their time and kind, Export and
 // Clear, and the manual note input (Enter adds). A note reads in the direction
-// of its own text, whatever the page's language.
+// of its own text, whatever the page's language; a note's fixed label
+// ("Asked:") is English, outside that text, as the question card's "Testing:"
+// line is.
 //
 // Props: `notes` from useNotes.
 import { EnglishText, useLanguage } from "../../i18n";
-import { notesCountSuffix } from "./overlayNote";
+import { noteBody, notesCountSuffix } from "./overlayNote";
 import type { NotesState } from "./useNotes";
 import "../suggestions/flowControls.css";
 import "./scoring.css";
@@ -39,7 +41,14 @@ export function NotesPanel({ notes }: { notes: NotesState }) {
                 {note.timestamp} · {note.type}
               </span>
               <span className="np-text">
-                <bdi dir={directionOfText(note.text)}>{note.text}</bdi>
+                {note.label === "" ? (
+                  <bdi dir={directionOfText(note.text)}>{note.text}</bdi>
+                ) : (
+                  <EnglishText>
+                    {`${note.label}: `}
+                    <bdi dir={directionOfText(noteBody(note))}>{noteBody(note)}</bdi>
+                  </EnglishText>
+                )}
               </span>
             </li>
           ))}

@@ -8,12 +8,15 @@ export interface OverlayNote {
   id: string;
   /** Local time of day, hours, minutes and seconds. */
   timestamp: string;
-  /** Trimmed, never empty. */
+  /** Trimmed, never empty; the whole line, label included, as it is exported. */
   text: string;
+  /** The fixed English words the line opens with, before ": " ("Asked"); "" when it is all the text of a person or the AI. */
+  label: string;
   type: NoteType;
 }
 
-export type AddNote = (text: string, type: NoteType) => void;
+/** `text` is what a person or the AI wrote; `label`, when given, the fixed words noted before it. */
+export type AddNote = (text: string, type: NoteType, label?: string) => void;
 
 function randomSuffix(): string {
   let suffix = "";
@@ -21,16 +24,22 @@ function randomSuffix(): string {
   return suffix.slice(0, 6);
 }
 
-/** A note for `text`, or null when the text is blank. */
-export function makeNote(text: string, type: NoteType, now: Date): OverlayNote | null {
+/** A note for `text` after `label`, or null when the text is blank. */
+export function makeNote(text: string, type: NoteType, now: Date, label = ""): OverlayNote | null {
   const trimmed = text.trim();
   if (trimmed === "") return null;
   return {
     id: `${now.getTime()}-${randomSuffix()}`,
     timestamp: now.toLocaleTimeString([], { hour: "2-digit", minute: "2-digit", second: "2-digit" }),
-    text: trimmed,
+    text: label === "" ? trimmed : `${label}: ${trimmed}`,
+    label,
     type,
   };
+}
+
+/** What follows the note's label: the text a person or the AI wrote. */
+export function noteBody(note: OverlayNote): string {
+  return note.label === "" ? note.text : note.text.slice(note.label.length + 2);
 }
 
 /** One "[timestamp] TYPE: text" line per note. */

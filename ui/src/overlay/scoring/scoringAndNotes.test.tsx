@@ -271,6 +271,18 @@ describe("notes", () => {
     expect(directionRunsOf("Kafka هو الخيار الأفضل لأن الرسائل لا تضيع أبداً.")).toEqual([RIGHT_TO_LEFT]);
   });
 
+  it("read a score's focus area in its own direction, its fixed label a left-to-right run before it", async () => {
+    // Right to left alone; with "Score 4/5 on" counted in, its first word would be Latin.
+    const focus = "الـ caching layer في Redis";
+    const view = interview({}, [preparedQuestion({ focus_area: focus })]);
+    bridge = view.bridge;
+    await score(4);
+    expect(notes(view)).toEqual([`score: Score 4/5 on: ${focus}`]);
+    const panel = screen.getByRole("region", { name: /Notes/ });
+    expect(directionRunsOf(focus, panel)).toEqual([RIGHT_TO_LEFT]);
+    expect(directionRunsOf("Score 4/5 on: ", panel)).toEqual([{ dir: "ltr", alone: false }]);
+  });
+
   it("are cleared only when the interviewer confirms", async () => {
     const view = interview();
     bridge = view.bridge;

@@ -30,8 +30,8 @@ export function useNotes(base: Pick<OverlayBase, "transcript" | "contextArrivals
   const [noteInput, setNoteInput] = useState("");
   const lastAutoNoted = useRef(0);
 
-  const addNote = useCallback<AddNote>((text, type) => {
-    const note = makeNote(text, type, new Date());
+  const addNote = useCallback<AddNote>((text, type, label) => {
+    const note = makeNote(text, type, new Date(), label);
     if (note) setNotes((previous) => [...previous, note]);
   }, []);
 

@@ -127,7 +127,7 @@ export function useScoring(
     // list, which could come after a quick failure has restored the form.
     setFormFor(formKeyOf(flow, nextScores));
     setForm({ category: flow.defaultCategory, rationale: "", stars, message: null });
-    addNote(`Score ${stars}/5 on: ${flow.focusArea !== "" ? flow.focusArea : flow.topicLine}`, "score");
+    addNote(flow.focusArea !== "" ? flow.focusArea : flow.topicLine, "score", `Score ${stars}/5 on`);
     setSavingScore(true);
     try {
       await invoke("save_rubric_score", {

@@ -346,11 +346,24 @@ describe("acting on a suggestion", () => {
       { command: "list_question_history", args: { sessionId: "71" } },
     ]);
     expect(within(screen.getByRole("region", { name: "Current question" })).getByText("Custom")).toBeTruthy();
-    expect(screen.getByText("Tell me about a conflict")).toBeTruthy();
+    expect(within(screen.getByRole("region", { name: "Current question" })).getByText("Tell me about a conflict")).toBeTruthy();
     expect(view.current().notes.notes.map((note) => [note.type, note.text])).toEqual([
       ["auto", "Asked: Tell me about a conflict"],
     ]);
     expect((screen.getByLabelText("Category") as HTMLInputElement).value).toBe("Culture Fit");
+  });
+
+  it("notes the question taken in its own direction, its fixed label a left-to-right run before it", async () => {
+    // Right to left alone; with "Asked" counted in, its first word would be Latin.
+    const question = "كيف تعاملت مع memory leak في JVM؟";
+    const view = await live({ suggest_next_question: () => answer({ question }) });
+    bridge = view.bridge;
+    await suggestNow();
+    fireEvent.click(button("Ask This"));
+    await settle();
+    const panel = screen.getByRole("region", { name: /Notes/ });
+    expect(directionRunsOf(question, panel)).toEqual([RIGHT_TO_LEFT]);
+    expect(directionRunsOf("Asked: ", panel)).toEqual([{ dir: "ltr", alone: false }]);
   });
 
   it("Ask This that cannot be logged keeps the suggestion and the note", async () => {
@@ -412,7 +425,7 @@ describe("asking an own question", () => {
     });
     expect((input as HTMLInputElement).value).toBe("");
     expect(view.current().suggestions.topicLine).toBe(`Discussing: custom — ${sixty.slice(0, 40)}`);
-    expect(screen.getByText(sixty)).toBeTruthy();
+    expect(within(screen.getByRole("region", { name: "Current question" })).getByText(sixty)).toBeTruthy();
     expect(view.current().notes.notes.map((note) => [note.type, note.text])).toEqual([["manual", `Asked (custom): ${sixty}`]]);
     expect(screen.getByRole("status").textContent).toContain("Set as current question");
     expect(scrolled.mock.contexts).toEqual([screen.getByRole("region", { name: "Current question" })]);

@@ -196,7 +196,7 @@ export function useSuggestions(base: OverlayBase, addNote: AddNote): SuggestionF
   async function takeSuggestion() {
     const shown = suggestion;
     if (!context || !shown) return;
-    addNote(`Asked: ${shown.question}`, "auto");
+    addNote(shown.question, "auto", "Asked");
     try {
       await invoke("update_question_status", {
         sessionId: String(context.session_id),
@@ -257,7 +257,7 @@ export function useSuggestions(base: OverlayBase, addNote: AddNote): SuggestionF
     setTopicLine(ownQuestionTopic(text));
     setOwnQuestionInput("");
     setSuggestion(null);
-    addNote(`Asked (custom): ${text}`, "manual");
+    addNote(text, "manual", "Asked (custom)");
     setOwnQuestionConfirmation("Set as current question");
     clearTimeout(confirmationTimer.current);
     confirmationTimer.current = setTimeout(() => setOwnQuestionConfirmation(""), CONFIRMATION_MS);
