@@ -9,7 +9,7 @@
 // looks each, with screenshots.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { By, until as driverUntil } from "selenium-webdriver";
+import { By, Key, until as driverUntil } from "selenium-webdriver";
 import { closeAll, LOOKS, invokeFromPage, patience, restPointer, saveScreenshot, settle, showIn, switchToNewOverlay, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { bulletDistances, markPlaces } from "./list_bullets.mjs";
@@ -198,6 +198,18 @@ describe("mixed lines in their own direction, and scores to one decimal", () => 
           { placeholder: "Type a custom question to ask the candidate...", wide: true, high: true });
         await driver.executeScript("document.querySelector('.oq-box').scrollIntoView({ block: 'center' })");
         await settleAndSave(`line-direction-overlay-own-question-${language}-${look}`);
+
+        // Asked, it is noted after the fixed words "Asked (custom):", and still reads in its own direction.
+        const [, own, ownWords, ownDirection] = LABELLED[7];
+        await (await driver.findElement(By.css(".oq-input"))).sendKeys(own, Key.ENTER);
+        await (await driver.findElement(By.xpath("//div[@class='ov-actions']/button[starts-with(normalize-space(.), '📝')]"))).click();
+        const note = `Asked (custom): ${own}`;
+        await until(() => driver.executeScript(
+          "return [...document.querySelectorAll('.np-text')].some((text) => text.textContent === arguments[0])", note), "the note");
+        const centres = await wordCentres(driver, ".np-text", ownWords, note);
+        assert.ok(readInOrder(centres, ownDirection), `the note draws ${ownWords.join(", ")} at ${where(centres)}`);
+        await driver.executeScript("document.querySelector('.np-list').scrollIntoView({ block: 'center' })");
+        await settleAndSave(`line-direction-overlay-notes-${language}-${look}`);
       } finally {
         await driver.switchTo().window(main);
         await invokeFromPage(driver, "close_interview_overlay", { reportId: null });
