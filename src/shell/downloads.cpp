@@ -4,21 +4,78 @@
 
 #include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
 
 #include "platform/download_name.h"
 #include "platform/paths.h"
+#include "shell/bridge_script.h"
 
 namespace shell {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The chosen file, kept with the download until it ends.
-struct DownloadTarget {
+constexpr const char* kRecordKey = "quorel-download";
+
+// What the shell keeps with one download until it ends.
+struct DownloadRecord {
+  explicit DownloadRecord(WebKitDownload* download)
+      : url(webkit_uri_request_get_uri(webkit_download_get_request(download))) {
+    // Weak: a window that closes first takes its page with it, and the end
+    // then has no one to tell.
+    g_weak_ref_init(&view, webkit_download_get_web_view(download));
+  }
+  ~DownloadRecord() { g_weak_ref_clear(&view); }
+  DownloadRecord(const DownloadRecord&) = delete;
+  DownloadRecord& operator=(const DownloadRecord&) = delete;
+
+  std::string url;
+  GWeakRef view;
   fs::path path;
+  // Set once the engine has made the file: only then is a file at `path` this
+  // download's own to remove.
+  bool created_file = false;
+  bool ended = false;
 };
+
+DownloadRecord* record_of(WebKitDownload* download) {
+  return static_cast<DownloadRecord*>(g_object_get_data(G_OBJECT(download), kRecordKey));
+}
+
+void tell_page(DownloadRecord& record, nlohmann::ordered_json payload) {
+  auto* view = static_cast<WebKitWebView*>(g_weak_ref_get(&record.view));
+  if (view == nullptr) return;
+  const std::string text = payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string script = event_delivery_script(kDownloadEvent, text);
+  webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  g_object_unref(view);
+}
+
+// The engine removes what it wrote of a failed download in most cases; what
+// it leaves would look like a finished file to someone who opens the folder.
+void remove_unfinished_file(const DownloadRecord& record) {
+  if (!record.created_file) return;
+  std::error_code failure;
+  fs::remove(record.path, failure);
+  if (failure) std::cerr << "UI: cannot remove " << record.path.string() << ": " << failure.message() << std::endl;
+}
+
+void end_failed(DownloadRecord& record, const std::string& reason) {
+  if (record.ended) return;
+  record.ended = true;
+  remove_unfinished_file(record);
+  std::cout << "UI: download failed: " << reason << std::endl;
+  tell_page(record, {{"url", record.url}, {"state", "failed"}, {"error", reason}});
+}
+
+void end_saved(DownloadRecord& record) {
+  if (record.ended) return;
+  record.ended = true;
+  std::cout << "UI: download saved " << record.path.string() << std::endl;
+  tell_page(record, {{"url", record.url}, {"state", "saved"}, {"path", record.path.string()}});
+}
 
 bool taken_on_disk(const fs::path& path) {
   std::error_code failure;
@@ -27,58 +84,59 @@ bool taken_on_disk(const fs::path& path) {
   return fs::symlink_status(path, failure).type() != fs::file_type::not_found;
 }
 
-void report_failure(const std::string& reason) { std::cout << "UI: download failed: " << reason << std::endl; }
-
 Result<fs::path> choose_destination(const char* suggested) {
   Result<fs::path> folder = platform::downloads_directory();
   if (!folder) return error("Failed to locate Downloads: " + folder.error());
   return platform::unique_download_path(*folder, suggested == nullptr ? "" : suggested, taken_on_disk);
 }
 
+// Ends the download here, so that the engine's own "cancelled" that follows
+// is not taken for the reason.
+void refuse(WebKitDownload* download, DownloadRecord& record, const std::string& reason) {
+  end_failed(record, reason);
+  webkit_download_cancel(download);
+}
+
 gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer) {
+  DownloadRecord& record = *record_of(download);
   Result<fs::path> target = choose_destination(suggested);
   if (!target) {
-    report_failure(target.error());
-    webkit_download_cancel(download);
+    refuse(download, record, target.error());
     return TRUE;
   }
   GError* failure = nullptr;
   gchar* uri = g_filename_to_uri(target->c_str(), nullptr, &failure);
   if (uri == nullptr) {
-    report_failure(failure->message);
+    const std::string reason = failure->message;
     g_error_free(failure);
-    webkit_download_cancel(download);
+    refuse(download, record, reason);
     return TRUE;
   }
+  record.path = *target;
   // A file created between the choice and the write makes the download fail
   // instead of being replaced.
   webkit_download_set_allow_overwrite(download, FALSE);
   webkit_download_set_destination(download, uri);
   g_free(uri);
-  g_object_set_data_full(G_OBJECT(download), "quorel-target", new DownloadTarget{*target},
-                         [](gpointer data) { delete static_cast<DownloadTarget*>(data); });
   return TRUE;
 }
 
-void on_failed(WebKitDownload* download, GError* failure, gpointer) {
-  // Cancelled downloads were reported where they were cancelled.
-  if (g_error_matches(failure, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) return;
-  report_failure(failure->message);
-  g_object_set_data(G_OBJECT(download), "quorel-failed", GINT_TO_POINTER(1));
-}
+void on_created_destination(WebKitDownload* download, gchar*, gpointer) { record_of(download)->created_file = true; }
+
+void on_failed(WebKitDownload* download, GError* failure, gpointer) { end_failed(*record_of(download), failure->message); }
 
 // "finished" also follows "failed"; only a download that did not fail is saved.
-void on_finished(WebKitDownload* download, gpointer) {
-  if (g_object_get_data(G_OBJECT(download), "quorel-failed") != nullptr) return;
-  const auto* target = static_cast<const DownloadTarget*>(g_object_get_data(G_OBJECT(download), "quorel-target"));
-  if (target == nullptr) return;
-  std::cout << "UI: download saved " << target->path.string() << std::endl;
-}
+void on_finished(WebKitDownload* download, gpointer) { end_saved(*record_of(download)); }
 
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  auto* record = new DownloadRecord(download);
+  g_object_set_data_full(G_OBJECT(download), kRecordKey, record,
+                         [](gpointer data) { delete static_cast<DownloadRecord*>(data); });
   g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
+  g_signal_connect(download, "created-destination", G_CALLBACK(on_created_destination), nullptr);
   g_signal_connect(download, "failed", G_CALLBACK(on_failed), nullptr);
   g_signal_connect(download, "finished", G_CALLBACK(on_finished), nullptr);
+  tell_page(*record, {{"url", record->url}, {"state", "started"}});
 }
 
 }  // namespace
