@@ -1,8 +1,10 @@
-import { render, screen, within } from "@testing-library/react";
+import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LanguageProvider } from "../../i18n";
 import { directionRunsOf, LEFT_TO_RIGHT, RIGHT_TO_LEFT } from "../../test/directionRuns";
+import { installFakeBridge } from "../../test/fakeBridge";
+import { captureDownloads as answerDownloads } from "../../test/fakeDownloads";
 import { roleRecord } from "../../test/roleRecord";
 import { ComparisonView } from "./ComparisonView";
 import { COMPARISON_ROWS } from "./comparisonFixture";
@@ -56,7 +58,10 @@ describe("ComparisonView", () => {
     localStorage.clear();
     captureDownloads();
   });
-  afterEach(() => vi.restoreAllMocks());
+  afterEach(() => {
+    vi.restoreAllMocks();
+    delete window.__QUOREL_IPC__;
+  });
 
   it("counts the decisions and lists the rows by final score, highest first", () => {
     open();
@@ -112,6 +117,18 @@ describe("ComparisonView", () => {
     await ui.click(button("تصدير CSV"));
     expect(downloads[0]!.name).toBe("--candidate-comparison.csv");
     expect(await downloads[0]!.text).toBe(ARABIC_GOLDEN);
+  });
+
+  it("shows why an export was not saved, until the next export is saved", async () => {
+    const shell = answerDownloads(installFakeBridge());
+    const { ui } = open();
+    await ui.click(button("Export CSV"));
+    expect(screen.queryByRole("alert")).toBeNull();
+    await act(async () => shell.fail(shell.offered[0]!, "Failed to locate Downloads: Not a directory"));
+    expect(screen.getByRole("alert").textContent).toBe("CSV export failed: Failed to locate Downloads: Not a directory");
+    await ui.click(button("Export CSV"));
+    await act(async () => shell.save(shell.offered[1]!, "/home/ada/Downloads/sales-marketing-lead-candidate-comparison.csv"));
+    expect(screen.queryByRole("alert")).toBeNull();
   });
 
   it("shows a candidate's rounds, scores and weights under the row", async () => {

@@ -2,9 +2,10 @@
 // decision counts, a decision filter, the sortable table and the CSV export of
 // every row. It works on the rows it is given and calls no command.
 import { useState } from "react";
+import { errorText } from "../../bridge";
 import { EnglishText, type TextKey, useLanguage, WrittenLines } from "../../i18n";
-import { downloadFile } from "../../shell/downloadFile";
 import { ModalDialog } from "../../shell/ModalDialog";
+import { saveTextDownload } from "../../shell/saveDownload";
 import { decisionLabel } from "../decisionLabel";
 import type { Role } from "../records";
 import { ComparisonTable } from "./ComparisonTable";
@@ -41,6 +42,7 @@ export function ComparisonView({ role, rows, onClose, onViewProfile }: Compariso
   const [filter, setFilter] = useState<DecisionFilter>("All");
   const [sort, setSort] = useState(INITIAL_SORT);
   const [expanded, setExpanded] = useState<ReadonlySet<number>>(new Set());
+  const [exportError, setExportError] = useState<string | null>(null);
 
   const shown = sortRows(filterRows(rows, filter), sort);
   const toggle = (candidateId: number) =>
@@ -49,7 +51,14 @@ export function ComparisonView({ role, rows, onClose, onViewProfile }: Compariso
       if (!next.delete(candidateId)) next.add(candidateId);
       return next;
     });
-  const exportCsv = () => downloadFile(comparisonFileName(role.title), comparisonCsv(rows, t), CSV_MIME_TYPE);
+  const exportCsv = async () => {
+    setExportError(null);
+    try {
+      await saveTextDownload(comparisonFileName(role.title), comparisonCsv(rows, t), CSV_MIME_TYPE);
+    } catch (reason) {
+      setExportError(`CSV export failed: ${errorText(reason)}`);
+    }
+  };
 
   return (
     <ModalDialog
@@ -63,12 +72,17 @@ export function ComparisonView({ role, rows, onClose, onViewProfile }: Compariso
       closeText="Close"
       cardClassName="quorel-dialog quorel-compare"
       actions={
-        <button type="button" className="quorel-primary-btn" disabled={rows.length === 0} onClick={exportCsv}>
+        <button type="button" className="quorel-primary-btn" disabled={rows.length === 0} onClick={() => void exportCsv()}>
           {t("exportCSV")}
         </button>
       }
     >
       <div data-view="compare" className="quorel-compare__body">
+        {exportError !== null && (
+          <p className="quorel-error-line" role="alert">
+            {exportError}
+          </p>
+        )}
         <div className="quorel-role-tiles">
           {TILES.map(([key, decision]) => (
             <div key={key} className="quorel-role-tile">

@@ -89,7 +89,7 @@ export function reportActions(state: ReportViewState, payload: CandidateReportPa
     }
   };
 
-  /** "Report downloaded" only once the writer has handed the file on. */
+  /** "Report downloaded" only once the file is on disk. */
   const exportPdf = async () => {
     if (!(await authorized())) return;
     try {

@@ -2,6 +2,7 @@ import { act, fireEvent, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { directionRunsOf, LEFT_TO_RIGHT, RIGHT_TO_LEFT } from "../../test/directionRuns";
 import type { FakeBridge } from "../../test/fakeBridge";
+import { captureDownloads } from "../../test/fakeDownloads";
 import { renderOverlayFlow } from "../../test/overlayFlowHarness";
 import { heldReply, interviewContext, preparedQuestion, settle } from "../testSupport";
 import { clampScores } from "./useScoring";
@@ -306,31 +307,33 @@ describe("notes", () => {
       bridge = view.bridge;
       expect(isDisabled(button("Export"))).toBe(true);
       await act(async () => view.current().notes.addNote("Strong on caching", "manual"));
-      const blobs: Blob[] = [];
-      const create = vi.fn((blob: Blob) => {
-        blobs.push(blob);
-        return "blob:notes";
-      });
-      const revoke = vi.fn();
-      Object.assign(URL, { createObjectURL: create, revokeObjectURL: revoke });
-      const clicked: HTMLAnchorElement[] = [];
-      vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
-        clicked.push(this);
-      });
+      const shell = captureDownloads(view.bridge);
       fireEvent.click(button("Export"));
-      expect(clicked.map((link) => [link.download, link.getAttribute("href")])).toEqual([
-        ["interview-notes-2026-12-12-23-05-09.txt", "blob:notes"],
-      ]);
-      expect(blobs[0]!.type).toBe("text/plain;charset=utf-8");
+      expect(shell.offered.map((download) => download.name)).toEqual(["interview-notes-2026-12-12-23-05-09.txt"]);
+      const [file] = shell.offered;
+      expect(file!.blob.type).toBe("text/plain;charset=utf-8");
       const timestamp = view.current().notes.notes[0]!.timestamp;
       expect(timestamp).toMatch(/03:05:09/);
-      expect(await blobs[0]!.text()).toBe(`[${timestamp}] MANUAL: Strong on caching`);
-      vi.advanceTimersByTime(0);
-      expect(revoke).toHaveBeenCalledWith("blob:notes");
+      expect(await file!.blob.text()).toBe(`[${timestamp}] MANUAL: Strong on caching`);
       expect(document.querySelector("a[download]")).toBeNull();
+      await act(async () => shell.save(file!, "/home/ada/Downloads/interview-notes-2026-12-12-23-05-09.txt"));
+      expect(shell.revoked).toEqual([file!.url]);
+      expect(view.control.record.errors).toEqual([]);
     } finally {
       vi.unstubAllEnvs();
       vi.useRealTimers();
     }
   });
+
+  it("show why an export was not saved in the error banner", async () => {
+    const view = interview();
+    bridge = view.bridge;
+    await act(async () => view.current().notes.addNote("Strong on caching", "manual"));
+    const shell = captureDownloads(view.bridge);
+    fireEvent.click(button("Export"));
+    await act(async () => shell.fail(shell.offered[0]!, "Failed to locate Downloads: Not a directory"));
+    expect(screen.getByRole("alert").textContent).toBe("Notes export failed: Failed to locate Downloads: Not a directory");
+    expect(view.current().notes.notes.map((note) => note.text)).toEqual(["Strong on caching"]);
+  });
+
 });

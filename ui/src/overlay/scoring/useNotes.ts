@@ -7,9 +7,10 @@
 // re-marked speaker or a re-render never repeats them. Lines read back from
 // the stored round carry `at` 0 and are never noted: they were heard before.
 import { useCallback, useEffect, useRef, useState } from "react";
+import { errorText } from "../../bridge";
+import { saveTextDownload } from "../../shell/saveDownload";
 import type { OverlayBase } from "../overlayBase";
 import { autoNoteTexts } from "./autoNotes";
-import { downloadText } from "./downloadText";
 import { makeNote, notesExportName, notesExportText, type AddNote, type OverlayNote } from "./overlayNote";
 
 export const CLEAR_NOTES_QUESTION = "Clear all interview notes?";
@@ -22,10 +23,11 @@ export interface NotesState {
   addManualNote: () => void;
   /** Asks in the system's confirmation dialog first. */
   clearNotes: () => void;
+  /** A file that cannot be saved shows its reason in the error banner. */
   exportNotes: () => void;
 }
 
-export function useNotes(base: Pick<OverlayBase, "transcript" | "contextArrivals">): NotesState {
+export function useNotes(base: Pick<OverlayBase, "transcript" | "contextArrivals" | "showError">): NotesState {
   const [notes, setNotes] = useState<OverlayNote[]>([]);
   const [noteInput, setNoteInput] = useState("");
   const lastAutoNoted = useRef(0);
@@ -68,7 +70,9 @@ export function useNotes(base: Pick<OverlayBase, "transcript" | "contextArrivals
     },
     exportNotes: () => {
       if (notes.length === 0) return;
-      downloadText(notesExportName(new Date()), notesExportText(notes), "text/plain;charset=utf-8");
+      saveTextDownload(notesExportName(new Date()), notesExportText(notes), "text/plain;charset=utf-8").catch(
+        (reason) => base.showError(`Notes export failed: ${errorText(reason)}`),
+      );
     },
   };
 }

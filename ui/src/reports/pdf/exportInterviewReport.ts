@@ -1,6 +1,7 @@
-// Writes the interview report PDF and hands it to the page's download. The
-// PDF library and its table plugin load together on the first export, with
-// the page faces pictures of text are drawn in.
+// Writes the interview report PDF and saves it as a download, returning once
+// the file is on disk. The PDF library and its table plugin load together on
+// the first export, with the page faces pictures of text are drawn in.
+import { saveDownload } from "../../shell/saveDownload";
 import type { ReportExportInput } from "../reportExportInput";
 import { buildInterviewReport } from "./buildInterviewReport";
 import { reportFileName } from "./reportFileName";
@@ -17,5 +18,5 @@ export async function exportInterviewReport(input: ReportExportInput): Promise<v
     loadPictureFaces(),
   ]);
   const doc = buildInterviewReport({ jsPDF, autoTable, makeCanvas }, input);
-  doc.save(reportFileName(input.candidateName, input.interviewDate));
+  await saveDownload(reportFileName(input.candidateName, input.interviewDate), doc.output("blob"));
 }
