@@ -1,9 +1,10 @@
 import assert from "node:assert/strict";
-import { existsSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
 import { launchInOwnHome, patience, reloadIn, saveScreenshot, settle, until } from "./driver.mjs";
+import { withUnwritableDownloads } from "./unwritable_downloads.mjs";
 
 const FILE_NAME = "sales-marketing-lead-candidate-comparison.csv";
 
@@ -90,22 +91,26 @@ describe("the candidate comparison", () => {
     assert.match(await app.driver.getCurrentUrl(), new RegExp(`#/roles/${role.id}$`));
   });
 
-  test("reports a download it cannot save and leaves the page where it was", async () => {
-    // A file where the Downloads folder should be: the folder cannot be made.
-    const folder = join(app.home, "Downloads");
-    const savedBefore = (app.output.text.match(/UI: download saved /g) ?? []).length;
-    rmSync(folder, { recursive: true, force: true });
-    writeFileSync(folder, "");
-    try {
-      await openComparison("en", "light");
-      await button("Export CSV").click();
-      await until(() => /UI: download failed: Failed to locate Downloads: .+\n/.test(app.output.text), "the failure line");
-      assert.equal((app.output.text.match(/UI: download saved /g) ?? []).length, savedBefore);
-      assert.match(await app.driver.getCurrentUrl(), new RegExp(`#/roles/${role.id}$`));
-    } finally {
-      rmSync(folder, { force: true });
-    }
-  });
+  for (const [language, look, exportLabel] of [["en", "light", "Export CSV"], ["ar", "dark", "تصدير CSV"]]) {
+    test(`says why a download was not saved and leaves the page where it was (${language}, ${look})`, async () => {
+      const failedBefore = (app.output.text.match(/UI: download failed: /g) ?? []).length;
+      const savedBefore = (app.output.text.match(/UI: download saved /g) ?? []).length;
+      await openComparison(language, look);
+      await withUnwritableDownloads(app.home, async () => {
+        await button(exportLabel).click();
+        await until(() => (app.output.text.match(/UI: download failed: Failed to locate Downloads: .+\n/g) ?? []).length > failedBefore,
+          "the failure line");
+        const shown = await until(() => app.driver.executeScript(
+          "return document.querySelector('.quorel-compare [role=alert]')?.textContent ?? null"), "the dialog's error");
+        assert.match(shown, /^CSV export failed: Failed to locate Downloads: .+$/);
+        assert.equal((app.output.text.match(/UI: download saved /g) ?? []).length, savedBefore);
+        assert.match(await app.driver.getCurrentUrl(), new RegExp(`#/roles/${role.id}$`));
+        await app.driver.actions().move({ x: 2, y: 2 }).perform();
+        await settle(app.driver);
+        await saveScreenshot(app.driver, `comparison-export-failed-${language}-${look}`);
+      });
+    });
+  }
 
   for (const look of ["light", "dark"]) {
     for (const language of ["en", "ar"]) {

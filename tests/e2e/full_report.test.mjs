@@ -1,9 +1,11 @@
 import assert from "node:assert/strict";
+import { existsSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
 import { patience, reloadIn, restPointer, saveScreenshot, settle, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { keepFirstPage, keepPage, nextSavedPdf, pdfImages, pdfPageWords, pdfText, savedPdfs } from "./saved_pdf.mjs";
+import { withUnwritableDownloads } from "./unwritable_downloads.mjs";
 
 describe("the full interview report of a candidate", () => {
   let app;
@@ -77,8 +79,11 @@ describe("the full interview report of a candidate", () => {
       "the English report in the open dialog");
 
     // The export runs with the English report, then closes the language dialog alone.
-    const saved = await nextSavedPdf(app, savedBefore);
     await until(async () => (await textOf(".quorel-toast")) === "تم تنزيل التقرير", "the download's toast");
+    // The toast tells of a file that is already there.
+    assert.equal(savedPdfs(app).length, savedBefore + 1);
+    const saved = savedPdfs(app).at(-1);
+    assert.ok(existsSync(saved));
     assert.equal((await app.driver.findElements(By.css(".quorel-report-language"))).length, 0);
     assert.equal((await app.driver.findElements(By.css(".quorel-full-report"))).length, 1);
     const text = pdfText(saved);
@@ -114,6 +119,27 @@ describe("the full interview report of a candidate", () => {
     keepFirstPage(saved, "full-report-pdf-ar");
     keepPage(saved, "full-report-pdf-ar-consolidated", 5, 100);
   });
+
+  for (const [language, look, download, english] of [["en", "light", "Download", "English"], ["ar", "dark", "تنزيل", "English"]]) {
+    test(`a download whose file cannot be saved says why and never that it was downloaded (${language}, ${look})`, async () => {
+      const savedBefore = savedPdfs(app).length;
+      await showButton(language, look);
+      await openReport();
+      await withUnwritableDownloads(app.home, async () => {
+        await clickButton("quorel-full-report", download);
+        await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-report-language")), patience);
+        await clickButton("quorel-report-language", english);
+        const outcome = await until(async () =>
+          (await textOf(".quorel-toast")) || (await textOf(".quorel-report-language .quorel-error-line")) || null,
+        "the download's outcome");
+        assert.match(outcome, /^Failed to locate Downloads: .+$/);
+        await restPointer(app.driver);
+        await saveScreenshot(app.driver, `full-report-download-failed-${language}-${look}`);
+        assert.equal(await textOf(".quorel-toast"), "");
+      });
+      assert.equal(savedPdfs(app).length, savedBefore);
+    });
+  }
 
   test("the Arabic subtitle keeps the number of rounds on the line of its noun, however narrow", async () => {
     await showButton("ar", "light");

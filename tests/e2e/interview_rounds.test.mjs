@@ -1,8 +1,10 @@
 import assert from "node:assert/strict";
+import { existsSync, readFileSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
-import { By, until as driverUntil } from "selenium-webdriver";
+import { By, Key, until as driverUntil } from "selenium-webdriver";
 import { invokeFromPage, LOOKS, patience, saveScreenshot, settle, showIn, switchToNewOverlay, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
+import { withUnwritableDownloads } from "./unwritable_downloads.mjs";
 
 describe("an interview round from its start to its end", () => {
   let app;
@@ -88,6 +90,55 @@ describe("an interview round from its start to its end", () => {
     const read = await invoke("get_session", { sessionId: context.session_id });
     assert.match(read.report_json, /"current_question_index":9223372036854775808,/);
   });
+
+  for (const [language, look] of [["en", "light"], ["ar", "dark"]]) {
+    test(`the overlay's notes export says why its file was not saved, and saves it once it can (${language}, ${look})`, async () => {
+      const { driver } = app;
+      await invoke("upsert_user_profile", { input: { name: "Ada", email: "ada@example.com", role: "admin" } });
+      const role = await invoke("create_role", {
+        input: { title: "Data Lead", seniority: "Senior", jd_text: "Own the data.", primary_language: "en" },
+      });
+      const candidate = await invoke("create_candidate", {
+        input: { role_id: role.id, name: `Noor ${language}`, email: "", resume_text: "Pipelines.", resume_file_path: "" },
+      });
+      const context = await invoke("start_interview_session", { candidateId: candidate.id });
+      await driver.executeScript(
+        "localStorage.setItem('quorel-language', arguments[0]); localStorage.setItem('quorel:theme', arguments[1]);",
+        language, look);
+      const main = await switchToNewOverlay(driver, context);
+      const banner = () => driver.executeScript("return document.querySelector('.ov-error')?.textContent ?? ''");
+      const savedNotes = () => [...app.output.text.matchAll(/^UI: download saved (.+\.txt)$/gm)].map((line) => line[1]);
+      const exportNotes = () => driver.findElement(By.css(".np-tools button:first-child")).click();
+      try {
+        // The round's own audio start may put its own words in the banner first.
+        await until(() => driver.executeScript(
+          "return document.querySelector('.ov-status')?.dataset.status === 'live' || !!document.querySelector('.ov-error')"),
+        "audio to start or fail");
+        await driver.findElement(By.css(".ov-tabs button")).click();
+        await driver.findElement(By.css("input[aria-label='Manual note']")).sendKeys("Calm under follow-ups", Key.ENTER);
+        await until(async () => (await driver.findElements(By.css(".np-note"))).length === 1, "the manual note");
+
+        const savedBefore = savedNotes().length;
+        await withUnwritableDownloads(app.home, async () => {
+          await exportNotes();
+          const shown = await until(async () => /^Notes export failed: /.test(await banner()) && banner(), "the export's error");
+          assert.match(shown, /^Notes export failed: Failed to locate Downloads: .+$/);
+          await settle(driver);
+          await saveScreenshot(driver, `overlay-notes-export-failed-${language}-${look}`);
+        });
+        assert.equal(savedNotes().length, savedBefore);
+
+        await exportNotes();
+        const path = await until(() => savedNotes()[savedBefore], "the saved notes");
+        assert.ok(existsSync(path));
+        assert.match(readFileSync(path, "utf8"), /MANUAL: Calm under follow-ups$/);
+      } finally {
+        await driver.switchTo().window(main);
+        await invoke("close_interview_overlay", {});
+        await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
+      }
+    });
+  }
 
   // Last: the AI service is gone from then on.
   test("a round whose report cannot be written at Stop keeps its transcript, and the main window tells why", async () => {

@@ -1,4 +1,5 @@
 import assert from "node:assert/strict";
+import { existsSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
 import { By, Key, until as driverUntil } from "selenium-webdriver";
 import { closeAll, invokeFromPage, patience, reloadIn, saveScreenshot, settle, showIn, switchToNewOverlay, until } from "./driver.mjs";
@@ -6,6 +7,7 @@ import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
 import { startQuietSound } from "./quiet_sound.mjs";
 import { keepFirstPage, nextSavedPdf, pdfText, savedPdfs } from "./saved_pdf.mjs";
+import { withUnwritableDownloads } from "./unwritable_downloads.mjs";
 
 describe("the report view of one round", () => {
   // The overlay suggests a question only while it listens.
@@ -139,6 +141,27 @@ describe("the report view of one round", () => {
     await saveScreenshot(driver, "report-view-question-scores");
   });
 
+  const exportOutcome = () =>
+    app.driver.executeScript(
+      `return [...document.querySelectorAll('.quorel-report-toast, .quorel-report-error')].map((e) => e.textContent).join('|')`,
+    );
+
+  for (const [language, look] of [["en", "light"], ["ar", "dark"]]) {
+    test(`an export whose file cannot be saved says why and never that it was downloaded (${language}, ${look})`, async () => {
+      const savedBefore = savedPdfs(app).length;
+      await showReport(language, look);
+      await withUnwritableDownloads(app.home, async () => {
+        await button("Export PDF").click();
+        const outcome = await until(async () => (await exportOutcome()) || null, "the export's outcome");
+        assert.match(outcome, /^PDF export failed: Failed to locate Downloads: .+$/);
+        await app.driver.executeScript("document.querySelector('.quorel-report-error').scrollIntoView({ block: 'center' })");
+        await saveScreenshot(app.driver, `report-view-export-failed-${language}-${look}`);
+        assert.equal(await exportOutcome(), outcome);
+      });
+      assert.equal(savedPdfs(app).length, savedBefore);
+    });
+  }
+
   test("the board's PDF opens the latest report and exports it once", async () => {
     const savedBefore = savedPdfs(app).length;
     await reloadIn(app.driver, "en", "light", `#/roles/${role.id}`);
@@ -150,11 +173,10 @@ describe("the report view of one round", () => {
     );
     await pdf.click();
     await until(async () => (await app.driver.getCurrentUrl()).endsWith(`#/roles/${role.id}/candidates/${candidate.id}/report`), "the report route");
-    const outcome = () =>
-      app.driver.executeScript(
-        `return [...document.querySelectorAll('.quorel-report-toast, .quorel-report-error')].map((e) => e.textContent).join('|')`,
-      );
-    assert.equal(await until(async () => (await outcome()) || null, "the export's outcome"), "Report downloaded");
+    assert.equal(await until(async () => (await exportOutcome()) || null, "the export's outcome"), "Report downloaded");
+    // The toast tells of a file that is already there.
+    assert.equal(savedPdfs(app).length, savedBefore + 1);
+    assert.ok(existsSync(savedPdfs(app).at(-1)));
     assert.equal(await app.driver.executeScript("return sessionStorage.getItem('quorel:auto-export-report')"), null);
     const saved = await nextSavedPdf(app, savedBefore);
     const text = pdfText(saved);
@@ -165,7 +187,7 @@ describe("the report view of one round", () => {
     // Opening the same report again exports nothing.
     await showReport("en", "light", `#/roles/${role.id}/candidates/${candidate.id}/report`);
     await app.driver.sleep(1000);
-    assert.equal(await outcome(), "");
+    assert.equal(await exportOutcome(), "");
     assert.equal(savedPdfs(app).length, savedBefore + 1);
   });
 });
