@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/download_file.h"
 #include "platform/download_name.h"
 #include "platform/paths.h"
 #include "shell/bridge_script.h"
@@ -34,8 +35,8 @@ struct DownloadRecord {
   std::string url;
   GWeakRef view;
   fs::path path;
-  // Set once the engine has made the file: only then is a file at `path` this
-  // download's own to remove.
+  // Set once the file at `path` is made: only then is it this download's own
+  // to remove.
   bool created_file = false;
   bool ended = false;
 };
@@ -53,8 +54,8 @@ void tell_page(DownloadRecord& record, nlohmann::ordered_json payload) {
   g_object_unref(view);
 }
 
-// The engine removes what it wrote of a failed download in most cases; what
-// it leaves would look like a finished file to someone who opens the folder.
+// Whatever is left of a failed download's file would look like a finished
+// file to someone who opens the folder.
 void remove_unfinished_file(const DownloadRecord& record) {
   if (!record.created_file) return;
   std::error_code failure;
@@ -97,33 +98,48 @@ void refuse(WebKitDownload* download, DownloadRecord& record, const std::string&
   webkit_download_cancel(download);
 }
 
+// The engine's own failure to write names no cause ("Load request
+// cancelled"), so the file is made here first: a folder that refuses it, or
+// has no room for it, gives its reason before anything is written.
+Result<void> make_destination(WebKitDownload* download, DownloadRecord& record, const char* suggested) {
+  Result<fs::path> target = choose_destination(suggested);
+  if (!target) return error(target.error());
+  WebKitURIResponse* response = webkit_download_get_response(download);
+  const guint64 size = response == nullptr ? 0 : webkit_uri_response_get_content_length(response);
+  Result<void> made = platform::create_download_file(*target, size);
+  if (!made) return error("Failed to create " + target->string() + ": " + made.error());
+  record.path = *target;
+  record.created_file = true;
+  return {};
+}
+
 gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer) {
   DownloadRecord& record = *record_of(download);
-  Result<fs::path> target = choose_destination(suggested);
-  if (!target) {
-    refuse(download, record, target.error());
+  Result<void> made = make_destination(download, record, suggested);
+  if (!made) {
+    refuse(download, record, made.error());
     return TRUE;
   }
   GError* failure = nullptr;
-  gchar* uri = g_filename_to_uri(target->c_str(), nullptr, &failure);
+  gchar* uri = g_filename_to_uri(record.path.c_str(), nullptr, &failure);
   if (uri == nullptr) {
     const std::string reason = failure->message;
     g_error_free(failure);
     refuse(download, record, reason);
     return TRUE;
   }
-  record.path = *target;
-  // A file created between the choice and the write makes the download fail
-  // instead of being replaced.
-  webkit_download_set_allow_overwrite(download, FALSE);
+  // The file is this download's own, made new above.
+  webkit_download_set_allow_overwrite(download, TRUE);
   webkit_download_set_destination(download, uri);
   g_free(uri);
   return TRUE;
 }
 
-void on_created_destination(WebKitDownload* download, gchar*, gpointer) { record_of(download)->created_file = true; }
-
-void on_failed(WebKitDownload* download, GError* failure, gpointer) { end_failed(*record_of(download), failure->message); }
+void on_failed(WebKitDownload* download, GError* failure, gpointer) {
+  DownloadRecord& record = *record_of(download);
+  const std::string reason = failure->message;
+  end_failed(record, record.path.empty() ? reason : "Failed to write " + record.path.string() + ": " + reason);
+}
 
 // "finished" also follows "failed"; only a download that did not fail is saved.
 void on_finished(WebKitDownload* download, gpointer) { end_saved(*record_of(download)); }
@@ -133,7 +149,6 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) 
   g_object_set_data_full(G_OBJECT(download), kRecordKey, record,
                          [](gpointer data) { delete static_cast<DownloadRecord*>(data); });
   g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
-  g_signal_connect(download, "created-destination", G_CALLBACK(on_created_destination), nullptr);
   g_signal_connect(download, "failed", G_CALLBACK(on_failed), nullptr);
   g_signal_connect(download, "finished", G_CALLBACK(on_finished), nullptr);
   tell_page(*record, {{"url", record->url}, {"state", "started"}});
