@@ -87,6 +87,7 @@ describe("the candidate comparison", () => {
     await until(() => app.output.text.includes(`UI: download saved ${second}\n`), "the second file");
     assert.deepEqual(downloads(), ["sales-marketing-lead-candidate-comparison (2).csv", FILE_NAME]);
     assert.equal(readFileSync(second, "utf8"), EXPECTED_CSV);
+    assert.equal(await app.driver.executeScript("return document.querySelectorAll('.quorel-compare [role=alert]').length"), 0);
     // The page stays where it was.
     assert.match(await app.driver.getCurrentUrl(), new RegExp(`#/roles/${role.id}$`));
   });
