@@ -1,7 +1,8 @@
 // Downloads the page starts, in practice its object-URL (blob:) files such as
 // an exported CSV, since every other navigation is refused: saved straight
 // into the Downloads folder, without a dialog, under the page's suggested name
-// made unique so that no file is ever overwritten.
+// made unique so that no file is ever overwritten; the file is made new, with
+// room for the content, before the engine writes it (platform/download_file.h).
 // Each one ends with "UI: download saved {path}" or "UI: download failed:
 // {error}" on standard output, and the page that started it hears, through
 // kDownloadEvent, that it started and then how it ended. A download that
