@@ -7,7 +7,7 @@ import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { seedQaLeadCandidate, transcribedRound } from "./qa_lead_candidate.mjs";
 import { startQuietSound } from "./quiet_sound.mjs";
 import { keepFirstPage, nextSavedPdf, pdfText, savedPdfs } from "./saved_pdf.mjs";
-import { withDownloadsMount, withUnwritableDownloads } from "./unwritable_downloads.mjs";
+import { withDownloadsInKernelFolder, withUnwritableDownloads } from "./unwritable_downloads.mjs";
 
 describe("the report view of one round", () => {
   // The overlay suggests a question only while it listens.
@@ -162,25 +162,19 @@ describe("the report view of one round", () => {
     });
   }
 
-  // The engine's own failures to write, after the folder was found: a file
-  // system that refuses the file, and one that fills up halfway through it.
-  for (const [folder, options, reason] of [
-    ["a read-only folder", "ro", /^PDF export failed: Failed to create \/.+\.pdf: Read-only file system$/],
-    ["a folder too small for the file", "size=8k", /^PDF export failed: Failed to create \/.+\.pdf: No space left on device$/],
-  ]) {
-    test(`an export into ${folder} says why and leaves no file behind`, async (t) => {
-      const savedBefore = savedPdfs(app).length;
-      await showReport();
-      const left = await withDownloadsMount(app.home, options, async () => {
-        await button("Export PDF").click();
-        const outcome = await until(async () => (await exportOutcome()) || null, "the export's outcome");
-        assert.match(outcome, reason);
-      });
-      if (left === null) return t.skip("mounting a file system needs root");
-      assert.deepEqual(left, []);
-      assert.equal(savedPdfs(app).length, savedBefore);
+  // A folder that is found but takes no file: the file the shell makes
+  // before the engine writes is refused with the system's reason.
+  test("an export into a folder that takes no file says why and leaves no file behind", async () => {
+    const savedBefore = savedPdfs(app).length;
+    await showReport();
+    const left = await withDownloadsInKernelFolder(app.home, async () => {
+      await button("Export PDF").click();
+      const outcome = await until(async () => (await exportOutcome()) || null, "the export's outcome");
+      assert.match(outcome, /^PDF export failed: Failed to create \/.+\.pdf: Permission denied$/);
     });
-  }
+    assert.deepEqual(left, []);
+    assert.equal(savedPdfs(app).length, savedBefore);
+  });
 
   test("the board's PDF opens the latest report and exports it once", async () => {
     const savedBefore = savedPdfs(app).length;

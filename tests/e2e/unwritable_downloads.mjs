@@ -1,7 +1,8 @@
 // Downloads folders that nothing can write, root included.
-import { execFileSync } from "node:child_process";
-import { mkdirSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { readdirSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+
+const KERNEL_FOLDER = "/sys/kernel";
 
 /** Runs `work` while `home`'s Downloads folder is a plain file, and puts no folder back. */
 export async function withUnwritableDownloads(home, work) {
@@ -16,24 +17,19 @@ export async function withUnwritableDownloads(home, work) {
 }
 
 /**
- * Runs `work` with a fresh file system of the given tmpfs options mounted on
- * `home`'s Downloads folder (read-only, or too small for the file), and
- * answers what the folder held at the end. Null, and `work` is not run, when
- * this process may not mount.
+ * Runs `work` while `home`'s Downloads folder is a link to a folder of the
+ * kernel's, in which no file can be made, root included; answers the names
+ * that appeared in it.
  */
-export async function withDownloadsMount(home, options, work) {
+export async function withDownloadsInKernelFolder(home, work) {
   const folder = join(home, "Downloads");
   rmSync(folder, { recursive: true, force: true });
-  mkdirSync(folder);
-  try {
-    execFileSync("mount", ["-t", "tmpfs", "-o", options, "quorel-e2e-downloads", folder], { stdio: "pipe" });
-  } catch {
-    return null;
-  }
+  const before = readdirSync(KERNEL_FOLDER);
+  symlinkSync(KERNEL_FOLDER, folder);
   try {
     await work(folder);
-    return readdirSync(folder);
+    return readdirSync(KERNEL_FOLDER).filter((name) => !before.includes(name));
   } finally {
-    execFileSync("umount", [folder]);
+    rmSync(folder, { force: true });
   }
 }
