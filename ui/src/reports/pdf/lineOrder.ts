@@ -2,7 +2,10 @@
 // Algorithm's, as the page's text engine lays the line out, in the paragraph
 // direction the page's one rule gives it. A line is levelled once, whole, and
 // each part of it that a break leaves on a line of its own is put in order
-// apart, as a browser orders each line of a wrapped paragraph.
+// apart, as a browser orders each line of a wrapped paragraph. A part is
+// ordered by the stretches of characters that share a level, not character
+// by character: wrapping a line orders and measures a part for every word
+// that might end it.
 //
 // Positions are code points of the composed text, as the report measures and
 // breaks lines. bidi-js counts UTF-16 units and types a character beyond the
@@ -39,56 +42,162 @@ export function lineCharacters(text: string): string[] {
   return Array.from(text.normalize("NFC"));
 }
 
+// The types of white space and formatting characters that take the
+// paragraph's level at the end of a line.
+const LINE_END_TYPES = new Set<BidiCharTypeName>(["S", "WS", "B", "LRI", "RLI", "FSI", "PDI", "BN", "RLE", "LRE", "RLO", "LRO", "PDF"]);
+
+// The types that lift a character of a left-to-right paragraph above its
+// level: right-to-left letters, Arabic numbers and the explicit formatting
+// characters. A left-to-right line without any is at level 0 throughout.
+const LIFTING_TYPES = new Set<BidiCharTypeName>(["R", "AL", "AN", "LRE", "RLE", "LRO", "RLO", "PDF", "LRI", "RLI", "FSI", "PDI"]);
+
 function standIn(characters: readonly string[]): string {
   return characters
     .map((character) => (character.length === 1 ? character : (STAND_INS[bidi.getBidiCharTypeName(character)] ?? "a").repeat(character.length)))
     .join("");
 }
 
+/** Characters that stand side by side on a line and read one way, in reading order. */
+export interface DirectionStretch {
+  text: string;
+  rtl: boolean;
+}
+
+/** Characters from `start` to `end` of a line, ordered at `level` and reading right to left when `rtl`. */
+interface LevelStretch {
+  start: number;
+  end: number;
+  level: number;
+  rtl: boolean;
+}
+
 export class LevelledLine {
   /** The line's characters (code points), composed. */
   readonly characters: readonly string[];
-  /** Each character's embedding level; an odd one reads right to left. */
-  readonly levels: readonly number[];
-  private readonly units: string;
-  private readonly unitLevels: Uint8Array;
+  private readonly text: string;
   private readonly paragraphLevel: number;
-  /** Where each character's first unit is, and the units' count after the last. */
-  private readonly firstUnits: number[] = [];
-  /** The character each unit belongs to. */
-  private readonly characterOfUnit: number[] = [];
+  /** Where each character starts in the text, in UTF-16 units, and the text's length after the last. */
+  private readonly offsets: number[] = [];
+  /** Each character's embedding level; an odd one reads right to left. */
+  private readonly levels: Uint8Array;
+  /** Where the stretch of characters at the level of each one ends. */
+  private readonly levelEnds: Uint32Array;
+  /** The text bidi-js levels, unit for unit as long as the line's text. */
+  private readonly units: string;
 
   constructor(text: string, direction: Direction) {
     this.characters = lineCharacters(text);
+    this.text = this.characters.join("");
     this.units = standIn(this.characters);
-    this.characters.forEach((character, at) => {
-      this.firstUnits.push(this.characterOfUnit.length);
-      for (let unit = 0; unit < character.length; unit++) this.characterOfUnit.push(at);
-    });
-    this.firstUnits.push(this.units.length);
-    this.unitLevels = bidi.getEmbeddingLevels(this.units, direction).levels;
+    let offset = 0;
+    for (const character of this.characters) {
+      this.offsets.push(offset);
+      offset += character.length;
+    }
+    this.offsets.push(offset);
+    const unitLevels = unitLevelsOf(this.units, direction);
     this.paragraphLevel = direction === "rtl" ? 1 : 0;
-    this.levels = this.firstUnits.slice(0, -1).map((unit) => this.unitLevels[unit]!);
+    const count = this.characters.length;
+    this.levels = new Uint8Array(count);
+    // The units of one character are of one type, and so of one level.
+    for (let at = 0; at < count; at++) this.levels[at] = unitLevels[this.offsets[at]!]!;
+    this.levelEnds = new Uint32Array(count);
+    for (let at = count - 1; at >= 0; at--) {
+      this.levelEnds[at] = at + 1 < count && this.levels[at + 1] === this.levels[at] ? this.levelEnds[at + 1]! : at + 1;
+    }
   }
 
-  /** The positions of the characters from `start` to `end`, as one line, in the order they stand on it left to right. */
-  leftToRight(start: number, end: number): number[] {
-    const from = this.firstUnits[start]!;
-    const to = this.firstUnits[end]!;
-    if (from >= to) return [];
-    const units = Array.from({ length: to - from }, (_, at) => from + at);
-    // Ordered as a line of its own: white space at its end takes the paragraph's level, wherever the whole line went on.
-    const line = { levels: this.unitLevels.slice(from, to), paragraphs: [{ start: 0, end: to - from - 1, level: this.paragraphLevel }] };
-    for (const [first, last] of bidi.getReorderSegments(this.units.slice(from, to), line)) {
-      const reversed = units.slice(first!, last! + 1).reverse();
-      units.splice(first!, reversed.length, ...reversed);
+  /** Whether the character takes the paragraph's level at the end of a line. */
+  private endsLine(at: number): boolean {
+    return LINE_END_TYPES.has(bidi.getBidiCharTypeName(this.units[this.offsets[at]!]!));
+  }
+
+  /**
+   * The characters from `start` to `end`, set as one line, as stretches that
+   * read one way, in the order they stand on the line left to right.
+   */
+  stretchesLeftToRight(start: number, end: number): DirectionStretch[] {
+    const stretches: DirectionStretch[] = [];
+    let group: LevelStretch[] = [];
+    const close = () => {
+      if (group.length > 0) stretches.push(this.directionStretch(group));
+      group = [];
+    };
+    for (const stretch of this.inLineOrder(start, end)) {
+      if (group.length > 0 && group[0]!.rtl !== stretch.rtl) close();
+      group.push(stretch);
     }
-    // The two units of one character stand side by side, either way round.
-    const order: number[] = [];
-    for (const unit of units) {
-      const character = this.characterOfUnit[unit]!;
-      if (order.at(-1) !== character) order.push(character);
+    close();
+    return stretches;
+  }
+
+  /**
+   * The stretches of characters from `start` to `end` that share a level, in
+   * the order they stand on the line left to right. White space at the end
+   * of the line takes the paragraph's level for its place, wherever the whole
+   * line went on, and keeps its own direction.
+   */
+  private inLineOrder(start: number, end: number): LevelStretch[] {
+    let trailing = end;
+    while (trailing > start && this.endsLine(trailing - 1)) trailing--;
+    const stretches: LevelStretch[] = [];
+    for (let at = start; at < end; ) {
+      const stop = Math.min(this.levelEnds[at]!, at < trailing ? trailing : end);
+      const level = this.levels[at]!;
+      stretches.push({ start: at, end: stop, level: at < trailing ? level : this.paragraphLevel, rtl: level % 2 === 1 });
+      at = stop;
     }
-    return order;
+    reverseByLevel(stretches);
+    return stretches;
+  }
+
+  /**
+   * Stretches of one direction that stand side by side, left to right, as
+   * one, its characters in reading order. A stretch at an odd level stands
+   * on the line reversed; white space set at the paragraph's level at the end
+   * of a line may read the other way than its level says.
+   */
+  private directionStretch(group: readonly LevelStretch[]): DirectionStretch {
+    const rtl = group[0]!.rtl;
+    const drawn = rtl ? [...group].reverse() : group;
+    const text = drawn.map(({ start, end, level }) => {
+      const read = this.text.slice(this.offsets[start], this.offsets[end]);
+      return level % 2 === 1 === rtl ? read : Array.from(read).reverse().join("");
+    });
+    return { text: text.join(""), rtl };
+  }
+}
+
+/** The level of each unit; a left-to-right line with nothing to lift is levelled without the whole algorithm. */
+function unitLevelsOf(units: string, direction: Direction): Uint8Array {
+  if (direction === "ltr" && !Array.from(units).some((unit) => LIFTING_TYPES.has(bidi.getBidiCharTypeName(unit)))) {
+    return new Uint8Array(units.length);
+  }
+  return bidi.getEmbeddingLevels(units, direction).levels;
+}
+
+/**
+ * Puts a line's stretches in the order they stand on it, given their levels:
+ * from the highest level down to the lowest odd one, each run of stretches at
+ * that level or higher is reversed.
+ */
+function reverseByLevel(stretches: LevelStretch[]): void {
+  let highest = 0;
+  let lowest = Infinity;
+  for (const { level } of stretches) {
+    highest = Math.max(highest, level);
+    lowest = Math.min(lowest, level);
+  }
+  for (let level = highest; level >= (lowest | 1); level--) {
+    for (let at = 0; at < stretches.length; at++) {
+      if (stretches[at]!.level < level) continue;
+      const first = at;
+      while (at + 1 < stretches.length && stretches[at + 1]!.level >= level) at++;
+      for (let left = first, right = at; left < right; left++, right--) {
+        const stretch = stretches[left]!;
+        stretches[left] = stretches[right]!;
+        stretches[right] = stretch;
+      }
+    }
   }
 }

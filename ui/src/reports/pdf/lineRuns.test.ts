@@ -140,6 +140,54 @@ describe("the runs of the parts of a broken line, each set as a line of its own"
       ],
       [["«👍»"], ["Kafka"], ["«قال»"]],
     ],
+    [
+      "parts that start and end inside words keep the order the whole line gives them",
+      "قال Kafka Streams انتهى",
+      "rtl",
+      [
+        [2, 13],
+        [6, 17],
+      ],
+      [["Kafka Str", "«ل »"], ["fka Streams"]],
+    ],
+    [
+      "white space that ends a part of an Arabic line stands at the part's left end, not between its Latin words",
+      "قال Kafka\u2003Streams انتهى",
+      "rtl",
+      [
+        [0, 23],
+        [0, 10],
+        [4, 10],
+      ],
+      [["« انتهى»", "Kafka", "‹\u2003›", "Streams", "«قال »"], ["‹\u2003›", "Kafka", "«قال »"], ["‹\u2003›", "Kafka"]],
+    ],
+    [
+      "an Arabic number after a Latin word stands after the Arabic word that follows it, and with the word in a part that ends with it",
+      "abc١٢ مرحبا",
+      "ltr",
+      [
+        [0, 11],
+        [0, 5],
+      ],
+      [["abc", "« مرحبا»", "‹١٢›"], ["‹abc١٢›"]],
+    ],
+    [
+      "a number after a Hebrew name keeps its place in a part of an English line",
+      "Met נועה 12 today",
+      "ltr",
+      [
+        [4, 11],
+        [4, 17],
+      ],
+      [["12", "«נועה »"], ["12", "«נועה »", " today"]],
+    ],
+    [
+      "Latin letters forced right to left in an English line read right to left",
+      "Say \u202Eabc def\u202C now",
+      "ltr",
+      [[0, 17]],
+      [["Say ", "‹\u202E›", "«abc def\u202C»", " now"]],
+    ],
   ])("%s", (_, text, direction, parts, expected) => {
     const line = new LevelledLine(text, direction);
     expect(parts.map(([start, end]) => runsBetween(line, start, end).map(shown))).toEqual(expected);

@@ -25,6 +25,11 @@ function needsPicture(character: string): boolean {
   return !helveticaCanEncode(character) && !ASCII_SPACE.test(character);
 }
 
+function someNeedPicture(text: string): boolean {
+  for (const character of text) if (needsPicture(character)) return true;
+  return false;
+}
+
 /**
  * A left-to-right run as Helvetica text and pictures. A word (a run between
  * white space) that holds a character Helvetica cannot print is drawn whole
@@ -32,10 +37,12 @@ function needsPicture(character: string): boolean {
  * white space between two such words goes into one picture with them.
  */
 function byEncoding(text: string): Run[] {
+  // Most runs are Latin text through and through: one run, no word to weigh.
+  if (!someNeedPicture(text)) return text === "" ? [] : [{ text, rtl: false, picture: false }];
   const pieces = Array.from(text.matchAll(WORDS_AND_SPACES), ([piece]) => ({
     piece,
     space: SPACE.test(piece),
-    picture: Array.from(piece).some(needsPicture),
+    picture: someNeedPicture(piece),
   }));
   const runs: Run[] = [];
   pieces.forEach(({ piece, space, picture }, at) => {
@@ -55,16 +62,9 @@ function byEncoding(text: string): Run[] {
  * the page; those at left-to-right levels are cut by what Helvetica prints.
  */
 export function runsBetween(line: LevelledLine, start: number, end: number): Run[] {
-  const stretches: { characters: string[]; rtl: boolean }[] = [];
-  for (const at of line.leftToRight(start, end)) {
-    const rtl = line.levels[at]! % 2 === 1;
-    const last = stretches.at(-1);
-    if (last && last.rtl === rtl) last.characters.push(line.characters[at]!);
-    else stretches.push({ characters: [line.characters[at]!], rtl });
-  }
-  return stretches.flatMap(({ characters, rtl }) =>
-    rtl ? [{ text: characters.reverse().join(""), rtl, picture: true }] : byEncoding(characters.join("")),
-  );
+  return line
+    .stretchesLeftToRight(start, end)
+    .flatMap(({ text, rtl }) => (rtl ? [{ text, rtl, picture: true }] : byEncoding(text)));
 }
 
 /** The runs of a whole line that reads in `direction`, left to right as they are drawn. */
