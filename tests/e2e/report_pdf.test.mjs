@@ -26,6 +26,9 @@ import {
 // decision box on the cover, and the colours that box is filled with.
 const NOTES_BOX_BOTTOM = 191;
 const DECISION_BOX = { left: 110, top: 163, right: 192, bottom: 194 };
+// The cover's score card, and the colour of the diagonal "CONFIDENTIAL" mark.
+const SCORE_CARD = { left: 18, top: 155, right: 96, bottom: 203 };
+const MARK = [224, 228, 235];
 const POSITIVE = [35, 128, 73];
 const NEGATIVE = [172, 52, 52];
 const DPI = 60;
@@ -512,6 +515,21 @@ describe("the report PDF", () => {
       assert.deepEqual(leftOfDot, [], `page ${page}: only the name stands left of the separator`);
       assert.ok(whiteBetween(drawn, 80, dot.left)?.count > 10, `page ${page}: the name is drawn left of the separator`);
     });
+  });
+
+  test("the cover's CONFIDENTIAL mark shows where it crosses the score card", async () => {
+    const saved = await exportWith("Strong Yes");
+    const colourAt = pixelsOf(keptPicture(keepPage(saved, "report-pdf-cover-mark", 1, DPI)));
+    // The card's top right, clear of its label and score, which the mark's first letters cross.
+    let points = 0;
+    let marked = 0;
+    for (let y = SCORE_CARD.top + 2; y < 180; y += 0.4) {
+      for (let x = 60; x < SCORE_CARD.right - 2; x += 0.4) {
+        points++;
+        if (near(colourAt(x, y), MARK)) marked++;
+      }
+    }
+    assert.ok(marked > points / 20, `${marked} of ${points} points of the card show the mark`);
   });
 
   for (const [decision, wanted, name] of [["توظيف بقوة", POSITIVE, "positive"], ["لا بشدة", NEGATIVE, "negative"]]) {

@@ -72,9 +72,12 @@ function drawDecisionBox(drawing: Drawing, decision: string): void {
 /** Draws on the document's first page, which holds all of it. */
 export function drawCover(drawing: Drawing, input: ReportExportInput): void {
   drawing.continuation = null;
-  drawWatermark(drawing.doc);
   drawBand(drawing);
-  drawIdentity(drawing, input);
   drawScoreBox(drawing, input.overallScore);
   drawDecisionBox(drawing, input.decision);
+  // The mark crosses the score card, clear of its text: drawn over the card,
+  // it reads whole; the candidate's lines, which a long name or role may run
+  // into it, stay above it.
+  drawWatermark(drawing.doc);
+  drawIdentity(drawing, input);
 }
