@@ -46,10 +46,12 @@ export function lineCharacters(text: string): string[] {
 // paragraph's level at the end of a line.
 const LINE_END_TYPES = new Set<BidiCharTypeName>(["S", "WS", "B", "LRI", "RLI", "FSI", "PDI", "BN", "RLE", "LRE", "RLO", "LRO", "PDF"]);
 
-// The types that lift a character of a left-to-right paragraph above its
-// level: right-to-left letters, Arabic numbers and the explicit formatting
-// characters. A left-to-right line without any is at level 0 throughout.
-const LIFTING_TYPES = new Set<BidiCharTypeName>(["R", "AL", "AN", "LRE", "RLE", "LRO", "RLO", "PDF", "LRI", "RLI", "FSI", "PDI"]);
+// Where the characters lie that lift a character of a left-to-right
+// paragraph above level 0: right-to-left letters, Arabic numbers and the
+// explicit formatting characters (a stand-in stands for those beyond the
+// Basic Multilingual Plane). A left-to-right line without any is at level 0
+// throughout, and is levelled without looking up a character's type.
+const MAY_LIFT = /[\u0590-\u08FF\u200F\u202A-\u202E\u2066-\u2069\uFB1D-\uFDFF\uFE70-\uFEFF]/;
 
 function standIn(characters: readonly string[]): string {
   return characters
@@ -82,6 +84,8 @@ export class LevelledLine {
   private readonly levels: Uint8Array;
   /** Where the stretch of characters at the level of each one ends. */
   private readonly levelEnds: Uint32Array;
+  /** Every character is at the paragraph's level: nothing on the line moves. */
+  private readonly flat: boolean;
   /** The text bidi-js levels, unit for unit as long as the line's text. */
   private readonly units: string;
 
@@ -105,6 +109,7 @@ export class LevelledLine {
     for (let at = count - 1; at >= 0; at--) {
       this.levelEnds[at] = at + 1 < count && this.levels[at + 1] === this.levels[at] ? this.levelEnds[at + 1]! : at + 1;
     }
+    this.flat = count === 0 || (this.levelEnds[0] === count && this.levels[0] === this.paragraphLevel);
   }
 
   /** Whether the character takes the paragraph's level at the end of a line. */
@@ -139,7 +144,7 @@ export class LevelledLine {
    */
   private inLineOrder(start: number, end: number): LevelStretch[] {
     let trailing = end;
-    while (trailing > start && this.endsLine(trailing - 1)) trailing--;
+    while (!this.flat && trailing > start && this.endsLine(trailing - 1)) trailing--;
     const stretches: LevelStretch[] = [];
     for (let at = start; at < end; ) {
       const stop = Math.min(this.levelEnds[at]!, at < trailing ? trailing : end);
@@ -168,11 +173,8 @@ export class LevelledLine {
   }
 }
 
-/** The level of each unit; a left-to-right line with nothing to lift is levelled without the whole algorithm. */
 function unitLevelsOf(units: string, direction: Direction): Uint8Array {
-  if (direction === "ltr" && !Array.from(units).some((unit) => LIFTING_TYPES.has(bidi.getBidiCharTypeName(unit)))) {
-    return new Uint8Array(units.length);
-  }
+  if (direction === "ltr" && !MAY_LIFT.test(units)) return new Uint8Array(units.length);
   return bidi.getEmbeddingLevels(units, direction).levels;
 }
 
