@@ -14,6 +14,7 @@
 // of a character of its own type, so that an emoji in an Arabic line is a
 // neutral and an Adlam name reads right to left.
 import bidiFactory, { type BidiCharTypeName } from "bidi-js";
+import { setBounded } from "./boundedMap";
 
 export type Direction = "ltr" | "rtl";
 
@@ -176,6 +177,23 @@ export class LevelledLine {
 function unitLevelsOf(units: string, direction: Direction): Uint8Array {
   if (direction === "ltr" && !MAY_LIFT.test(units)) return new Uint8Array(units.length);
   return bidi.getEmbeddingLevels(units, direction).levels;
+}
+
+// Lines already levelled, by direction and text: a line measured and then
+// drawn, a header on every page, or a report exported again is levelled
+// once. Bounded; the oldest go.
+const MOST_LINES = 1_000;
+const levelledLines = new Map<string, LevelledLine>();
+
+/** The text levelled as a line that reads in `direction`. */
+export function levelledLine(text: string, direction: Direction): LevelledLine {
+  const key = `${direction}\u0000${text}`;
+  let line = levelledLines.get(key);
+  if (!line) {
+    line = new LevelledLine(text, direction);
+    setBounded(levelledLines, MOST_LINES, key, line);
+  }
+  return line;
 }
 
 /**

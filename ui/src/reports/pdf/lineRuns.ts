@@ -5,7 +5,7 @@
 // broken into lines that are cut the same way, each ordered as a line of its
 // own.
 import { helveticaCanEncode } from "./helveticaEncoding";
-import { LevelledLine, type Direction, lineCharacters } from "./lineOrder";
+import { type Direction, type LevelledLine, levelledLine, lineCharacters } from "./lineOrder";
 
 export interface Run {
   text: string;
@@ -69,7 +69,7 @@ export function runsBetween(line: LevelledLine, start: number, end: number): Run
 
 /** The runs of a whole line that reads in `direction`, left to right as they are drawn. */
 export function lineRuns(text: string, direction: Direction): Run[] {
-  const line = new LevelledLine(text, direction);
+  const line = levelledLine(text, direction);
   return runsBetween(line, 0, line.characters.length);
 }
 

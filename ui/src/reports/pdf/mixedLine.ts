@@ -7,7 +7,7 @@ import type { PageLanguage } from "../../i18n/languages";
 import { textDirection } from "../../i18n/textDirection";
 import { type Drawing, setFace, setTextColour } from "./drawing";
 import { helveticaWidth } from "./helveticaWidth";
-import { type Direction, LevelledLine } from "./lineOrder";
+import { type Direction, levelledLine } from "./lineOrder";
 import { breakLine, type Run, runsBetween } from "./lineRuns";
 import type { Rgb } from "./reportStyle";
 import { drawRunPicture, runPictureWidth } from "./runPicture";
@@ -74,7 +74,7 @@ export function piecesWidth(pieces: readonly Piece[]): number {
  * an Arabic sentence's second line still starts at the right.
  */
 export function wrapLine(drawing: Drawing, line: string, width: number, face: Face, direction = lineDirection(line)): Piece[][] {
-  const levelled = new LevelledLine(line, direction);
+  const levelled = levelledLine(line, direction);
   const runsOf = (start: number, end: number) => runsBetween(levelled, start, end);
   const fits = (start: number, end: number) =>
     runsOf(start, end).reduce((sum, run) => sum + (runWidth(drawing, run, face) ?? 0), 0) <= width;
