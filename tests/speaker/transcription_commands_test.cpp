@@ -185,7 +185,7 @@ TEST_P(EndThenStart, TheNewRunLivesAndTheOldOneLetsTheMicrophoneGo) {
   ASSERT_EQ(end_run(c), "null");
   ASSERT_EQ(call("start_groq_transcription").json, "null");
 
-  ASSERT_TRUE(eventually([&] { return microphone_->streams_built() == 2 && microphone_->open_streams() == 1; }));
+  ASSERT_TRUE(eventually([&] { return microphone_->streams_built() == 2 && microphone_->only_the_newest_runs(); }));
   ASSERT_TRUE(testing_support::deliver_utterance(*microphone_, kSpeechRate));
   ASSERT_TRUE(event_arrived("transcription-result"));
   Events expected{{"transcription-started", "null"}};

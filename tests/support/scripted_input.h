@@ -57,6 +57,25 @@ class ScriptedInput final : public speaker::InputBackend {
     return streams_.size();
   }
 
+  // True when the stream built last runs and no other does: what a test
+  // delivers now reaches that stream and nothing older. (One running stream
+  // alone may still be the old one, while the new one is built but not yet
+  // started.)
+  bool only_the_newest_runs() {
+    std::lock_guard lock(streams_mutex_);
+    for (std::size_t i = 0; i < streams_.size(); ++i) {
+      std::shared_ptr<StreamState> stream = streams_[i].lock();
+      const bool newest = i + 1 == streams_.size();
+      bool running = false;
+      if (stream) {
+        std::lock_guard stream_lock(stream->mutex);
+        running = stream->running;
+      }
+      if (running != newest) return false;
+    }
+    return !streams_.empty();
+  }
+
   // How many streams are running now.
   std::size_t open_streams() {
     std::lock_guard lock(streams_mutex_);
