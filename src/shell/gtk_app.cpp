@@ -20,6 +20,7 @@
 #include "shell/page_recovery.h"
 #include "shell/quit_signals.h"
 #include "shell/shell_operations.h"
+#include "shell/uri_scheme.h"
 #include "shell/web_settings.h"
 #include "shell/window_background.h"
 #include "shell/window_close.h"
@@ -117,11 +118,6 @@ void add_page_probe(WebKitUserContentManager* content, const PageProbe& probe, c
                         new ProbeSource{label, probe.on_message},
                         [](gpointer data, GClosure*) { delete static_cast<ProbeSource*>(data); }, GConnectFlags(0));
   webkit_user_content_manager_register_script_message_handler(content, probe.channel.c_str());
-}
-
-bool has_scheme(const char* uri, const char* wanted) {
-  const char* scheme = g_uri_peek_scheme(uri);  // interned: not ours to free
-  return scheme != nullptr && std::strcmp(scheme, wanted) == 0;
 }
 
 // Pages stay on the embedded page: links, dropped files and pop-ups that lead

@@ -4,12 +4,11 @@
 
 #include <iostream>
 
+#include "shell/uri_scheme.h"
+
 namespace shell {
 
-bool is_mail_link(const std::string& uri) {
-  const char* scheme = g_uri_peek_scheme(uri.c_str());  // interned: not ours to free
-  return scheme != nullptr && std::string(scheme) == "mailto";
-}
+bool is_mail_link(const std::string& uri) { return has_scheme(uri.c_str(), "mailto"); }
 
 Result<void> open_mail_link(const std::string& link) {
   GError* failure = nullptr;

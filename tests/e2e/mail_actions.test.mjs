@@ -42,15 +42,26 @@ const ACTIONS = [
   },
 ];
 
-// The application with a desktop as `mail` makes it, Ada as admin, and Dana
-// Li of "QA Lead" with a reported round.
-async function launchWithMail(mail) {
-  const app = await launchAgainstFakeAiService({ env: mail.env });
-  const { role, candidate } = await seedQaLeadCandidate(app.invoke);
-  const lines = ["Interviewer: Tell me about flaky tests.", "Candidate: I quarantine them first."];
-  const { sessionId } = await transcribedRound(app.invoke, candidate.id, lines);
-  await app.invoke("generate_interview_report", { sessionId: String(sessionId), transcript: lines.join("\n"), scores: [4, 3] });
-  return { app, seeded: { role, candidate, sessionId } };
+// The application with a desktop as standInMailProgram(options) makes it, Ada
+// as admin, and Dana Li of "QA Lead" with a reported round, for the tests of
+// the describe block that calls this; they read it through the answer's fields.
+function launchedWithMail(options) {
+  const mail = standInMailProgram(options);
+  const launched = { mail };
+  before(async () => {
+    const app = await launchAgainstFakeAiService({ env: mail.env });
+    launched.app = app;
+    const { role, candidate } = await seedQaLeadCandidate(app.invoke);
+    const lines = ["Interviewer: Tell me about flaky tests.", "Candidate: I quarantine them first."];
+    const { sessionId } = await transcribedRound(app.invoke, candidate.id, lines);
+    await app.invoke("generate_interview_report", { sessionId: String(sessionId), transcript: lines.join("\n"), scores: [4, 3] });
+    launched.seeded = { role, candidate, sessionId };
+  });
+  after(async () => {
+    await launched.app?.close();
+    mail.close();
+  });
+  return launched;
 }
 
 const clickAction = async (app, seeded, action, language = "en", look = "light") => {
@@ -64,19 +75,11 @@ const errorText = (app, action) =>
   app.driver.executeScript("return document.querySelector(arguments[0])?.textContent ?? ''", action.errorLine);
 
 describe("the mail actions with a mail program registered", () => {
-  const mail = standInMailProgram();
-  let app;
-  let seeded;
-  before(async () => {
-    ({ app, seeded } = await launchWithMail(mail));
-  });
-  after(async () => {
-    await app?.close();
-    mail.close();
-  });
+  const launched = launchedWithMail();
 
   for (const action of ACTIONS) {
     test(`${action.button} hands the mail program exactly the link it built`, async () => {
+      const { app, seeded, mail } = launched;
       const before = mail.links().length;
       await clickAction(app, seeded, action);
       const links = await mail.received(before + 1);
@@ -86,6 +89,7 @@ describe("the mail actions with a mail program registered", () => {
   }
 
   test("nothing but a mail link is handed to the desktop", async () => {
+    const { app } = launched;
     const refusal = (cause) => `invalid args \`link\` for command \`plugin:mail|open\`: ${cause}`;
     for (const [args, error] of [
       [{ link: "file:///etc/passwd" }, refusal("expected a mailto: link")],
@@ -99,21 +103,13 @@ describe("the mail actions with a mail program registered", () => {
 });
 
 describe("the mail actions with no mail program", () => {
-  const mail = standInMailProgram({ registered: false });
-  let app;
-  let seeded;
-  before(async () => {
-    ({ app, seeded } = await launchWithMail(mail));
-  });
-  after(async () => {
-    await app?.close();
-    mail.close();
-  });
+  const launched = launchedWithMail({ registered: false });
 
   // The profile in Arabic, where the English message stands in a right-to-left page.
   const shownIn = { dashboard: ["en", "light"], profile: ["ar", "dark"], report: ["en", "dark"] };
   for (const action of ACTIONS) {
     test(`${action.button} says in its error line that no mail program opened the message`, async () => {
+      const { app, seeded } = launched;
       const [language, look] = shownIn[action.view];
       await clickAction(app, seeded, action, language, look);
       await until(async () => (await errorText(app, action)) === action.failure, `"${action.failure}"`);
