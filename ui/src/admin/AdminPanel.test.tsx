@@ -36,14 +36,25 @@ function installPanelBridge(overrides: Record<string, (args: Record<string, unkn
   return bridge;
 }
 
-async function openPanel() {
-  render(<AdminPanel onClose={() => {}} />);
+async function openPanel(onClose: (changed: boolean) => void = () => {}) {
+  render(<AdminPanel onClose={onClose} />);
   await act(async () => {});
 }
 
 const commands = () => bridge.calls.map((call) => call.command);
 const archivedRows = () => [...document.querySelectorAll<HTMLElement>(".quorel-admin-row")];
 const rowOf = (text: string) => archivedRows().find((row) => row.textContent!.includes(text))!;
+
+/** Opens the panel, and deletes the archived Sami for good, as confirmed. */
+async function deleteSamiConfirmed() {
+  vi.spyOn(window, "confirm").mockReturnValue(true);
+  const onClose = vi.fn();
+  const user = userEvent.setup();
+  await openPanel(onClose);
+  await user.click(within(rowOf("Sami")).getByRole("button", { name: "Delete Permanently" }));
+  return { onClose, user };
+}
+
 const archivedLines = () => archivedRows().map((row) => row.querySelector(".quorel-admin-text")!.textContent);
 
 describe("AdminPanel", () => {
@@ -204,12 +215,7 @@ describe("AdminPanel", () => {
         return null;
       },
     });
-    vi.spyOn(window, "confirm").mockReturnValue(true);
-    const onClose = vi.fn();
-    const user = userEvent.setup();
-    render(<AdminPanel onClose={onClose} />);
-    await act(async () => {});
-    await user.click(within(rowOf("Sami")).getByRole("button", { name: "Delete Permanently" }));
+    const { onClose, user } = await deleteSamiConfirmed();
     expect(bridge.calls.slice(3)).toEqual([
       { command: "delete_candidate", args: { candidateId: 9 } },
       { command: "permanently_delete_candidate", args: { candidateId: 9 } },
@@ -223,12 +229,7 @@ describe("AdminPanel", () => {
 
   it("tells the page under it that a candidate changed when only the soft delete went through", async () => {
     installPanelBridge({ permanently_delete_candidate: () => Promise.reject("Failed to permanently delete sessions: disk I/O error") });
-    vi.spyOn(window, "confirm").mockReturnValue(true);
-    const onClose = vi.fn();
-    const user = userEvent.setup();
-    render(<AdminPanel onClose={onClose} />);
-    await act(async () => {});
-    await user.click(within(rowOf("Sami")).getByRole("button", { name: "Delete Permanently" }));
+    const { onClose, user } = await deleteSamiConfirmed();
     await user.click(screen.getByRole("button", { name: "✕ Close" }));
     expect(onClose).toHaveBeenCalledWith(true);
   });
