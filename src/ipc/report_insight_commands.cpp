@@ -1,7 +1,7 @@
 #include "ipc/command_table.h"
 #include "reports/holistic_report.h"
 #include "reports/session_comparison.h"
-#include "reports/session_summary.h"
+#include "window/round_report.h"
 
 namespace ipc {
 
@@ -12,8 +12,8 @@ std::vector<Command> report_insight_commands() {
   const State<db::DbState> database{"db"};
   return {
       service_call(kAiService,
-                   command("generate_session_summary", CommandKind::Async, reports::generate_session_summary, database,
-                           Arg<std::string>{"sessionId"}, Stop{})),
+                   command("generate_session_summary", CommandKind::Async, window::generate_round_summary, App{},
+                           database, Arg<std::string>{"sessionId"}, CallingWindow{}, Stop{})),
       service_call(kAiService, command("generate_holistic_report", CommandKind::Async,
                                        reports::generate_holistic_report, database, Arg<std::int64_t>{"candidateId"},
                                        Arg<std::string>{"language"}, OptionalArg<std::int64_t>{"sessionId"}, Stop{})),

@@ -26,6 +26,7 @@
 #include "shell/window_close.h"
 #include "shell/x11_shortcuts.h"
 #include "shortcuts/shortcuts.h"
+#include "window/gone_page_ends.h"
 #include "window/overlay_window_ends.h"
 
 namespace shell {
@@ -382,9 +383,7 @@ void GtkApp::page_began(std::uint64_t id) {
 void GtkApp::page_ended(std::uint64_t id) {
   auto found = windows_.find(id);
   if (found == windows_.end()) return;
-  if (const std::shared_ptr<host::PageLoads> pages = states_.find<host::PageLoads>()) {
-    pages->end(found->second.label);
-  }
+  window::page_ended(*this, found->second.label);
 }
 
 void GtkApp::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, void* self) {

@@ -215,8 +215,8 @@ try {
   // Without storage the message stays in English.
 }
 )";
-  // The button closes the overlay with the bridge's close command and the ids
-  // of the interview it held, as the overlay's own page does when a round
+  // The button closes the overlay with the bridge's close command, naming the
+  // interview it held, as the overlay's own page does when a round
   // ends: the main window then shows the round's role, where it goes on.
   if (closes) {
     html += R"({
@@ -231,6 +231,7 @@ try {
         reportId: null,
         candidateId: round ? round.candidate_id : null,
         roleId: round ? round.role_id : null,
+        sessionId: round ? round.session_id : null,
       });
     } catch (error) {
       button.disabled = false;

@@ -66,6 +66,11 @@ void TranscriptRelay::stored(std::int64_t round, const std::vector<std::string>&
   });
 }
 
+void TranscriptRelay::forget(std::int64_t round) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(kept_, [&](const Kept& kept) { return kept.heard.round == round; });
+}
+
 std::vector<HeardTranscript> TranscriptRelay::take_unsaved() {
   std::lock_guard lock(mutex_);
   listener_.reset();

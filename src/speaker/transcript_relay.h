@@ -69,6 +69,10 @@ class TranscriptRelay {
   // the store added lines of it, the oldest first, are kept no longer.
   void stored(std::int64_t round, const std::vector<std::string>& before, const std::vector<std::string>& after);
 
+  // Round `round` ended while another is active, its lines stored by its
+  // page: what is kept of it is kept no longer.
+  void forget(std::int64_t round);
+
   // The round ends: what is kept, oldest first, and nobody listens any more.
   std::vector<HeardTranscript> take_unsaved();
 

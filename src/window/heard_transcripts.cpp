@@ -57,4 +57,10 @@ void forget_heard_transcripts(host::AppHandle& app) {
   }
 }
 
+void forget_heard_transcripts(host::AppHandle& app, std::int64_t session_id) {
+  if (const std::shared_ptr<speaker::TranscriptRelay> relay = app.states().find<speaker::TranscriptRelay>()) {
+    relay->forget(session_id);
+  }
+}
+
 }  // namespace window

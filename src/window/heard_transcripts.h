@@ -24,7 +24,10 @@ void page_asked_for_round(host::AppHandle& app, const std::string& window, const
 void store_heard_transcripts(host::AppHandle& app);
 
 // The overlay's page ended the round itself, having stored its transcript
-// with the round's end: nothing kept is stored again.
+// with the round's end: nothing kept is stored again, and nobody listens.
 void forget_heard_transcripts(host::AppHandle& app);
+// The same for round session_id alone, which ended while another round is
+// active: what is kept for that one stays, and its page goes on listening.
+void forget_heard_transcripts(host::AppHandle& app, std::int64_t session_id);
 
 }  // namespace window

@@ -22,14 +22,20 @@ namespace window {
 Result<void> open_interview_overlay(host::AppHandle& app, sessions::ActiveInterview& interview,
                                     const sessions::InterviewContext& ctx);
 
-// Ends the overlay's page and stops the audio pipeline's capture and
-// transcription (as every end of the overlay does, see overlay_window_ends.h),
-// forgets the active interview, closes the overlay and sends
-// "interview-ended" (see announce_round_end), then "transcription-stopped".
+// Closes round session_id, or without one the active round (see
+// OverlayRounds::close). When it is the active round: ends the overlay's page
+// and stops the audio pipeline's capture and transcription (as every end of
+// the overlay does, see overlay_window_ends.h), forgets the active interview,
+// closes the overlay and sends "interview-ended" (see announce_round_end),
+// then "transcription-stopped". When another round has opened since, that
+// round goes on untouched, in the overlay, recording: only "interview-ended"
+// is sent, for the main window. A round that had ended already is not ended
+// again.
 Result<void> close_interview_overlay(host::AppHandle& app, sessions::ActiveInterview& interview,
                                      speaker::AudioState& audio, std::optional<std::int64_t> report_id,
                                      std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id,
-                                     const std::optional<std::string>& report_error = std::nullopt);
+                                     const std::optional<std::string>& report_error = std::nullopt,
+                                     std::optional<std::int64_t> session_id = std::nullopt);
 
 Result<std::optional<sessions::InterviewContext>> get_active_interview(sessions::ActiveInterview& state);
 

@@ -79,15 +79,33 @@ void stop_overlay_audio(host::AppHandle& app, speaker::AudioState& audio) {
   }
 }
 
+namespace {
+
+void send_interview_ended(host::AppHandle& app, std::optional<std::int64_t> report_id,
+                          std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id,
+                          const std::optional<std::string>& report_error) {
+  app.emit("interview-ended",
+           report_error ? json::to_text(ReportlessEndPayload{report_id, candidate_id, role_id, *report_error})
+                        : json::to_text(InterviewEndedPayload{report_id, candidate_id, role_id}));
+}
+
+}  // namespace
+
 void announce_round_end(host::AppHandle& app, sessions::ActiveInterview& interview,
                         std::optional<std::int64_t> report_id, std::optional<std::int64_t> candidate_id,
                         std::optional<std::int64_t> role_id, const std::optional<std::string>& report_error) {
   close_overlay_window(app, interview);
-  app.emit("interview-ended",
-           report_error ? json::to_text(ReportlessEndPayload{report_id, candidate_id, role_id, *report_error})
-                        : json::to_text(InterviewEndedPayload{report_id, candidate_id, role_id}));
+  send_interview_ended(app, report_id, candidate_id, role_id, report_error);
   app.emit("transcription-stopped", "null");
   std::cout << "UI: Overlay closed, interview ended" << std::endl;
+}
+
+void announce_other_round_end(host::AppHandle& app, std::int64_t session_id, std::optional<std::int64_t> report_id,
+                              std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id,
+                              const std::optional<std::string>& report_error) {
+  send_interview_ended(app, report_id, candidate_id, role_id, report_error);
+  std::cout << "UI: Interview ended for session " << session_id << "; the overlay goes on with the next round"
+            << std::endl;
 }
 
 }  // namespace window

@@ -38,4 +38,11 @@ void announce_round_end(host::AppHandle& app, sessions::ActiveInterview& intervi
                         std::optional<std::int64_t> report_id, std::optional<std::int64_t> candidate_id,
                         std::optional<std::int64_t> role_id, const std::optional<std::string>& report_error);
 
+// Sends "interview-ended" for round session_id, which ended while another
+// round is active in the overlay, and logs it: the overlay, its audio and its
+// round are not touched.
+void announce_other_round_end(host::AppHandle& app, std::int64_t session_id, std::optional<std::int64_t> report_id,
+                              std::optional<std::int64_t> candidate_id, std::optional<std::int64_t> role_id,
+                              const std::optional<std::string>& report_error);
+
 }  // namespace window

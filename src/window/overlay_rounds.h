@@ -1,5 +1,5 @@
 // OverlayRounds: which round the overlay's window serves while closes and
-// opens interleave.
+// opens interleave, and how far each round's end has come.
 //
 // Rounds are numbered as they open. A close ends the round that was active
 // when it was asked for, never one opened after it: the desktop's close waits
@@ -8,6 +8,16 @@
 // since its page has ended and may not record, so a round that opens while it
 // goes waits until it has gone and then gets a window of its own.
 //
+// Every round opened keeps a record, by session id, of where its end stands:
+// live, then ending from the moment the overlay's page asks for its report
+// (reported once the report is done, written or not), then ended. Each step
+// of an end names its round, so the end of one round never touches another:
+// the main window may open the next round while the last one's report is
+// still being written, and that round records while the last one ends. A
+// round ends once: a second end of it ends nothing. When the page that asked
+// for a report is gone before it closed the round, the core finishes the end
+// in its place (claim_ends_of_gone_pages).
+//
 // Each step changes the state under one lock and tells its caller what to do;
 // none asks a window for anything, so that callers do that afterwards, outside
 // the lock, on whatever thread they run. The lock is taken before the active
@@ -15,10 +25,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/result.h"
+#include "host/page_loads.h"
 #include "host/state_registry.h"
 #include "sessions/active_interview.h"
 #include "runtime/main_thread_waits.h"
@@ -39,10 +53,20 @@ class OverlayRounds {
   // Fails with the interview lock's poisoned text.
   Result<bool> open(sessions::ActiveInterview& interview, const sessions::InterviewContext& ctx);
 
-  // The active round, forgotten; nothing when none was active. A close from
-  // the desktop that waited to end that round has nothing left to end. Fails
-  // with the interview lock's poisoned text.
-  Result<std::optional<sessions::InterviewContext>> take(sessions::ActiveInterview& interview);
+  // What a close of the overlay's round (the page's own, or the core's in
+  // place of a page that is gone) does.
+  enum class Close {
+    active,       // the round closed is the active one, now forgotten: the
+                  // audio stops and the window goes (it is going from now on)
+    other_round,  // the round named ended while another is active, which
+                  // goes on untouched: only the main window is told
+    ended_before, // the round named had ended already: nothing to do
+  };
+  // Closes round `session_id`, or without one the active round (and with no
+  // round active, nothing but the window). A close from the desktop that
+  // waited to end the round closed has nothing left to end. Fails with the
+  // interview lock's poisoned text.
+  Result<Close> close(sessions::ActiveInterview& interview, std::optional<std::int64_t> session_id);
 
   // The desktop asks to close the window, which is going from now on. True
   // when the close is to end a round, the active one, remembered until
@@ -77,12 +101,32 @@ class OverlayRounds {
   // any more all the same.
   Result<Gone> gone(sessions::ActiveInterview& interview);
 
-  // Round session_id's report is being written: when it is the active round,
-  // it is ending from now on, until another round opens (a poisoned
-  // interview lock reads as no round).
-  void ending_begins(sessions::ActiveInterview& interview, std::int64_t session_id);
-  // Whether the active round is ending.
-  bool active_round_ending();
+  // Page `page` of the overlay asks for round session_id's report: the round
+  // is ending from now on, and records no more while it is active.
+  void report_begins(sessions::ActiveInterview& interview, std::int64_t session_id, host::PageLoads::Id page);
+  // Its report is done: written as report_id, or not, for report_error.
+  void report_done(std::int64_t session_id, std::optional<std::int64_t> report_id,
+                   std::optional<std::string> report_error);
+  // Its page asks for, or has, the round's summary.
+  void summary_begins(std::int64_t session_id);
+  void summary_done(std::int64_t session_id);
+
+  // The rest of an end that a page gone left undone.
+  struct GonePageEnd {
+    EndedRound round;
+    std::optional<std::int64_t> report_id;
+    std::optional<std::string> report_error;
+    bool summary_needed = false;  // the page never asked for the summary
+  };
+  // Claims the end of each round whose report is done and whose page `pages`
+  // no longer shows in the overlay, unless its summary is still being
+  // written (that end is claimed once the summary is done). A claimed end
+  // is the caller's to finish: the summary when needed, then the close.
+  std::vector<GonePageEnd> claim_ends_of_gone_pages(const host::PageLoads& pages);
+
+  // Whether the active round is ending (a poisoned interview lock reads as
+  // no round).
+  bool active_round_ending(sessions::ActiveInterview& interview);
 
  private:
   struct DesktopClose {
@@ -90,12 +134,28 @@ class OverlayRounds {
     EndedRound ids;
   };
 
+  enum class Stage { live, reporting, reported, finishing, ended };
+  struct Round {
+    EndedRound ids;
+    Stage stage = Stage::live;
+    host::PageLoads::Id page = host::PageLoads::kNoPage;  // the page that asked for the report
+    std::optional<std::int64_t> report_id = std::nullopt;
+    std::optional<std::string> report_error = std::nullopt;
+    bool summary_asked = false;
+    bool summary_done = false;
+  };
+
+  // The record of round `ids`, made live when it has none. REQUIRES: mutex_ held.
+  Round& record(const EndedRound& ids);
+  // REQUIRES: mutex_ held.
+  void ended(const EndedRound& ids);
+
   runtime::MainThreadLock mutex_{"the overlay rounds' lock"};
   std::uint64_t opened_ = 0;  // the number of the active round
   bool going_ = false;
   bool waiting_ = false;      // a round opened while the window was going
-  std::optional<std::uint64_t> ending_;  // the number of the round that is ending
   std::optional<DesktopClose> desktop_close_;
+  std::map<std::int64_t, Round> rounds_;  // by session id
 };
 
 // The application's instance. Start-up registers it; a registry without one

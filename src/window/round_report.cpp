@@ -1,36 +1,14 @@
 #include "window/round_report.h"
 
-#include <iostream>
 #include <memory>
 
+#include "reports/session_summary.h"
 #include "sessions/active_interview.h"
-#include "speaker/audio_state.h"
 #include "text/session_id.h"
-#include "window/overlay.h"
+#include "window/gone_page_ends.h"
 #include "window/overlay_rounds.h"
 
 namespace window {
-namespace {
-
-// The page that asked for round session_id's report is gone: when the round
-// is still the overlay's, its end is closed here as that page would have.
-void end_for_a_gone_page(host::AppHandle& app, sessions::ActiveInterview& interview, std::int64_t session_id,
-                         std::optional<std::int64_t> report_id, const host::CallingPage& page) {
-  const std::shared_ptr<speaker::AudioState> audio = app.states().find<speaker::AudioState>();
-  if (!audio || page.still_shown_in(host::kOverlay)) return;
-  std::optional<sessions::InterviewContext> round;
-  if (auto active = interview.context.lock()) round = **active;
-  if (!round || round->session_id != session_id) return;
-  std::cout << "UI: The overlay's page that ended session " << session_id
-            << " is gone; the overlay closes once its report is done" << std::endl;
-  if (Result<void> closed =
-          close_interview_overlay(app, interview, *audio, report_id, round->candidate_id, round->role_id);
-      !closed) {
-    std::cerr << "[quorel] the overlay could not be closed after its report: " << closed.error() << std::endl;
-  }
-}
-
-}  // namespace
 
 Result<reports::InterviewReport> generate_round_report(host::AppHandle& app, db::DbState& db,
                                                        suggestions::SessionCache& cache, const std::string& session_id,
@@ -41,17 +19,35 @@ Result<reports::InterviewReport> generate_round_report(host::AppHandle& app, db:
   const std::shared_ptr<sessions::ActiveInterview> interview =
       window == host::kOverlay ? app.states().find<sessions::ActiveInterview>() : nullptr;
   const Result<std::int64_t> id = text::parse_session_id(session_id);
-  if (interview && id) overlay_rounds(app.states()).ending_begins(*interview, *id);
+  const bool overlays_round = interview && id;
+  if (overlays_round) overlay_rounds(app.states()).report_begins(*interview, *id, page.id());
   Result<reports::InterviewReport> report =
       reports::generate_interview_report(app, db, cache, session_id, transcript, scores, stop);
-  if (interview && id && !stop.stop_requested()) {
-    end_for_a_gone_page(app, *interview, *id, report ? std::optional(report->report_id) : std::nullopt, page);
+  if (overlays_round) {
+    overlay_rounds(app.states())
+        .report_done(*id, report ? std::optional(report->report_id) : std::nullopt,
+                     report ? std::nullopt : std::optional(report.error()));
+    if (!stop.stop_requested()) finish_ends_of_gone_pages(app, stop);
   }
   return report;
 }
 
+Result<std::string> generate_round_summary(host::AppHandle& app, db::DbState& db, const std::string& session_id,
+                                           const std::string& window, const std::stop_token& stop) {
+  const Result<std::int64_t> id = text::parse_session_id(session_id);
+  const bool overlays_round = window == host::kOverlay && id;
+  if (overlays_round) overlay_rounds(app.states()).summary_begins(*id);
+  Result<std::string> summary = reports::generate_session_summary(db, session_id, stop);
+  if (overlays_round) {
+    overlay_rounds(app.states()).summary_done(*id);
+    if (!stop.stop_requested()) finish_ends_of_gone_pages(app, stop);
+  }
+  return summary;
+}
+
 std::optional<std::string> refuse_recording_while_ending(host::AppHandle& app) {
-  if (!overlay_rounds(app.states()).active_round_ending()) return std::nullopt;
+  const std::shared_ptr<sessions::ActiveInterview> interview = app.states().find<sessions::ActiveInterview>();
+  if (!interview || !overlay_rounds(app.states()).active_round_ending(*interview)) return std::nullopt;
   return std::string(kRoundEnding);
 }
 

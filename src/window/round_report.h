@@ -1,13 +1,14 @@
-// The interview report written as the overlay's round ends, and what the
-// core does of that end for a page that can no longer.
+// The interview report and summary written as the overlay's round ends, and
+// what the core does of that end for a page that can no longer.
 //
 // From the moment its report is asked for, the overlay's round is ending:
 // nothing may record for it any more (kRoundEnding), so a page of the overlay
 // that loads again meanwhile (its web process ended) shows the end instead of
-// recording again. Once the report is done, if the page that asked for it is
-// gone, nobody else would close the overlay: the core closes it itself, with
-// the report's id, or without one when the report failed (the round, whose
-// lines the report stored first, then stays in progress, to be continued).
+// recording again. The round named ends, not whatever round is active: the
+// main window may open the next round while the report is written, and that
+// round records. Once the report, or the summary the page asked for after it,
+// is done, if the page that asked is gone, nobody else would close the round:
+// the core finishes its end itself (see gone_page_ends.h).
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,11 @@ Result<reports::InterviewReport> generate_round_report(host::AppHandle& app, db:
                                                        const std::vector<std::uint8_t>& scores,
                                                        const std::string& window, const host::CallingPage& page,
                                                        const std::stop_token& stop);
+
+// reports::generate_session_summary as above: from the overlay, the round's
+// end waits for it before the core finishes the end of a page gone.
+Result<std::string> generate_round_summary(host::AppHandle& app, db::DbState& db, const std::string& session_id,
+                                           const std::string& window, const std::stop_token& stop);
 
 // kRoundEnding while the overlay's round is ending, else nothing: what
 // start-up registers as the speaker::RecordingRefusal.

@@ -127,7 +127,39 @@ describe("InterviewOverlay", () => {
       transcript: "[interviewer][EN] Thanks for your time",
       scores: [],
     });
-    expect(callsOf(bridge, "close_interview_overlay")[0]!.args).toEqual({ reportId: 90, candidateId: 3, roleId: 7 });
+    expect(callsOf(bridge, "close_interview_overlay")[0]!.args).toEqual({
+      reportId: 90,
+      candidateId: 3,
+      roleId: 7,
+      sessionId: 71,
+    });
+    expect(bridge.refused).toEqual([]);
+  });
+
+  it("a round opened while the last one's report is written records and autosaves at once; the last closes by name", async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    const user = userEvent.setup({ advanceTimers: vi.advanceTimersByTime });
+    const report = heldReply<{ report_id: number }>();
+    const bridge = open(interviewContext(), { generate_interview_report: () => report.promise });
+    await listening(bridge, "Thanks for your time");
+    await user.click(screen.getByRole("button", { name: /Stop/ }));
+    await screen.findByText("Interview ended — generating report…");
+
+    await act(async () => bridge.emit("interview-context", interviewContext({ session_id: 72, candidate_id: 4 })));
+    await waitFor(() => expect(screen.queryByText("Interview ended — generating report…")).toBeNull());
+    await listening(bridge, "Welcome, shall we begin?");
+    await act(async () => vi.advanceTimersByTime(5_000));
+    await waitFor(() =>
+      expect(bridge.argsOf("update_session_transcript")).toEqual([
+        { input: { session_id: 72, transcripts: ["[interviewer][EN] Welcome, shall we begin?"] } },
+      ]),
+    );
+    expect(screen.getByRole("button", { name: /Stop/ })).toHaveProperty("disabled", false);
+
+    await act(async () => report.answer({ report_id: 71 }));
+    await waitFor(() => expect(callsOf(bridge, "close_interview_overlay")).toHaveLength(1));
+    expect(callsOf(bridge, "close_interview_overlay")[0]!.args).toMatchObject({ reportId: 71, sessionId: 71 });
+    expect(screen.getByText("Welcome, shall we begin?")).toBeTruthy();
     expect(bridge.refused).toEqual([]);
   });
 });

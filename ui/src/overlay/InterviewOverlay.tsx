@@ -31,10 +31,7 @@ export function flowSlots(base: OverlayBase, flow: OverlayFlow): OverlaySlots {
 
 export function InterviewOverlay() {
   const endState = useEndState();
-  const { base, view } = useOverlayBase(endState.ending, () => {
-    endState.setEnding(true);
-    endState.setEndSplash(true);
-  });
+  const { base, view } = useOverlayBase(endState.endingRound, endState.begin);
   const flow = useOverlayFlow(base, endState);
   return <OverlayScreen base={base} view={view} flow={flow.controls} slots={flowSlots(base, flow)} />;
 }

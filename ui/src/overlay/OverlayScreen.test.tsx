@@ -12,7 +12,8 @@ let screenRenders = 0;
 
 function Harness({ flow, slots }: { flow: OverlayFlowControls; slots?: OverlaySlots }) {
   screenRenders += 1;
-  const { base, view } = useOverlayBase(flow.ending);
+  // The screen is drawn from `flow` alone; what the base autosaves is its own tests' concern.
+  const { base, view } = useOverlayBase(null);
   return <OverlayScreen base={base} view={view} flow={flow} slots={slots} />;
 }
 

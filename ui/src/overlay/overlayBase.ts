@@ -1,7 +1,7 @@
 // What the live-transcript base of the overlay offers the suggestion, scoring
 // and ending parts. They receive it as one object and never reach into the
-// base's state directly (the base in turn takes the ending flag, since no
-// autosave may run while the interview ends), so every operation reads the newest transcript even
+// base's state directly (the base in turn takes the round that is ending,
+// since no autosave of it may run while it ends), so every operation reads the newest transcript even
 // from inside a timer or an event listener.
 import type { InterviewContext, QuestionAskedEntry } from "./records";
 import type { Speaker, TranscriptEntry } from "./transcriptEntry";
@@ -34,8 +34,10 @@ export interface OverlayBase {
   markLastEntry(speaker: Speaker): void;
   pulseVoice(speaker: Speaker): void;
   clearListening(): void;
-  /** Records lines the ending stored, so autosave does not send them again. */
-  markSaved(lines: string[]): void;
+  /** Whether the overlay still shows round `round` (the newest context's), in the same tick. */
+  showsRound(round: number): boolean;
+  /** Records lines that the end of `round` stored, so autosave does not send them again; none once another round shows. */
+  markSaved(round: number, lines: string[]): void;
   /** Mirrors a line to the core's pipeline log; errors ignored. */
   log(text: string): Promise<void>;
 }

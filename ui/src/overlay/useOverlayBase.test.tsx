@@ -19,7 +19,9 @@ function start(handlers: BridgeHandlers = {}, active: InterviewContext | null = 
     },
     "overlay",
   );
-  const hook = renderHook(({ ending }) => useOverlayBase(ending), { initialProps: { ending: false } });
+  const hook = renderHook(({ endingRound }) => useOverlayBase(endingRound), {
+    initialProps: { endingRound: null as number | null },
+  });
   return { bridge, hook };
 }
 
@@ -183,9 +185,9 @@ describe("useOverlayBase", () => {
         "overlay",
       );
       const onRoundEnding = vi.fn();
-      const hook = renderHook(() => useOverlayBase(false, onRoundEnding));
+      const hook = renderHook(() => useOverlayBase(null, onRoundEnding));
       await settle();
-      expect(onRoundEnding).toHaveBeenCalledTimes(1);
+      expect(onRoundEnding.mock.calls).toEqual([[11]]);
       expect(hook.result.current.view.errorText).toBeNull();
       expect(calls(bridge, "start_groq_transcription")).toHaveLength(0);
     });
@@ -275,11 +277,22 @@ describe("useOverlayBase", () => {
       const { bridge, hook } = start();
       await settle();
       await deliver(bridge, "transcription-result", "Hello there");
-      hook.rerender({ ending: true });
+      hook.rerender({ endingRound: 11 });
       await advance(10000);
       hook.unmount();
       await settle();
       expect(saves(bridge)).toEqual([]);
+    });
+
+    it("saves the round opened while the last one ends, and nothing of the one ending", async () => {
+      const { bridge, hook } = start();
+      await settle();
+      await deliver(bridge, "transcription-result", "Last words of eleven");
+      hook.rerender({ endingRound: 11 });
+      await deliver(bridge, "interview-context", ROUND_12);
+      await deliver(bridge, "transcription-result", "First words of twelve");
+      await advance(4000);
+      expect(saves(bridge)).toEqual([{ session_id: 12, transcripts: ["[interviewer][EN] First words of twelve"] }]);
     });
 
     it("saves nothing without a context, though results are shown", async () => {
@@ -461,7 +474,7 @@ describe("useOverlayBase", () => {
       const { bridge, hook } = start();
       await settle();
       await deliver(bridge, "transcription-result", "Thank you");
-      act(() => hook.result.current.base.markSaved(hook.result.current.base.transcriptLines()));
+      act(() => hook.result.current.base.markSaved(11, hook.result.current.base.transcriptLines()));
       await advance(10000);
       expect(saves(bridge)).toEqual([]);
     });

@@ -52,13 +52,14 @@ export interface OverlayBaseView {
 }
 
 /**
- * `ending`: the end of the interview is under way; nothing is autosaved meanwhile.
- * `onRoundEnding`: the core refused to record because the round's report is
- * already being written (this page loaded again after Stop); the end is shown.
+ * `endingRound`: the round whose end is under way; nothing of it is autosaved
+ * meanwhile (a round shown after it is).
+ * `onRoundEnding`: the core refused to record for `round` because its report
+ * is already being written (this page loaded again after Stop); its end is shown.
  */
 export function useOverlayBase(
-  ending: boolean,
-  onRoundEnding: () => void = () => {},
+  endingRound: number | null,
+  onRoundEnding: (round: number) => void = () => {},
 ): { base: OverlayBase; view: OverlayBaseView } {
   const [context, setContext] = useState<InterviewContext | null>(null);
   const contextRef = useRef<InterviewContext | null>(null);
@@ -80,8 +81,8 @@ export function useOverlayBase(
   const [seededArrival, setSeededArrival] = useState(0);
   const seededArrivalRef = useRef(0);
   const lastSaved = useRef("");
-  const endingRef = useRef(ending);
-  endingRef.current = ending;
+  const endingRef = useRef(endingRound);
+  endingRef.current = endingRound;
   const roundEndingRef = useRef(onRoundEnding);
   roundEndingRef.current = onRoundEnding;
 
@@ -113,7 +114,9 @@ export function useOverlayBase(
   /** The lines to store now, or null when nothing may or needs to be saved. */
   const unsavedLines = useCallback((): string[] | null => {
     const current = contextRef.current;
-    if (!current || endingRef.current || seededArrivalRef.current !== arrival.current) return null;
+    if (!current || endingRef.current === current.session_id || seededArrivalRef.current !== arrival.current) {
+      return null;
+    }
     const lines = transcriptLines(transcriptRef.current.entries);
     if (lines.length === 0 || lines.join("\n") === lastSaved.current) return null;
     return lines;
@@ -217,7 +220,7 @@ export function useOverlayBase(
       log,
       showError,
       onListening: () => setListening(true),
-      onRoundEnding: () => roundEndingRef.current(),
+      onRoundEnding: () => roundEndingRef.current(sessionId),
     });
   }, [sessionId, listenersReady, log, showError]);
 
@@ -226,7 +229,7 @@ export function useOverlayBase(
   useEffect(() => {
     if (unsavedLines()) saves.changed();
     else saves.cancel();
-  }, [transcript.entries, sessionId, ending, seededArrival, saves, unsavedLines]);
+  }, [transcript.entries, sessionId, endingRound, seededArrival, saves, unsavedLines]);
 
   // The page going away must not take the waiting save with it, nor must the
   // window's closing: the shell asks first and waits for the save.
@@ -304,8 +307,9 @@ export function useOverlayBase(
       markLastEntry: (speaker: Speaker) => dispatch({ type: "mark-last", speaker }),
       pulseVoice: pulse,
       clearListening: () => setListening(false),
-      markSaved: (lines: string[]) => {
-        lastSaved.current = lines.join("\n");
+      showsRound: (round: number) => contextRef.current?.session_id === round,
+      markSaved: (round: number, lines: string[]) => {
+        if (contextRef.current?.session_id === round) lastSaved.current = lines.join("\n");
       },
       log,
     }),

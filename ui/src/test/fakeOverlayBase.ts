@@ -86,8 +86,9 @@ export function createFakeOverlayBase(initial: Partial<FakeBaseState> = {}) {
       record.cleared += 1;
       set({ listening: false });
     },
-    markSaved: (lines) => {
-      record.saved.push(lines);
+    showsRound: (round) => state.context?.session_id === round,
+    markSaved: (round, lines) => {
+      if (state.context?.session_id === round) record.saved.push(lines);
     },
     log: async () => {},
   };

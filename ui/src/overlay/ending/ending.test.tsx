@@ -87,7 +87,7 @@ describe("ending the interview", () => {
       });
     }
     if (closed !== undefined) {
-      expect(call("close_interview_overlay")).toEqual({ ...closed, candidateId: 3, roleId: 7 });
+      expect(call("close_interview_overlay")).toEqual({ ...closed, candidateId: 3, roleId: 7, sessionId: 71 });
     }
     expect(view.control.record.saved).toEqual(closed === WRITTEN ? [LINES] : []);
     expect(view.control.state.listening).toBe(false);
@@ -171,6 +171,53 @@ describe("ending the interview", () => {
     expect(screen.getByText("A question from the skipped list")).toBeTruthy();
     await pressStop();
     expect(screen.queryByText("A question from the skipped list")).toBeNull();
+  });
+
+  describe("when the main window opens the next round while the report is written", () => {
+    const NEXT = interviewContext({ session_id: 72, candidate_id: 4 });
+
+    async function overtaken(handlers: Handlers) {
+      const report = heldReply<typeof REPORT>();
+      const view = await scoredInterview({ generate_interview_report: () => report.promise, ...handlers });
+      bridge = view.bridge;
+      await pressStop();
+      await view.change(() => view.control.arrive(NEXT));
+      await view.change(() => view.control.say("Hello, Bo", "interviewer"));
+      return { view, answerReport: () => act(async () => report.answer(REPORT)) };
+    }
+
+    it("shows the next round live at once, and closes only the round that Stop ended", async () => {
+      const { view, answerReport } = await overtaken({});
+      expect(screen.queryByRole("heading", { name: /^Interview ended/ })).toBeNull();
+      expect(stop().disabled).toBe(false);
+      await answerReport();
+      await settle();
+      // The next round's own reads go on beside the end.
+      expect(commands(view.bridge).filter((name) => REPORTED.includes(name))).toEqual(REPORTED);
+      expect(view.bridge.argsOf("close_interview_overlay")).toEqual([{ ...WRITTEN, candidateId: 3, roleId: 7, sessionId: 71 }]);
+      expect(view.control.record.saved).toEqual([]);
+      expect(stop().disabled).toBe(false);
+      expect(view.control.state.error).toBeNull();
+    });
+
+    it("keeps a failure of the last round's end off the round now shown", async () => {
+      const { view, answerReport } = await overtaken({ close_interview_overlay: fail("Interview lock poisoned") });
+      await answerReport();
+      await settle();
+      expect(view.control.state.error).toBeNull();
+      expect(stop().disabled).toBe(false);
+    });
+
+    it("reports the lines of the round that Stop ended when the next arrives before the stop is back", async () => {
+      const stopped = heldReply();
+      const view = await scoredInterview({ stop_groq_transcription: () => stopped.promise });
+      bridge = view.bridge;
+      await pressStop();
+      await view.change(() => view.control.arrive(NEXT));
+      await act(async () => stopped.answer(null));
+      await settle();
+      expect(view.bridge.argsOf("generate_interview_report")[0]).toMatchObject({ sessionId: "71", transcript: LINES.join("\n") });
+    });
   });
 
   it("does nothing without an interview", async () => {

@@ -3,7 +3,7 @@
 // the scores and the end of the interview. The screen composes it as
 //
 //   const endState = useEndState();
-//   const { base } = useOverlayBase(endState.ending);
+//   const { base } = useOverlayBase(endState.endingRound, endState.begin);
 //   const flow = useOverlayFlow(base, endState);
 //
 // and hands the parts to QuestionCard, OwnQuestionBox, NotesPanel and
