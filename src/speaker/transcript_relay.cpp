@@ -57,12 +57,26 @@ void TranscriptRelay::stored(std::int64_t round, const std::vector<std::string>&
   for (const std::string& text : after) ++added[text];
   for (const std::string& text : before) --added[text];
   std::lock_guard lock(mutex_);
-  std::erase_if(kept_, [&](const Kept& kept) {
-    if (!kept.sent || kept.heard.round != round) return false;
-    auto found = added.find(kept.heard.text);
-    if (found == added.end() || found->second <= 0) return false;
+  const auto sent_in_round = [&](const Kept& kept) { return kept.sent && kept.heard.round == round; };
+  // Which of them the store holds: as many of each text as it added, oldest first.
+  std::vector<bool> held(kept_.size(), false);
+  std::optional<std::size_t> last_held;
+  for (std::size_t at = 0; at < kept_.size(); ++at) {
+    if (!sent_in_round(kept_[at])) continue;
+    auto found = added.find(kept_[at].heard.text);
+    if (found == added.end() || found->second <= 0) continue;
     --found->second;
-    return true;
+    held[at] = true;
+    last_held = at;
+  }
+  // The page shows what it is sent in the order sent, so a store that holds
+  // one of them was made after the page had each sent before it: one of those
+  // that the store does not hold, the page left out (as the repeat of a line
+  // just heard) and will never store.
+  std::size_t at = 0;
+  std::erase_if(kept_, [&](const Kept& kept) {
+    const std::size_t index = at++;
+    return held[index] || (last_held && index < *last_held && sent_in_round(kept));
   });
 }
 

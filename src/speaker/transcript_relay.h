@@ -66,7 +66,8 @@ class TranscriptRelay {
 
   // Round `round`'s lines, whose spoken texts were `before`, are `after` now:
   // for each text, as many kept transcripts of that round that were sent as
-  // the store added lines of it, the oldest first, are kept no longer.
+  // the store added lines of it, the oldest first, are kept no longer; nor is
+  // any sent before the newest of those, which the page saw and left out.
   void stored(std::int64_t round, const std::vector<std::string>& before, const std::vector<std::string>& after);
 
   // Round `round` ended while another is active, its lines stored by its

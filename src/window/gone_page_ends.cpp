@@ -33,7 +33,7 @@ void finish(host::AppHandle& app, const OverlayRounds::GonePageEnd& end, const s
   if (!interview || !audio) return;
   const std::int64_t session_id = end.round.session_id;
   std::cout << "UI: The overlay's page that ended session " << session_id
-            << " is gone; the core finishes the end of its round" << std::endl;
+            << " is gone; the overlay closes once its report is done" << std::endl;
   if (end.summary_needed) write_summary(app, session_id, stop);
   if (Result<void> closed = close_interview_overlay(app, *interview, *audio, end.report_id, end.round.candidate_id,
                                                     end.round.role_id, end.report_error, session_id);

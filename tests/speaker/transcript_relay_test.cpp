@@ -111,7 +111,8 @@ struct StoreCase {
 };
 
 // A kept transcript goes only with a store of its round that adds a line of
-// its words: not with an equal line the round had, nor with another round's.
+// its words (not with an equal line the round had, nor with another round's),
+// or, left out by the page, with a store of a line heard after it.
 TEST_F(TranscriptRelayTest, AStoreLetsGoOnlyOfTheTranscriptsItAdded) {
   const StoreCase cases[] = {
       {"the lines a save adds", {"one", "two"}, {}, kRoundA, {}, {"one", "two"}, {}},
@@ -121,6 +122,12 @@ TEST_F(TranscriptRelayTest, AStoreLetsGoOnlyOfTheTranscriptsItAdded) {
       {"a save that adds nothing", {"one"}, {}, kRoundA, {"one"}, {"one"}, {"one"}},
       {"another round's save", {"one"}, {}, kRoundB, {}, {"one"}, {"one"}},
       {"a re-marked line is the same words", {"one"}, {}, kRoundA, {"earlier"}, {"earlier", "one"}, {}},
+      {"a repeat the page left out, before a line it stored", {"one", "Yes.", "Yes.", "four"}, {}, kRoundA, {},
+       {"one", "Yes.", "four"}, {}},
+      {"a line stored, then a repeat or a line not yet shown", {"Yes.", "Yes.", "four"}, {}, kRoundA, {}, {"Yes."},
+       {"Yes.", "four"}},
+      {"a repeat the page left out is kept until a later line is stored", {"Yes.", "Yes."}, {}, kRoundA, {},
+       {"Yes."}, {"Yes."}},
   };
   for (const StoreCase& c : cases) {
     SCOPED_TRACE(c.name);
