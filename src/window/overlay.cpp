@@ -25,7 +25,9 @@ Result<void> close_interview_overlay(host::AppHandle& app, sessions::ActiveInter
                                      std::optional<std::int64_t> session_id) {
   const Result<OverlayRounds::Close> closed = overlay_rounds(app.states()).close(interview, session_id);
   if (!closed) {
-    stop_overlay_audio(app, audio);  // whatever the round, nothing records once its end was asked for
+    // Which round is active cannot be told: the audio stops all the same, as
+    // it did before the lock failed the close.
+    stop_overlay_audio(app, audio);
     return error(closed.error());
   }
   switch (*closed) {

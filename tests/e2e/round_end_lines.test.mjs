@@ -106,6 +106,19 @@ describe("the lines of a live round around its ends", () => {
     return { context, main, mainPages };
   }
 
+  // From the main window (`main`), as the pipeline card's Start does: a round
+  // of a new candidate of role `roleId`, opened in the overlay; its context.
+  async function nextRoundFromTheMainWindow(main, roleId) {
+    await app.driver.switchTo().window(main);
+    const invoke = (command, args) => invokeFromPage(app.driver, command, args).then((answer) => answer.value);
+    const candidate = await invoke("create_candidate", {
+      input: { role_id: roleId, name: "Lee Park", email: "", resume_text: "Five years of Cypress." },
+    });
+    const next = await invoke("start_interview_session", { candidateId: candidate.id });
+    assert.equal(await openOverlayFromPage(app.driver, next), "ok");
+    return next;
+  }
+
   test("equal lines heard while the overlay's page is away are all kept, once each", async (t) => {
     if (!sound) return t.skip("no sound server could be started");
     app.expectPageEnds();
@@ -139,13 +152,7 @@ describe("the lines of a live round around its ends", () => {
     await heard();
     await heard();
 
-    await app.driver.switchTo().window(main);
-    const invoke = (command, args) => invokeFromPage(app.driver, command, args).then((answer) => answer.value);
-    const candidate = await invoke("create_candidate", {
-      input: { role_id: first.role_id, name: "Lee Park", email: "", resume_text: "Five years of Cypress." },
-    });
-    const next = await invoke("start_interview_session", { candidateId: candidate.id });
-    assert.equal(await openOverlayFromPage(app.driver, next), "ok");
+    const next = await nextRoundFromTheMainWindow(main, first.role_id);
     await endOverlayPage(app, mainPages);
     await overlayAgain(app, async (driver) => (await text(driver, "#overlay-title"))?.startsWith("Lee Park"));
 
@@ -201,13 +208,7 @@ describe("the lines of a live round around its ends", () => {
     heldReport = report.promise;
     await stop(app.driver);
 
-    await app.driver.switchTo().window(main);
-    const invoke = (command, args) => invokeFromPage(app.driver, command, args).then((answer) => answer.value);
-    const candidate = await invoke("create_candidate", {
-      input: { role_id: first.role_id, name: "Lee Park", email: "", resume_text: "Five years of Cypress." },
-    });
-    const next = await invoke("start_interview_session", { candidateId: candidate.id });
-    assert.equal(await openOverlayFromPage(app.driver, next), "ok");
+    const next = await nextRoundFromTheMainWindow(main, first.role_id);
     await app.driver.switchTo().window(overlay);
     await until(async () => (await text(app.driver, "#overlay-title"))?.startsWith("Lee Park") &&
                             (await listening(app.driver)), "the next round, listening");
