@@ -138,8 +138,9 @@ class Connection {
 
   // Commits go to the write-ahead log with synchronous=NORMAL from now on,
   // and a thread of the connection's own copies the log back (see
-  // log_checkpoints.h): commits never sync the disk. The mode stays in the
-  // file. The answer is empty then.
+  // log_checkpoints.h): commits never sync the disk, and only one that finds
+  // the log at its limit waits for that thread. The mode stays in the file.
+  // The answer is empty then.
   //
   // Where the file cannot have the log it keeps the rollback journal, its
   // commits sync the disk as before, and the answer says why: a database in
