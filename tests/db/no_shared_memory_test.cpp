@@ -78,7 +78,7 @@ TEST_F(NoSharedMemoryTest, ANewFolderStartsInTheRollbackJournalAndSaysWhy) {
 // connection that holds the file alone and copied into it: nothing it held
 // is lost, and no log is left beside the file.
 TEST_F(NoSharedMemoryTest, AFileLeftInTheLogReturnsToTheRollbackJournalWithWhatItsLogHeld) {
-  leave_a_commit_in_the_log();
+  ASSERT_NO_FATAL_FAILURE(leave_a_commit_in_the_log());
   ASSERT_GT(std::filesystem::file_size(log_file()), 0u);
 
   testing_support::NoSharedMemoryVfs vfs;
@@ -96,7 +96,7 @@ TEST_F(NoSharedMemoryTest, AFileLeftInTheLogReturnsToTheRollbackJournalWithWhatI
 }
 
 TEST_F(NoSharedMemoryTest, AFileLeftInTheLogThatCannotBeHeldAloneStopsStartUpWithWhyAndKeepsItsLog) {
-  leave_a_commit_in_the_log();
+  ASSERT_NO_FATAL_FAILURE(leave_a_commit_in_the_log());
   {
     testing_support::NoSharedMemoryVfs vfs;
     vfs.refuse_exclusive_locks();
@@ -145,7 +145,7 @@ class KilledReturnTest : public NoSharedMemoryTest, public ::testing::WithParamI
 
 // The next start finds everything the log held, whatever the kill cut short.
 TEST_P(KilledReturnTest, LosesNothingTheLogHeld) {
-  leave_a_commit_in_the_log();
+  ASSERT_NO_FATAL_FAILURE(leave_a_commit_in_the_log());
   EXPECT_EXIT(
       {
         KillingVfs vfs(GetParam());
