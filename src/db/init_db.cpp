@@ -1,6 +1,8 @@
 #include "db/init_db.h"
 
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "db/migrations.h"
 #include "db/schema.h"
@@ -35,9 +37,9 @@ Result<Connection> init_db(host::AppHandle& app, const MigrationSteps& steps) {
   if (!connection) return error("Failed to open database: " + connection.error());
   // Commits then never wait for the disk, which matters on the main thread;
   // where the log cannot be used, they sync as before.
-  if (Result<void> logged = connection->use_write_ahead_log(); !logged) {
-    std::cout << "DB: Commits sync the disk: no write-ahead log: " << logged.error() << std::endl;
-  }
+  Result<std::optional<std::string>> no_log = connection->use_write_ahead_log();
+  if (!no_log) return error("Failed to open database: " + no_log.error());
+  if (*no_log) std::cout << "DB: Commits sync the disk: no write-ahead log: " << **no_log << std::endl;
   if (Result<void> enabled = connection->execute_batch("PRAGMA foreign_keys = ON;"); !enabled) {
     return error("Failed to enable foreign keys: " + enabled.error());
   }

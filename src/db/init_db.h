@@ -11,7 +11,9 @@ namespace db {
 // Creates the data directory when missing (mode 0700: it holds candidates'
 // personal data), opens or creates quorel.db in it, enables foreign keys,
 // creates missing tables and migrates with steps. Prints "DB: Opening {path}"
-// first. Each failure names its step ("Failed to create app data dir: {}", ...).
+// first, then "DB: Commits sync the disk: no write-ahead log: {why}" where the
+// file keeps the rollback journal (Connection::use_write_ahead_log). Each
+// failure names its step ("Failed to create app data dir: {}", ...).
 // Until the migrations are done, a lock held by another process (an instance
 // killed but not yet ended) is waited for up to two minutes; the connection
 // returned waits the usual Connection::kBusyTimeout.

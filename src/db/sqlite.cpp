@@ -7,6 +7,28 @@ namespace {
 
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
 
+// The last failure came from the write-ahead log's index: SQLite could not
+// open, size, map or lock the memory it shares between the file's connections.
+bool failed_on_log_index(sqlite3* connection) {
+  switch (sqlite3_extended_errcode(connection)) {
+    case SQLITE_IOERR_SHMOPEN:
+    case SQLITE_IOERR_SHMSIZE:
+    case SQLITE_IOERR_SHMMAP:
+    case SQLITE_IOERR_SHMLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string log_index_refused(const std::string& failure) {
+  return "this file system cannot share the log's index between processes (" + failure + ")";
+}
+
+Result<std::string> first_text(Connection& connection, std::string_view sql) {
+  return connection.query_row<std::string>(sql, {}, [](const Row& row) { return row.text(0); });
+}
+
 const char* type_name(int type) {
   switch (type) {
     case SQLITE_NULL: return "Null";
@@ -122,6 +144,19 @@ Result<std::optional<std::int64_t>> Row::optional_integer(int index) const {
 // Connection
 
 Result<Connection> Connection::open(const std::filesystem::path& path, std::chrono::milliseconds busy_timeout) {
+  std::string why;
+  {
+    Result<Connection> connection = open_handle(path, busy_timeout);
+    if (!connection) return connection;
+    Result<void> read = connection->use_page_cache();
+    if (read) return connection;
+    if (!failed_on_log_index(connection->handle())) return error(read.error());
+    why = log_index_refused(read.error());
+  }  // closed first: it holds a lock on the file, which the return needs alone
+  return return_to_rollback_journal(path, busy_timeout, std::move(why));
+}
+
+Result<Connection> Connection::open_handle(const std::filesystem::path& path, std::chrono::milliseconds busy_timeout) {
   sqlite3* handle = nullptr;
   const std::string name = path.string();
   const int code = sqlite3_open_v2(name.c_str(), &handle, kOpenFlags, nullptr);
@@ -133,19 +168,49 @@ Result<Connection> Connection::open(const std::filesystem::path& path, std::chro
   sqlite3_extended_result_codes(handle, 1);
   Connection connection(handle);
   connection.set_busy_timeout(busy_timeout);
-  const std::string cache_size = "PRAGMA cache_size = -" + std::to_string(kPageCacheKiB);
-  if (Result<void> sized = connection.execute_batch(cache_size); !sized) return error(sized.error());
+  return connection;
+}
+
+// Sizing the cache reads the schema: the first read of the file.
+Result<void> Connection::use_page_cache() {
+  return execute_batch("PRAGMA cache_size = -" + std::to_string(kPageCacheKiB));
+}
+
+// A connection that holds the file alone keeps the log's index in its own
+// memory, which is all it takes to read the log and copy it into the file.
+// Once the file is in the rollback journal the hold ends with the next read.
+Result<Connection> Connection::return_to_rollback_journal(const std::filesystem::path& path,
+                                                          std::chrono::milliseconds busy_timeout, std::string why) {
+  const auto failed = [&why](const std::string& failure) {
+    return error("the file is in write-ahead log mode, and " + why +
+                 "; returning it to the rollback journal failed: " + failure);
+  };
+  Result<Connection> connection = open_handle(path, busy_timeout);
+  if (!connection) return failed(connection.error());
+  if (Result<void> held = connection->execute_batch("PRAGMA locking_mode = EXCLUSIVE"); !held) {
+    return failed(held.error());
+  }
+  if (Result<void> read = connection->use_page_cache(); !read) return failed(read.error());
+  Result<std::string> mode = first_text(*connection, "PRAGMA journal_mode = DELETE");
+  if (!mode) return failed(mode.error());
+  if (*mode != "delete") return failed("the journal stays in mode " + *mode);
+  const std::string_view shared_again = "PRAGMA locking_mode = NORMAL; SELECT count(*) FROM sqlite_schema";
+  if (Result<void> shared = connection->execute_batch(shared_again); !shared) return failed(shared.error());
+  connection->log_refused_ = why;
   return connection;
 }
 
 Connection::Connection(Connection&& other) noexcept
-    : connection_(std::exchange(other.connection_, nullptr)), checkpoints_(std::move(other.checkpoints_)),
+    : connection_(std::exchange(other.connection_, nullptr)), busy_timeout_(other.busy_timeout_),
+      log_refused_(std::move(other.log_refused_)), checkpoints_(std::move(other.checkpoints_)),
       statements_(std::move(other.statements_)) {}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
   if (this != &other) {
     close();
     connection_ = std::exchange(other.connection_, nullptr);
+    busy_timeout_ = other.busy_timeout_;
+    log_refused_ = std::move(other.log_refused_);
     checkpoints_ = std::move(other.checkpoints_);
     statements_ = std::move(other.statements_);
   }
@@ -162,7 +227,7 @@ void Connection::close() {
   // The kept statements go first: a connection with statements left open
   // stays open until the last is finalized.
   if (statements_) statements_->close();
-  sqlite3_close_v2(connection_);
+  sqlite3_close_v2(std::exchange(connection_, nullptr));
 }
 
 Result<void> Connection::execute_batch(std::string_view sql) {
@@ -212,15 +277,31 @@ Result<void> Connection::for_each_row(std::string_view sql, std::initializer_lis
 }
 
 void Connection::set_busy_timeout(std::chrono::milliseconds busy_timeout) {
+  busy_timeout_ = busy_timeout;
   sqlite3_busy_timeout(connection_, static_cast<int>(busy_timeout.count()));
 }
 
-Result<void> Connection::use_write_ahead_log() {
-  Result<std::string> mode = query_row<std::string>("PRAGMA journal_mode = WAL", {},
-                                                    [](const Row& row) { return row.text(0); });
-  if (!mode) return error(mode.error());
-  if (*mode != "wal") return error("the journal stays in mode " + *mode);
-  if (Result<void> set = execute_batch("PRAGMA synchronous = NORMAL"); !set) return set;
+Result<std::optional<std::string>> Connection::use_write_ahead_log() {
+  using NoLog = std::optional<std::string>;
+  if (log_refused_) return NoLog(*log_refused_);
+  Result<std::string> mode = first_text(*this, "PRAGMA journal_mode = WAL");
+  if (!mode && !failed_on_log_index(connection_)) return NoLog(mode.error());
+  if (mode && *mode != "wal") return NoLog("the journal stays in mode " + *mode);
+  // SQLite answers "wal" before anything has used the log's index: the first
+  // read through the log is what maps it.
+  Result<void> read = mode ? execute_batch("SELECT count(*) FROM sqlite_schema") : error(mode.error());
+  if (!read && !failed_on_log_index(connection_)) return error(read.error());
+  if (!read) {
+    // This connection keeps the index it could not map, and a lock on the
+    // file: only another one, holding the file alone, can return it.
+    const std::filesystem::path path = sqlite3_db_filename(connection_, "main");
+    close();
+    Result<Connection> returned = return_to_rollback_journal(path, busy_timeout_, log_index_refused(read.error()));
+    if (!returned) return error(returned.error());
+    *this = std::move(*returned);
+    return NoLog(*log_refused_);
+  }
+  if (Result<void> set = execute_batch("PRAGMA synchronous = NORMAL"); !set) return NoLog(set.error());
   const char* file = sqlite3_db_filename(connection_, "main");
   checkpoints_ = std::make_unique<LogCheckpoints>(file == nullptr ? "" : file);
   // Replaces SQLite's own checkpoints after commits, which would sync on the
@@ -232,7 +313,7 @@ Result<void> Connection::use_write_ahead_log() {
         return SQLITE_OK;
       },
       checkpoints_.get());
-  return {};
+  return NoLog();
 }
 
 std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(connection_); }

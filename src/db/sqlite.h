@@ -91,6 +91,13 @@ class Connection {
   // Opens or creates the file read-write with URI names and without SQLite's
   // own mutex, extended result codes on, busy_timeout and a page cache of up
   // to kPageCacheKiB.
+  //
+  // A file left in the write-ahead log's mode on a file system that cannot
+  // share the log's index between processes (see use_write_ahead_log())
+  // cannot be read as it is: it is opened holding the file exclusively, which
+  // lets SQLite keep that index in the connection's own memory, its log is
+  // copied into it, and it returns to the rollback journal. When that fails,
+  // the error says why.
   static Result<Connection> open(const std::filesystem::path& path,
                                  std::chrono::milliseconds busy_timeout = kBusyTimeout);
 
@@ -131,10 +138,19 @@ class Connection {
 
   // Commits go to the write-ahead log with synchronous=NORMAL from now on,
   // and a thread of the connection's own copies the log back (see
-  // log_checkpoints.h): commits never sync the disk. The mode stays in the
-  // file. Fails, changing nothing, where the file cannot have the log (a
-  // database in memory, a file system without shared memory).
-  Result<void> use_write_ahead_log();
+  // log_checkpoints.h): commits never sync the disk, and only one that finds
+  // the log at its limit waits for that thread. The mode stays in the file.
+  // The answer is empty then.
+  //
+  // Where the file cannot have the log it keeps the rollback journal, its
+  // commits sync the disk as before, and the answer says why: a database in
+  // memory; a file system that cannot share the log's index between
+  // processes (a FUSE mount with direct_io cannot map it), where SQLite
+  // answers "wal" all the same and the first read through the log fails, so
+  // that the file is returned to the rollback journal as open() does. Fails
+  // when that return fails (the connection is then closed), or when the file,
+  // switched to the log, cannot be read through it for another reason.
+  Result<std::optional<std::string>> use_write_ahead_log();
   // Its checkpoints, once use_write_ahead_log() succeeded; else none.
   const LogCheckpoints* log_checkpoints() const { return checkpoints_.get(); }
 
@@ -144,9 +160,16 @@ class Connection {
  private:
   explicit Connection(sqlite3* connection)
       : connection_(connection), statements_(std::make_shared<StatementCache>()) {}
+  static Result<Connection> open_handle(const std::filesystem::path& path, std::chrono::milliseconds busy_timeout);
+  static Result<Connection> return_to_rollback_journal(const std::filesystem::path& path,
+                                                       std::chrono::milliseconds busy_timeout, std::string why);
+  Result<void> use_page_cache();
   void close();
 
   sqlite3* connection_;
+  std::chrono::milliseconds busy_timeout_{kBusyTimeout};
+  // Why the file was returned to the rollback journal when it opened, if it was.
+  std::optional<std::string> log_refused_;
   std::unique_ptr<LogCheckpoints> checkpoints_;  // goes before the connection closes
   // Shared with the Statements handed out, so that one outliving its
   // connection finds the cache closed rather than gone.
