@@ -1,7 +1,9 @@
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { describe, test } from "node:test";
 import { livingMembers } from "./app_process.mjs";
-import { launch, patience, until, within } from "./driver.mjs";
+import { binary, launch, patience, until, within } from "./driver.mjs";
+import { watchPageEnds } from "./page_ends.mjs";
 
 const pageReady = (app) =>
   until(() => app.driver.executeScript("return document.readyState === 'complete'"), "the page");
@@ -85,6 +87,47 @@ describe("a page that ends under a test that does not expect it", () => {
         await app.close();
       }
       assert.deepEqual(livingMembers(group), []);
+    });
+  }
+});
+
+// The application under test ends at any wait for the main thread made under
+// a lock the main thread takes, naming the lock, where a build without the
+// check would freeze both windows once in a while; a test then fails at once,
+// naming the lock, whatever it was waiting on.
+describe("the check of waits for the main thread", () => {
+  const checkLine = "[quorel] A window request waits for the main thread while holding the overlay rounds' lock, " +
+    "which the main thread may take: both would wait for each other for good";
+
+  test("is compiled into the application the suite runs", () => {
+    const words = "waits for the main thread while holding %s, which the main thread may take";
+    assert.ok(readFileSync(binary).includes(words), `${binary} was built without the check (scripts/build compiles it in)`);
+  });
+
+  // How the application's output arrives: whole, or cut inside the line.
+  const arrivals = [
+    ["at once", [`DB: Opening\n${checkLine}\n`]],
+    ["cut inside its line, after an expected page end", [
+      "[quorel] the overlay window's page crashed; loading it again\n[quorel] A window request wa",
+      "its for the main thread while holding the overlay rounds' lock, which the main thread may take: both would wait " +
+        "for each other for good\n",
+    ]],
+  ];
+  for (const [how, chunks] of arrivals) {
+    test(`fails the test's commands naming the lock, its line heard ${how}`, async () => {
+      const watch = watchPageEnds();
+      try {
+        watch.expect();
+        let text = "";
+        for (const chunk of chunks) watch.heard((text += chunk));
+        // Failed already as it heard the line: a watch that missed it fails
+        // these at once too, by another message, instead of waiting.
+        const failedYet = Promise.race([watch.ended, Promise.resolve({ message: "it has not failed" })]);
+        await assert.rejects(failedYet, (failure) => failure.message.includes(`("${checkLine}")`));
+        await assert.rejects(until(() => false, "anything", 0), (failure) => failure.message.includes(checkLine));
+      } finally {
+        watch.close();
+      }
     });
   }
 });
