@@ -1,5 +1,8 @@
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { spawn } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { describe, test } from "node:test";
 import { livingMembers } from "./app_process.mjs";
 import { binary, launch, patience, until, within } from "./driver.mjs";
@@ -130,4 +133,39 @@ describe("the check of waits for the main thread", () => {
       }
     });
   }
+});
+
+// The runner's watch over hangs (watch_progress) ends a file that makes no
+// progress, with every process it started, and passes a file's own outcome
+// on. A limit of a second stands in for the suite's minutes.
+describe("the runner's watch over hangs", () => {
+  const watched = async (script) => {
+    const folder = mkdtempSync(join(tmpdir(), "quorel-e2e-watch-"));
+    try {
+      const watch = spawn(join(import.meta.dirname, "watch_progress"), ["", "bash", "-c", script], {
+        cwd: folder, env: { ...process.env, QUOREL_E2E_STALL_LIMIT_S: "1" }, stdio: ["ignore", "pipe", "inherit"],
+      });
+      let output = "";
+      watch.stdout.on("data", (chunk) => (output += chunk));
+      const status = await within(patience, "the watched command", () =>
+        new Promise((done) => watch.on("exit", (code, signal) => done(code ?? signal))));
+      const started = existsSync(join(folder, "started")) ? Number(readFileSync(join(folder, "started"), "utf8")) : null;
+      return { status, output, started };
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  };
+
+  test("ends a command that makes no progress, and what it started", async () => {
+    // The command leads a group of its own, with its child in it.
+    const { status, output, started } = await watched("sleep 1000 & echo $$ > started; wait");
+    assert.equal(status, 124);
+    assert.match(output, /no progress for \d+ s .*the run is ended as hung/);
+    assert.ok(started > 1);
+    await until(() => livingMembers(started).length === 0, "the command's group to end");
+  });
+
+  test("passes on the status of a command that ends by itself", async () => {
+    assert.equal((await watched("exit 3")).status, 3);
+  });
 });
