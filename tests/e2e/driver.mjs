@@ -414,9 +414,11 @@ export async function reloadIn(driver, language, look, hash) {
 }
 
 // Moves the pointer to a corner of the window, so no button is drawn hovered.
+// Each move is a jump: one that takes time (the driver's default, 100 ms) is
+// dispatched as a stream of moves across the page, each hit-tested and
+// painted, which a busy machine pays for on every screenshot.
 export async function restPointer(driver) {
-  await driver.actions().move({ x: 4, y: 790 }).move({ x: 2, y: 798 }).perform();
-}).move({ x: 2, y: 798, duration: 0 }).perform();
+  await driver.actions().move({ x: 4, y: 790, duration: 0 }).move({ x: 2, y: 798, duration: 0 }).perform();
 }
 
 // Every language with every look, as the screenshots of a view are taken.
