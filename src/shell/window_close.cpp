@@ -77,7 +77,14 @@ void on_page_saved(GObject* view, GAsyncResult* result, gpointer data) {
   GError* failure = nullptr;
   JSCValue* answer = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &failure);
   if (answer != nullptr) g_object_unref(answer);
-  if (failure != nullptr) g_error_free(failure);
+  if (failure != nullptr) {
+    // Cancelled at the bound, which said so itself.
+    if (!save->ended) {
+      std::cerr << "[quorel] closing the " << save->label << " window: its page could not be asked to save: "
+                << failure->message << std::endl;
+    }
+    g_error_free(failure);
+  }
   if (save->bound != 0) g_source_remove(std::exchange(save->bound, 0));
   save->end_round();
 }

@@ -23,8 +23,26 @@ function closeFromTheDesktop(title) {
   xdotool("key", "--clearmodifiers", "alt+F4");
 }
 
-// A page that never answers the request to save (hung, or busy for good).
-const NEVER_SAVES = `window.addEventListener("quorel-save-request", (event) => event.detail.waitUntil(new Promise(() => {})));`;
+// A page that never answers the request to save (hung, or busy for good). It
+// says in the application's log that the request reached it.
+const NEVER_SAVES_ASKED = "E2E: the page that never saves was asked to save";
+const NEVER_SAVES = `window.addEventListener("quorel-save-request", (event) => {
+  event.detail.waitUntil(new Promise(() => {}));
+  window.__QUOREL_IPC__.invoke("pipeline_log", { message: ${JSON.stringify(NEVER_SAVES_ASKED)} });
+});`;
+const SAVE_BOUND_MET = "[quorel] closing the overlay window: its page did not answer the request to save within 2000 ms";
+const SAVE_NOT_ASKED = "[quorel] closing the overlay window: its page could not be asked to save: ";
+
+// Which way a close from the desktop of an overlay whose page never saves
+// went, from what the application logged since the close: `log` so far.
+function closeOfAPageThatNeverSaves(log) {
+  if (!log.includes("AUDIO: Overlay window asked to close")) return "the close was judged to need no save, and the window went at once";
+  if (log.includes(SAVE_NOT_ASKED)) return `the page's script call failed (${log.split(SAVE_NOT_ASKED)[1].split("\n")[0]})`;
+  if (log.includes(SAVE_BOUND_MET)) return "the page was given its 2000 ms to save";
+  return log.includes(NEVER_SAVES_ASKED)
+    ? "the page that never saves was asked, yet the close went on without its time running out"
+    : "the request to save never reached the page that never saves";
+}
 
 describe("an overlay closed from the desktop during live transcription", () => {
   let round;
@@ -117,6 +135,7 @@ describe("an overlay closed from the desktop during live transcription", () => {
     // A page that never answers the request to save (hung, or busy for
     // good) keeps neither the recording nor the window.
     await driver.executeScript(NEVER_SAVES);
+    const logBeforeClose = app.output.text.length;
     const closedAgainAt = Date.now();
     closeFromTheDesktop("Interview Overlay");
     await until(() => sound.recordingStreams() === 0, "the microphone to close again");
@@ -124,7 +143,15 @@ describe("an overlay closed from the desktop during live transcription", () => {
     assert.ok(stoppedAfterMs <= RECORDING_STOPS_WITHIN_MS, `the microphone closed ${stoppedAfterMs} ms after the close`);
     await until(async () => (await driver.getAllWindowHandles()).length === 1, "the unanswering overlay to close");
     await driver.switchTo().window(main);
-    await app.printed("[quorel] closing the overlay window: its page did not answer the request to save within 2000 ms");
+    // The round ends whichever way the window went; the shell's line on the
+    // page's time may come after it, on the other stream.
+    const sinceClose = () => app.output.text.slice(logBeforeClose);
+    await until(() => sinceClose().includes("UI: Overlay closed, interview ended\n"), "the closed round to end");
+    await until(() => sinceClose().includes(`${SAVE_BOUND_MET}\n`) || sinceClose().includes(SAVE_NOT_ASKED),
+      "the shell's word on the page's save").catch(() => {});
+    const way = closeOfAPageThatNeverSaves(sinceClose());
+    t.diagnostic(`the close of the overlay whose page never saves: ${way}`);
+    assert.equal(way, "the page was given its 2000 ms to save", `what was logged since the close:\n${sinceClose()}`);
     assert.equal((await invokeFromPage(driver, "get_active_interview")).value, null);
     assert.deepEqual(await storedLines(), [`[interviewer][EN] ${SAID}`]);
   });
