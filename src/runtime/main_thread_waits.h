@@ -6,7 +6,8 @@
 // good.
 //
 // MainThreadLock is a mutex that the main thread may take, named for the
-// message. Builds with the check (the sanitizer builds) note on each thread
+// message. Builds with the check (the sanitizer builds, and scripts/build's,
+// which the suites and the end-to-end suite run against) note on each thread
 // which of them it holds, and before_waiting_for_main_thread(), called by
 // every wait for the main thread from another thread, ends the process at
 // once, naming the lock held, instead of deadlocking once in a while. Without

@@ -37,8 +37,9 @@ constexpr const char* kCloseWatchKey = "quorel-close-watch";
 
 // One request to a page to save before its window closes. Its answer and the
 // bound race; the first ends the round, once. The engine always answers the
-// request (cancelled at the bound, failed when the page goes), and that
-// answer frees it.
+// request (cancelled at the bound, failed when the page goes, and failed
+// when the page's collector frees a save that nothing can settle any more,
+// which may come before the bound), and that answer frees it.
 struct PageSave {
   PageSave(host::AppHandle* app, std::string label, std::shared_ptr<Saving> saving)
       : app(app), label(std::move(label)), saving(std::move(saving)) {}
@@ -77,7 +78,15 @@ void on_page_saved(GObject* view, GAsyncResult* result, gpointer data) {
   GError* failure = nullptr;
   JSCValue* answer = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &failure);
   if (answer != nullptr) g_object_unref(answer);
-  if (failure != nullptr) g_error_free(failure);
+  if (failure != nullptr) {
+    // Cancelled at the bound, which said so itself. Otherwise the page can
+    // no longer answer, so the window goes now.
+    if (!save->ended) {
+      std::cerr << "[quorel] closing the " << save->label << " window: the request to save failed in its page: "
+                << failure->message << std::endl;
+    }
+    g_error_free(failure);
+  }
   if (save->bound != 0) g_source_remove(std::exchange(save->bound, 0));
   save->end_round();
 }

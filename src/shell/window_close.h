@@ -1,7 +1,8 @@
 // A window that the desktop asks to close (the window manager's close:
 // Alt+F4, the task bar's Close) goes the way the core decides
 // (window::window_close_requested): at once, or once its page has been asked
-// to store what it holds and has answered, or kPageSaveBound has passed,
+// to store what it holds and has answered (or can no longer answer: the
+// request failed in the page, which is logged), or kPageSaveBound has passed,
 // whichever comes first. The application's quit asks the same way
 // (request_close).
 #pragma once

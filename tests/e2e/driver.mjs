@@ -1,7 +1,7 @@
 // Starts the application through WebKitWebDriver, one driver and one
 // application per session, with a data directory of its own.
 import { spawn } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { basename, join, resolve } from "node:path";
@@ -70,11 +70,28 @@ function waitsLookOften(driver) {
   driver.wait = (condition, timeout, message, pollTimeout = 25) => wait(condition, timeout, message, pollTimeout);
 }
 
+// Notes that the test made progress, for the runner's watch over hangs
+// (watch_progress), which ends a file only once nothing has progressed for
+// minutes: a driver command was answered, a wait looked at its condition. At
+// most once a second.
+const progressFile = process.env.QUOREL_E2E_PROGRESS_FILE;
+let progressNoted = 0;
+export function progressed() {
+  const now = Date.now();
+  if (!progressFile || now - progressNoted < 1000) return;
+  progressNoted = now;
+  try {
+    utimesSync(progressFile, now / 1000, now / 1000);
+  } catch {
+    // the runner is gone, or watches nothing
+  }
+}
+
 // A session's commands fail once `ended` rejects, also one still waiting for
-// its answer.
+// its answer; each answer is progress.
 function failWhenPageEnds(driver, ended) {
   const execute = driver.execute.bind(driver);
-  driver.execute = (command) => Promise.race([execute(command), ended]);
+  driver.execute = (command) => Promise.race([execute(command).finally(progressed), ended]);
 }
 
 // Starts WebKitWebDriver on a free port with `args`; its output and the
@@ -348,6 +365,7 @@ export async function until(condition, what, timeoutMs = patience) {
   for (let pause = firstPauseMs; ; pause = Math.min(2 * pause, longestPauseMs)) {
     const pageEnded = pageEndedUnderTest();
     if (pageEnded) throw pageEnded;
+    progressed();
     const value = await condition();
     if (value) return value;
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
@@ -396,8 +414,11 @@ export async function reloadIn(driver, language, look, hash) {
 }
 
 // Moves the pointer to a corner of the window, so no button is drawn hovered.
+// Each move is a jump: one that takes time (the driver's default, 100 ms) is
+// dispatched as a stream of moves across the page, each hit-tested and
+// painted, which a busy machine pays for on every screenshot.
 export async function restPointer(driver) {
-  await driver.actions().move({ x: 4, y: 790 }).move({ x: 2, y: 798 }).perform();
+  await driver.actions().move({ x: 4, y: 790, duration: 0 }).move({ x: 2, y: 798, duration: 0 }).perform();
 }
 
 // Every language with every look, as the screenshots of a view are taken.

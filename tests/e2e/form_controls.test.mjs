@@ -71,7 +71,25 @@ describe("the page's form controls", () => {
   });
   after(() => app?.close());
 
-  const show = (language, look, hash, ready) => showIn(app.driver, language, look, hash, ready);
+  // The language and look the page was last reloaded in (it reads them once,
+  // as it starts), while every view it shows still shows as it first does;
+  // null once a test opened a form or typed into a field, which only a reload
+  // undoes. While set, a view is shown by its hash alone: a reload rebuilds the
+  // whole page, which a busy machine pays for dearly, and the page never
+  // leaves a view by its hash as anything but a view first shown.
+  let unchangedIn = null;
+  const changed = () => (unchangedIn = null);
+  const show = async (language, look, hash, ready) => {
+    if (unchangedIn !== `${language} ${look}`) {
+      await showIn(app.driver, language, look, hash, ready);
+      unchangedIn = `${language} ${look}`;
+      return;
+    }
+    await app.driver.executeScript("location.hash = arguments[0]", hash);
+    await until(async () => (await app.driver.executeScript("return location.hash")) === hash, `the page at ${hash}`);
+    await app.driver.wait(driverUntil.elementLocated(By.css(ready)), patience);
+    await restPointer(app.driver);
+  };
   const roleHash = () => `#/roles/${role.id}`;
   const profileHash = () => `#/roles/${role.id}/candidates/${dana.id}/profile`;
   const reportHash = () => `#/roles/${role.id}/candidates/${dana.id}/sessions/${round.session_id}/report`;
@@ -79,6 +97,7 @@ describe("the page's form controls", () => {
   const clickButton = async (text) =>
     (await app.driver.wait(driverUntil.elementLocated(By.xpath(`//button[normalize-space(.) = '${text}']`)), patience)).click();
   const openEditor = async (language) => {
+    changed();
     await clickButton(TEXTS[language].editRole);
     await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-role-editor input[type='date']")), patience);
   };
@@ -98,6 +117,7 @@ describe("the page's form controls", () => {
     ].map(([action, field, shot]) => {
       const row = `.quorel-report-row:has(:is(input, select)[aria-label='${field}'])`;
       const open = async () => {
+        changed();
         await clickButton(action);
         await app.driver.wait(driverUntil.elementLocated(By.css(row)), patience);
       };
@@ -164,7 +184,10 @@ describe("the page's form controls", () => {
       for (const { name, shot, css, ready = css, hash, open, typed } of NUMBER_FIELDS) {
         await show(language, look, hash(), ready);
         await open?.(language);
-        if (typed) await (await app.driver.findElement(By.css(css))).sendKeys(typed);
+        if (typed) {
+          changed();
+          await (await app.driver.findElement(By.css(css))).sendKeys(typed);
+        }
         const box = await app.driver.executeScript(
           `const field = document.querySelector(arguments[0]);
            field.blur();
@@ -242,6 +265,7 @@ describe("the page's form controls", () => {
   test("the resume picker's button is the page's own, labelled in the page's language, over a hidden file input", async () => {
     for (const [language, look] of LOOKS) {
       await show(language, look, roleHash(), ".quorel-role-action-bar .quorel-primary-btn");
+      changed();
       await click(".quorel-role-action-bar .quorel-primary-btn");
       await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-add-candidate input[type='file']")), patience);
       // The picker's label is reached as the input's enclosing label whose
@@ -286,6 +310,7 @@ describe("the page's form controls", () => {
 
   test("date and number fields take the look's colours, and a date's digits read in both looks", async () => {
     for (const { closingDate, shown, least } of DATES) {
+      changed();
       await invoke("update_role_details", {
         input: { id: role.id, jd_text: "Own the test strategy.", notes: "", closing_date: closingDate, hiring_target: 2 },
       });

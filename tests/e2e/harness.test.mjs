@@ -1,7 +1,12 @@
 import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { describe, test } from "node:test";
 import { livingMembers } from "./app_process.mjs";
-import { launch, patience, until, within } from "./driver.mjs";
+import { binary, launch, patience, until, within } from "./driver.mjs";
+import { watchPageEnds } from "./page_ends.mjs";
 
 const pageReady = (app) =>
   until(() => app.driver.executeScript("return document.readyState === 'complete'"), "the page");
@@ -87,4 +92,80 @@ describe("a page that ends under a test that does not expect it", () => {
       assert.deepEqual(livingMembers(group), []);
     });
   }
+});
+
+// The application under test ends at any wait for the main thread made under
+// a lock the main thread takes, naming the lock, where a build without the
+// check would freeze both windows once in a while; a test then fails at once,
+// naming the lock, whatever it was waiting on.
+describe("the check of waits for the main thread", () => {
+  const checkLine = "[quorel] A window request waits for the main thread while holding the overlay rounds' lock, " +
+    "which the main thread may take: both would wait for each other for good";
+
+  test("is compiled into the application the suite runs", () => {
+    const words = "waits for the main thread while holding %s, which the main thread may take";
+    assert.ok(readFileSync(binary).includes(words), `${binary} was built without the check (scripts/build compiles it in)`);
+  });
+
+  // How the application's output arrives: whole, or cut inside the line.
+  const arrivals = [
+    ["at once", [`DB: Opening\n${checkLine}\n`]],
+    ["cut inside its line, after an expected page end", [
+      "[quorel] the overlay window's page crashed; loading it again\n[quorel] A window request wa",
+      "its for the main thread while holding the overlay rounds' lock, which the main thread may take: both would wait " +
+        "for each other for good\n",
+    ]],
+  ];
+  for (const [how, chunks] of arrivals) {
+    test(`fails the test's commands naming the lock, its line heard ${how}`, async () => {
+      const watch = watchPageEnds();
+      try {
+        watch.expect();
+        let text = "";
+        for (const chunk of chunks) watch.heard((text += chunk));
+        // Failed already as it heard the line: a watch that missed it fails
+        // these at once too, by another message, instead of waiting.
+        const failedYet = Promise.race([watch.ended, Promise.resolve({ message: "it has not failed" })]);
+        await assert.rejects(failedYet, (failure) => failure.message.includes(`("${checkLine}")`));
+        await assert.rejects(until(() => false, "anything", 0), (failure) => failure.message.includes(checkLine));
+      } finally {
+        watch.close();
+      }
+    });
+  }
+});
+
+// The runner's watch over hangs (watch_progress) ends a file that makes no
+// progress, with every process it started, and passes a file's own outcome
+// on. A limit of a second stands in for the suite's minutes.
+describe("the runner's watch over hangs", () => {
+  const watched = async (script) => {
+    const folder = mkdtempSync(join(tmpdir(), "quorel-e2e-watch-"));
+    try {
+      const watch = spawn(join(import.meta.dirname, "watch_progress"), ["", "bash", "-c", script], {
+        cwd: folder, env: { ...process.env, QUOREL_E2E_STALL_LIMIT_S: "1" }, stdio: ["ignore", "pipe", "inherit"],
+      });
+      let output = "";
+      watch.stdout.on("data", (chunk) => (output += chunk));
+      const status = await within(patience, "the watched command", () =>
+        new Promise((done) => watch.on("exit", (code, signal) => done(code ?? signal))));
+      const started = existsSync(join(folder, "started")) ? Number(readFileSync(join(folder, "started"), "utf8")) : null;
+      return { status, output, started };
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  };
+
+  test("ends a command that makes no progress, and what it started", async () => {
+    // The command leads a group of its own, with its child in it.
+    const { status, output, started } = await watched("sleep 1000 & echo $$ > started; wait");
+    assert.equal(status, 124);
+    assert.match(output, /no progress for \d+ s .*the run is ended as hung/);
+    assert.ok(started > 1);
+    await until(() => livingMembers(started).length === 0, "the command's group to end");
+  });
+
+  test("passes on the status of a command that ends by itself", async () => {
+    assert.equal((await watched("exit 3")).status, 3);
+  });
 });

@@ -14,17 +14,44 @@ import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
 // The desktop's close of the window titled `title`, as a person gives it:
 // Alt+F4 to the window manager (the suite runs openbox, whose Alt+F4 is its
 // Close), which asks the window to close with WM_DELETE_WINDOW. Returns when
-// the key went out; a step that never ends fails after `patience`.
+// the key went out, with the time just before it was sent: finding and
+// raising the window come before the close, and a busy machine can take
+// seconds over them. A step that never ends fails after `patience`.
 function closeFromTheDesktop(title) {
   const xdotool = (...args) => execFileSync("xdotool", args, { timeout: patience }).toString();
   const found = xdotool("search", "--onlyvisible", "--name", `^${title}$`).trim().split("\n");
   assert.equal(found.length, 1, `one visible window titled ${title}`);
   xdotool("windowactivate", "--sync", found[0]);
+  const closedAt = Date.now();
   xdotool("key", "--clearmodifiers", "alt+F4");
+  return closedAt;
 }
 
-// A page that never answers the request to save (hung, or busy for good).
-const NEVER_SAVES = `window.addEventListener("quorel-save-request", (event) => event.detail.waitUntil(new Promise(() => {})));`;
+// A page that never answers the request to save (hung, or busy for good). It
+// says in the application's log that the request reached it. Its save stays
+// pending in the page, as a hung one does: a save that nothing in the page
+// holds could never settle, and the engine, once its collector has freed it,
+// fails the request at once ("no longer reachable"), on some runs before the
+// page's time is up and on others after.
+const NEVER_SAVES_ASKED = "E2E: the page that never saves was asked to save";
+const NEVER_SAVES = `window.__e2eSavesHeld = [];
+window.addEventListener("quorel-save-request", (event) => {
+  event.detail.waitUntil(new Promise((settle) => window.__e2eSavesHeld.push(settle)));
+  window.__QUOREL_IPC__.invoke("pipeline_log", { message: ${JSON.stringify(NEVER_SAVES_ASKED)} });
+});`;
+const SAVE_BOUND_MET = "[quorel] closing the overlay window: its page did not answer the request to save within 2000 ms";
+const SAVE_FAILED = "[quorel] closing the overlay window: the request to save failed in its page: ";
+
+// Which way a close from the desktop of an overlay whose page never saves
+// went, from what the application logged since the close: `log` so far.
+function closeOfAPageThatNeverSaves(log) {
+  if (!log.includes("AUDIO: Overlay window asked to close")) return "the close was judged to need no save, and the window went at once";
+  if (log.includes(SAVE_FAILED)) return `the request to save failed in the page (${log.split(SAVE_FAILED)[1].split("\n")[0]})`;
+  if (log.includes(SAVE_BOUND_MET)) return "the page was given its 2000 ms to save";
+  return log.includes(NEVER_SAVES_ASKED)
+    ? "the page that never saves was asked, yet the close went on without its time running out"
+    : "the request to save never reached the page that never saves";
+}
 
 describe("an overlay closed from the desktop during live transcription", () => {
   let round;
@@ -91,8 +118,7 @@ describe("an overlay closed from the desktop during live transcription", () => {
     await until(async () => (await bubbles()).length === 1, "the line in the overlay");
     const storedBeforeClose = (await storedLines()).length;
     const sentBeforeClose = speech.requests.length;
-    const closedAt = Date.now();
-    closeFromTheDesktop("Interview Overlay");
+    const closedAt = closeFromTheDesktop("Interview Overlay");
 
     const closedAfterMs = await msUntilRecordingStops(sound, closedAt, "the desktop closed the overlay");
     t.diagnostic(`the recording stream closed ${closedAfterMs} ms after the close; ` +
@@ -117,14 +143,22 @@ describe("an overlay closed from the desktop during live transcription", () => {
     // A page that never answers the request to save (hung, or busy for
     // good) keeps neither the recording nor the window.
     await driver.executeScript(NEVER_SAVES);
-    const closedAgainAt = Date.now();
-    closeFromTheDesktop("Interview Overlay");
+    const logBeforeClose = app.output.text.length;
+    const closedAgainAt = closeFromTheDesktop("Interview Overlay");
     await until(() => sound.recordingStreams() === 0, "the microphone to close again");
     const stoppedAfterMs = Date.now() - closedAgainAt;
     assert.ok(stoppedAfterMs <= RECORDING_STOPS_WITHIN_MS, `the microphone closed ${stoppedAfterMs} ms after the close`);
     await until(async () => (await driver.getAllWindowHandles()).length === 1, "the unanswering overlay to close");
     await driver.switchTo().window(main);
-    await app.printed("[quorel] closing the overlay window: its page did not answer the request to save within 2000 ms");
+    // The round ends whichever way the window went; the shell's line on the
+    // page's time may come after it, on the other stream.
+    const sinceClose = () => app.output.text.slice(logBeforeClose);
+    await until(() => sinceClose().includes("UI: Overlay closed, interview ended\n"), "the closed round to end");
+    await until(() => sinceClose().includes(`${SAVE_BOUND_MET}\n`) || sinceClose().includes(SAVE_FAILED),
+      "the shell's word on the page's save").catch(() => {});
+    const way = closeOfAPageThatNeverSaves(sinceClose());
+    t.diagnostic(`the close of the overlay whose page never saves: ${way}`);
+    assert.equal(way, "the page was given its 2000 ms to save", `what was logged since the close:\n${sinceClose()}`);
     assert.equal((await invokeFromPage(driver, "get_active_interview")).value, null);
     assert.deepEqual(await storedLines(), [`[interviewer][EN] ${SAID}`]);
   });
