@@ -43,20 +43,22 @@ void finish(host::AppHandle& app, const OverlayRounds::GonePageEnd& end, const s
   }
 }
 
+// The ends of gone pages that are now the caller's to finish.
+std::vector<OverlayRounds::GonePageEnd> claim_ends(host::AppHandle& app) {
+  const std::shared_ptr<host::PageLoads> pages = app.states().find<host::PageLoads>();
+  if (!pages) return {};
+  return overlay_rounds(app.states()).claim_ends_of_gone_pages(*pages);
+}
+
 }  // namespace
 
 void finish_ends_of_gone_pages(host::AppHandle& app, const std::stop_token& stop) {
-  const std::shared_ptr<host::PageLoads> pages = app.states().find<host::PageLoads>();
-  if (!pages) return;
-  const std::vector<OverlayRounds::GonePageEnd> claimed = overlay_rounds(app.states()).claim_ends_of_gone_pages(*pages);
-  for (const OverlayRounds::GonePageEnd& end : claimed) finish(app, end, stop);
+  for (const OverlayRounds::GonePageEnd& end : claim_ends(app)) finish(app, end, stop);
 }
 
 void finish_ends_of_gone_pages_soon(host::AppHandle& app) {
-  const std::shared_ptr<host::PageLoads> pages = app.states().find<host::PageLoads>();
-  if (!pages) return;
   // Claimed here, so that a task is spawned only when there is an end to finish.
-  std::vector<OverlayRounds::GonePageEnd> claimed = overlay_rounds(app.states()).claim_ends_of_gone_pages(*pages);
+  std::vector<OverlayRounds::GonePageEnd> claimed = claim_ends(app);
   if (claimed.empty()) return;
   (void)app.tasks().spawn([&app, claimed = std::move(claimed)](const std::stop_token& stop) {
     for (const OverlayRounds::GonePageEnd& end : claimed) {

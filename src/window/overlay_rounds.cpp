@@ -42,7 +42,7 @@ Result<OverlayRounds::Close> OverlayRounds::close(sessions::ActiveInterview& int
   if (session_id && (!round || round->session_id != *session_id)) {
     const auto found = rounds_.find(*session_id);
     if (found != rounds_.end() && found->second.stage == Stage::ended) return Close::ended_before;
-    ended(found != rounds_.end() ? found->second.ids : EndedRound{*session_id, std::nullopt, std::nullopt});
+    ended(EndedRound{*session_id, std::nullopt, std::nullopt});  // a record it has keeps its ids
     return Close::other_round;
   }
   if (round) {
@@ -139,13 +139,13 @@ void OverlayRounds::report_done(std::int64_t session_id, std::optional<std::int6
 
 void OverlayRounds::summary_begins(std::int64_t session_id) {
   std::lock_guard lock(mutex_);
-  if (const auto found = rounds_.find(session_id); found != rounds_.end()) found->second.summary_asked = true;
+  if (const auto found = rounds_.find(session_id); found != rounds_.end()) found->second.summary = Summary::writing;
 }
 
 void OverlayRounds::summary_done(std::int64_t session_id) {
   std::lock_guard lock(mutex_);
-  if (const auto found = rounds_.find(session_id); found != rounds_.end() && found->second.summary_asked) {
-    found->second.summary_done = true;
+  if (const auto found = rounds_.find(session_id); found != rounds_.end() && found->second.summary == Summary::writing) {
+    found->second.summary = Summary::written;
   }
 }
 
@@ -154,10 +154,10 @@ std::vector<OverlayRounds::GonePageEnd> OverlayRounds::claim_ends_of_gone_pages(
   std::vector<GonePageEnd> claimed;
   for (auto& [session_id, round] : rounds_) {
     if (round.stage != Stage::reported || pages.shows(host::kOverlay, round.page)) continue;
-    if (round.summary_asked && !round.summary_done) continue;
+    if (round.summary == Summary::writing) continue;
     round.stage = Stage::finishing;
     claimed.push_back(GonePageEnd{round.ids, round.report_id, round.report_error,
-                                  round.report_id.has_value() && !round.summary_asked});
+                                  round.report_id.has_value() && round.summary == Summary::not_asked});
   }
   return claimed;
 }

@@ -135,14 +135,14 @@ class OverlayRounds {
   };
 
   enum class Stage { live, reporting, reported, finishing, ended };
+  enum class Summary { not_asked, writing, written };
   struct Round {
     EndedRound ids;
     Stage stage = Stage::live;
     host::PageLoads::Id page = host::PageLoads::kNoPage;  // the page that asked for the report
     std::optional<std::int64_t> report_id = std::nullopt;
     std::optional<std::string> report_error = std::nullopt;
-    bool summary_asked = false;
-    bool summary_done = false;
+    Summary summary = Summary::not_asked;
   };
 
   // The record of round `ids`, made live when it has none. REQUIRES: mutex_ held.
