@@ -141,6 +141,59 @@ describe("the report view of one round", () => {
     await saveScreenshot(driver, "report-view-question-scores");
   });
 
+  test("a prepared question scored first and an own question scored after it both show in the round's report", async () => {
+    const { driver } = app;
+    const other = await invoke("create_candidate", {
+      input: { role_id: role.id, name: "Rami Saad", email: "", resume_text: "Release engineering.", resume_file_path: "" },
+    });
+    const context = await invoke("start_interview_session", { candidateId: other.id });
+    const sessionId = context.session_id;
+    const prepared = context.questions[0].text_en;
+    const own = "Tell me about a release you stopped.";
+    const ratings = async () =>
+      (await invoke("get_session_rubric_scores", { sessionId })).map((rating) => [rating.question_text, rating.score]);
+    const clickAction = async (symbol) => (await driver.findElement(
+      By.xpath(`//div[@class='ov-actions']/button[starts-with(normalize-space(.), '${symbol}')]`))).click();
+    const scoreCurrentQuestion = async (stars, count) => {
+      await (await driver.findElements(By.css(".bp-star")))[stars - 1].click();
+      await (await driver.findElement(By.css(".bp-submit .flow-confirm"))).click();
+      await until(async () => (await ratings()).length === count, `score ${count} saved`);
+    };
+    const main = await switchToNewOverlay(driver, context);
+    await until(async () => (await driver.executeScript("return document.querySelector('.qc-question')?.textContent")) === prepared,
+      "the first prepared question on the card");
+    await clickAction("⭐");
+    await scoreCurrentQuestion(4, 1);
+    await (await driver.findElement(By.css(".oq-input"))).sendKeys(own, Key.ENTER);
+    await until(async () => (await invoke("list_question_history", { sessionId: String(sessionId) }))
+      .some((entry) => entry.text === own && entry.status === "custom"), "the own question logged");
+    await scoreCurrentQuestion(2, 2);
+    await clickAction("⏹");
+    await driver.switchTo().window(main);
+    await until(async () => (await driver.getAllWindowHandles()).length === 1, "the overlay to close");
+
+    const rows = () => driver.executeScript(
+      "return [...document.querySelectorAll('.quorel-report-question')].map((row) => [...row.children].map((part) => part.textContent))");
+    for (const [language, look] of ["en", "ar"].flatMap((language) => ["light", "dark"].map((look) => [language, look]))) {
+      await showReport(language, look, `#/roles/${role.id}/candidates/${other.id}/sessions/${sessionId}/report`);
+      assert.deepEqual(await rows(), [
+        [`Q1: ${prepared}`, "4/5"],
+        [`Q2: ${own} ← gap area`, "2/5"],
+      ]);
+      await driver.executeScript("document.querySelector('.quorel-report-questions').scrollIntoView({ block: 'center' })");
+      await settle(driver);
+      await saveScreenshot(driver, `report-view-prepared-and-own-question-${language}-${look}`);
+    }
+
+    // Each score stays with its question: the prepared question's in its place, the own question's in the ratings.
+    const round = await invoke("get_session", { sessionId });
+    assert.equal(round.status, "completed");
+    const stored = JSON.parse(round.final_scores_json).interviewer_question_scores;
+    assert.deepEqual(stored, context.questions.map((_, index) => (index === 0 ? 4 : 0)));
+    assert.deepEqual(JSON.parse(round.report_json).final_scores.interviewer_question_scores, stored);
+    assert.deepEqual(await ratings(), [[prepared, 4], [own, 2]]);
+  });
+
   const exportOutcome = () =>
     app.driver.executeScript(
       `return [...document.querySelectorAll('.quorel-report-toast, .quorel-report-error')].map((e) => e.textContent).join('|')`,

@@ -1,5 +1,5 @@
-// The questions the round asked, and the interviewer's scores where they can
-// be placed.
+// The questions the round asked or scored, each with the interviewer's score
+// where the round holds one.
 import { useLanguage } from "../../i18n";
 import { ReportCard } from "./ReportCard";
 import { GAP_SCORE, type QuestionRow } from "./reportReading";

@@ -201,6 +201,29 @@ describe("ReportView", () => {
     ]);
   });
 
+  it("shows a scored prepared question and the own question asked after it, each with its score, and exports both", async () => {
+    const prepared = "How do you keep a suite from flaking?";
+    const own = "Tell me about a release you stopped.";
+    const asked = Date.UTC(2026, 2, 1, 10, 0, 20) / 1000;
+    const payload = reportPayload({
+      final_scores_json: JSON.stringify({ overall: 3.5, interviewer_question_scores: [4, 0, 0] }),
+      questions_asked_json: JSON.stringify([{ text: own, status: "custom", at: String(asked), rationale: "", category: "" }]),
+    });
+    const rated = (id: number, question_text: string, score: number, asked_at: string) =>
+      ({ id, session_id: 21, question_text, category: "Technical", score, rationale: "", asked_at });
+    const ratings = [rated(1, prepared, 4, "2026-03-01 10:00:05"), rated(2, own, 2, "2026-03-01 10:00:40")];
+    await openReport(payload, ADA, { get_session_rubric_scores: () => ratings });
+    await shownReport();
+    const questions = within(screen.getByRole("region", { name: "Questions Asked & Scores" }));
+    expect(questions.getAllByRole("listitem").map((row) => row.textContent)).toEqual([
+      `Q1: ${prepared}4/5`,
+      `Q2: ${own} ← gap area2/5`,
+    ]);
+    await userEvent.click(button("Export PDF"));
+    await vi.waitFor(() => expect(exportReport).toHaveBeenCalledTimes(1), { timeout: 30000 });
+    expect(vi.mocked(exportReport).mock.calls[0]![0].keyQuestions).toEqual([prepared, own]);
+  });
+
   it("shows the report without scores on its questions when the rubric scores do not load", async () => {
     await openReport(reportPayload(), ADA, {
       get_session_rubric_scores: () => {

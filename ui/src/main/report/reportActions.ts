@@ -93,7 +93,9 @@ export function reportActions(state: ReportViewState, payload: CandidateReportPa
   const exportPdf = async () => {
     if (!(await authorized())) return;
     try {
-      await exportReport(reportExportInput(payload, readCustomScores(session.custom_category_scores_json), state.notes));
+      await exportReport(
+        reportExportInput(payload, readCustomScores(session.custom_category_scores_json), state.notes, state.ratings),
+      );
       state.showToast("Report downloaded");
     } catch (reason) {
       state.setError(`PDF export failed: ${errorText(reason)}`);

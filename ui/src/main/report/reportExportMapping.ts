@@ -4,13 +4,14 @@ import type { CustomScore } from "./customScores";
 import { decisionText, interviewerTypeLabel, interviewTime } from "./reportFacts";
 import type { CandidateReportPayload } from "./reportRecords";
 import {
-  askedQuestionTexts,
   breakdownEntries,
+  keyQuestionTexts,
   overallScore,
   readFinalScores,
   readHighlights,
   readQuestionLog,
   summaryLists,
+  type QuestionRating,
 } from "./reportReading";
 
 const BEST_ANSWERS = 2;
@@ -19,7 +20,8 @@ const MANAGER_BADGE = "(added by manager)";
 const withoutRepeats = (items: readonly string[]) => [...new Set(items)];
 
 /**
- * `managerNotes` is the text in the notes field, saved or not. Best answers
+ * `managerNotes` is the text in the notes field, saved or not; `ratings` the
+ * round's rubric scores, as a question scored was asked. Best answers
  * and concerns come from what the AI wrote about the round, never from
  * transcript lines: no line carries a score of its own.
  */
@@ -27,6 +29,7 @@ export function reportExportInput(
   payload: CandidateReportPayload,
   customScores: readonly CustomScore[],
   managerNotes: string,
+  ratings: readonly QuestionRating[],
 ): ReportExportInput {
   const { candidate, role, session } = payload;
   const scores = readFinalScores(session.final_scores_json);
@@ -52,7 +55,7 @@ export function reportExportInput(
     strengths,
     weaknesses,
     resumeVsReality: gaps,
-    keyQuestions: askedQuestionTexts(readQuestionLog(session.questions_asked_json)),
+    keyQuestions: keyQuestionTexts(readQuestionLog(session.questions_asked_json), ratings),
     bestAnswers: readHighlights(session.transcript_summary).slice(0, BEST_ANSWERS),
     concerns: withoutRepeats([...weaknesses, ...gaps]),
     managerNotes,

@@ -65,6 +65,22 @@ describe("custom category scores", () => {
   });
 });
 
+// A round as the overlay stores it: the prepared question on the card first
+// scored at 10:00:05, an own question asked at 10:00:20 and scored at 10:00:40.
+const PREPARED = "How do you keep a suite from flaking?";
+const OWN = "Tell me about a release you stopped.";
+const T0 = Date.UTC(2026, 2, 1, 10, 0, 0) / 1000;
+/** The log's time of an entry `seconds` after T0. */
+const unix = (seconds: number) => String(T0 + seconds);
+/** A rating saved `seconds` after T0, as the core lists it. */
+const rating = (id: number, question_text: string, score: number, seconds: number) => ({
+  id,
+  question_text,
+  score,
+  asked_at: new Date((T0 + seconds) * 1000).toISOString().slice(0, 19).replace("T", " "),
+});
+const ownQuestionLog = JSON.stringify([{ text: OWN, status: "custom", at: unix(20), rationale: "", category: "" }]);
+
 describe("question rows", () => {
   it("score only the fallback rows, a stored 0 reading as no score", () => {
     const scores = questionScores(readFinalScores('{"interviewer_question_scores":[0,5,2,"x"]}'));
@@ -82,21 +98,24 @@ describe("question rows", () => {
     ]);
   });
 
-  const asked = (text: string) => ({ text, status: "asked", category: "" });
+  const asked = (text: string, at = "") => ({ text, status: "asked", category: "", at });
+  const own = (text: string, at = "") => ({ text, status: "custom", category: "", at });
+  const labelsAndScores = (rows: ReturnType<typeof questionRows>) => rows.map((row) => [row.label, row.score]);
+
   it.each([
-    ["the same text", "How do you size a queue?", "How do you size a queue?", 4],
-    ["other spacing", "  How do you\n size  a queue? ", "How do you size a queue?", 4],
-    ["other letter case", "how do you size a QUEUE?", "How do you size a queue?", 4],
-    ["Arabic text", "كيف تحدد حجم الـ queue؟", "كيف تحدد حجم الـ queue؟", 4],
-    ["other punctuation", "How do you size a queue", "How do you size a queue?", null],
-    ["another question", "How do you size a topic?", "How do you size a queue?", null],
-  ])("gives a logged question the rubric score filed under %s", (_, logged, rated, score) => {
-    const rows = questionRows([asked(logged)], [5], [{ question_text: rated, score: 4 }]);
-    expect(rows.map((row) => row.score)).toEqual([score]);
+    ["the same text", "How do you size a queue?", "How do you size a queue?", [["How do you size a queue?", 4]]],
+    ["other spacing", "  How do you\n size  a queue? ", "How do you size a queue?", [["  How do you\n size  a queue? ", 4]]],
+    ["other letter case", "how do you size a QUEUE?", "How do you size a queue?", [["how do you size a QUEUE?", 4]]],
+    ["Arabic text", "كيف تحدد حجم الـ queue؟", "كيف تحدد حجم الـ queue؟", [["كيف تحدد حجم الـ queue؟", 4]]],
+    // Another text is another question, scored but not logged: a row of its own.
+    ["other punctuation", "How do you size a queue", "How do you size a queue?", [["How do you size a queue", null], ["How do you size a queue?", 4]]],
+    ["another question", "How do you size a topic?", "How do you size a queue?", [["How do you size a topic?", null], ["How do you size a queue?", 4]]],
+  ])("gives a logged question the rubric score filed under %s", (_, logged, rated, rows) => {
+    expect(labelsAndScores(questionRows([asked(logged)], [5], [{ question_text: rated, score: 4 }]))).toEqual(rows);
   });
 
   it("gives each logged question its own latest rubric score, whatever the positional scores", () => {
-    const log = [asked("Why Kafka?"), { text: "Tell me about an outage", status: "custom", category: "" }, asked("Why Redis?"), asked("Why Go?")];
+    const log = [asked("Why Kafka?"), own("Tell me about an outage"), asked("Why Redis?"), asked("Why Go?")];
     const ratings = [
       { question_text: "Tell me about an outage", score: 2 },
       { question_text: "Why Kafka?", score: 5 },
@@ -104,7 +123,7 @@ describe("question rows", () => {
       // The core keeps 1 to 5; anything else names no score.
       { question_text: "Why Go?", score: 0 },
     ];
-    expect(questionRows(log, [1, 1, 1, 1], ratings).map((row) => [row.label, row.score])).toEqual([
+    expect(labelsAndScores(questionRows(log, [1, 1, 1, 1], ratings))).toEqual([
       ["Why Kafka?", 5],
       ["Tell me about an outage", 3],
       ["Why Redis?", null],
@@ -112,12 +131,87 @@ describe("question rows", () => {
     ]);
   });
 
-  it("numbers the positional scores when nothing was logged, whatever the rubric scores", () => {
-    const rows = questionRows([], [4, null], [{ question_text: "Question 1", score: 1 }]);
-    expect(rows.map((row) => [row.label, row.score])).toEqual([
-      ["Question 1", 4],
-      ["Question 2", null],
+  it("shows a scored prepared question and a scored own question, in that order, each with its own score", () => {
+    const stored = readFinalScores(JSON.stringify({ interviewer_question_scores: [4, 0, 0] }));
+    const log = readQuestionLog(ownQuestionLog);
+    const ratings = [rating(1, PREPARED, 4, 5), rating(2, OWN, 2, 40)];
+    expect(questionRows(log, questionScores(stored), ratings)).toEqual([
+      { label: PREPARED, category: "", score: 4 },
+      { label: OWN, category: "", score: 2 },
     ]);
+  });
+
+  it.each([
+    ["scored before the logged one was asked", [own(OWN, unix(20))], [rating(1, PREPARED, 4, 5)], [[PREPARED, 4], [OWN, null]]],
+    ["scored after the logged one was asked", [own(OWN, unix(20))], [rating(1, PREPARED, 4, 30)], [[OWN, null], [PREPARED, 4]]],
+    ["scored in the second another was asked", [own(OWN, unix(20))], [rating(1, PREPARED, 4, 20)], [[PREPARED, 4], [OWN, null]]],
+    [
+      "scored in the second the logged one was asked and scored, after its score",
+      [own(OWN, unix(20))],
+      [rating(1, OWN, 2, 20), rating(2, PREPARED, 4, 20)],
+      [[OWN, 2], [PREPARED, 4]],
+    ],
+    [
+      "scored in the second the logged one was asked, before its score",
+      [own(OWN, unix(20))],
+      [rating(1, PREPARED, 4, 20), rating(2, OWN, 2, 20)],
+      [[PREPARED, 4], [OWN, 2]],
+    ],
+    [
+      "scored between two logged questions",
+      [asked("Why Kafka?", unix(10)), own(OWN, unix(50))],
+      [rating(1, "Why Kafka?", 5, 15), rating(2, PREPARED, 3, 30)],
+      [["Why Kafka?", 5], [PREPARED, 3], [OWN, null]],
+    ],
+    [
+      "two scored, one of them again later in other letter case",
+      [own(OWN, unix(20))],
+      [rating(1, "Second?", 3, 10), rating(3, OWN, 2, 25), rating(2, "SECOND?", 5, 30)],
+      [["Second?", 5], [OWN, 2]],
+    ],
+    ["scored with no time", [own(OWN, unix(20))], [{ question_text: PREPARED, score: 4 }], [[OWN, null], [PREPARED, 4]]],
+    ["with nothing logged", [], [rating(2, "Second?", 3, 10), rating(1, PREPARED, 4, 30)], [["Second?", 3], [PREPARED, 4]]],
+    ["given no score from 1 to 5", [own(OWN, unix(20))], [rating(1, PREPARED, 0, 5)], [[OWN, null]]],
+  ])("gives a question scored but never logged a row: %s", (_, log, ratings, rows) => {
+    expect(labelsAndScores(questionRows(log, [4, 0], ratings))).toEqual(rows);
+  });
+
+  // Each as a round's stored texts: final_scores_json, questions_asked_json and its ratings.
+  it.each([
+    ["positional scores alone", '{"interviewer_question_scores":[3,0]}', "[]", [], [["Question 1", 3], ["Question 2", null]]],
+    ["no positional scores, nothing logged or rated", '{"overall":3}', "[]", [], []],
+    ["no final scores at all", "", "", [], []],
+    [
+      "only suggestions never asked",
+      '{"interviewer_question_scores":[0,4]}',
+      '[{"text":"Why Kafka?","status":"skipped"},{"text":"Why Go?","status":"suggested"}]',
+      [],
+      [["Question 1", null], ["Question 2", 4]],
+    ],
+    [
+      "a log with no times, and ratings of logged questions",
+      '{"interviewer_question_scores":[1,1]}',
+      '[{"text":"Why Kafka?","status":"asked"},{"text":"Tell me about an outage","status":"custom"}]',
+      [{ question_text: "Why Kafka?", score: 5 }],
+      [["Why Kafka?", 5], ["Tell me about an outage", null]],
+    ],
+    [
+      "an own question's score in the first prepared question's place",
+      '{"interviewer_question_scores":[2,0,0]}',
+      ownQuestionLog,
+      [rating(1, PREPARED, 4, 5), rating(2, OWN, 2, 40)],
+      [[PREPARED, 4], [OWN, 2]],
+    ],
+    [
+      "an own question's score in the place of a prepared question never scored",
+      '{"interviewer_question_scores":[2,0,0]}',
+      ownQuestionLog,
+      [rating(1, OWN, 2, 40)],
+      [[OWN, 2]],
+    ],
+  ])("reads a round stored with %s", (_, finalScores, log, ratings, rows) => {
+    const scores = questionScores(readFinalScores(finalScores));
+    expect(labelsAndScores(questionRows(readQuestionLog(log), scores, ratings))).toEqual(rows);
   });
 });
 
@@ -168,7 +262,7 @@ describe("the PDF record of a round", () => {
   it("comes from the AI's lists, never from scores paired with lines by position", () => {
     const payload = reportPayload();
     const custom = readCustomScores(payload.session.custom_category_scores_json);
-    expect(reportExportInput(payload, custom, "Keep warm")).toEqual({
+    expect(reportExportInput(payload, custom, "Keep warm", [])).toEqual({
       candidateName: "Sam Otieno",
       roleTitle: "Platform Engineer",
       interviewDate: "2026-03-01 23:30:00",
@@ -201,6 +295,15 @@ describe("the PDF record of a round", () => {
     });
   });
 
+  it("lists every question the round asked or scored as a key question, in that order", () => {
+    const payload = reportPayload({ questions_asked_json: ownQuestionLog });
+    const ratings = [rating(1, PREPARED, 4, 5), rating(2, OWN, 2, 40)];
+    expect(reportExportInput(payload, [], "", ratings).keyQuestions).toEqual([PREPARED, OWN]);
+    // A round with no ratings lists its logged questions alone, and none by number.
+    expect(reportExportInput(payload, [], "", []).keyQuestions).toEqual([OWN]);
+    expect(reportExportInput(reportPayload({ questions_asked_json: "[]" }), [], "", []).keyQuestions).toEqual([]);
+  });
+
   it("falls back for a round with nothing stored", () => {
     const payload = reportPayload({
       final_scores_json: "broken",
@@ -213,7 +316,7 @@ describe("the PDF record of a round", () => {
       completed_at: null,
       created_at: 1_772_400_000,
     });
-    const input = reportExportInput(payload, [{ label: "Leadership", score: 3.5 }], "");
+    const input = reportExportInput(payload, [{ label: "Leadership", score: 3.5 }], "", []);
     expect(input).toMatchObject({
       interviewDate: "1772400000",
       overallScore: null,

@@ -2,6 +2,9 @@
 // trusted to be well formed: what does not read is empty, never an error.
 import { field, finiteNumber, listOf, textOf, textsOf } from "../candidateProfile/analysisReading";
 import type { CustomScore } from "./customScores";
+import { givenScore, roundQuestions, type QuestionRating, type QuestionRow } from "./roundQuestions";
+
+export type { QuestionRating, QuestionRow } from "./roundQuestions";
 
 export type FinalScores = Record<string, unknown>;
 
@@ -62,12 +65,6 @@ export function summaryLists(scores: FinalScores): SummaryLists {
   };
 }
 
-/** A score out of five that was given; 0 and anything else read as none. */
-function givenScore(value: unknown): number | null {
-  const score = finiteNumber(value);
-  return score !== null && score > 0 && score <= 5 ? score : null;
-}
-
 /**
  * The interviewer's score of each prepared question, in question order. A 0
  * is what the overlay stores for a question it gave no score, so it reads as
@@ -75,27 +72,6 @@ function givenScore(value: unknown): number | null {
  */
 export function questionScores(scores: FinalScores): Array<number | null> {
   return listOf(scores.interviewer_question_scores).map(givenScore);
-}
-
-/** One of the round's rubric scores, filed under the text of the question it rates. */
-export interface QuestionRating {
-  question_text: string;
-  score: number;
-}
-
-// The question log and the rubric scores take their texts from the same
-// question, but the log keeps the wording it first met; spacing and letter
-// case never make another question.
-const questionKey = (text: string) => text.trim().split(/\s+/u).join(" ").toLowerCase();
-
-/** The score of each question text; the ratings come oldest first, so a question rated again keeps its latest. */
-function scoresByQuestion(ratings: readonly QuestionRating[]): Map<string, number> {
-  const byQuestion = new Map<string, number>();
-  for (const rating of ratings) {
-    const score = givenScore(rating.score);
-    if (score !== null) byQuestion.set(questionKey(rating.question_text), score);
-  }
-  return byQuestion;
 }
 
 /** `transcript_summary`: one highlight a line, a leading bullet taken off. */
@@ -110,6 +86,7 @@ export interface QuestionLogEntry {
   text: string;
   status: string;
   category: string;
+  at: string;
 }
 
 /** `questions_asked_json`; an entry that is not an object is left out. */
@@ -126,39 +103,33 @@ export function readQuestionLog(stored: string | null | undefined): QuestionLogE
       text: textOf(field(entry, "text")),
       status: textOf(field(entry, "status")),
       category: textOf(field(entry, "category")),
+      at: textOf(field(entry, "at")),
     }));
 }
 
 const isAsked = (entry: QuestionLogEntry) => entry.status === "asked" || entry.status === "custom";
 
-export interface QuestionRow {
-  label: string;
-  category: string;
-  score: number | null;
-}
-
 /**
- * The rows of "Questions Asked & Scores". A logged question shows the rubric
- * score the round filed under its text: the log's order is not the order of
- * the prepared questions the positional scores belong to, so those never go
- * to a logged question. Only when nothing was logged does each positional
- * score get its own row.
+ * The rows of "Questions Asked & Scores": every question the round asked or
+ * scored. Only a round that holds neither gives each positional score a
+ * numbered row of its own; otherwise they are not read, as they name no
+ * question: the log's order is not the order of the prepared questions they
+ * belong to, and a round's file may hold there, in a prepared question's
+ * place, the score of a question asked in the interviewer's own words.
  */
 export function questionRows(
   log: readonly QuestionLogEntry[],
   scores: ReadonlyArray<number | null>,
   ratings: readonly QuestionRating[],
 ): QuestionRow[] {
-  const asked = log.filter(isAsked);
-  if (asked.length > 0) {
-    const rated = scoresByQuestion(ratings);
-    return asked.map((entry) => ({ label: entry.text, category: entry.category, score: rated.get(questionKey(entry.text)) ?? null }));
-  }
+  const questions = roundQuestions(log.filter(isAsked), ratings);
+  if (questions.length > 0) return questions;
   return scores.map((score, index) => ({ label: `Question ${index + 1}`, category: "", score }));
 }
 
-export function askedQuestionTexts(log: readonly QuestionLogEntry[]): string[] {
-  return log.filter(isAsked).map((entry) => entry.text);
+/** The texts of the questions the round asked or scored, in that order. */
+export function keyQuestionTexts(log: readonly QuestionLogEntry[], ratings: readonly QuestionRating[]): string[] {
+  return roundQuestions(log.filter(isAsked), ratings).map((question) => question.label);
 }
 
 /** Scores of 3 or less mark the question as a gap. */

@@ -26,7 +26,7 @@ const STARS = [1, 2, 3, 4, 5];
 
 export interface BreakdownPanelProps {
   scoring: ScoringState;
-  flow: Pick<SuggestionFlow, "questionIndex" | "historyGroups" | "restoreSkipped">;
+  flow: Pick<SuggestionFlow, "historyGroups" | "restoreSkipped">;
   hasContext: boolean;
 }
 
@@ -35,7 +35,6 @@ export function BreakdownPanel({ scoring, flow, hasContext }: BreakdownPanelProp
   const categoryId = useId();
   const rationaleId = useId();
   const { form, savingScore } = scoring;
-  const lastSaved = scoring.questionScores[flow.questionIndex] ?? 0;
   const { used, skipped, ignored } = flow.historyGroups;
   return (
     <section className="bp-panel" aria-label={t("breakdown")}>
@@ -93,10 +92,10 @@ export function BreakdownPanel({ scoring, flow, hasContext }: BreakdownPanelProp
         >
           <EnglishText>{savingScore ? "Saving…" : "Submit score"}</EnglishText>
         </button>
-        {lastSaved > 0 && (
+        {scoring.currentScore > 0 && (
           <span className="bp-last">
             <EnglishText>
-              Last saved: {formatNumber(lastSaved)}/{formatNumber(5)}
+              Last saved: {formatNumber(scoring.currentScore)}/{formatNumber(5)}
             </EnglishText>
           </span>
         )}

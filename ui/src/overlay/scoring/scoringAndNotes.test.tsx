@@ -4,7 +4,7 @@ import { directionRunsOf, LEFT_TO_RIGHT, RIGHT_TO_LEFT } from "../../test/direct
 import type { FakeBridge } from "../../test/fakeBridge";
 import { captureDownloads } from "../../test/fakeDownloads";
 import { renderOverlayFlow } from "../../test/overlayFlowHarness";
-import { heldReply, interviewContext, preparedQuestion, settle } from "../testSupport";
+import { heldReply, interviewContext, preparedQuestion, settle, suggestionAnswer } from "../testSupport";
 import { clampScores } from "./useScoring";
 
 const THREE = ["First?", "Second?", "Third?"].map((text_en, index) =>
@@ -63,6 +63,55 @@ describe("scoring", () => {
     expect(view.current().notes.notes.map((note) => [note.type, note.text])).toEqual([
       ["score", "Score 4/5 on: Discussing: opening"],
     ]);
+  });
+
+  const OTHER = "Tell me about a release you stopped.";
+  const askOther: Array<[string, (view: ReturnType<typeof interview>) => Promise<void>]> = [
+    [
+      "an own question",
+      async () => {
+        const input = screen.getByRole("textbox", { name: "Ask My Question" });
+        fireEvent.change(input, { target: { value: OTHER } });
+        fireEvent.keyDown(input, { key: "Enter" });
+        await settle();
+      },
+    ],
+    [
+      "a taken suggestion",
+      async (view) => {
+        await view.change(() => view.control.say("I shipped the billing rewrite", "candidate"));
+        fireEvent.click(screen.getByRole("button", { name: /^💡/ }));
+        await settle();
+        fireEvent.click(button("Ask This"));
+        await settle();
+      },
+    ],
+  ];
+
+  it.each(askOther)("keeps the prepared question's score in its place when %s is scored after it", async (_, ask) => {
+    const view = interview({
+      suggest_next_question: () => suggestionAnswer({ question: OTHER }),
+      list_question_history: () => [],
+      generate_interview_report: () => ({ report_id: 5 }),
+    });
+    bridge = view.bridge;
+    await score(4);
+    await ask(view);
+    expect(screen.queryByText(/^Last saved/)).toBeNull();
+    expect(star(1).getAttribute("aria-pressed")).toBe("false");
+    await score(2);
+    expect(view.current().scoring.questionScores).toEqual([4, 0, 0]);
+    expect(screen.getByText("Last saved: 2/5")).toBeTruthy();
+    expect(scoreSaves(view.bridge).map((call) => [call.args.questionText, call.args.score])).toEqual([
+      ["First?", 4],
+      [OTHER, 2],
+    ]);
+    // Back on the prepared question, its own score shows.
+    fireEvent.click(button("Next"));
+    fireEvent.click(button("Prev"));
+    expect(screen.getByText("Last saved: 4/5")).toBeTruthy();
+    await act(async () => view.current().controls.endInterview());
+    expect(bridge.argsOf("generate_interview_report")[0]!.scores).toEqual([4, 0, 0]);
   });
 
   it("sends no rationale when none was typed", async () => {
@@ -174,6 +223,24 @@ describe("a round the overlay gets again", () => {
     expect(screen.getByText("Last saved: 4/5")).toBeTruthy();
     await act(async () => view.current().controls.endInterview());
     expect(bridge.argsOf("generate_interview_report")[0]!.scores).toEqual([0, 0, 4]);
+  });
+
+  it("shows an own question asked again with its stored rating, leaving the prepared question's place alone", async () => {
+    const view = interview({
+      get_session_rubric_scores: stored(["First?", 4], ["Tell me about a release you stopped.", 2]),
+      list_question_history: () => [],
+    });
+    bridge = view.bridge;
+    await settle();
+    expect(screen.getByText("Last saved: 4/5")).toBeTruthy();
+    const input = screen.getByRole("textbox", { name: "Ask My Question" });
+    fireEvent.change(input, { target: { value: "  Tell me about a release you stopped. " } });
+    fireEvent.keyDown(input, { key: "Enter" });
+    await settle();
+    expect(screen.getByText("Last saved: 2/5")).toBeTruthy();
+    expect(star(2).getAttribute("aria-pressed")).toBe("true");
+    expect(star(3).getAttribute("aria-pressed")).toBe("false");
+    expect(view.current().scoring.questionScores).toEqual([4, 0, 0]);
   });
 
   it("keeps a score given before the stored ones arrived, and each context reads its own", async () => {

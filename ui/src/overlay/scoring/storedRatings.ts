@@ -1,9 +1,8 @@
-// Ratings the round already holds, put back at their positions of the
-// prepared question list. The overlay files a rating under the text of the
-// question it was on, so a rating of a prepared question's text belongs at
-// that question's position (the first, when two share a text). A rating of a
-// taken suggestion or an own question names no position and stays only in
-// the round's rating list.
+// Ratings the round already holds, put back where the overlay keeps scores.
+// The overlay files a rating under the text of the question it was on, so a
+// rating of a prepared question's text belongs at that question's position
+// (the first, when two share a text). A rating of a taken suggestion or an
+// own question names no position: it is kept by its text alone.
 import type { InterviewContext } from "../records";
 import { preparedQuestionText } from "../suggestions/currentQuestion";
 
@@ -33,4 +32,12 @@ export function withStoredRatings(
     if ((next[index] ?? 0) === 0) next[index] = stored;
   });
   return next;
+}
+
+/** `scores` of asked questions by text, with each stored rating of a text that holds no score yet. */
+export function withStoredAskedRatings(
+  scores: ReadonlyMap<string, number>,
+  ratings: readonly StoredRating[],
+): ReadonlyMap<string, number> {
+  return new Map([...ratings.map((rating): [string, number] => [rating.question_text.trim(), rating.score]), ...scores]);
 }
