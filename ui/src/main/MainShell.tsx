@@ -87,7 +87,7 @@ export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellPro
       <ShellHeader view={shell.view} role={shell.role} onBack={shell.goBack} onOpenMenu={openMenu} />
       <main className="quorel-content" ref={content}>
         {shell.toast !== null && (
-          <div className="quorel-toast" role="status">
+          <div className="quorel-floating-note quorel-toast" role="status">
             {shell.toast}
           </div>
         )}
