@@ -2,10 +2,10 @@ import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
-import { patience, reloadIn, restPointer, saveScreenshot, settle, until } from "./driver.mjs";
+import { LOOKS, patience, reloadIn, restPointer, saveScreenshot, settle, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
 import { keepFirstPage, keepPage, nextSavedPdf, pdfImages, pdfPageWords, pdfText, savedPdfs } from "./saved_pdf.mjs";
-import { withUnwritableDownloads } from "./unwritable_downloads.mjs";
+import { withDownloadsInKernelFolder, withUnwritableDownloads } from "./unwritable_downloads.mjs";
 
 describe("the full interview report of a candidate", () => {
   let app;
@@ -140,6 +140,40 @@ describe("the full interview report of a candidate", () => {
       assert.equal(savedPdfs(app).length, savedBefore);
     });
   }
+
+  test("a refusal that names a long path wraps inside the language dialog of a narrow window, in every look", async () => {
+    const { driver } = app;
+    // The refusal names the file that could not be made: its path holds no
+    // space and, in this folder's name, no hyphen at which a line may break.
+    const folder = "interview_reports_of_the_hiring_panel_for_the_qa_lead_role_kept_apart_from_every_other_download";
+    const wide = await driver.manage().window().getRect();
+    try {
+      await driver.manage().window().setRect({ width: 900, height: wide.height });
+      await until(async () => (await driver.executeScript("return window.innerWidth")) <= 900, "the narrow window");
+      for (const [language, look] of LOOKS) {
+        await showButton(language, look);
+        await openReport();
+        await withDownloadsInKernelFolder(app.home, async () => {
+          await clickButton("quorel-full-report", language === "ar" ? "تنزيل" : "Download");
+          await app.driver.wait(driverUntil.elementLocated(By.css(".quorel-report-language")), patience);
+          await clickButton("quorel-report-language", "English");
+          const refusal = await until(async () => (await textOf(".quorel-report-language .quorel-error-line")) || null,
+            "the refusal in the language dialog");
+          assert.ok(refusal.includes(`/${folder}/`), refusal);
+          const overflow = await driver.executeScript(`
+            const card = document.querySelector(".quorel-report-language");
+            const line = card.querySelector(".quorel-error-line");
+            return { card: card.scrollWidth - card.clientWidth, line: line.scrollWidth - line.clientWidth };`);
+          assert.deepEqual(overflow, { card: 0, line: 0 }, `${language} ${look}: the refusal stays inside the dialog`);
+          await restPointer(driver);
+          await settle(driver);
+          await saveScreenshot(driver, `full-report-language-long-refusal-${language}-${look}`);
+        }, { name: folder });
+      }
+    } finally {
+      await driver.manage().window().setRect({ width: wide.width, height: wide.height });
+    }
+  });
 
   test("the Arabic subtitle keeps the number of rounds on the line of its noun, however narrow", async () => {
     await showButton("ar", "light");

@@ -28,12 +28,8 @@ export function AdminPanel({ onClose }: AdminPanelProps) {
       closeOnBackdrop={false}
       lang="en"
       dir="ltr"
+      error={panel.error}
     >
-      {panel.error && (
-        <p role="alert" className="quorel-admin-error">
-          {panel.error}
-        </p>
-      )}
       {panel.notice && <p role="status">{panel.notice}</p>}
       <TeamMembers panel={panel} />
       <ArchivedCandidates panel={panel} />

@@ -1,6 +1,6 @@
 // Archived and soft-deleted candidates of every role, to restore or delete for
 // good, and the export of the whole database.
-import { WrittenLines } from "../i18n";
+import { CandidateNameAndEmail } from "../candidates/CandidateNameAndEmail";
 import type { ArchivedCandidate } from "./records";
 import type { AdminPanelState } from "./useAdminPanel";
 
@@ -23,8 +23,7 @@ export function ArchivedCandidates({ panel }: { panel: AdminPanelState }) {
       {panel.archived.map((candidate) => (
         <div key={candidate.id} className="quorel-admin-row">
           <span className="quorel-admin-text">
-            <WrittenLines text={candidate.name} />
-            {candidate.email && ` · ${candidate.email}`}
+            <CandidateNameAndEmail name={candidate.name} email={candidate.email} />
           </span>
           <button type="button" onClick={() => void panel.restoreCandidate(candidate.id)}>
             Restore

@@ -6,6 +6,7 @@
 // went through is kept, so the page under the panel can catch up when it closes.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { errorText, invoke } from "../bridge";
+import { deleteCandidateForGood } from "../candidates/deleteCandidateForGood";
 import type { UserProfile } from "../types";
 import type { ArchivedCandidate, AuditLogEntry } from "./records";
 
@@ -105,16 +106,18 @@ export function useAdminPanel() {
   // Undoes both an archive and a soft delete, as the panel lists both kinds.
   const restoreCandidate = useCallback((candidateId: number) => change("unarchive_candidate", { candidateId }), [change]);
 
-  // The core deletes for good only a soft-deleted candidate, and the panel also
-  // lists merely archived ones: the soft delete goes first. Once it went
-  // through, the candidate has changed even if the second step is refused.
+  // Once the soft delete went through, the candidate has changed for the page
+  // under the panel even if the second step is refused.
   const deleteCandidate = useCallback(
     async (candidateId: number) => {
-      if (!(await attempt("delete_candidate", { candidateId }))) return;
-      setChanged(true);
-      await change("permanently_delete_candidate", { candidateId });
+      setError(null);
+      setNotice(null);
+      const outcome = await deleteCandidateForGood(candidateId);
+      if (outcome.changed) setChanged(true);
+      if (outcome.error !== null) setError(outcome.error);
+      else void load();
     },
-    [attempt, change],
+    [load],
   );
 
   const exportAll = useCallback(async () => {

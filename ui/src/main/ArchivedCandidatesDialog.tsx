@@ -1,7 +1,11 @@
 // The archived candidates of every role, or of the current role, with the way
 // back for each: Restore undoes both archiving and soft deletion; with the
-// right, a candidate can also be deleted for good.
+// right, a candidate can also be deleted for good. A refusal shows in the
+// dialog; whatever changed a candidate reloads the lists behind it.
+import { useState } from "react";
 import { errorText, invoke } from "../bridge";
+import { CandidateNameAndEmail } from "../candidates/CandidateNameAndEmail";
+import { deleteCandidateForGood } from "../candidates/deleteCandidateForGood";
 import { EnglishText, useLanguage, WrittenLines } from "../i18n";
 import { hasPermission } from "../permissions";
 import { ModalDialog } from "../shell/ModalDialog";
@@ -13,7 +17,7 @@ export const UNARCHIVED_TOAST_MS = 2500;
 
 type DialogShell = Pick<
   MainShellState,
-  "role" | "busy" | "setBusy" | "setError" | "showToast" | "refreshDashboard" | "loadRoleData" | "setArchived"
+  "role" | "busy" | "setBusy" | "showToast" | "refreshDashboard" | "loadRoleData" | "setArchived"
 >;
 
 export interface ArchivedCandidatesDialogProps {
@@ -24,6 +28,7 @@ export interface ArchivedCandidatesDialogProps {
 
 export function ArchivedCandidatesDialog({ list, shell, profile }: ArchivedCandidatesDialogProps) {
   const { t, directionOfText } = useLanguage();
+  const [error, setError] = useState<string | null>(null);
   const close = () => shell.setArchived(null);
 
   const title =
@@ -36,18 +41,21 @@ export function ArchivedCandidatesDialog({ list, shell, profile }: ArchivedCandi
     );
   const removeRow = (candidate: Candidate) =>
     shell.setArchived((open) => open && { ...open, candidates: open.candidates.filter((c) => c.id !== candidate.id) });
+  const reloadListsBehind = () => {
+    if (shell.role) void shell.loadRoleData(shell.role.id);
+    void shell.refreshDashboard();
+  };
 
   const restore = async (candidate: Candidate) => {
     shell.setBusy(true);
-    shell.setError(null);
+    setError(null);
     try {
       await invoke("unarchive_candidate", { candidateId: candidate.id });
-      if (shell.role) void shell.loadRoleData(shell.role.id);
-      void shell.refreshDashboard();
+      reloadListsBehind();
       shell.showToast("Candidate unarchived", UNARCHIVED_TOAST_MS);
       removeRow(candidate);
     } catch (reason) {
-      shell.setError(errorText(reason));
+      setError(errorText(reason));
     } finally {
       shell.setBusy(false);
     }
@@ -55,16 +63,20 @@ export function ArchivedCandidatesDialog({ list, shell, profile }: ArchivedCandi
 
   const deleteForGood = async (candidate: Candidate) => {
     if (!window.confirm(`Permanently delete ${candidate.name}? This cannot be undone.`)) return;
+    shell.setBusy(true);
+    setError(null);
     try {
-      await invoke("permanently_delete_candidate", { candidateId: candidate.id });
-      removeRow(candidate);
-    } catch (reason) {
-      shell.setError(errorText(reason));
+      const outcome = await deleteCandidateForGood(candidate.id);
+      setError(outcome.error);
+      if (outcome.changed) reloadListsBehind();
+      if (outcome.error === null) removeRow(candidate);
+    } finally {
+      shell.setBusy(false);
     }
   };
 
   return (
-    <ModalDialog title={title} onClose={close}>
+    <ModalDialog title={title} onClose={close} error={error}>
       {list.candidates.length === 0 ? (
         <p>
           <EnglishText>No archived candidates.</EnglishText>
@@ -74,14 +86,19 @@ export function ArchivedCandidatesDialog({ list, shell, profile }: ArchivedCandi
           {list.candidates.map((candidate) => (
             <li key={candidate.id} className="quorel-archived-row">
               <span className="quorel-pre-wrap" dir={directionOfText(candidate.name)}>
-                {[candidate.name, candidate.email ?? ""].join(" · ")}
+                <CandidateNameAndEmail name={candidate.name} email={candidate.email} />
               </span>
               <span className="quorel-row-actions">
                 <button type="button" disabled={shell.busy} onClick={() => void restore(candidate)}>
                   Restore
                 </button>
                 {hasPermission(profile.role, "delete_candidate") && (
-                  <button type="button" className="quorel-danger-btn" onClick={() => void deleteForGood(candidate)}>
+                  <button
+                    type="button"
+                    className="quorel-danger-btn"
+                    disabled={shell.busy}
+                    onClick={() => void deleteForGood(candidate)}
+                  >
                     Delete Permanently
                   </button>
                 )}

@@ -109,12 +109,13 @@ describe("MainShell", () => {
     expect(bridge.refused).toEqual([]);
   });
 
-  it("keeps the user list open and shows the refusal when switching fails", async () => {
+  it("keeps the user list open and shows the refusal in it when switching fails", async () => {
     renderShell(ADA, { list_user_choices: () => [REA], switch_active_user: () => Promise.reject("User 2 not found") });
     fireEvent.click(within(openMenu()).getByText("Switch User"));
     fireEvent.click((await screen.findByText("Rea")).closest("button")!);
-    expect(await screen.findByText("User 2 not found")).toBeTruthy();
-    expect(screen.getByRole("dialog", { name: "Switch User" })).toBeTruthy();
+    const dialog = screen.getByRole("dialog", { name: "Switch User" });
+    expect((await within(dialog).findByRole("alert")).textContent).toBe("User 2 not found");
+    expect(screen.getAllByRole("alert")).toHaveLength(1);
   });
 
   it("changes the test role: the core, both stored copies, then a reload", async () => {
@@ -128,10 +129,12 @@ describe("MainShell", () => {
     expect(JSON.parse(localStorage.getItem(PROFILE_CACHE_KEY)!).role).toBe("interviewer");
   });
 
-  it("shows a refused test role change in the error line", async () => {
+  it("shows a refused test role change in the menu, which stays open", async () => {
     renderShell(REA, { update_user_role: () => Promise.reject("Role switching is disabled") });
-    fireEvent.change(within(openMenu()).getByRole("combobox", { name: "Switch test role" }), { target: { value: "admin" } });
-    expect(await screen.findByText("Role switching is disabled")).toBeTruthy();
+    const menu = openMenu();
+    fireEvent.change(within(menu).getByRole("combobox", { name: "Switch test role" }), { target: { value: "admin" } });
+    expect((await within(menu).findByRole("alert")).textContent).toBe("Role switching is disabled");
+    expect(screen.getAllByRole("alert")).toHaveLength(1);
     expect(localStorage.getItem("user_role")).toBeNull();
   });
 

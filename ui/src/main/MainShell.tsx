@@ -19,34 +19,47 @@ import { useViewScroll } from "./useViewScroll";
 
 export const USER_ROLE_KEY = "user_role";
 
+/** The users offered by Switch User, and why the last choice was refused. */
+interface UserChoices {
+  users: UserProfile[];
+  error: string | null;
+}
+
 export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellProps) {
   const shell = useMainShell(profile);
   const content = useViewScroll(shell.view);
   const { lang, dir } = useLanguage();
   const [menuOpen, setMenuOpen] = useState(false);
+  const [menuError, setMenuError] = useState<string | null>(null);
   const [helpOpen, setHelpOpen] = useState(false);
   const [adminPanelOpen, setAdminPanelOpen] = useState(false);
-  const [userChoices, setUserChoices] = useState<UserProfile[] | null>(null);
+  const [userChoices, setUserChoices] = useState<UserChoices | null>(null);
   const { setError, setBusy } = shell;
+
+  const openMenu = useCallback(() => {
+    setMenuError(null);
+    setMenuOpen(true);
+  }, []);
 
   const changeTestRole = useCallback(
     async (role: string) => {
+      setMenuError(null);
       try {
         await invoke("update_user_role", { role });
         writeStored(USER_ROLE_KEY, role);
         writeCachedProfile({ ...profile, role });
         reloadPage();
       } catch (reason) {
-        setError(errorText(reason));
+        setMenuError(errorText(reason));
       }
     },
-    [profile, setError],
+    [profile],
   );
 
   const openUserChoices = useCallback(async () => {
     setMenuOpen(false);
     try {
-      setUserChoices(await invoke<UserProfile[]>("list_user_choices"));
+      setUserChoices({ users: await invoke<UserProfile[]>("list_user_choices"), error: null });
     } catch (reason) {
       setError(errorText(reason));
     }
@@ -55,24 +68,26 @@ export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellPro
   const chooseUser = useCallback(
     async (user: UserProfile) => {
       setBusy(true);
+      setUserChoices((open) => open && { ...open, error: null });
       try {
         onUserChanged(await invoke<UserProfile>("switch_active_user", { userId: user.id }));
         setUserChoices(null);
       } catch (reason) {
-        setError(errorText(reason));
+        const text = errorText(reason);
+        setUserChoices((open) => open && { ...open, error: text });
       } finally {
         setBusy(false);
       }
     },
-    [onUserChanged, setBusy, setError],
+    [onUserChanged, setBusy],
   );
 
   return (
     <div className="quorel-app-shell" dir={dir}>
-      <ShellHeader view={shell.view} role={shell.role} onBack={shell.goBack} onOpenMenu={() => setMenuOpen(true)} />
+      <ShellHeader view={shell.view} role={shell.role} onBack={shell.goBack} onOpenMenu={openMenu} />
       <main className="quorel-content" ref={content}>
         {shell.toast !== null && (
-          <div className="quorel-toast" role="status">
+          <div className="quorel-floating-note quorel-toast" role="status">
             {shell.toast}
           </div>
         )}
@@ -86,6 +101,7 @@ export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellPro
       {menuOpen && (
         <MenuPanel
           profile={profile}
+          error={menuError}
           onClose={() => setMenuOpen(false)}
           onChangeRole={changeTestRole}
           onSwitchRole={() => {
@@ -105,8 +121,9 @@ export function MainShell({ profile, onSwitchRole, onUserChanged }: MainShellPro
       )}
       {userChoices !== null && (
         <SwitchUserDialog
-          users={userChoices}
+          users={userChoices.users}
           busy={shell.busy}
+          error={userChoices.error}
           onChoose={chooseUser}
           onClose={() => setUserChoices(null)}
         />

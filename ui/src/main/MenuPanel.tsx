@@ -4,6 +4,7 @@
 import { useRef } from "react";
 import { useLanguage } from "../i18n";
 import { hasPermission } from "../permissions";
+import { DialogErrorLine } from "../shell/DialogErrorLine";
 import { useModalDialog } from "../shell/useModalDialog";
 import { Logo, ThemeToggle } from "../theme";
 import type { UserProfile } from "../types";
@@ -11,6 +12,8 @@ import { TEST_ROLE_OPTIONS } from "./roleLabels";
 
 export interface MenuPanelProps {
   profile: UserProfile | null;
+  /** Why the last change made in the panel was refused. */
+  error: string | null;
   onClose: () => void;
   onChangeRole: (role: string) => void;
   onSwitchRole: () => void;
@@ -23,6 +26,7 @@ export const SHORTCUTS_TEXT = "⌘S Suggest · ⌘M Mute · Tab Speaker · I Mar
 
 export function MenuPanel({
   profile,
+  error,
   onClose,
   onChangeRole,
   onSwitchRole,
@@ -68,6 +72,7 @@ export function MenuPanel({
                 </option>
               ))}
             </select>
+            <DialogErrorLine error={error} />
           </div>
         )}
         <div className="quorel-menu-panel__row">

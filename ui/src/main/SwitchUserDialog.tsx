@@ -7,14 +7,16 @@ import { userRoleLabel } from "./roleLabels";
 export interface SwitchUserDialogProps {
   users: UserProfile[];
   busy: boolean;
+  /** Why the last choice was refused. */
+  error: string | null;
   onChoose: (user: UserProfile) => void;
   onClose: () => void;
 }
 
-export function SwitchUserDialog({ users, busy, onChoose, onClose }: SwitchUserDialogProps) {
+export function SwitchUserDialog({ users, busy, error, onChoose, onClose }: SwitchUserDialogProps) {
   const { directionOfText } = useLanguage();
   return (
-    <ModalDialog title="Switch User" onClose={onClose}>
+    <ModalDialog title="Switch User" onClose={onClose} error={error}>
       <div className="quorel-dialog__list">
         {users.map((user) => (
           <button key={user.id} type="button" disabled={busy} onClick={() => onChoose(user)}>

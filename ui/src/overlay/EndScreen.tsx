@@ -7,7 +7,7 @@ export function EndScreen({ errorText }: { errorText: string | null }) {
       <div className="ov-shimmer" aria-hidden="true" />
       <p className="ov-muted">Scoring the transcript, checking resume claims, and saving the final report…</p>
       {errorText && (
-        <div className="ov-error" role="alert">
+        <div className="quorel-floating-note ov-error" role="alert">
           {errorText}
         </div>
       )}

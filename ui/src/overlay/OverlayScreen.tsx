@@ -74,7 +74,7 @@ export function OverlayScreen({ base, view, flow, slots = {} }: OverlayScreenPro
         ) : (
           <>
             {view.errorText && (
-              <div className="ov-error" role="alert">
+              <div className="quorel-floating-note ov-error" role="alert">
                 {view.errorText}
               </div>
             )}

@@ -1,8 +1,10 @@
 // The frame every dialog of the main window shares: a dimmed layer over the
 // page, a card with a heading, optional header buttons and a close button,
-// and the keyboard behaviour of useModalDialog. A click on the layer outside
-// the card closes it unless the dialog fills the window.
+// the error line of the dialog's own refusals and the keyboard behaviour of
+// useModalDialog. A click on the layer outside the card closes it unless the
+// dialog fills the window.
 import { useId, useRef, type ReactNode } from "react";
+import { DialogErrorLine } from "./DialogErrorLine";
 import { useModalDialog } from "./useModalDialog";
 
 export interface ModalDialogProps {
@@ -13,6 +15,8 @@ export interface ModalDialogProps {
   subtitle?: ReactNode;
   /** Buttons placed before the close button. */
   actions?: ReactNode;
+  /** Why the dialog's last step was refused, shown under the heading. */
+  error?: string | null;
   closeText?: string;
   cardClassName?: string;
   layerClassName?: string;
@@ -28,6 +32,7 @@ export function ModalDialog({
   children,
   subtitle,
   actions,
+  error,
   closeText = "✕",
   cardClassName = "quorel-dialog",
   layerClassName = "quorel-dialog-layer",
@@ -65,6 +70,7 @@ export function ModalDialog({
             </button>
           </span>
         </header>
+        <DialogErrorLine error={error} />
         {children}
       </div>
     </div>

@@ -40,7 +40,7 @@ const TEXTS: Array<[string, string[]]> = [
   ["a role's notice", [".quorel-role-notice"]],
   ["the profile's banner", [".quorel-cprofile-banner"]],
   ["the error line", [".quorel-error-line"]],
-  ["the admin panel's error", [".quorel-admin-error"]],
+  ["a dialog's error line", [".quorel-error-line", ".quorel-dialog__error"]],
   ["muted text", [".quorel-muted"]],
   ["a danger button", ["button", ".quorel-danger-btn"]],
   ["a primary button", ["button", ".quorel-primary-btn"]],

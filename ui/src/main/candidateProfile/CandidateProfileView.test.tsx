@@ -254,7 +254,7 @@ describe("CandidateProfileView", () => {
       expect(profileLoads).toBe(2);
     });
 
-    it("stays open with the core's refusal when the round does not start", async () => {
+    it("stays open with the core's refusal inside it when the round does not start", async () => {
       await openProfile(payload([]), ADA, {
         start_interview_session: () => {
           throw "This candidate already has an interview in progress";
@@ -263,8 +263,9 @@ describe("CandidateProfileView", () => {
       await shownProfile();
       await userEvent.click(buttons("Start Interview")[0]!);
       await userEvent.click(screen.getByRole("button", { name: "Start Interview · Round 1" }));
-      expect(errorLine()).toBe("This candidate already has an interview in progress");
-      expect(screen.getByRole("dialog", { name: "Round 1" })).toBeTruthy();
+      const dialog = screen.getByRole("dialog", { name: "Round 1" });
+      expect(within(dialog).getByRole("alert").textContent).toBe("This candidate already has an interview in progress");
+      expect(screen.getAllByRole("alert")).toHaveLength(1);
       expect(bridge.argsOf("open_interview_overlay")).toEqual([]);
     });
   });

@@ -39,6 +39,7 @@ export function CandidateProfileView({ target, shell, profile }: CandidateProfil
   const state = useCandidateProfile(target, shell);
   const comparison = useRoundComparison();
   const [startFields, setStartFields] = useState<StartRoundFields | null>(null);
+  const [startError, setStartError] = useState<string | null>(null);
   const [rejectionReason, setRejectionReason] = useState("");
   const { payload, busy } = state;
 
@@ -64,10 +65,11 @@ export function CandidateProfileView({ target, shell, profile }: CandidateProfil
   const actions = profileActions(state, payload, shell.setError);
   const openStart = () => {
     shell.setError(null);
+    setStartError(null);
     setStartFields(startRoundDefaults(candidate, sessions, profile));
   };
   const start = async () => {
-    if (startFields && (await actions.startRound(startFields))) {
+    if (startFields && (await actions.startRound(startFields, setStartError))) {
       setStartFields(null);
       await state.load();
     }
@@ -142,6 +144,7 @@ export function CandidateProfileView({ target, shell, profile }: CandidateProfil
           sessions={sessions}
           roundNumber={nextRoundNumber(sessions)}
           busy={busy}
+          error={startError}
           onStart={() => void start()}
           onClose={() => setStartFields(null)}
         />

@@ -14,11 +14,22 @@ export interface StartRoundDialogProps {
   sessions: readonly ProfileSession[];
   roundNumber: number;
   busy: boolean;
+  /** Why the round did not start. */
+  error: string | null;
   onStart: () => void;
   onClose: () => void;
 }
 
-export function StartRoundDialog({ fields, onChange, sessions, roundNumber, busy, onStart, onClose }: StartRoundDialogProps) {
+export function StartRoundDialog({
+  fields,
+  onChange,
+  sessions,
+  roundNumber,
+  busy,
+  error,
+  onStart,
+  onClose,
+}: StartRoundDialogProps) {
   const { t, formatNumber, formatList } = useLanguage();
   const change = (part: Partial<StartRoundFields>) => onChange({ ...fields, ...part });
   const round = (number: number) => `${t("round")} ${formatNumber(number)}`;
@@ -41,6 +52,7 @@ export function StartRoundDialog({ fields, onChange, sessions, roundNumber, busy
       subtitle="Choose an organizational label for this round."
       closeText="Close"
       onClose={close}
+      error={error}
       cardClassName="quorel-dialog quorel-start-round"
     >
       <p className="quorel-muted">{previous}</p>

@@ -46,7 +46,7 @@ export function profileActions(state: CandidateProfileState, payload: CandidateP
       return replacing("archive_candidate", { candidateId }, "Candidate archived", changed);
     },
 
-    startRound: (fields: StartRoundFields) =>
+    startRound: (fields: StartRoundFields, showError: (text: string | null) => void) =>
       run(async () => {
         const interviewer = fields.interviewer.trim();
         const ctx = await invoke<InterviewContext>("start_interview_session", {
@@ -57,7 +57,7 @@ export function profileActions(state: CandidateProfileState, payload: CandidateP
           plannedDurationMinutes: fields.lengthMinutes,
         });
         await openOverlay(ctx);
-      }),
+      }, { showError }),
 
     resumeRound: (session: ProfileSession) =>
       run(async () => openOverlay(await invoke<InterviewContext>("resume_interview_session", { sessionId: session.id }))),
@@ -124,7 +124,7 @@ export function profileActions(state: CandidateProfileState, payload: CandidateP
       run(async () => {
         await invoke("move_candidate_to_role", { input: { candidate_id: candidateId, new_role_id: newRoleId } });
         navigate(profileHash(newRoleId, candidateId));
-      }, true),
+      }, { keepBusy: true }),
 
     sendRejectionEmail: async () => {
       const latest = latestRound(sessions);

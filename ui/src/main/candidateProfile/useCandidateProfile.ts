@@ -15,6 +15,12 @@ import type { CandidateProfilePayload, ProfileCandidate } from "./profileRecords
 
 export const PROFILE_TOAST_MS = 2600;
 
+export interface RunOptions {
+  /** The view goes away with the work's success, so it stays busy. */
+  keepBusy?: boolean;
+  showError?: (text: string | null) => void;
+}
+
 export function useCandidateProfile(target: ProfileTarget, shell: MainShellState) {
   const { roleId, candidateId } = target;
   const { setError, showToast, loadRoleData, refreshDashboard } = shell;
@@ -74,19 +80,20 @@ export function useCandidateProfile(target: ProfileTarget, shell: MainShellState
 
   /**
    * Runs one command at a time: a press while another runs does nothing. The
-   * refusal goes to the error line; resolves whether the work succeeded.
+   * refusal goes to the view's error line, or to `showError` for work a
+   * dialog asked for; resolves whether the work succeeded.
    */
   const run = useCallback(
-    async (work: () => Promise<void>, keepBusy = false): Promise<boolean> => {
+    async (work: () => Promise<void>, { keepBusy = false, showError = setError }: RunOptions = {}): Promise<boolean> => {
       if (busyRef.current) return false;
       setBusy(true);
-      setError(null);
+      showError(null);
       let succeeded = false;
       try {
         await work();
         succeeded = true;
       } catch (reason) {
-        setError(errorText(reason));
+        showError(errorText(reason));
       } finally {
         if (!(succeeded && keepBusy)) setBusy(false);
       }

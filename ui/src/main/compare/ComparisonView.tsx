@@ -71,6 +71,7 @@ export function ComparisonView({ role, rows, onClose, onViewProfile }: Compariso
       onClose={onClose}
       closeText="Close"
       cardClassName="quorel-dialog quorel-compare"
+      error={exportError}
       actions={
         <button type="button" className="quorel-primary-btn" disabled={rows.length === 0} onClick={() => void exportCsv()}>
           {t("exportCSV")}
@@ -78,11 +79,6 @@ export function ComparisonView({ role, rows, onClose, onViewProfile }: Compariso
       }
     >
       <div data-view="compare" className="quorel-compare__body">
-        {exportError !== null && (
-          <p className="quorel-error-line" role="alert">
-            {exportError}
-          </p>
-        )}
         <div className="quorel-role-tiles">
           {TILES.map(([key, decision]) => (
             <div key={key} className="quorel-role-tile">

@@ -264,33 +264,75 @@ describe("DashboardView", () => {
       { id: 9, role_id: 1, name: "Rana", email: "", status: "archived" },
     ];
 
-    it("restores a candidate: unarchived, the dashboard refreshed, the row gone", async () => {
-      const bridge = renderDashboard("admin", { list_archived_candidates: () => archived });
+    /** Opens the dialog from the dashboard as an administrator, with what the bridge was asked until then forgotten. */
+    async function openArchived(handlers: BridgeHandlers = {}) {
+      const bridge = renderDashboard("admin", { list_archived_candidates: () => archived, ...handlers });
       await loaded();
       fireEvent.click(screen.getByText("All Archived Candidates"));
       const dialog = await screen.findByRole("dialog", { name: "Archived Candidates" });
       bridge.calls.length = 0;
-      fireEvent.click(within(within(dialog).getByText("Sam · sam@x.io").closest("li")!).getByText("Restore"));
+      return { bridge, dialog };
+    }
+
+    const rowLines = (dialog: HTMLElement) =>
+      within(dialog).queryAllByRole("listitem").map((row) => row.firstElementChild!.textContent);
+    const rowOf = (dialog: HTMLElement, name: string) =>
+      within(dialog).getAllByRole("listitem").find((row) => row.firstElementChild!.textContent!.startsWith(name))!;
+    const alerts = () => screen.queryAllByRole("alert");
+
+    it("writes a candidate as name · address, and by name alone without an address", async () => {
+      const { dialog } = await openArchived();
+      expect(rowLines(dialog)).toEqual(["Sam · sam@x.io", "Rana"]);
+    });
+
+    it("restores a candidate: unarchived, the dashboard refreshed, the row gone", async () => {
+      const { bridge, dialog } = await openArchived();
+      fireEvent.click(within(rowOf(dialog, "Sam")).getByText("Restore"));
       expect(await screen.findByText("Candidate unarchived")).toBeTruthy();
-      expect(within(dialog).queryByText("Sam · sam@x.io")).toBeNull();
+      expect(rowLines(dialog)).toEqual(["Rana"]);
       expect(bridge.calls.map((c) => c.command)).toEqual(["unarchive_candidate", "get_main_dashboard"]);
       expect(bridge.calls[0]!.args).toEqual({ candidateId: 8 });
     });
 
-    it("shows a refused permanent deletion and keeps the row", async () => {
+    it("deletes a candidate for good once confirmed: the soft delete, the permanent one, the dashboard refreshed, the row gone", async () => {
+      const confirm = vi.spyOn(window, "confirm").mockReturnValue(true);
+      const { bridge, dialog } = await openArchived();
+      fireEvent.click(within(rowOf(dialog, "Rana")).getByText("Delete Permanently"));
+      await waitFor(() => expect(rowLines(dialog)).toEqual(["Sam · sam@x.io"]));
+      expect(confirm.mock.calls).toEqual([["Permanently delete Rana? This cannot be undone."]]);
+      expect(bridge.calls).toEqual([
+        { command: "delete_candidate", args: { candidateId: 9 } },
+        { command: "permanently_delete_candidate", args: { candidateId: 9 } },
+        { command: "get_main_dashboard", args: {} },
+      ]);
+      expect(alerts()).toEqual([]);
+    });
+
+    it("sends nothing when the permanent deletion is not confirmed", async () => {
+      vi.spyOn(window, "confirm").mockReturnValue(false);
+      const { bridge, dialog } = await openArchived();
+      fireEvent.click(within(rowOf(dialog, "Rana")).getByText("Delete Permanently"));
+      expect(bridge.calls).toEqual([]);
+      expect(rowLines(dialog)).toEqual(["Sam · sam@x.io", "Rana"]);
+    });
+
+    // Once the soft delete went through the candidate has changed, so the dashboard reloads.
+    it.each([
+      ["Restore", "unarchive_candidate", "Failed to unarchive candidate: disk I/O error", ["unarchive_candidate"]],
+      ["Delete Permanently", "delete_candidate", "403 Forbidden: interviewer cannot perform archive_candidate", ["delete_candidate"]],
+      ["Delete Permanently", "permanently_delete_candidate", "403 Forbidden: recruiter cannot perform delete_candidate", [
+        "delete_candidate",
+        "permanently_delete_candidate",
+        "get_main_dashboard",
+      ]],
+    ])("shows why %s was refused by %s inside the dialog and keeps the row", async (button, command, text, sent) => {
       vi.spyOn(window, "confirm").mockReturnValue(true);
-      renderDashboard("admin", {
-        list_archived_candidates: () => archived,
-        permanently_delete_candidate: () => Promise.reject("Candidate must be soft-deleted before permanent deletion"),
-      });
-      await loaded();
-      fireEvent.click(screen.getByText("All Archived Candidates"));
-      const dialog = await screen.findByRole("dialog", { name: "Archived Candidates" });
-      const rana = within(dialog).getAllByRole("listitem")[1]!;
-      expect(rana.firstChild!.textContent).toBe("Rana · ");
-      fireEvent.click(within(rana).getByText("Delete Permanently"));
-      expect(await screen.findByText("Candidate must be soft-deleted before permanent deletion")).toBeTruthy();
-      expect(within(dialog).getAllByRole("listitem")).toHaveLength(2);
+      const { bridge, dialog } = await openArchived({ [command]: () => Promise.reject(text) });
+      fireEvent.click(within(rowOf(dialog, "Rana")).getByText(button));
+      expect((await within(dialog).findByRole("alert")).textContent).toBe(text);
+      await waitFor(() => expect(bridge.calls.map((c) => c.command)).toEqual(sent));
+      expect(alerts()).toHaveLength(1);
+      expect(rowLines(dialog)).toEqual(["Sam · sam@x.io", "Rana"]);
     });
 
     it("shows no permanent deletion without the right to delete candidates", async () => {

@@ -94,7 +94,7 @@ export function ReportView({ target, profile, shell }: ReportViewProps) {
   return (
     <Frame>
       {toast !== null && (
-        <div className="quorel-report-toast" role="status">
+        <div className="quorel-floating-note quorel-report-toast" role="status">
           {toast}
         </div>
       )}

@@ -456,13 +456,39 @@ describe("RoleView", () => {
     const ui = userEvent.setup();
     await ui.click(button("Archived Candidates"));
     const dialog = await screen.findByRole("dialog", { name: "Archive · Platform Engineer" });
-    expect(within(dialog).getByText("Sam · sam@x.io")).toBeTruthy();
+    expect(within(dialog).getByRole("listitem").firstElementChild!.textContent).toBe("Sam · sam@x.io");
     expect(bridge.argsOf("list_archived_candidates_for_role")).toEqual([{ roleId: 7 }]);
     await ui.click(within(dialog).getByRole("button", { name: "Close" }));
     refuse = true;
     await ui.click(button("Archived Candidates"));
     expect((await screen.findByRole("alert")).textContent).toBe("Role 7 not found");
     expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
+  it("deletes an archived candidate of the role for good and reloads the role's lists and the dashboard", async () => {
+    vi.spyOn(window, "confirm").mockReturnValue(true);
+    await openRoleView(role(), "admin", {
+      list_archived_candidates_for_role: () => [{ id: 3, role_id: 7, name: "Sam", email: "sam@x.io", status: "archived" }],
+    });
+    const ui = userEvent.setup();
+    await ui.click(button("Archived Candidates"));
+    const dialog = await screen.findByRole("dialog", { name: "Archive · Platform Engineer" });
+    bridge.calls.length = 0;
+    await ui.click(within(dialog).getByRole("button", { name: "Delete Permanently" }));
+    await within(dialog).findByText("No archived candidates.");
+    expect(bridge.calls.map((call) => call.command).sort()).toEqual([
+      "delete_candidate",
+      "get_candidate_comparison_data",
+      "get_main_dashboard",
+      "get_role_pipeline_dashboard",
+      "list_candidates_for_role",
+      "permanently_delete_candidate",
+    ]);
+    expect(bridge.calls.slice(0, 2)).toEqual([
+      { command: "delete_candidate", args: { candidateId: 3 } },
+      { command: "permanently_delete_candidate", args: { candidateId: 3 } },
+    ]);
+    expect(screen.queryAllByRole("alert")).toEqual([]);
   });
 
   it("reads the role's title in the headings of the comparison, the hiring report and the archived list by the line rule", async () => {

@@ -198,7 +198,7 @@ describe("the full interview report", () => {
     ["a refused export", { authorize_action: () => Promise.reject("403 Forbidden: interviewer cannot perform export_reports") }, "403 Forbidden: interviewer cannot perform export_reports"],
     ["a failed second compile", { generate_holistic_report: (args: Record<string, unknown>) => (args.language === "ar" ? Promise.reject("AI service unavailable") : holistic("en")) }, "AI service unavailable"],
     ["a failed PDF", {}, "PDF failed"],
-  ])("keeps both dialogs open with the error after %s", async (_, handlers, error) => {
+  ])("keeps both dialogs open with the error in the language dialog alone after %s", async (_, handlers, error) => {
     exported.mockRejectedValue(new Error("PDF failed"));
     show({ generate_holistic_report: () => holistic("en"), ...handlers });
     await userEvent.click(screen.getByRole("button", { name: "View full report" }));
@@ -206,8 +206,8 @@ describe("the full interview report", () => {
     await userEvent.click(within(dialog("Report language")!).getByRole("button", { name: "العربية" }));
 
     const languages = dialog("Report language")!;
-    expect(languages?.textContent).toContain(error);
-    expect(errorLine()).toBe(error);
+    expect(within(languages).getByRole("alert").textContent).toBe(error);
+    expect(screen.getAllByRole("alert")).toHaveLength(1);
     expect(dialog("Full interview report")?.textContent).toContain("Steady across both rounds.");
     expect((within(languages).getByRole("button", { name: "English" }) as HTMLButtonElement).disabled).toBe(false);
     expect(screen.getByLabelText("toast").textContent).toBe("");

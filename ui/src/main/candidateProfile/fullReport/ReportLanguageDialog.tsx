@@ -21,13 +21,9 @@ export function ReportLanguageDialog({ downloading, error, onChoose, onCancel }:
       onClose={onCancel}
       layerClassName="quorel-dialog-layer quorel-report-language-layer"
       cardClassName="quorel-dialog quorel-report-language"
+      error={error}
     >
       <p>{texts.languageQuestion}</p>
-      {error !== null && (
-        <p className="quorel-error-line">
-          {error}
-        </p>
-      )}
       <div className="quorel-row-actions quorel-report-language__choices">
         {REPORT_LANGUAGES.map(({ lang: language, name }) => (
           <button key={language} type="button" disabled={downloading} onClick={() => onChoose(language)}>

@@ -91,9 +91,8 @@ export function useFullReport({ candidateId, setError, toast }: FullReportHost) 
         setChoosingLanguage(false);
         toast(FULL_REPORT_TEXTS[lang].downloaded);
       } catch (reason) {
-        const text = errorText(reason);
-        setError(text);
-        setDownloadError(text);
+        // The language dialog stays open over the view: the reason shows in it.
+        setDownloadError(errorText(reason));
       } finally {
         setDownloading(false);
       }
