@@ -4,6 +4,7 @@
 import { errorText, invoke } from "../bridge";
 import { EnglishText, useLanguage, WrittenLines } from "../i18n";
 import { hasPermission } from "../permissions";
+import { useConfirmation } from "../shell/confirmation/useConfirmation";
 import { ModalDialog } from "../shell/ModalDialog";
 import type { UserProfile } from "../types";
 import type { Candidate } from "./records";
@@ -24,6 +25,7 @@ export interface ArchivedCandidatesDialogProps {
 
 export function ArchivedCandidatesDialog({ list, shell, profile }: ArchivedCandidatesDialogProps) {
   const { t, directionOfText } = useLanguage();
+  const { confirm } = useConfirmation();
   const close = () => shell.setArchived(null);
 
   const title =
@@ -54,7 +56,7 @@ export function ArchivedCandidatesDialog({ list, shell, profile }: ArchivedCandi
   };
 
   const deleteForGood = async (candidate: Candidate) => {
-    if (!window.confirm(`Permanently delete ${candidate.name}? This cannot be undone.`)) return;
+    if (!(await confirm("deleteArchivedCandidate", { name: candidate.name }))) return;
     try {
       await invoke("permanently_delete_candidate", { candidateId: candidate.id });
       removeRow(candidate);

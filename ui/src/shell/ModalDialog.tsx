@@ -1,6 +1,6 @@
-// The frame every dialog of the main window shares: a dimmed layer over the
-// page, a card with a heading, optional header buttons and a close button,
-// and the keyboard behaviour of useModalDialog. A click on the layer outside
+// The frame every dialog of the page shares: a dimmed layer over the page, a
+// card with a heading, optional header buttons and a close button, and the
+// keyboard behaviour of useModalDialog. A click on the layer outside
 // the card closes it unless the dialog fills the window.
 import { useId, useRef, type ReactNode } from "react";
 import { useModalDialog } from "./useModalDialog";
@@ -14,6 +14,8 @@ export interface ModalDialogProps {
   /** Buttons placed before the close button. */
   actions?: ReactNode;
   closeText?: string;
+  /** False for a dialog whose own buttons close it. */
+  closeButton?: boolean;
   cardClassName?: string;
   layerClassName?: string;
   closeOnBackdrop?: boolean;
@@ -29,6 +31,7 @@ export function ModalDialog({
   subtitle,
   actions,
   closeText = "✕",
+  closeButton = true,
   cardClassName = "quorel-dialog",
   layerClassName = "quorel-dialog-layer",
   closeOnBackdrop = true,
@@ -60,9 +63,11 @@ export function ModalDialog({
           </div>
           <span className="quorel-row-actions">
             {actions}
-            <button type="button" aria-label={closeText === "✕" ? "Close" : undefined} onClick={onClose}>
-              {closeText}
-            </button>
+            {closeButton && (
+              <button type="button" aria-label={closeText === "✕" ? "Close" : undefined} onClick={onClose}>
+                {closeText}
+              </button>
+            )}
           </span>
         </header>
         {children}

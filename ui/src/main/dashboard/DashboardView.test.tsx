@@ -2,6 +2,7 @@ import { act, fireEvent, screen, waitFor, within } from "@testing-library/react"
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { PAGE_LANGUAGE_KEY } from "../../i18n";
 import { directionRunsOf, LEFT_TO_RIGHT } from "../../test/directionRuns";
+import { answerConfirmation } from "../../test/confirmation";
 import { installFakeBridge, type BridgeHandlers } from "../../test/fakeBridge";
 import { renderMainShell } from "../../test/mainShell";
 import { installSystemScheme } from "../../theme/testSupport";
@@ -160,14 +161,14 @@ describe("DashboardView", () => {
   });
 
   it("restores a deleted role and permanently deletes one only after the confirmation", async () => {
-    const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(false).mockReturnValueOnce(true);
     const bridge = renderDashboard("admin", { get_main_dashboard: () => dashboard([role(4, "Gone", "deleted")]) });
     await loaded();
     fireEvent.click(screen.getByText("Show Closed Roles"));
     fireEvent.click(screen.getByText("Permanently Delete"));
-    expect(confirm).toHaveBeenLastCalledWith("Permanently delete Gone and all candidate data? This cannot be undone.");
+    expect(await answerConfirmation("Cancel")).toBe("Permanently delete Gone and all candidate data? This cannot be undone.");
     expect(bridge.calls.map((c) => c.command)).not.toContain("permanently_delete_role");
     fireEvent.click(screen.getByText("Permanently Delete"));
+    await answerConfirmation("Confirm");
     await waitFor(() => expect(bridge.calls.at(-1)?.command).toBe("get_main_dashboard"));
     fireEvent.click(screen.getByText("Restore"));
     await waitFor(() => expect(bridge.calls.at(-1)?.command).toBe("get_main_dashboard"));
@@ -278,7 +279,6 @@ describe("DashboardView", () => {
     });
 
     it("shows a refused permanent deletion and keeps the row", async () => {
-      vi.spyOn(window, "confirm").mockReturnValue(true);
       renderDashboard("admin", {
         list_archived_candidates: () => archived,
         permanently_delete_candidate: () => Promise.reject("Candidate must be soft-deleted before permanent deletion"),
@@ -289,6 +289,7 @@ describe("DashboardView", () => {
       const rana = within(dialog).getAllByRole("listitem")[1]!;
       expect(rana.firstChild!.textContent).toBe("Rana · ");
       fireEvent.click(within(rana).getByText("Delete Permanently"));
+      expect(await answerConfirmation("Confirm")).toBe("Permanently delete Rana? This cannot be undone.");
       expect(await screen.findByText("Candidate must be soft-deleted before permanent deletion")).toBeTruthy();
       expect(within(dialog).getAllByRole("listitem")).toHaveLength(2);
     });
