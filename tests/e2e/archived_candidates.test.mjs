@@ -5,6 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { By, until as driverUntil } from "selenium-webdriver";
+import { confirmationGone, pageConfirmation } from "./page_confirmation.mjs";
 import { LOOKS, invokeFromPage, launchInOwnHome, patience, restPointer, saveScreenshot, settle, showIn, until } from "./driver.mjs";
 
 describe("the archived candidates dialog", () => {
@@ -80,9 +81,11 @@ describe("the archived candidates dialog", () => {
   // Presses Delete Permanently on the row of `name` and accepts the confirmation.
   async function deleteForGood(name) {
     await (await row(name)).findElement(By.xpath(".//button[normalize-space(.) = 'Delete Permanently']")).click();
-    const confirmation = await app.driver.wait(driverUntil.alertIsPresent(), patience);
-    assert.equal(await confirmation.getText(), `Permanently delete ${name}? This cannot be undone.`);
-    await confirmation.accept();
+    const { question, buttons } = await pageConfirmation(app.driver);
+    assert.ok(question.includes(name), question);
+    const confirm = buttons.at(-1);
+    await (await app.driver.findElement(By.xpath(`//*[contains(@class, 'quorel-confirmation')]//button[normalize-space(.) = '${confirm}']`))).click();
+    await confirmationGone(app.driver);
   }
 
   // Until the row of `name` is gone or an error line shows anywhere: what the lines then say.

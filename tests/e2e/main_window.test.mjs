@@ -10,6 +10,7 @@ import { By, until as driverUntil } from "selenium-webdriver";
 import { tokenColour } from "./colours.mjs";
 import { LOOKS, invokeFromPage, patience, restPointer, saveScreenshot, settle, showIn, takeScreenshot, until } from "./driver.mjs";
 import { launchAgainstFakeAiService } from "./fake_ai_service.mjs";
+import { pageConfirmation } from "./page_confirmation.mjs";
 
 const TITLE = "Backend Engineer (Payments) v2";
 
@@ -130,9 +131,8 @@ describe("the main window", () => {
     await showDashboardIn("en", "light");
     await openRoleView();
     await (await button("Close Role")).click();
-    const confirmation = await driver.wait(driverUntil.alertIsPresent(), patience);
-    assert.equal(await confirmation.getText(), `Close ${TITLE}? It will become read-only.`);
-    await confirmation.accept();
+    assert.equal((await pageConfirmation(driver)).question, `Close ${TITLE}? It will become read-only.`);
+    await (await button("Confirm")).click();
     await toastSays("Role closed — moved out of Active");
     assert.equal(await driver.executeScript("return location.hash"), "#/dashboard");
     await driver.findElement(By.xpath("//*[normalize-space(.)='No active roles yet']"));
@@ -383,9 +383,10 @@ describe("the main window", () => {
     }
 
     await (await row()).findElement(By.xpath(".//button[normalize-space(.)='Delete Permanently']")).click();
-    const confirmation = await driver.wait(driverUntil.alertIsPresent(), patience);
-    assert.equal(await confirmation.getText(), "Permanently delete Noor Haddad and all sessions? This cannot be undone.");
-    await confirmation.accept();
+    // The page is still in the last look's language, Arabic.
+    assert.equal((await pageConfirmation(driver)).question,
+      "هل تريد حذف Noor Haddad وجميع الجلسات نهائيًا؟ لا يمكن التراجع عن ذلك.");
+    await (await button("تأكيد")).click();
     await until(async () => !(await invokeFromPage(driver, "get_candidate", { id })).ok, "the candidate to be deleted");
     await until(async () => (await driver.findElements(By.xpath(rowXpath))).length === 0, "its row to go");
     assert.deepEqual(await driver.findElements(By.css(".quorel-admin-card [role='alert']")), []);

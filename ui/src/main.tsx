@@ -3,6 +3,7 @@ import { createRoot } from "react-dom/client";
 import { LanguageProvider } from "./i18n";
 import { MainShell } from "./main/MainShell";
 import { InterviewOverlay } from "./overlay/InterviewOverlay";
+import { ConfirmationProvider } from "./shell/confirmation/ConfirmationProvider";
 import { ErrorBoundary } from "./shell/ErrorBoundary";
 import { Root } from "./shell/Root";
 import "./styles/index.css";
@@ -16,7 +17,9 @@ createRoot(document.getElementById("root")!).render(
     <ThemeProvider>
       <LanguageProvider>
         <ErrorBoundary>
-          <Root renderMain={(props) => <MainShell {...props} />} renderOverlay={() => <InterviewOverlay />} />
+          <ConfirmationProvider>
+            <Root renderMain={(props) => <MainShell {...props} />} renderOverlay={() => <InterviewOverlay />} />
+          </ConfirmationProvider>
         </ErrorBoundary>
       </LanguageProvider>
     </ThemeProvider>

@@ -1,6 +1,8 @@
 import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { ConfirmationProvider } from "../shell/confirmation/ConfirmationProvider";
+import { answerConfirmation, openConfirmation } from "../test/confirmation";
 import { directionRunsOf, RIGHT_TO_LEFT } from "../test/directionRuns";
 import { installFakeBridge, type FakeBridge } from "../test/fakeBridge";
 import type { UserProfile } from "../types";
@@ -37,7 +39,7 @@ function installPanelBridge(overrides: Record<string, (args: Record<string, unkn
 }
 
 async function openPanel(onClose: (changed: boolean) => void = () => {}) {
-  render(<AdminPanel onClose={onClose} />);
+  render(<AdminPanel onClose={onClose} />, { wrapper: ConfirmationProvider });
   await act(async () => {});
 }
 
@@ -47,11 +49,11 @@ const rowOf = (text: string) => archivedRows().find((row) => row.textContent!.in
 
 /** Opens the panel, and deletes the archived Sami for good, as confirmed. */
 async function deleteSamiConfirmed() {
-  vi.spyOn(window, "confirm").mockReturnValue(true);
   const onClose = vi.fn();
   const user = userEvent.setup();
   await openPanel(onClose);
   await user.click(within(rowOf("Sami")).getByRole("button", { name: "Delete Permanently" }));
+  await answerConfirmation("Confirm");
   return { onClose, user };
 }
 
@@ -109,7 +111,7 @@ describe("AdminPanel", () => {
       list_team_users: () => (++loads === 1 ? new Promise((resolve) => (answerFirst = resolve)) : USERS),
     });
     const user = userEvent.setup();
-    render(<AdminPanel onClose={() => {}} />);
+    render(<AdminPanel onClose={() => {}} />, { wrapper: ConfirmationProvider });
     await user.type(screen.getByRole("textbox", { name: "Name" }), "Lina");
     await user.click(screen.getByRole("button", { name: "Add Member" }));
     expect(screen.getAllByRole("textbox", { name: "Member name" })).toHaveLength(2);
@@ -168,19 +170,20 @@ describe("AdminPanel", () => {
 
   it("asks before removing a member or deleting a candidate, and does nothing when declined", async () => {
     installPanelBridge();
-    const confirm = vi.spyOn(window, "confirm").mockReturnValue(false);
     const user = userEvent.setup();
     await openPanel();
     await user.click(within(rowOf("Sami")).getByRole("button", { name: "Delete Permanently" }));
+    const questions = [await answerConfirmation("Cancel")];
     await user.click(screen.getAllByRole("button", { name: "Remove" })[1]!);
-    expect(confirm.mock.calls).toEqual([
-      ["Permanently delete Sami and all sessions? This cannot be undone."],
-      ["Remove Omar from the team?"],
+    questions.push(await answerConfirmation("Cancel"));
+    expect(questions).toEqual([
+      "Permanently delete Sami and all sessions? This cannot be undone.",
+      "Remove Omar from the team?",
     ]);
     expect(commands()).toEqual(LOADS);
 
-    confirm.mockReturnValue(true);
     await user.click(screen.getAllByRole("button", { name: "Remove" })[1]!);
+    await answerConfirmation("Confirm");
     expect(bridge.calls.slice(3)).toEqual([
       { command: "remove_team_user", args: { userId: 2 } },
       ...LOADS.map((command) => ({ command, args: {} })),
@@ -197,10 +200,10 @@ describe("AdminPanel", () => {
     ["Export All Data", "bulk_export_all_data", "403 Forbidden: recruiter cannot perform manage_users", []],
   ])("shows why %s was refused by %s and does not reload", async (button, command, text, sentBefore) => {
     installPanelBridge({ [command]: () => Promise.reject(text) });
-    vi.spyOn(window, "confirm").mockReturnValue(true);
     const user = userEvent.setup();
     await openPanel();
     await user.click(screen.getAllByRole("button", { name: button })[0]!);
+    if (openConfirmation()) await answerConfirmation("Confirm");
     expect(screen.getByRole("alert").textContent).toBe(text);
     expect(commands()).toEqual([...LOADS, ...sentBefore, command]);
     expect(archivedLines()).toEqual(["Sami · sami@example.sa"]);
@@ -250,7 +253,7 @@ describe("AdminPanel", () => {
         { id: 1, user_name: "<img src=x onerror=alert(1)>", action: "x", entity_type: "user", entity_id: 0, created_at: "t" },
       ],
     });
-    const { container } = render(<AdminPanel onClose={() => {}} />);
+    const { container } = render(<AdminPanel onClose={() => {}} />, { wrapper: ConfirmationProvider });
     await act(async () => {});
     expect(screen.getAllByRole("listitem").map((line) => line.textContent)).toEqual([
       "Huda · create_role · role #12 · 2026-12-01 09:00:00",
@@ -286,7 +289,7 @@ describe("AdminPanel", () => {
     installPanelBridge();
     const onClose = vi.fn();
     const user = userEvent.setup();
-    render(<AdminPanel onClose={onClose} />);
+    render(<AdminPanel onClose={onClose} />, { wrapper: ConfirmationProvider });
     await act(async () => {});
     await user.click(screen.getByRole("button", { name: "✕ Close" }));
     await user.keyboard("{Escape}");

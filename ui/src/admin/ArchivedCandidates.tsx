@@ -1,12 +1,14 @@
 // Archived and soft-deleted candidates of every role, to restore or delete for
 // good, and the export of the whole database.
 import { CandidateNameAndEmail } from "../candidates/CandidateNameAndEmail";
+import { useConfirmation } from "../shell/confirmation/useConfirmation";
 import type { ArchivedCandidate } from "./records";
 import type { AdminPanelState } from "./useAdminPanel";
 
 export function ArchivedCandidates({ panel }: { panel: AdminPanelState }) {
-  const deleteForGood = (candidate: ArchivedCandidate) => {
-    if (window.confirm(`Permanently delete ${candidate.name} and all sessions? This cannot be undone.`)) {
+  const { confirm } = useConfirmation();
+  const deleteForGood = async (candidate: ArchivedCandidate) => {
+    if (await confirm("deleteCandidateAndRounds", { name: candidate.name })) {
       void panel.deleteCandidate(candidate.id);
     }
   };
@@ -28,7 +30,7 @@ export function ArchivedCandidates({ panel }: { panel: AdminPanelState }) {
           <button type="button" onClick={() => void panel.restoreCandidate(candidate.id)}>
             Restore
           </button>
-          <button type="button" className="quorel-danger-btn" onClick={() => deleteForGood(candidate)}>
+          <button type="button" className="quorel-danger-btn" onClick={() => void deleteForGood(candidate)}>
             Delete Permanently
           </button>
         </div>

@@ -3,6 +3,7 @@
 // names, addresses, roles and buttons stand in columns.
 import type { FormEvent } from "react";
 import { TextInput } from "../forms/TextField";
+import { useConfirmation } from "../shell/confirmation/useConfirmation";
 import type { UserProfile } from "../types";
 import { TEAM_ROLES, teamRoleLabel } from "./records";
 import type { AdminPanelState } from "./useAdminPanel";
@@ -21,9 +22,10 @@ function RoleSelect({ value, label, onChange }: { value: string; label: string; 
 
 export function TeamMembers({ panel }: { panel: AdminPanelState }) {
   const { users, newMember, setNewMember } = panel;
+  const { confirm } = useConfirmation();
 
-  const remove = (user: UserProfile) => {
-    if (window.confirm(`Remove ${user.name} from the team?`)) void panel.removeMember(user.id);
+  const remove = async (user: UserProfile) => {
+    if (await confirm("removeMember", { name: user.name })) void panel.removeMember(user.id);
   };
 
   const add = (event: FormEvent) => {
@@ -44,7 +46,7 @@ export function TeamMembers({ panel }: { panel: AdminPanelState }) {
             value={user.role}
             onChange={(role) => void panel.saveMember({ ...user, role })}
           />
-          <button type="button" className="quorel-danger-btn" onClick={() => remove(user)}>
+          <button type="button" className="quorel-danger-btn" onClick={() => void remove(user)}>
             Remove
           </button>
         </div>

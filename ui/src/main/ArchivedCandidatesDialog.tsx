@@ -8,6 +8,7 @@ import { CandidateNameAndEmail } from "../candidates/CandidateNameAndEmail";
 import { deleteCandidateForGood } from "../candidates/deleteCandidateForGood";
 import { EnglishText, useLanguage, WrittenLines } from "../i18n";
 import { hasPermission } from "../permissions";
+import { useConfirmation } from "../shell/confirmation/useConfirmation";
 import { ModalDialog } from "../shell/ModalDialog";
 import type { UserProfile } from "../types";
 import type { Candidate } from "./records";
@@ -29,6 +30,7 @@ export interface ArchivedCandidatesDialogProps {
 export function ArchivedCandidatesDialog({ list, shell, profile }: ArchivedCandidatesDialogProps) {
   const { t, directionOfText } = useLanguage();
   const [error, setError] = useState<string | null>(null);
+  const { confirm } = useConfirmation();
   const close = () => shell.setArchived(null);
 
   const title =
@@ -62,7 +64,7 @@ export function ArchivedCandidatesDialog({ list, shell, profile }: ArchivedCandi
   };
 
   const deleteForGood = async (candidate: Candidate) => {
-    if (!window.confirm(`Permanently delete ${candidate.name}? This cannot be undone.`)) return;
+    if (!(await confirm("deleteArchivedCandidate", { name: candidate.name }))) return;
     shell.setBusy(true);
     setError(null);
     try {

@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LanguageProvider } from "../i18n";
+import { ConfirmationProvider } from "../shell/confirmation/ConfirmationProvider";
 import { reloadPage } from "../shell/reloadPage";
 import { PROFILE_CACHE_KEY } from "../storage";
 import { installFakeBridge, type BridgeHandlers } from "../test/fakeBridge";
@@ -24,7 +25,9 @@ function renderShell(profile = ADA, handlers: BridgeHandlers = {}) {
   render(
     <ThemeProvider>
       <LanguageProvider>
-        <MainShell profile={profile} onSwitchRole={onSwitchRole} onUserChanged={onUserChanged} />
+        <ConfirmationProvider>
+          <MainShell profile={profile} onSwitchRole={onSwitchRole} onUserChanged={onUserChanged} />
+        </ConfirmationProvider>
       </LanguageProvider>
     </ThemeProvider>,
   );

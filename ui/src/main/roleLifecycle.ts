@@ -1,7 +1,8 @@
-// Moves a role between active, closing soon and closed, asking first where
-// the change needs it. Shared by the dashboard's "Reopen Role" and the role
-// view's status controls.
+// Moves a role between active, closing soon and closed, asking first (in the
+// page's own dialog) where the change needs it. Shared by the dashboard's
+// "Reopen Role" and the role view's status controls.
 import { errorText, invoke } from "../bridge";
+import type { Confirmation } from "../shell/confirmation/useConfirmation";
 import type { Role } from "./records";
 import type { MainShellState } from "./useMainShell";
 
@@ -26,12 +27,17 @@ type LifecycleShell = Pick<
   | "roleView"
 >;
 
-export async function changeRoleLifecycle(shell: LifecycleShell, role: Role, status: string): Promise<void> {
-  if (status === "closed" && !window.confirm(`Close ${role.title}? It will become read-only.`)) return;
+export async function changeRoleLifecycle(
+  shell: LifecycleShell,
+  confirmation: Confirmation,
+  role: Role,
+  status: string,
+): Promise<void> {
+  if (status === "closed" && !(await confirmation.confirm("closeRole", { title: role.title }))) return;
   let closingDate = typeof role.closing_date === "string" ? role.closing_date : "";
   if (status === "closing_soon") {
-    const entered = window.prompt("Optional closing date (YYYY-MM-DD)", closingDate);
-    if (entered !== null) closingDate = entered;
+    // Cancelling keeps the date the role has; the status changes all the same.
+    closingDate = (await confirmation.askForText("closingDate", closingDate)) ?? closingDate;
   }
   shell.setBusy(true);
   shell.setError(null);

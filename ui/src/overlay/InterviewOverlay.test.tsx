@@ -1,6 +1,7 @@
 import { act, cleanup, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { ConfirmationProvider } from "../shell/confirmation/ConfirmationProvider";
 import { installFakeBridge, type FakeBridge, type BridgeHandlers } from "../test/fakeBridge";
 import { InterviewOverlay } from "./InterviewOverlay";
 import type { InterviewContext } from "./records";
@@ -26,7 +27,7 @@ function open(active: InterviewContext | null, handlers: BridgeHandlers = {}) {
     },
     "overlay",
   );
-  render(<InterviewOverlay />);
+  render(<InterviewOverlay />, { wrapper: ConfirmationProvider });
   return bridge;
 }
 

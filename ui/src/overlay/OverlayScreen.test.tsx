@@ -1,6 +1,9 @@
 import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { ConfirmationProvider } from "../shell/confirmation/ConfirmationProvider";
+import { useConfirmation } from "../shell/confirmation/useConfirmation";
+import { openConfirmation } from "../test/confirmation";
 import { directionRunsOf, LEFT_TO_RIGHT, RIGHT_TO_LEFT, type DirectionRun } from "../test/directionRuns";
 import { installFakeBridge, type FakeBridge } from "../test/fakeBridge";
 import { OverlayScreen, type OverlayFlowControls, type OverlaySlots } from "./OverlayScreen";
@@ -35,7 +38,7 @@ function show(active: InterviewContext | null, flow = flowControls(), slots?: Ov
     { get_active_interview: () => active, get_session: (args) => storedRound(args.sessionId as number, [], 3) },
     "overlay",
   );
-  render(<Harness flow={flow} slots={slots} />);
+  render(<Harness flow={flow} slots={slots} />, { wrapper: ConfirmationProvider });
   return { bridge, flow };
 }
 
@@ -207,6 +210,36 @@ describe("OverlayScreen", () => {
       expect(flow.requestSuggestion).toHaveBeenCalledTimes(outcome === "suggest" ? 1 : 0);
       expect(bridge.calls.some((c) => c.command === "set_transcription_muted")).toBe(outcome === "mute");
       expect(speakerBanner()).toBe("🎤 You are speaking");
+    });
+
+    it("belong to a confirmation while it is open over the overlay", async () => {
+      function ClearButton() {
+        const { confirm } = useConfirmation();
+        return (
+          <button type="button" onClick={() => void confirm("clearNotes")}>
+            Clear
+          </button>
+        );
+      }
+      const { bridge, flow } = show(interviewContext(), flowControls(), { ownQuestionBox: <ClearButton /> });
+      await say(bridge, "Tell me about it");
+      const entry = await screen.findByText("Tell me about it");
+      const user = userEvent.setup();
+      await user.click(screen.getByRole("button", { name: "Last was candidate" }));
+      const speaker = speakerBanner();
+      await user.click(screen.getByRole("button", { name: "Clear" }));
+      expect(document.activeElement).toBe(screen.getByRole("button", { name: "Cancel" }));
+      await user.keyboard("{Tab}i{Control>}s{/Control}{Control>}m{/Control}");
+      expect(document.activeElement).toBe(screen.getByRole("button", { name: "Confirm" }));
+      expect(speakerBanner()).toBe(speaker);
+      expect(entry.closest("li")?.className).toContain("ov-entry--candidate");
+      expect(flow.requestSuggestion).not.toHaveBeenCalled();
+      expect(bridge.calls.some((c) => c.command === "set_transcription_muted")).toBe(false);
+
+      await user.keyboard("{Escape}");
+      expect(openConfirmation()).toBeNull();
+      await user.keyboard("{Tab}");
+      expect(speakerBanner()).not.toBe(speaker);
     });
 
     it("I marks the last entry as the interviewer's, but not while typing", async () => {

@@ -1,5 +1,7 @@
 // The overlay's keys, on the whole window. Typing in a field is left alone, so
-// letters and Tab work there as usual; Command and Control count the same.
+// letters and Tab work there as usual; while a dialog is open over the overlay
+// (a confirmation), the keys are the dialog's. Command and Control count the
+// same.
 import { useEffect, useRef } from "react";
 
 export interface OverlayKeyActions {
@@ -7,6 +9,10 @@ export interface OverlayKeyActions {
   toggleMute: () => void;
   markInterviewer: () => void;
   toggleSpeaker: () => void;
+}
+
+function dialogOpen(): boolean {
+  return document.querySelector("[aria-modal='true']") !== null;
 }
 
 function isTyping(target: EventTarget | null): boolean {
@@ -25,7 +31,7 @@ export function useOverlayKeys(actions: OverlayKeyActions): void {
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      if (isTyping(event.target)) return;
+      if (isTyping(event.target) || dialogOpen()) return;
       const key = event.key.toLowerCase();
       const modifier = event.metaKey || event.ctrlKey;
       const plain = !modifier && !event.altKey;

@@ -1,6 +1,6 @@
-// The frame every dialog of the main window shares: a dimmed layer over the
-// page, a card with a heading, optional header buttons and a close button,
-// the error line of the dialog's own refusals and the keyboard behaviour of
+// The frame every dialog of the page shares: a dimmed layer over the page, a
+// card with a heading, optional header buttons and a close button, the error
+// line of the dialog's own refusals and the keyboard behaviour of
 // useModalDialog. A click on the layer outside the card closes it unless the
 // dialog fills the window.
 import { useId, useRef, type ReactNode } from "react";
@@ -18,6 +18,8 @@ export interface ModalDialogProps {
   /** Why the dialog's last step was refused, shown under the heading. */
   error?: string | null;
   closeText?: string;
+  /** False for a dialog whose own buttons close it. */
+  closeButton?: boolean;
   cardClassName?: string;
   layerClassName?: string;
   closeOnBackdrop?: boolean;
@@ -34,6 +36,7 @@ export function ModalDialog({
   actions,
   error,
   closeText = "✕",
+  closeButton = true,
   cardClassName = "quorel-dialog",
   layerClassName = "quorel-dialog-layer",
   closeOnBackdrop = true,
@@ -65,9 +68,11 @@ export function ModalDialog({
           </div>
           <span className="quorel-row-actions">
             {actions}
-            <button type="button" aria-label={closeText === "✕" ? "Close" : undefined} onClick={onClose}>
-              {closeText}
-            </button>
+            {closeButton && (
+              <button type="button" aria-label={closeText === "✕" ? "Close" : undefined} onClick={onClose}>
+                {closeText}
+              </button>
+            )}
           </span>
         </header>
         <DialogErrorLine error={error} />

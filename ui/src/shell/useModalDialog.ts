@@ -1,7 +1,10 @@
 // Keyboard behaviour of a modal dialog. While `open`: focus moves into the
 // dialog, Tab and Shift+Tab cycle through its controls without reaching the
 // page behind it, and Escape calls onClose. When it closes, focus returns to
-// the element that had it before (the button that opened the dialog).
+// the element that had it before (the button that opened the dialog), or to
+// the dialog below when that element is gone. A dialog opened over another
+// (a confirmation over a list) takes the keys alone until it closes, so
+// Escape closes the top one only.
 import { useEffect, useRef, type RefObject } from "react";
 
 const FOCUSABLE = [
@@ -12,6 +15,9 @@ const FOCUSABLE = [
   "textarea:not([disabled])",
   "[tabindex]:not([tabindex='-1'])",
 ].join(", ");
+
+// The open dialogs, the top one last.
+const openDialogs: HTMLElement[] = [];
 
 function focusableIn(dialog: HTMLElement): HTMLElement[] {
   return Array.from(dialog.querySelectorAll<HTMLElement>(FOCUSABLE));
@@ -27,10 +33,13 @@ export function useModalDialog(open: boolean, dialogRef: RefObject<HTMLElement |
   useEffect(() => {
     const dialog = dialogRef.current;
     if (!open || !dialog) return;
-    const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    const active = document.activeElement;
+    const opener = active instanceof HTMLElement && active !== document.body ? active : null;
+    openDialogs.push(dialog);
     (focusableIn(dialog)[0] ?? dialog).focus();
 
     const onKeyDown = (event: KeyboardEvent) => {
+      if (openDialogs.at(-1) !== dialog) return;
       if (event.key === "Escape") {
         event.preventDefault();
         closeRef.current();
@@ -55,7 +64,9 @@ export function useModalDialog(open: boolean, dialogRef: RefObject<HTMLElement |
     document.addEventListener("keydown", onKeyDown);
     return () => {
       document.removeEventListener("keydown", onKeyDown);
+      openDialogs.splice(openDialogs.lastIndexOf(dialog), 1);
       if (opener?.isConnected) opener.focus();
+      else openDialogs.at(-1)?.focus();
     };
   }, [open, dialogRef]);
 }

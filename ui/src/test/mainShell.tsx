@@ -5,6 +5,7 @@ import { expect, vi } from "vitest";
 import { LanguageProvider } from "../i18n";
 import { MainShell } from "../main/MainShell";
 import type { Role } from "../main/records";
+import { ConfirmationProvider } from "../shell/confirmation/ConfirmationProvider";
 import { ThemeProvider } from "../theme";
 import type { UserProfile } from "../types";
 import { installFakeBridge, type BridgeHandlers, type FakeBridge } from "./fakeBridge";
@@ -32,7 +33,9 @@ export function renderMainShell(profile: UserProfile) {
   return render(
     <ThemeProvider>
       <LanguageProvider>
-        <MainShell profile={profile} onSwitchRole={() => {}} onUserChanged={() => {}} />
+        <ConfirmationProvider>
+          <MainShell profile={profile} onSwitchRole={() => {}} onUserChanged={() => {}} />
+        </ConfirmationProvider>
       </LanguageProvider>
     </ThemeProvider>,
   );

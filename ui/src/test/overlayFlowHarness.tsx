@@ -9,6 +9,7 @@ import { useEndState } from "../overlay/ending/useEnding";
 import { useOverlayFlow, type OverlayFlow } from "../overlay/ending/useOverlayFlow";
 import { flowSlots } from "../overlay/InterviewOverlay";
 import type { OverlayBase } from "../overlay/overlayBase";
+import { ConfirmationProvider } from "../shell/confirmation/ConfirmationProvider";
 import { installFakeBridge, type BridgeHandlers } from "./fakeBridge";
 import { createFakeOverlayBase, type FakeBaseState } from "./fakeOverlayBase";
 
@@ -54,7 +55,11 @@ export function renderOverlayFlow(initial: Partial<FakeBaseState>, handlers: Bri
     );
   }
 
-  render(<Screen />);
+  render(
+    <ConfirmationProvider>
+      <Screen />
+    </ConfirmationProvider>,
+  );
   return {
     bridge,
     control,

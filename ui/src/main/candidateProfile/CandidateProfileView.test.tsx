@@ -3,6 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { PAGE_LANGUAGE_KEY } from "../../i18n";
 import { directionRunsOf, LEFT_TO_RIGHT, RIGHT_TO_LEFT } from "../../test/directionRuns";
+import { answerConfirmation } from "../../test/confirmation";
 import type { BridgeHandlers, FakeBridge } from "../../test/fakeBridge";
 import { installMainBridge, leaveMainShell, renderMainShell } from "../../test/mainShell";
 import { roleRecord } from "../../test/roleRecord";
@@ -163,6 +164,22 @@ describe("CandidateProfileView", () => {
       expect(starts.every((button) => (button as HTMLButtonElement).disabled)).toBe(true);
       expect((screen.getByRole("button", { name: "Resume" }) as HTMLButtonElement).disabled).toBe(!resumes);
       expect(buttons("End Session")).toHaveLength(ends ? 1 : 0);
+    });
+
+    it("ends a live round early only once confirmed, then reloads the profile", async () => {
+      let loads = 0;
+      await openProfile(() => (++loads === 1 ? payload([LIVE(2, 2)]) : payload([round(2)])), ADA, {
+        end_interview_early: () => null,
+      });
+      await shownProfile();
+      await userEvent.click(screen.getByRole("button", { name: "End Session" }));
+      expect(await answerConfirmation("Cancel")).toBe("End session 2 early?");
+      expect(bridge.argsOf("end_interview_early")).toEqual([]);
+      await userEvent.click(screen.getByRole("button", { name: "End Session" }));
+      await answerConfirmation("Confirm");
+      expect(bridge.argsOf("end_interview_early")).toEqual([{ sessionId: 2 }]);
+      expect(await screen.findByText("Session ended early")).toBeTruthy();
+      expect(loads).toBe(2);
     });
 
     it("resumes a round into the overlay with the context the core returned", async () => {
@@ -417,15 +434,15 @@ describe("CandidateProfileView", () => {
   });
 
   it("archives only once the user agrees, then tells the role's list", async () => {
-    const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(false).mockReturnValueOnce(true);
     await openProfile(payload([]), ADA, { archive_candidate: () => candidate({ is_archived: true }) });
     await shownProfile();
     const listLoads = bridge.argsOf("list_candidates_for_role").length;
     const header = within(document.querySelector<HTMLElement>(".quorel-cprofile-header")!);
     await userEvent.click(header.getByRole("button", { name: "Archive" }));
-    expect(confirm).toHaveBeenLastCalledWith("Archive Sam Otieno? The candidate can be restored later.");
+    expect(await answerConfirmation("Cancel")).toBe("Archive Sam Otieno? The candidate can be restored later.");
     expect(bridge.argsOf("archive_candidate")).toEqual([]);
     await userEvent.click(header.getByRole("button", { name: "Archive" }));
+    await answerConfirmation("Confirm");
     expect(bridge.argsOf("archive_candidate")).toEqual([{ candidateId: 3 }]);
     expect(await header.findByRole("button", { name: "Unarchive" })).toBeTruthy();
     expect(header.getByText("Archived").className).toContain("quorel-status-pill--closed");
@@ -484,6 +501,14 @@ describe("CandidateProfileView", () => {
   describe("on an Arabic page", () => {
     beforeEach(() => localStorage.setItem(PAGE_LANGUAGE_KEY, "ar"));
     const shownArabicProfile = () => screen.findByRole("region", { name: "سجل المقابلات" });
+
+    it("asks before ending a round early in Arabic, with the round's number in Arabic digits", async () => {
+      await openProfile(payload([LIVE(2, 1)]));
+      await shownArabicProfile();
+      await userEvent.click(screen.getByRole("button", { name: "إنهاء الجلسة" }));
+      expect(await answerConfirmation("إلغاء")).toBe("هل تريد إنهاء الجلسة ٢ مبكرًا؟");
+      expect(bridge.argsOf("end_interview_early")).toEqual([]);
+    });
 
     it("writes a round's score and the top of its scale in Arabic digits", async () => {
       await openProfile(payload([round(1)]));

@@ -3,6 +3,7 @@
 import { useState } from "react";
 import { EnglishText, useLanguage } from "../../i18n";
 import { TextArea } from "../../forms/TextField";
+import { useConfirmation } from "../../shell/confirmation/useConfirmation";
 import type { UserProfile } from "../../types";
 import type { MainShellState } from "../useMainShell";
 import type { ProfileTarget } from "../routes";
@@ -37,6 +38,7 @@ export interface CandidateProfileViewProps {
 export function CandidateProfileView({ target, shell, profile }: CandidateProfileViewProps) {
   const { t } = useLanguage();
   const state = useCandidateProfile(target, shell);
+  const { confirm } = useConfirmation();
   const comparison = useRoundComparison();
   const [startFields, setStartFields] = useState<StartRoundFields | null>(null);
   const [startError, setStartError] = useState<string | null>(null);
@@ -62,7 +64,7 @@ export function CandidateProfileView({ target, shell, profile }: CandidateProfil
   const readOnly = isReadOnly(payload);
   const editLocked = isEditLocked(payload, profile);
   const startLocked = busy || readOnly || hasLiveRound(sessions);
-  const actions = profileActions(state, payload, shell.setError);
+  const actions = profileActions(state, payload, shell.setError, confirm);
   const openStart = () => {
     shell.setError(null);
     setStartError(null);

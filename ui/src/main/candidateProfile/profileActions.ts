@@ -1,7 +1,9 @@
 // The commands of the candidate profile view. Each runs through the view's
 // one-at-a-time runner; those that return the candidate replace it in place,
-// the others reload the profile.
+// the others reload the profile. Archiving the candidate and ending a round
+// early ask first, through `confirm`.
 import { invoke } from "../../bridge";
+import type { Confirmation } from "../../shell/confirmation/useConfirmation";
 import { openMailLink } from "../openMailLink";
 import { navigate } from "../useMainShell";
 import { profileHash, reportHash } from "../routes";
@@ -12,7 +14,12 @@ import type { CandidateProfileState } from "./useCandidateProfile";
 
 export type FinalDecision = "hire" | "reject" | "more_info";
 
-export function profileActions(state: CandidateProfileState, payload: CandidateProfilePayload, setError: (text: string | null) => void) {
+export function profileActions(
+  state: CandidateProfileState,
+  payload: CandidateProfilePayload,
+  setError: (text: string | null) => void,
+  confirm: Confirmation["confirm"],
+) {
   const { run, load, replaceCandidate, toast, changed, roleId, candidateId } = state;
   const { candidate, sessions, role } = payload;
 
@@ -40,9 +47,9 @@ export function profileActions(state: CandidateProfileState, payload: CandidateP
         ? replacing("unreject_candidate", { candidateId }, "Candidate returned to Active", changed)
         : replacing("reject_candidate", { candidateId }, "Candidate rejected", changed),
 
-    toggleArchived: () => {
+    toggleArchived: async () => {
       if (candidate.is_archived) return replacing("unarchive_candidate", { candidateId }, "Candidate unarchived", changed);
-      if (!window.confirm(`Archive ${candidate.name}? The candidate can be restored later.`)) return Promise.resolve(false);
+      if (!(await confirm("archiveCandidate", { name: candidate.name }))) return false;
       return replacing("archive_candidate", { candidateId }, "Candidate archived", changed);
     },
 
@@ -63,7 +70,7 @@ export function profileActions(state: CandidateProfileState, payload: CandidateP
       run(async () => openOverlay(await invoke<InterviewContext>("resume_interview_session", { sessionId: session.id }))),
 
     endRound: async (session: ProfileSession) => {
-      if (!window.confirm(`End session ${session.session_number} early?`)) return;
+      if (!(await confirm("endRoundEarly", { number: session.session_number }))) return;
       if (await run(() => invoke("end_interview_early", { sessionId: session.id }).then(() => undefined))) {
         await load();
         toast("Session ended early");

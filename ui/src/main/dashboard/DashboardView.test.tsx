@@ -2,6 +2,7 @@ import { act, fireEvent, screen, waitFor, within } from "@testing-library/react"
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { PAGE_LANGUAGE_KEY } from "../../i18n";
 import { directionRunsOf, LEFT_TO_RIGHT } from "../../test/directionRuns";
+import { answerConfirmation } from "../../test/confirmation";
 import { installFakeBridge, type BridgeHandlers } from "../../test/fakeBridge";
 import { renderMainShell } from "../../test/mainShell";
 import { installSystemScheme } from "../../theme/testSupport";
@@ -160,14 +161,14 @@ describe("DashboardView", () => {
   });
 
   it("restores a deleted role and permanently deletes one only after the confirmation", async () => {
-    const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(false).mockReturnValueOnce(true);
     const bridge = renderDashboard("admin", { get_main_dashboard: () => dashboard([role(4, "Gone", "deleted")]) });
     await loaded();
     fireEvent.click(screen.getByText("Show Closed Roles"));
     fireEvent.click(screen.getByText("Permanently Delete"));
-    expect(confirm).toHaveBeenLastCalledWith("Permanently delete Gone and all candidate data? This cannot be undone.");
+    expect(await answerConfirmation("Cancel")).toBe("Permanently delete Gone and all candidate data? This cannot be undone.");
     expect(bridge.calls.map((c) => c.command)).not.toContain("permanently_delete_role");
     fireEvent.click(screen.getByText("Permanently Delete"));
+    await answerConfirmation("Confirm");
     await waitFor(() => expect(bridge.calls.at(-1)?.command).toBe("get_main_dashboard"));
     fireEvent.click(screen.getByText("Restore"));
     await waitFor(() => expect(bridge.calls.at(-1)?.command).toBe("get_main_dashboard"));
@@ -295,11 +296,10 @@ describe("DashboardView", () => {
     });
 
     it("deletes a candidate for good once confirmed: the soft delete, the permanent one, the dashboard refreshed, the row gone", async () => {
-      const confirm = vi.spyOn(window, "confirm").mockReturnValue(true);
       const { bridge, dialog } = await openArchived();
       fireEvent.click(within(rowOf(dialog, "Rana")).getByText("Delete Permanently"));
+      expect(await answerConfirmation("Confirm")).toBe("Permanently delete Rana? This cannot be undone.");
       await waitFor(() => expect(rowLines(dialog)).toEqual(["Sam · sam@x.io"]));
-      expect(confirm.mock.calls).toEqual([["Permanently delete Rana? This cannot be undone."]]);
       expect(bridge.calls).toEqual([
         { command: "delete_candidate", args: { candidateId: 9 } },
         { command: "permanently_delete_candidate", args: { candidateId: 9 } },
@@ -309,9 +309,9 @@ describe("DashboardView", () => {
     });
 
     it("sends nothing when the permanent deletion is not confirmed", async () => {
-      vi.spyOn(window, "confirm").mockReturnValue(false);
       const { bridge, dialog } = await openArchived();
       fireEvent.click(within(rowOf(dialog, "Rana")).getByText("Delete Permanently"));
+      await answerConfirmation("Cancel");
       expect(bridge.calls).toEqual([]);
       expect(rowLines(dialog)).toEqual(["Sam · sam@x.io", "Rana"]);
     });
@@ -326,9 +326,9 @@ describe("DashboardView", () => {
         "get_main_dashboard",
       ]],
     ])("shows why %s was refused by %s inside the dialog and keeps the row", async (button, command, text, sent) => {
-      vi.spyOn(window, "confirm").mockReturnValue(true);
       const { bridge, dialog } = await openArchived({ [command]: () => Promise.reject(text) });
       fireEvent.click(within(rowOf(dialog, "Rana")).getByText(button));
+      if (button === "Delete Permanently") await answerConfirmation("Confirm");
       expect((await within(dialog).findByRole("alert")).textContent).toBe(text);
       await waitFor(() => expect(bridge.calls.map((c) => c.command)).toEqual(sent));
       expect(alerts()).toHaveLength(1);

@@ -4,6 +4,7 @@ import { memo } from "react";
 import { errorText, invoke } from "../../bridge";
 import { useLanguage } from "../../i18n";
 import { hasPermission } from "../../permissions";
+import { useConfirmation } from "../../shell/confirmation/useConfirmation";
 import type { UserProfile } from "../../types";
 import type { MainDashboard } from "../records";
 import { changeRoleLifecycle } from "../roleLifecycle";
@@ -90,6 +91,7 @@ export function ClosedRoleCard({ entry, shell, profile }: ClosedRoleCardProps) {
   const { role } = entry;
   const deleted = role.status === "deleted";
   const canRecover = deleted && hasPermission(profile.role, "delete_roles");
+  const confirmation = useConfirmation();
 
   const run = async (command: "restore_role" | "permanently_delete_role") => {
     shell.setBusy(true);
@@ -102,8 +104,8 @@ export function ClosedRoleCard({ entry, shell, profile }: ClosedRoleCardProps) {
       shell.setBusy(false);
     }
   };
-  const deleteForGood = () => {
-    if (window.confirm(`Permanently delete ${role.title} and all candidate data? This cannot be undone.`)) {
+  const deleteForGood = async () => {
+    if (await confirmation.confirm("deleteRole", { title: role.title })) {
       void run("permanently_delete_role");
     }
   };
@@ -128,7 +130,7 @@ export function ClosedRoleCard({ entry, shell, profile }: ClosedRoleCardProps) {
             <button
               type="button"
               disabled={shell.busy}
-              onClick={() => void changeRoleLifecycle(shell, role, "active")}
+              onClick={() => void changeRoleLifecycle(shell, confirmation, role, "active")}
             >
               {t("reopenRole")}
             </button>
@@ -138,7 +140,12 @@ export function ClosedRoleCard({ entry, shell, profile }: ClosedRoleCardProps) {
               <button type="button" disabled={shell.busy} onClick={() => void run("restore_role")}>
                 Restore
               </button>
-              <button type="button" className="quorel-danger-btn" disabled={shell.busy} onClick={deleteForGood}>
+              <button
+                type="button"
+                className="quorel-danger-btn"
+                disabled={shell.busy}
+                onClick={() => void deleteForGood()}
+              >
                 Permanently Delete
               </button>
             </>

@@ -2,6 +2,7 @@
 // take it, and the notice that says what the role's status still allows.
 import { useLanguage } from "../../i18n";
 import { hasPermission } from "../../permissions";
+import { useConfirmation } from "../../shell/confirmation/useConfirmation";
 import type { UserProfile } from "../../types";
 import type { Role } from "../records";
 import { changeRoleLifecycle } from "../roleLifecycle";
@@ -18,6 +19,7 @@ export interface RoleActionBarProps {
 
 export function RoleActionBar({ role, shell, profile, actions }: RoleActionBarProps) {
   const { t } = useLanguage();
+  const confirmation = useConfirmation();
   const may = (action: Parameters<typeof hasPermission>[1]) => hasPermission(profile.role, action);
   const canEditRoles = may("edit_roles");
   const notice = isReadOnly(role)
@@ -40,7 +42,11 @@ export function RoleActionBar({ role, shell, profile, actions }: RoleActionBarPr
           </button>
         )}
         {canEditRoles && !isReadOnly(role) && (
-          <button type="button" className="quorel-danger-btn" onClick={() => void changeRoleLifecycle(shell, role, "closed")}>
+          <button
+            type="button"
+            className="quorel-danger-btn"
+            onClick={() => void changeRoleLifecycle(shell, confirmation, role, "closed")}
+          >
             {t("closeRole")}
           </button>
         )}
@@ -48,7 +54,7 @@ export function RoleActionBar({ role, shell, profile, actions }: RoleActionBarPr
           <button
             type="button"
             className="quorel-primary-btn"
-            onClick={() => void changeRoleLifecycle(shell, role, "active")}
+            onClick={() => void changeRoleLifecycle(shell, confirmation, role, "active")}
           >
             {t("reopenRole")}
           </button>

@@ -3,6 +3,7 @@
 import { EnglishText, useLanguage } from "../../i18n";
 import { hasPermission } from "../../permissions";
 import { profileLabel, readRoleProfile } from "../../roles/roleProfile";
+import { useConfirmation } from "../../shell/confirmation/useConfirmation";
 import type { UserProfile } from "../../types";
 import type { Role } from "../records";
 import { changeRoleLifecycle } from "../roleLifecycle";
@@ -22,6 +23,7 @@ export interface RoleHeaderProps {
 
 export function RoleHeader({ role, shell, profile, actions }: RoleHeaderProps) {
   const { t, directionOfText } = useLanguage();
+  const confirmation = useConfirmation();
   const { roleView } = shell;
   const editable = isEditable(role, profile.role);
   const roleProfile = readRoleProfile(role.role_profile_json);
@@ -48,7 +50,7 @@ export function RoleHeader({ role, shell, profile, actions }: RoleHeaderProps) {
               aria-label="Role status"
               value={role.status}
               disabled={role.status === "deleted"}
-              onChange={(event) => void changeRoleLifecycle(shell, role, event.target.value)}
+              onChange={(event) => void changeRoleLifecycle(shell, confirmation, role, event.target.value)}
             >
               {!LIFECYCLE_STATUSES.includes(role.status) && (
                 <option value={role.status} disabled>

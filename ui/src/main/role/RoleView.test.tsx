@@ -1,6 +1,7 @@
 import { act, fireEvent, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { answerConfirmation, openConfirmation } from "../../test/confirmation";
 import type { BridgeHandlers, FakeBridge } from "../../test/fakeBridge";
 import { directionRunsOf, LEFT_TO_RIGHT, OWN_DIRECTION, RIGHT_TO_LEFT } from "../../test/directionRuns";
 import { installMainBridge, leaveMainShell, renderMainShell } from "../../test/mainShell";
@@ -135,35 +136,37 @@ describe("RoleView", () => {
 
   describe("the role lifecycle", () => {
     it("calls nothing when closing is declined", async () => {
-      const confirm = vi.spyOn(window, "confirm").mockReturnValue(false);
       await openRoleView(role());
       const before = bridge.calls.length;
       await userEvent.setup().click(button("Close Role"));
-      expect(confirm).toHaveBeenCalledWith("Close Platform Engineer? It will become read-only.");
+      expect(await answerConfirmation("Cancel")).toBe("Close Platform Engineer? It will become read-only.");
       expect(bridge.calls.length).toBe(before);
       expect(window.location.hash).toBe("#/roles/7");
     });
 
     it("closes the role after the confirmation and returns to the dashboard", async () => {
-      vi.spyOn(window, "confirm").mockReturnValue(true);
       await openRoleView(role(), "recruiter", { close_role: () => role({ status: "closed" }) });
       await userEvent.setup().click(button("Close Role"));
+      await answerConfirmation("Confirm");
       expect(await screen.findByText("Role closed — moved out of Active")).toBeTruthy();
       expect(bridge.argsOf("close_role")).toEqual([{ roleId: 7 }]);
       expect(window.location.hash).toBe("#/dashboard");
       expect(screen.queryByText("Role Progress")).toBeNull();
     });
 
-    it("keeps the old closing date when the date prompt is cancelled, and closes the editor", async () => {
-      const prompt = vi.spyOn(window, "prompt").mockReturnValue(null);
+    it.each([
+      ["keeps the old closing date when the date prompt is cancelled", "Cancel", "2027-01-31"],
+      ["sends the closing date typed when it is confirmed", "Confirm", "2027-03-01"],
+    ])("%s, and closes the editor", async (_, answer, sent) => {
       await openRoleView(role(), "recruiter", { update_role_lifecycle: () => role({ status: "closing_soon" }) });
       const ui = userEvent.setup();
       await ui.click(button("Edit Role"));
       await ui.selectOptions(screen.getByRole("combobox", { name: "Role status" }), "closing_soon");
+      expect(screen.getByRole("textbox", { name: "Optional closing date (YYYY-MM-DD)" })).toHaveProperty("value", "2027-01-31");
+      expect(await answerConfirmation(answer, "2027-03-01")).toBe("Optional closing date (YYYY-MM-DD)");
       expect(await screen.findByText("Role marked Closing Soon")).toBeTruthy();
-      expect(prompt).toHaveBeenCalledWith("Optional closing date (YYYY-MM-DD)", "2027-01-31");
       expect(bridge.argsOf("update_role_lifecycle")).toEqual([
-        { input: { role_id: 7, status: "closing_soon", closing_date: "2027-01-31" } },
+        { input: { role_id: 7, status: "closing_soon", closing_date: sent } },
       ]);
       expect(screen.queryByRole("region", { name: "Role editor" })).toBeNull();
       expect(button("Edit Role")).toHaveProperty("disabled", true);
@@ -239,8 +242,8 @@ describe("RoleView", () => {
         "a lifecycle change",
         "update_role_lifecycle",
         async (ui: ReturnType<typeof userEvent.setup>) => {
-          vi.spyOn(window, "prompt").mockReturnValue("2027-02-01");
           await ui.selectOptions(screen.getByRole("combobox", { name: "Role status" }), "closing_soon");
+          await answerConfirmation("Confirm", "2027-02-01");
         },
       ],
     ])("leaves the other role shown after %s", async (_, command, start) => {
@@ -466,7 +469,6 @@ describe("RoleView", () => {
   });
 
   it("deletes an archived candidate of the role for good and reloads the role's lists and the dashboard", async () => {
-    vi.spyOn(window, "confirm").mockReturnValue(true);
     await openRoleView(role(), "admin", {
       list_archived_candidates_for_role: () => [{ id: 3, role_id: 7, name: "Sam", email: "sam@x.io", status: "archived" }],
     });
@@ -475,6 +477,7 @@ describe("RoleView", () => {
     const dialog = await screen.findByRole("dialog", { name: "Archive · Platform Engineer" });
     bridge.calls.length = 0;
     await ui.click(within(dialog).getByRole("button", { name: "Delete Permanently" }));
+    expect(await answerConfirmation("Confirm")).toBe("Permanently delete Sam? This cannot be undone.");
     await within(dialog).findByText("No archived candidates.");
     expect(bridge.calls.map((call) => call.command).sort()).toEqual([
       "delete_candidate",
@@ -521,11 +524,10 @@ describe("RoleView", () => {
   });
 
   it("deletes the role without asking and returns to the dashboard", async () => {
-    const confirm = vi.spyOn(window, "confirm");
     await openRoleView(role(), "admin");
     await userEvent.setup().click(button("Delete Role"));
     expect(bridge.argsOf("delete_role")).toEqual([{ id: 7 }]);
-    expect(confirm).not.toHaveBeenCalled();
+    expect(openConfirmation()).toBeNull();
     expect(window.location.hash).toBe("#/dashboard");
   });
 
@@ -534,10 +536,10 @@ describe("RoleView", () => {
     ["Close Role", { close_role: () => role({ status: "closed" }) }],
     ["Delete Role", {}],
   ])("%s from the role's view asks for the dashboard once", async (action, handlers) => {
-    vi.spyOn(window, "confirm").mockReturnValue(true);
     await openRoleView(role(), "admin", handlers);
     const before = bridge.argsOf("get_main_dashboard").length;
     await userEvent.setup().click(button(action));
+    if (openConfirmation()) await answerConfirmation("Confirm");
     await screen.findByRole("heading", { name: "Active Roles" });
     await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
     expect(window.location.hash).toBe("#/dashboard");

@@ -22,7 +22,12 @@ export function NotesPanel({ notes }: { notes: NotesState }) {
           <button type="button" className="flow-button flow-small" disabled={none} onClick={notes.exportNotes}>
             Export
           </button>
-          <button type="button" className="flow-button flow-small" disabled={none} onClick={notes.clearNotes}>
+          <button
+            type="button"
+            className="flow-button flow-small"
+            disabled={none}
+            onClick={() => void notes.clearNotes()}
+          >
             Clear
           </button>
         </div>

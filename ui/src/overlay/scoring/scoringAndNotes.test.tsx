@@ -2,6 +2,7 @@ import { act, fireEvent, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { directionRunsOf, LEFT_TO_RIGHT, RIGHT_TO_LEFT } from "../../test/directionRuns";
 import type { FakeBridge } from "../../test/fakeBridge";
+import { answerConfirmation } from "../../test/confirmation";
 import { captureDownloads } from "../../test/fakeDownloads";
 import { renderOverlayFlow } from "../../test/overlayFlowHarness";
 import { heldReply, interviewContext, preparedQuestion, settle, suggestionAnswer } from "../testSupport";
@@ -351,16 +352,21 @@ describe("notes", () => {
     expect(directionRunsOf("Score 4/5 on: ", panel)).toEqual([{ dir: "ltr", alone: false }]);
   });
 
-  it("are cleared only when the interviewer confirms", async () => {
+  it("are cleared only when the interviewer confirms, those noted while asking kept", async () => {
     const view = interview();
     bridge = view.bridge;
     expect(isDisabled(button("Clear"))).toBe(true);
     await act(async () => view.current().notes.addNote("Good", "manual"));
-    const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(false).mockReturnValueOnce(true);
     fireEvent.click(button("Clear"));
+    expect(await answerConfirmation("Cancel")).toBe("Clear all interview notes?");
     expect(notes(view)).toEqual(["manual: Good"]);
     fireEvent.click(button("Clear"));
-    expect(confirm).toHaveBeenCalledWith("Clear all interview notes?");
+    // Heard while the question is open: not among the notes it asked about.
+    await act(async () => view.current().notes.addNote("Noted meanwhile", "manual"));
+    await answerConfirmation("Confirm");
+    expect(notes(view)).toEqual(["manual: Noted meanwhile"]);
+    fireEvent.click(button("Clear"));
+    await answerConfirmation("Confirm");
     expect(notes(view)).toEqual([]);
     expect(screen.getByText(/^Notes appear automatically/)).toBeTruthy();
   });

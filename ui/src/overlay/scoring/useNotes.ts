@@ -8,12 +8,11 @@
 // the stored round carry `at` 0 and are never noted: they were heard before.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { errorText } from "../../bridge";
+import { useConfirmation } from "../../shell/confirmation/useConfirmation";
 import { saveTextDownload } from "../../shell/saveDownload";
 import type { OverlayBase } from "../overlayBase";
 import { autoNoteTexts } from "./autoNotes";
 import { makeNote, notesExportName, notesExportText, type AddNote, type OverlayNote } from "./overlayNote";
-
-export const CLEAR_NOTES_QUESTION = "Clear all interview notes?";
 
 export interface NotesState {
   notes: OverlayNote[];
@@ -21,8 +20,8 @@ export interface NotesState {
   noteInput: string;
   setNoteInput: (text: string) => void;
   addManualNote: () => void;
-  /** Asks in the system's confirmation dialog first. */
-  clearNotes: () => void;
+  /** Asks in the page's confirmation dialog first; clears the notes there were when it asked. */
+  clearNotes: () => Promise<void>;
   /** A file that cannot be saved shows its reason in the error banner. */
   exportNotes: () => void;
 }
@@ -31,6 +30,7 @@ export function useNotes(base: Pick<OverlayBase, "transcript" | "contextArrivals
   const [notes, setNotes] = useState<OverlayNote[]>([]);
   const [noteInput, setNoteInput] = useState("");
   const lastAutoNoted = useRef(0);
+  const { confirm } = useConfirmation();
 
   const addNote = useCallback<AddNote>((text, type, label) => {
     const note = makeNote(text, type, new Date(), label);
@@ -65,8 +65,11 @@ export function useNotes(base: Pick<OverlayBase, "transcript" | "contextArrivals
       addNote(noteInput, "manual");
       setNoteInput("");
     },
-    clearNotes: () => {
-      if (notes.length > 0 && window.confirm(CLEAR_NOTES_QUESTION)) setNotes([]);
+    clearNotes: async () => {
+      if (notes.length === 0) return;
+      // The notes shown when asked: one noted while the question is open stays.
+      const asked = new Set(notes.map((note) => note.id));
+      if (await confirm("clearNotes")) setNotes((current) => current.filter((note) => !asked.has(note.id)));
     },
     exportNotes: () => {
       if (notes.length === 0) return;
