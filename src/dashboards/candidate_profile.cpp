@@ -1,11 +1,13 @@
 #include "dashboards/candidate_profile.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <utility>
 
 #include "candidates/resume_folder.h"
+#include "platform/download_file.h"
 #include "platform/download_name.h"
 #include "platform/file_replacement.h"
 #include "text/charset.h"
@@ -36,10 +38,12 @@ Result<std::vector<std::int64_t>> interview_history_ids(db::Connection& connecti
   }
 }
 
-std::string copy_name(const std::string& candidate_name, const fs::path& source) {
+std::string copy_name(const std::string& candidate_name, const fs::path& source, std::size_t limit) {
   const std::string source_name = source.filename().string();
-  return platform::file_name_from_text(
-      candidate_name + "-" + (source_name.empty() || !text::is_valid_utf8(source_name) ? "resume" : source_name));
+  return platform::fitted_file_name(
+      platform::file_name_from_text(
+          candidate_name + "-" + (source_name.empty() || !text::is_valid_utf8(source_name) ? "resume" : source_name)),
+      limit);
 }
 
 // The candidate row, read under the database lock, which is released before
@@ -83,7 +87,8 @@ Result<std::string> download_candidate_resume(host::AppHandle& app, db::DbState&
   Result<fs::path> downloads = app.downloads_directory();
   if (!downloads) return error("Failed to access Downloads: " + downloads.error());
 
-  const fs::path target = *downloads / copy_name(candidate->name, candidate->resume_file_path);
+  const fs::path target =
+      *downloads / copy_name(candidate->name, candidate->resume_file_path, platform::file_name_limit(*downloads));
   if (Result<void> copied = platform::replace_file_with_copy(target, *source); !copied) {
     return error("Failed to download resume: " + copied.error());
   }

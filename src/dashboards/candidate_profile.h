@@ -28,8 +28,10 @@ Result<CandidateProfilePayload> get_candidate_profile(db::DbState& db, std::int6
 
 // Copies the stored resume file, which must be a regular file (or a link to
 // one) inside the resumes folder, to "{name}-{file name}" in the Downloads
-// folder, "/" and control characters made "-" (platform::file_name_from_text),
-// replacing an earlier copy; the path of the copy. The copy reads the file by
+// folder, "/" and control characters made "-" (platform::file_name_from_text)
+// and shortened, its extension kept, to what the folder's file system holds
+// (platform::fitted_file_name), replacing an earlier copy; the path of the
+// copy. The copy reads the file by
 // the resolved path that passed the check, and is written to a private file
 // renamed over the name, so a link planted there is replaced, not followed.
 // The database lock is held only to read the candidate, never for the copy.

@@ -2,11 +2,15 @@
 
 #include <webkit2/webkit2.h>
 
+#include <stdlib.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/download_file.h"
 #include "platform/download_name.h"
@@ -22,8 +26,8 @@ constexpr const char* kRecordKey = "quorel-download";
 
 // What the shell keeps with one download until it ends.
 struct DownloadRecord {
-  explicit DownloadRecord(WebKitDownload* download)
-      : url(webkit_uri_request_get_uri(webkit_download_get_request(download))) {
+  DownloadRecord(WebKitDownload* download, fs::path private_root)
+      : url(webkit_uri_request_get_uri(webkit_download_get_request(download))), private_root(std::move(private_root)) {
     // Weak: a window that closes first takes its page with it, and the end
     // then has no one to tell.
     g_weak_ref_init(&view, webkit_download_get_web_view(download));
@@ -34,10 +38,14 @@ struct DownloadRecord {
 
   std::string url;
   GWeakRef view;
-  fs::path path;
-  // Set once the file at `path` is made: only then is it this download's own
-  // to remove.
-  bool created_file = false;
+  fs::path private_root;
+  std::string suggested;
+  fs::path downloads;
+  // Made for this download alone; it and what is left in it go when the
+  // download ends, however it ends.
+  fs::path private_folder;
+  // The file the engine writes, in private_folder.
+  fs::path written;
   bool ended = false;
 };
 
@@ -54,41 +62,42 @@ void tell_page(DownloadRecord& record, nlohmann::ordered_json payload) {
   g_object_unref(view);
 }
 
-// Whatever is left of a failed download's file would look like a finished
-// file to someone who opens the folder.
-void remove_unfinished_file(const DownloadRecord& record) {
-  if (!record.created_file) return;
+void remove_private_folder(const DownloadRecord& record) {
+  if (record.private_folder.empty()) return;
   std::error_code failure;
-  fs::remove(record.path, failure);
-  if (failure) std::cerr << "UI: cannot remove " << record.path.string() << ": " << failure.message() << std::endl;
+  fs::remove_all(record.private_folder, failure);
+  if (failure) {
+    std::cerr << "UI: cannot remove " << record.private_folder.string() << ": " << failure.message() << std::endl;
+  }
 }
 
 void end_failed(DownloadRecord& record, const std::string& reason) {
   if (record.ended) return;
   record.ended = true;
-  remove_unfinished_file(record);
+  remove_private_folder(record);
   std::cout << "UI: download failed: " << reason << std::endl;
   tell_page(record, {{"url", record.url}, {"state", "failed"}, {"error", reason}});
 }
 
-void end_saved(DownloadRecord& record) {
+void end_saved(DownloadRecord& record, const fs::path& path) {
   if (record.ended) return;
   record.ended = true;
-  std::cout << "UI: download saved " << record.path.string() << std::endl;
-  tell_page(record, {{"url", record.url}, {"state", "saved"}, {"path", record.path.string()}});
+  remove_private_folder(record);
+  std::cout << "UI: download saved " << path.string() << std::endl;
+  tell_page(record, {{"url", record.url}, {"state", "saved"}, {"path", path.string()}});
 }
 
-bool taken_on_disk(const fs::path& path) {
-  std::error_code failure;
-  // Anything but a clear "not there" counts as taken, a dangling link included:
-  // writing through it would create its target.
-  return fs::symlink_status(path, failure).type() != fs::file_type::not_found;
-}
-
-Result<fs::path> choose_destination(const char* suggested) {
-  Result<fs::path> folder = platform::downloads_directory();
-  if (!folder) return error("Failed to locate Downloads: " + folder.error());
-  return platform::unique_download_path(*folder, suggested == nullptr ? "" : suggested, taken_on_disk);
+// A folder of this download's own (mode 0700) in the application's private
+// one: nobody else can put anything at the name the engine writes to.
+Result<fs::path> make_private_folder(const fs::path& root) {
+  if (Result<void> made = platform::create_private_directory(root); !made) {
+    return error("Failed to create " + root.string() + ": " + made.error());
+  }
+  std::string pattern = (root / "XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    return error("Failed to create " + pattern + ": " + std::generic_category().message(errno));
+  }
+  return fs::path(pattern);
 }
 
 // Ends the download here, so that the engine's own "cancelled" that follows
@@ -102,14 +111,20 @@ void refuse(WebKitDownload* download, DownloadRecord& record, const std::string&
 // cancelled"), so the file is made here first: a folder that refuses it, or
 // has no room for it, gives its reason before anything is written.
 Result<void> make_destination(WebKitDownload* download, DownloadRecord& record, const char* suggested) {
-  Result<fs::path> target = choose_destination(suggested);
-  if (!target) return error(target.error());
+  Result<fs::path> downloads = platform::downloads_directory();
+  if (!downloads) return error("Failed to locate Downloads: " + downloads.error());
+  record.downloads = *downloads;
+  record.suggested = suggested == nullptr ? "" : suggested;
+  Result<fs::path> folder = make_private_folder(record.private_root);
+  if (!folder) return error(folder.error());
+  record.private_folder = *folder;
+  const std::string name = platform::plain_download_name(record.suggested);
+  const fs::path file = *folder / platform::fitted_file_name(name, platform::file_name_limit(*folder));
   WebKitURIResponse* response = webkit_download_get_response(download);
   const guint64 size = response == nullptr ? 0 : webkit_uri_response_get_content_length(response);
-  Result<void> made = platform::create_download_file(*target, size);
-  if (!made) return error("Failed to create " + target->string() + ": " + made.error());
-  record.path = *target;
-  record.created_file = true;
+  Result<void> made = platform::create_download_file(file, size);
+  if (!made) return error("Failed to create " + file.string() + ": " + made.error());
+  record.written = file;
   return {};
 }
 
@@ -121,14 +136,15 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpoin
     return TRUE;
   }
   GError* failure = nullptr;
-  gchar* uri = g_filename_to_uri(record.path.c_str(), nullptr, &failure);
+  gchar* uri = g_filename_to_uri(record.written.c_str(), nullptr, &failure);
   if (uri == nullptr) {
     const std::string reason = failure->message;
     g_error_free(failure);
     refuse(download, record, reason);
     return TRUE;
   }
-  // The file is this download's own, made new above.
+  // The file is this download's own, made new above. The engine removes it
+  // and opens its name again, which is why it lies in a private folder.
   webkit_download_set_allow_overwrite(download, TRUE);
   webkit_download_set_destination(download, uri);
   g_free(uri);
@@ -138,14 +154,24 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpoin
 void on_failed(WebKitDownload* download, GError* failure, gpointer) {
   DownloadRecord& record = *record_of(download);
   const std::string reason = failure->message;
-  end_failed(record, record.path.empty() ? reason : "Failed to write " + record.path.string() + ": " + reason);
+  end_failed(record, record.written.empty() ? reason : "Failed to write " + record.written.string() + ": " + reason);
 }
 
-// "finished" also follows "failed"; only a download that did not fail is saved.
-void on_finished(WebKitDownload* download, gpointer) { end_saved(*record_of(download)); }
+// "finished" also follows "failed"; only a download that did not fail is
+// moved into Downloads.
+void on_finished(WebKitDownload* download, gpointer) {
+  DownloadRecord& record = *record_of(download);
+  if (record.ended) return;
+  Result<fs::path> placed = platform::place_download(record.written, record.downloads, record.suggested);
+  if (placed) {
+    end_saved(record, *placed);
+  } else {
+    end_failed(record, placed.error());
+  }
+}
 
-void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
-  auto* record = new DownloadRecord(download);
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer private_root) {
+  auto* record = new DownloadRecord(download, *static_cast<const fs::path*>(private_root));
   g_object_set_data_full(G_OBJECT(download), kRecordKey, record,
                          [](gpointer data) { delete static_cast<DownloadRecord*>(data); });
   g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
@@ -156,8 +182,10 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) 
 
 }  // namespace
 
-void save_downloads_in_downloads_folder(WebKitWebContext* context) {
-  g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
+void save_downloads_in_downloads_folder(WebKitWebContext* context, const std::filesystem::path& private_folder) {
+  g_signal_connect_data(context, "download-started", G_CALLBACK(on_download_started),
+                        new fs::path(private_folder),
+                        [](gpointer data, GClosure*) { delete static_cast<fs::path*>(data); }, GConnectFlags{});
 }
 
 }  // namespace shell

@@ -1,13 +1,19 @@
 // Downloads the page starts, in practice its object-URL (blob:) files such as
 // an exported CSV, since every other navigation is refused: saved straight
 // into the Downloads folder, without a dialog, under the page's suggested name
-// made unique so that no file is ever overwritten; the file is made new, with
-// room for the content, before the engine writes it (platform/download_file.h).
-// Each one ends with "UI: download saved {path}" or "UI: download failed:
-// {error}" on standard output, and the page that started it hears, through
-// kDownloadEvent, that it started and then how it ended. A download that
-// fails leaves no file of its own behind. Main thread only.
+// made unique and short enough for the folder's file system, so that no file
+// is ever overwritten. The engine writes each one into a folder of its own in
+// the application's private folder, in a file made new there, with room for
+// the content, before the engine writes it; the finished file is then moved
+// into Downloads without replacing anything (platform/download_file.h). Each
+// one ends with "UI: download saved {path}" once the file is in Downloads, or
+// "UI: download failed: {error}", on standard output, and the page that
+// started it hears, through kDownloadEvent, that it started and then how it
+// ended. A download leaves nothing behind in the private folder, and one that
+// fails nothing in Downloads either. Main thread only.
 #pragma once
+
+#include <filesystem>
 
 typedef struct _WebKitWebContext WebKitWebContext;
 
@@ -23,7 +29,8 @@ inline constexpr const char* kObjectUrlScheme = "blob";
 // Only the page of the view that started the download receives it.
 inline constexpr const char* kDownloadEvent = "download";
 
-// Handles every download started in `context`'s views.
-void save_downloads_in_downloads_folder(WebKitWebContext* context);
+// Handles every download started in `context`'s views, written first into
+// private_folder (created, mode 0700, when missing).
+void save_downloads_in_downloads_folder(WebKitWebContext* context, const std::filesystem::path& private_folder);
 
 }  // namespace shell

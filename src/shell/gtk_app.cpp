@@ -166,7 +166,7 @@ WebKitWebContext* create_web_context(const Identity& identity) {
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
-  save_downloads_in_downloads_folder(context);
+  save_downloads_in_downloads_folder(context, platform::cache_directory(identity.identifier) / "downloads");
   return context;
 }
 

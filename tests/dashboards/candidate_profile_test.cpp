@@ -154,6 +154,19 @@ TEST_F(CandidateProfileTest, ControlCharactersInTheNameBecomeDashesAndTheReplyIs
   EXPECT_EQ(contents(unrelated), "my notes");
 }
 
+// A copy named after a long name once failed with the system's "File name
+// too long"; it is cut, at the start of a letter, to the 255 bytes the file
+// system holds, its extension kept.
+TEST_F(CandidateProfileTest, ALongNameIsCutToWhatTheFileSystemHolds) {
+  const fs::path source = dir.write("data/uploads/resumes/7_cv.pdf", "cv");
+  std::string arabic;
+  for (int letter = 0; letter < 200; ++letter) arabic += "\u0639";
+  const std::int64_t id = candidate_with_file(arabic, source.string());
+  const fs::path copy = home() / "Downloads" / (arabic.substr(0, 250) + ".pdf");
+  EXPECT_EQ(ok("download_candidate_resume", R"({"candidateId":)" + std::to_string(id) + "}"), copy.string());
+  EXPECT_EQ(contents(copy), "cv");
+}
+
 // Whatever lies at the copy's name, a link to a file elsewhere or to a file
 // not there yet, is replaced by the copy, never written through; no temporary
 // file stays behind.

@@ -67,6 +67,12 @@ export function webProcesses(group) {
   return livingMembers(group).filter((member) => member.parent === group && member.name === "WebKitWebProces");
 }
 
+// The engine's network process of the application (`WebKitNetworkProcess`,
+// cut by the kernel as above), which writes its downloads, or null.
+export function networkProcess(group) {
+  return livingMembers(group).find((member) => member.parent === group && member.name === "WebKitNetworkPr") ?? null;
+}
+
 const allGone = (group, withinMs) => holdsWithin(() => livingMembers(group).length === 0, withinMs);
 
 // Ends the group: the application first gets `graceMs` to end by itself (the

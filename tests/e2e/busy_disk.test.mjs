@@ -3,11 +3,11 @@
 // and the main thread, which runs every command, never waits for the disk to
 // sync (strace watches every thread of the application).
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { closeAll, invokeFromPage, switchToNewOverlay, until } from "./driver.mjs";
+import { startHelper } from "./helper_program.mjs";
 import { overlayLines, startLiveRound } from "./live_round.mjs";
 import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
 
@@ -15,25 +15,9 @@ import { seedQaLeadCandidate } from "./qa_lead_candidate.mjs";
 // transcript arriving.
 const LINES = 6;
 
-// A program of the test's own that lives until it is closed: close() ends it
-// and resolves once it has ended.
-function started(command, args) {
-  const child = spawn(command, args, { stdio: ["ignore", "ignore", "pipe"] });
-  let stderr = "";
-  child.stderr.on("data", (chunk) => (stderr += chunk));
-  const ended = new Promise((done) => child.on("close", done));
-  return {
-    stderr: () => stderr,
-    close: () => {
-      if (child.exitCode === null && child.signalCode === null) child.kill("SIGINT");
-      return ended;
-    },
-  };
-}
-
 // Writes and syncs 64 MiB over and over beside the application's data.
 const diskWriter = (folder, n) =>
-  started("sh", ["-c", `while :; do dd if=/dev/zero of='${join(folder, `load-${n}`)}' bs=1M count=64 conv=fsync 2>/dev/null; done`]);
+  startHelper("sh", ["-c", `while :; do dd if=/dev/zero of='${join(folder, `load-${n}`)}' bs=1M count=64 conv=fsync 2>/dev/null; done`]);
 
 describe("a live round on a busy disk", () => {
   let round;
@@ -57,7 +41,7 @@ describe("a live round on a busy disk", () => {
     await until(() => sound.recordingStreams() === 1, "the microphone to open");
 
     const syncs = join(app.home, "syncs.txt");
-    const tracer = started("strace", ["-f", "-e", "trace=fsync,fdatasync", "-o", syncs, "-p", String(app.pid())]);
+    const tracer = startHelper("strace", ["-f", "-e", "trace=fsync,fdatasync", "-o", syncs, "-p", String(app.pid())]);
     helpers.push(tracer);
     await until(() => /attached/.test(tracer.stderr()), "strace to attach");
     helpers.push(diskWriter(app.home, 1), diskWriter(app.home, 2));

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -63,6 +65,57 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Dana\nSmith\r\t\x1f.pdf", {}, "Dana-Smith---.pdf"},
                       NameCase{"reports/a\x01.csv", {"a-.csv"}, "a- (2).csv"},
                       NameCase{"\x7f\u00e9.csv", {}, "\x7f\u00e9.csv"}));
+
+std::string repeated(std::string_view text, std::size_t times) {
+  std::string result;
+  for (std::size_t i = 0; i < times; ++i) result += text;
+  return result;
+}
+
+// A name longer than the 255 bytes a file system holds is cut in its stem, at
+// the start of a character, so that it and " (n)" and the extension fit.
+INSTANTIATE_TEST_SUITE_P(
+    LongNames, UniqueDownloadPath,
+    ::testing::Values(
+        NameCase{repeated("a", 300) + ".csv", {}, repeated("a", 251) + ".csv"},
+        NameCase{repeated("a", 252) + ".csv", {}, repeated("a", 251) + ".csv"},
+        NameCase{repeated("a", 251) + ".csv", {}, repeated("a", 251) + ".csv"},
+        NameCase{repeated("a", 251) + ".csv", {repeated("a", 251) + ".csv"}, repeated("a", 247) + " (2).csv"},
+        NameCase{repeated("a", 300) + ".csv",
+                 {repeated("a", 251) + ".csv", repeated("a", 247) + " (2).csv"},
+                 repeated("a", 247) + " (3).csv"},
+        // 251 bytes of stem end inside the 126th two-byte, 84th three-byte
+        // and 63rd four-byte letter.
+        NameCase{repeated("\u00e9", 200) + ".csv", {}, repeated("\u00e9", 125) + ".csv"},
+        NameCase{repeated("\u0639", 200) + ".pdf", {repeated("\u0639", 125) + ".pdf"},
+                 repeated("\u0639", 123) + " (2).pdf"},
+        NameCase{repeated("\u4e2d", 100) + ".pdf", {}, repeated("\u4e2d", 83) + ".pdf"},
+        NameCase{"a" + repeated("\u4e2d", 100) + ".pdf", {}, "a" + repeated("\u4e2d", 83) + ".pdf"},
+        NameCase{repeated("\U00020000", 100) + ".pdf", {}, repeated("\U00020000", 62) + ".pdf"},
+        NameCase{repeated("\U00020000", 100) + ".pdf", {repeated("\U00020000", 62) + ".pdf"},
+                 repeated("\U00020000", 61) + " (2).pdf"},
+        // Without an extension, the whole name is the stem.
+        NameCase{"." + repeated("a", 300), {}, "." + repeated("a", 254)},
+        NameCase{repeated("\u4e2d", 100), {repeated("\u4e2d", 85)}, repeated("\u4e2d", 83) + " (2)"},
+        // An "extension" that would leave no character of the stem is cut with it.
+        NameCase{"a." + repeated("b", 300), {}, "a." + repeated("b", 253)},
+        NameCase{"\U00020000." + repeated("b", 251), {}, "\U00020000." + repeated("b", 250)}));
+
+TEST(FittedFileName, HoldsToTheFileSystemsLimit) {
+  const struct {
+    std::string name;
+    std::size_t limit;
+    std::string expected;
+  } cases[] = {
+      {"report.pdf", 255, "report.pdf"},
+      {repeated("\u0639", 100) + ".pdf", 143, repeated("\u0639", 69) + ".pdf"},
+      {repeated("\U00020000", 100) + ".pdf", 143, repeated("\U00020000", 34) + ".pdf"},
+      {"Dana-" + repeated("x", 300) + "-7_cv.pdf", 255, "Dana-" + repeated("x", 246) + ".pdf"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::fitted_file_name(c.name, c.limit), c.expected) << c.name;
+  }
+}
 
 TEST(UniqueDownloadPathLimit, FailsRatherThanOverwriteWhenEveryNameIsTaken) {
   Result<fs::path> chosen =

@@ -49,6 +49,8 @@ describe("comparisonFileName", () => {
     ["  QA   Lead 2 ", "-qa-lead-2--candidate-comparison.csv"],
     ["Ingénieur Données", "ing-nieur-donn-es-candidate-comparison.csv"],
     ["", "-candidate-comparison.csv"],
+    // 293 characters: the title is cut so that the name holds 255 bytes.
+    [`${"Staff ".repeat(48)}Leads`, `${"staff-".repeat(38)}st-candidate-comparison.csv`],
   ])("names the file for %j %s", (title, name) => {
     expect(comparisonFileName(title)).toBe(name);
   });

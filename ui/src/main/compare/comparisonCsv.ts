@@ -2,6 +2,7 @@
 // whatever filter or sort is on screen. The text is the same in every page
 // language apart from the translated headings: numbers are never localised.
 import type { TranslateFn } from "../../i18n";
+import { fitNamePart } from "../../shell/downloadName";
 import { RUBRIC_KEYS, type ComparisonRow } from "./comparisonRow";
 
 export const CSV_MIME_TYPE = "text/csv;charset=utf-8";
@@ -75,7 +76,12 @@ export function comparisonCsv(rows: ComparisonRow[], t: TranslateFn): string {
   return [headerRecord(t), ...rows.map(rowRecord)].map((record) => record.map(quoted).join(",")).join("\n");
 }
 
-/** "{title with each run of non-ASCII-alphanumerics as one "-", lower-cased}-candidate-comparison.csv". */
+const FILE_NAME_END = "-candidate-comparison.csv";
+
+/**
+ * "{title with each run of non-ASCII-alphanumerics as one "-", lower-cased}-candidate-comparison.csv",
+ * the title cut to what a file name holds.
+ */
 export function comparisonFileName(roleTitle: string): string {
-  return `${roleTitle.replace(/[^A-Za-z0-9]+/g, "-").toLowerCase()}-candidate-comparison.csv`;
+  return `${fitNamePart(roleTitle.replace(/[^A-Za-z0-9]+/g, "-").toLowerCase(), FILE_NAME_END)}${FILE_NAME_END}`;
 }

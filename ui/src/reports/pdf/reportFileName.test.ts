@@ -21,6 +21,11 @@ describe("reportFileName", () => {
     ["empty", "", "Candidate"],
     ["a long name is cut at 80", "A".repeat(100), "A".repeat(80)],
     ["a cut after a run leaves no mark at the end", `${"a".repeat(79)} b`, "a".repeat(79)],
+    // The name holds 255 bytes: 226 of them are left for the candidate.
+    ["two-byte letters fit 80 of them", "ع".repeat(100), "ع".repeat(80)],
+    ["three-byte letters are cut to the bytes", "中".repeat(100), "中".repeat(75)],
+    ["four-byte letters are cut to the bytes, never split", "𞤀".repeat(100), "𞤀".repeat(56)],
+    ["a cut by bytes after a run leaves no mark at the end", `${"中".repeat(75)} b`, "中".repeat(75)],
   ])("%s", (_case, name, part) => {
     expect(reportFileName(name, "2026-03-14 09:00:00", TODAY)).toBe(`Quorel_Report_${part}_2026-03-14.pdf`);
   });
