@@ -157,7 +157,8 @@ WebKitWebContext* create_web_context(const Identity& identity) {
   // The data directory itself is private; the page's storage lives inside it.
   const std::filesystem::path root = platform::data_directory(identity.identifier);
   const std::filesystem::path data = root / "webview";
-  const std::filesystem::path cache = platform::cache_directory(identity.identifier) / "webview";
+  const std::filesystem::path cache_root = platform::cache_directory(identity.identifier);
+  const std::filesystem::path cache = cache_root / "webview";
   for (const auto& folder : {root, data, cache}) {
     Result<void> created = platform::create_private_directory(folder);
     if (!created) std::cerr << "[quorel] cannot create " << folder.string() << ": " << created.error() << std::endl;
@@ -166,7 +167,7 @@ WebKitWebContext* create_web_context(const Identity& identity) {
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
-  save_downloads_in_downloads_folder(context, platform::cache_directory(identity.identifier) / "downloads");
+  save_downloads_in_downloads_folder(context, cache_root / "downloads");
   return context;
 }
 

@@ -3,16 +3,13 @@
 // (a confirmation), the keys are the dialog's. Command and Control count the
 // same.
 import { useEffect, useRef } from "react";
+import { isModalDialogOpen } from "../shell/useModalDialog";
 
 export interface OverlayKeyActions {
   requestSuggestion: () => void;
   toggleMute: () => void;
   markInterviewer: () => void;
   toggleSpeaker: () => void;
-}
-
-function dialogOpen(): boolean {
-  return document.querySelector("[aria-modal='true']") !== null;
 }
 
 function isTyping(target: EventTarget | null): boolean {
@@ -31,7 +28,7 @@ export function useOverlayKeys(actions: OverlayKeyActions): void {
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      if (isTyping(event.target) || dialogOpen()) return;
+      if (isTyping(event.target) || isModalDialogOpen()) return;
       const key = event.key.toLowerCase();
       const modifier = event.metaKey || event.ctrlKey;
       const plain = !modifier && !event.altKey;

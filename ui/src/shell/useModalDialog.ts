@@ -19,6 +19,11 @@ const FOCUSABLE = [
 // The open dialogs, the top one last.
 const openDialogs: HTMLElement[] = [];
 
+/** Whether a modal dialog is open in this window: its keys are the dialog's then. */
+export function isModalDialogOpen(): boolean {
+  return openDialogs.length > 0;
+}
+
 function focusableIn(dialog: HTMLElement): HTMLElement[] {
   return Array.from(dialog.querySelectorAll<HTMLElement>(FOCUSABLE));
 }

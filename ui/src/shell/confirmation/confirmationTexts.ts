@@ -1,7 +1,7 @@
 // The questions the page asks before an action, in the page language. A
 // "{{slot}}" takes a value of the action: a name or a title is inserted as it
 // was written, a number in the page's digits.
-import type { PageLanguage } from "../../i18n";
+import type { PageLanguage, TextValues } from "../../i18n";
 
 const ENGLISH = {
   archiveCandidate: "Archive {{name}}? The candidate can be restored later.",
@@ -33,5 +33,5 @@ export const CONFIRMATION_TEXTS: Readonly<Record<PageLanguage, Readonly<Record<Q
   },
 };
 
-/** The values of a question's slots. */
-export type QuestionValues = Readonly<Record<string, string | number>>;
+/** The values of a question's slots, as the dictionary's. */
+export type QuestionValues = TextValues;

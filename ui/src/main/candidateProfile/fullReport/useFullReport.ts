@@ -60,9 +60,8 @@ export function useFullReport({ candidateId, setError, toast }: FullReportHost) 
     }
   }, [compileIn, lang, setError]);
 
-  const close = useCallback(() => {
-    if (!choosingLanguage) setOpen(false);
-  }, [choosingLanguage]);
+  // While the language dialog is open over the report, only it hears the keys.
+  const close = useCallback(() => setOpen(false), []);
 
   const chooseLanguage = useCallback(() => {
     setError(null);
